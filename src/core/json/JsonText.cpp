@@ -1,0 +1,159 @@
+#include "core/json/JsonText.hpp"
+
+#include "core/json/JsonCoding.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace cadenzio {
+namespace {
+
+constexpr double kTwoPow53 = 9007199254740992.0;
+
+void writeNumber(std::string& out, double value) {
+    char buffer[64];
+    const double magnitude = std::fabs(value);
+    std::to_chars_result result{};
+    if (value == std::trunc(value) && magnitude < kTwoPow53) {
+        result = std::to_chars(std::begin(buffer), std::end(buffer), static_cast<std::int64_t>(value));
+    } else if (magnitude >= 1e-4 && magnitude < kTwoPow53) {
+        result = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
+    } else {
+        result = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::scientific);
+    }
+    out.append(buffer, result.ptr);
+}
+
+void writeString(std::string& out, const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '/': out += "\\/"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out.push_back(kHex[(c >> 4) & 0x0F]);
+                out.push_back(kHex[c & 0x0F]);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+/// Key order of sorted output: letter case ignored, runs of digits compared by
+/// value, ties broken by the plain byte order.
+bool sortedKeyLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[j]);
+        if (std::isdigit(ca) && std::isdigit(cb)) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && a[ei] == '0') ++ei;
+            while (ej < b.size() && b[ej] == '0') ++ej;
+            std::size_t di = ei, dj = ej;
+            while (di < a.size() && std::isdigit(static_cast<unsigned char>(a[di]))) ++di;
+            while (dj < b.size() && std::isdigit(static_cast<unsigned char>(b[dj]))) ++dj;
+            if (di - ei != dj - ej) return di - ei < dj - ej;
+            const int cmp = a.compare(ei, di - ei, b, ej, dj - ej);
+            if (cmp != 0) return cmp < 0;
+            i = di;
+            j = dj;
+            continue;
+        }
+        const int la = std::tolower(ca), lb = std::tolower(cb);
+        if (la != lb) return la < lb;
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+void writeValue(std::string& out, const JsonValue& value, JsonStyle style, int depth) {
+    const bool pretty = style == JsonStyle::prettySorted;
+    auto newline = [&](int level) {
+        if (!pretty) return;
+        out.push_back('\n');
+        out.append(static_cast<std::size_t>(level) * 2, ' ');
+    };
+    switch (value.type()) {
+    case JsonValue::value_t::null: out += "null"; break;
+    case JsonValue::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+    case JsonValue::value_t::number_integer: out += std::to_string(value.get<std::int64_t>()); break;
+    case JsonValue::value_t::number_unsigned: out += std::to_string(value.get<std::uint64_t>()); break;
+    case JsonValue::value_t::number_float: writeNumber(out, value.get<double>()); break;
+    case JsonValue::value_t::string: writeString(out, value.get_ref<const std::string&>()); break;
+    case JsonValue::value_t::array: {
+        if (value.empty()) {
+            out += "[]";
+            break;
+        }
+        out.push_back('[');
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first) out.push_back(',');
+            first = false;
+            newline(depth + 1);
+            writeValue(out, item, style, depth + 1);
+        }
+        newline(depth);
+        out.push_back(']');
+        break;
+    }
+    case JsonValue::value_t::object: {
+        if (value.empty()) {
+            out += "{}";
+            break;
+        }
+        std::vector<const std::string*> keys;
+        for (auto it = value.begin(); it != value.end(); ++it) keys.push_back(&it.key());
+        if (pretty) std::sort(keys.begin(), keys.end(), [](auto* a, auto* b) { return sortedKeyLess(*a, *b); });
+        out.push_back('{');
+        bool first = true;
+        for (const std::string* key : keys) {
+            if (!first) out.push_back(',');
+            first = false;
+            newline(depth + 1);
+            writeString(out, *key);
+            out += pretty ? " : " : ":";
+            writeValue(out, value.at(*key), style, depth + 1);
+        }
+        newline(depth);
+        out.push_back('}');
+        break;
+    }
+    default: throw JsonEncodingError({}, "Unable to encode this value in JSON.");
+    }
+}
+
+} // namespace
+
+std::string writeJsonText(const JsonValue& value, JsonStyle style) {
+    std::string out;
+    writeValue(out, value, style, 0);
+    return out;
+}
+
+JsonValue parseJsonText(std::string_view text) {
+    try {
+        return JsonValue::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& error) {
+        throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
+                                std::string("The given data was not valid JSON. ") + error.what());
+    }
+}
+
+} // namespace cadenzio

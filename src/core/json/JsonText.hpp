@@ -1,0 +1,23 @@
+// JSON text in and out. The writer produces the compact form used on the wire and
+// in most files, or the pretty-printed form with sorted keys used by show folders.
+#pragma once
+
+#include "core/json/JsonFwd.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace cadenzio {
+
+enum class JsonStyle {
+    compact,      ///< no blanks: {"a":1,"b":[1,2]}
+    prettySorted, ///< two-blank indentation, `"key" : value`, keys sorted
+};
+
+/// Writes a value as UTF-8 text. Integral numbers are written without a fraction.
+std::string writeJsonText(const JsonValue& value, JsonStyle style = JsonStyle::compact);
+
+/// Parses UTF-8 JSON text; throws JsonDecodingError (dataCorrupted) on malformed text.
+JsonValue parseJsonText(std::string_view text);
+
+} // namespace cadenzio

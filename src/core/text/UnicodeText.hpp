@@ -1,0 +1,16 @@
+// Unicode services on UTF-8 texts: canonical equivalence (two texts that differ
+// only in how accented letters are composed count as the same text).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cadenzio {
+
+/// The text in Normalization Form C. Invalid UTF-8 comes back unchanged.
+std::string nfc(std::string_view text);
+
+/// True when both texts are the same after canonical normalization.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+} // namespace cadenzio

@@ -1,0 +1,276 @@
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonText.hpp"
+#include "core/model/SongTag.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace cadenzio {
+namespace {
+
+// A small record and an enumeration with payload, coded the way every value type is.
+enum class Shade { light, darkRed };
+constexpr std::pair<Shade, std::string_view> kShadeCases[] = {{Shade::light, "light"}, {Shade::darkRed, "dark_red"}};
+constexpr JsonRawEnum<Shade> kShade{kShadeCases, "Shade"};
+
+struct Slot {
+    enum Kind { none, minutes, seek } kind = none;
+    double amount = 0;
+    friend bool operator==(const Slot&, const Slot&) = default;
+};
+
+struct Sample {
+    Uuid id;
+    std::string name;
+    std::optional<double> gain;
+    Shade shade = Shade::light;
+    int count = 0;
+    std::vector<Slot> slots;
+    std::vector<SongTag> tags;
+    float level = 0;
+    Date created;
+    friend bool operator==(const Sample&, const Sample&) = default;
+};
+
+} // namespace
+
+template <>
+struct JsonCodec<Slot> {
+    static JsonValue encode(const Slot& slot) {
+        switch (slot.kind) {
+        case Slot::none: return encodeEnumCase("none");
+        case Slot::minutes: return JsonObjectWriter::forEnumCase("duration").put("minutes", slot.amount).take();
+        case Slot::seek: return encodeEnumCaseUnlabeled("seek", slot.amount);
+        }
+        return {};
+    }
+    static Slot decode(const JsonReader& reader) {
+        auto [index, payload] = reader.enumCase({"none", "duration", "seek"});
+        if (index == 0) return Slot{};
+        if (index == 1) return Slot{Slot::minutes, payload.required<double>("minutes")};
+        return Slot{Slot::seek, payload.required<double>("_0")};
+    }
+};
+
+template <>
+struct JsonCodec<Sample> {
+    static JsonValue encode(const Sample& s) {
+        return JsonObjectWriter()
+            .put("id", s.id)
+            .put("name", s.name)
+            .put("gain", s.gain)
+            .putJson("shade", kShade.encode(s.shade))
+            .putUnlessDefault("count", s.count, 0)
+            .put("slots", s.slots)
+            .put("tags", s.tags)
+            .put("level", s.level)
+            .put("created", s.created)
+            .take();
+    }
+    // Strict on id and name; lenient on the rest.
+    static Sample decode(const JsonReader& r) {
+        Sample s;
+        s.id = r.required<Uuid>("id");
+        s.name = r.required<std::string>("name");
+        s.gain = r.optional<double>("gain");
+        if (auto shade = r.optionalMember("shade")) s.shade = kShade.decode(*shade);
+        s.count = r.valueOr("count", 0);
+        s.slots = r.valueOr("slots", std::vector<Slot>{});
+        s.tags = r.valueOr("tags", std::vector<SongTag>{});
+        s.level = r.valueOr("level", 0.0f);
+        s.created = r.valueOr("created", Date{});
+        return s;
+    }
+};
+
+namespace {
+
+Sample sample() {
+    Sample s;
+    s.id = *Uuid::fromString("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
+    s.name = "Intro / Outro \"live\"";
+    s.shade = Shade::darkRed;
+    s.slots = {Slot{Slot::minutes, 45}, Slot{}, Slot{Slot::seek, 96000}};
+    s.tags = {{"artist", "Dvořák"}};
+    s.level = 0.1f;
+    s.created = Date::fromUnixSeconds(978307200.5);
+    return s;
+}
+
+Sample readSample(std::string_view text) { return decodeJson<Sample>(parseJsonText(text)); }
+
+JsonDecodingError readError(std::string_view text) {
+    try {
+        readSample(text);
+    } catch (const JsonDecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "reading succeeded: " << text;
+    return JsonDecodingError(JsonErrorKind::dataCorrupted, "", "");
+}
+
+TEST(JsonCoding, WritesKeysInOrderWithTheDocumentedForms) {
+    EXPECT_EQ(writeJsonText(encodeJson(sample())),
+              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"Intro \/ Outro \"live\"","shade":"dark_red",)"
+              R"("slots":[{"duration":{"minutes":45}},{"none":{}},{"seek":{"_0":96000}}],)"
+              R"("tags":[{"key":"artist","value":"Dvořák"}],"level":0.1,"created":0.5})");
+}
+
+TEST(JsonCoding, RoundTripsAndReadsIdentifiersInEitherCase) {
+    const Sample original = sample();
+    EXPECT_EQ(readSample(writeJsonText(encodeJson(original))), original);
+
+    std::string lower = writeJsonText(encodeJson(original));
+    const std::string upperId = original.id.string();
+    std::string lowerId = upperId;
+    for (char& c : lowerId) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lower.replace(lower.find(upperId), upperId.size(), lowerId);
+    EXPECT_EQ(readSample(lower).id, original.id);
+}
+
+TEST(JsonCoding, AbsentOptionalsAreLeftOutAndNullReadsAsAbsent) {
+    const std::string text = writeJsonText(encodeJson(sample()));
+    EXPECT_EQ(text.find("gain"), std::string::npos);
+    EXPECT_EQ(text.find("null"), std::string::npos);
+
+    const auto fromNull =
+        readSample(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","gain":null,"count":null})");
+    const auto fromMissing = readSample(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a"})");
+    EXPECT_EQ(fromNull, fromMissing);
+    EXPECT_FALSE(fromNull.gain);
+    EXPECT_EQ(fromNull.count, 0);
+}
+
+TEST(JsonCoding, UnknownKeysAreIgnored) {
+    const auto plain = readSample(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a"})");
+    const auto extra = readSample(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","future":[1,{"x":2}]})");
+    EXPECT_EQ(plain, extra);
+}
+
+TEST(JsonCoding, EnumerationWithPayloadNeedsExactlyOneCaseKey) {
+    auto slot = [](std::string_view text) { return decodeJson<Slot>(parseJsonText(text)); };
+    EXPECT_EQ(slot(R"({"seek":{"_0":96000},"volume":2})"), (Slot{Slot::seek, 96000}));
+    EXPECT_EQ(slot(R"({"none":{"ignored":1}})"), Slot{});
+    EXPECT_EQ(slot(R"({"duration":{"minutes":45,"extra":true}})"), (Slot{Slot::minutes, 45}));
+
+    for (const char* bad : {"{}", R"({"none":{},"seek":{"_0":1}})", R"({"None":{}})"}) {
+        try {
+            slot(bad);
+            ADD_FAILURE() << bad;
+        } catch (const JsonDecodingError& error) {
+            EXPECT_EQ(error.kind(), JsonErrorKind::typeMismatch) << bad;
+            EXPECT_EQ(error.description(), "Invalid number of keys found, expected one.") << bad;
+        }
+    }
+    // The payload must be an object, and a required payload value must be there.
+    EXPECT_THROW(slot(R"({"none":1})"), JsonDecodingError);
+    EXPECT_THROW(slot(R"({"seek":{}})"), JsonDecodingError);
+}
+
+TEST(JsonCoding, ErrorsNameTheirKindAndCodingPath) {
+    struct Case {
+        const char* text;
+        JsonErrorKind kind;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"name":"a"})", JsonErrorKind::keyNotFound, ""},
+        {R"({"id":null,"name":"a"})", JsonErrorKind::valueNotFound, "id"},
+        {R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":3})", JsonErrorKind::typeMismatch, "name"},
+        {R"({"id":"not-an-id","name":"a"})", JsonErrorKind::dataCorrupted, "id"},
+        {R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","shade":"Dark_red"})", JsonErrorKind::dataCorrupted,
+         "shade"},
+        {R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","slots":[{"none":{}},{"seek":{"_0":"x"}}]})",
+         JsonErrorKind::typeMismatch, "slots[1].seek._0"},
+        {R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","tags":[{"key":"k"}]})", JsonErrorKind::keyNotFound,
+         "tags[0]"},
+        {R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","count":1.5})", JsonErrorKind::dataCorrupted,
+         "count"},
+    };
+    for (const auto& c : cases) {
+        const auto error = readError(c.text);
+        EXPECT_EQ(error.kind(), c.kind) << c.text;
+        EXPECT_EQ(error.codingPath(), c.path) << c.text;
+    }
+    EXPECT_THROW(parseJsonText("{\"id\":"), JsonDecodingError);
+}
+
+TEST(JsonCoding, NonFiniteNumbersCannotBeWritten) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        Sample s = sample();
+        s.gain = bad;
+        try {
+            encodeJson(s);
+            ADD_FAILURE() << "wrote " << bad;
+        } catch (const JsonEncodingError& error) {
+            EXPECT_EQ(error.codingPath(), "gain");
+        }
+    }
+    Slot nested{Slot::seek, std::nan("")};
+    Sample s = sample();
+    s.slots = {Slot{}, nested};
+    try {
+        encodeJson(s);
+        ADD_FAILURE();
+    } catch (const JsonEncodingError& error) {
+        EXPECT_EQ(error.codingPath(), "slots[1].seek._0");
+    }
+    Sample f = sample();
+    f.level = std::numeric_limits<float>::infinity();
+    EXPECT_THROW(encodeJson(f), JsonEncodingError);
+}
+
+TEST(JsonText, NumbersKeepTheirShortestForm) {
+    const JsonValue values = JsonValue::array({encodeJson(1.0), encodeJson(-2.5), encodeJson(0.1f), encodeJson(1e-7),
+                                               encodeJson(48000.0), encodeJson(std::int64_t{-96000}),
+                                               encodeJson(0.0001), encodeJson(1e20), encodeJson(3.0000000000000004)});
+    EXPECT_EQ(writeJsonText(values), "[1,-2.5,0.1,1e-07,48000,-96000,0.0001,1e+20,3.0000000000000004]");
+}
+
+TEST(JsonText, PrettySortedFormSortsKeysAtEveryLevel) {
+    JsonValue value = JsonValue::object();
+    value["name"] = "Show";
+    value["groups"] = JsonValue::array({JsonValue::object({{"z", 1}, {"a", JsonValue::array()}})});
+    value["Id"] = "X";
+    value["empty"] = JsonValue::object();
+    EXPECT_EQ(writeJsonText(value, JsonStyle::prettySorted),
+              "{\n  \"empty\" : {},\n  \"groups\" : [\n    {\n      \"a\" : [],\n      \"z\" : 1\n    }\n  ],\n"
+              "  \"Id\" : \"X\",\n  \"name\" : \"Show\"\n}");
+}
+
+TEST(Uuid, TextFormsAndRandomVersion) {
+    const auto id = Uuid::random();
+    const std::string text = id.string();
+    ASSERT_EQ(text.size(), 36u);
+    EXPECT_EQ(text[14], '4');
+    EXPECT_NE(text, Uuid::random().string());
+    for (char c : text)
+        EXPECT_TRUE(c == '-' || std::isdigit(static_cast<unsigned char>(c)) ||
+                    std::isupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Uuid::fromString(text), id);
+
+    for (const char* bad : {"", "E621E1F8C36C495A93FC0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E5",
+                            "G621E1F8-C36C-495A-93FC-0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",
+                            "{621E1F8-C36C-495A-93FC-0C247A3E6E5F"})
+        EXPECT_FALSE(Uuid::fromString(bad)) << bad;
+}
+
+TEST(Date, CodedAsSecondsSinceTwoThousandOne) {
+    EXPECT_EQ(writeJsonText(encodeJson(Date::fromUnixSeconds(978307200))), "0");
+    EXPECT_EQ(writeJsonText(encodeJson(Date::fromUnixSeconds(978307260.25))), "60.25");
+    EXPECT_DOUBLE_EQ(decodeJson<Date>(parseJsonText("-1.5")).unixSeconds(), 978307198.5);
+}
+
+TEST(SongTag, StrictRecordOfKeyAndValue) {
+    const SongTag tag{"title", "Má vlast"};
+    EXPECT_EQ(writeJsonText(encodeJson(tag)), R"({"key":"title","value":"Má vlast"})");
+    EXPECT_EQ(decodeJson<SongTag>(parseJsonText(R"({"value":"v","key":"k","x":1})")), (SongTag{"k", "v"}));
+    EXPECT_THROW(decodeJson<SongTag>(parseJsonText(R"({"key":"k"})")), JsonDecodingError);
+    EXPECT_NE(std::hash<SongTag>()({"a", "b"}), std::hash<SongTag>()({"b", "a"}));
+}
+
+} // namespace
+} // namespace cadenzio
