@@ -1,3 +1,4 @@
+#include "core/localization/CzechTranslations.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/settings/SettingsStore.hpp"
 
@@ -140,6 +141,20 @@ TEST(SystemPreferredLanguages, ReadsTheLocaleEnvironment) {
             ::setenv(s.name, s.value->c_str(), 1);
         else
             ::unsetenv(s.name);
+    }
+}
+
+} // namespace
+} // namespace cadenzio
+
+namespace cadenzio {
+namespace {
+
+TEST(LocalizationTable, EveryKeyGivesItsCzechTextAndItselfInEnglish) {
+    for (const auto& [english, czech] : CzechTranslationsTestAccess::pairs()) {
+        EXPECT_EQ(Loc::translate(english, AppLanguage::czech), czech) << english;
+        EXPECT_EQ(Loc::translate(english, AppLanguage::english), english);
+        EXPECT_TRUE(Loc::hasCzechTranslation(english)) << english;
     }
 }
 
