@@ -50,7 +50,9 @@ std::string doubleText(double value, const Spec& spec) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return "inf";
     const int precision = spec.precision < 0 ? 6 : spec.precision;
-    const auto fmt = spec.conversion == 'e' ? std::chars_format::scientific : std::chars_format::fixed;
+    const auto fmt = spec.conversion == 'e'   ? std::chars_format::scientific
+                     : spec.conversion == 'g' ? std::chars_format::general
+                                              : std::chars_format::fixed;
     char buffer[400];
     auto result = std::to_chars(std::begin(buffer), std::end(buffer), std::fabs(value), fmt, precision);
     if (result.ec != std::errc()) return "inf";
@@ -114,7 +116,8 @@ std::string render(const Spec& spec, const FormatArg::Value& value) {
     }
     case 'f':
     case 'F':
-    case 'e': {
+    case 'e':
+    case 'g': {
         const double v = toDouble(value);
         return pad(doubleText(v, spec), std::signbit(v) && !std::isnan(v), spec, true);
     }
@@ -166,7 +169,7 @@ std::string formatArgs(std::string_view pattern, const FormatArg* args, std::siz
         }
         while (i < pattern.size() && (pattern[i] == 'l' || pattern[i] == 'h' || pattern[i] == 'q' || pattern[i] == 'z'))
             ++i;
-        static constexpr std::string_view kConversions = "@sdiuxXfFe";
+        static constexpr std::string_view kConversions = "@sdiuxXfFeg";
         if (i >= pattern.size() || kConversions.find(pattern[i]) == std::string_view::npos) {
             out.append(pattern.substr(start, i - start));
             continue;

@@ -1,7 +1,7 @@
 // printf-style formatting that never follows the process locale: the decimal
 // separator is always a point and digits are never grouped. Understands "%@"
 // (any argument as text), "%d", "%ld", "%lld", "%u", "%lu", "%x", "%X", "%s",
-// "%f" and "%e" with flags "-", "0", "+", " ", a width and a precision, and "%%".
+// "%f", "%e" and "%g" with flags "-", "0", "+", " ", a width and a precision, and "%%".
 #pragma once
 
 #include <cstdint>

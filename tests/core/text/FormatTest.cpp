@@ -45,6 +45,8 @@ TEST(Format, Conversions) {
         {"%.1f", {std::numeric_limits<double>::quiet_NaN()}, "nan"},
         {"100%", {1}, "100%"},
         {"%X", {std::uint64_t{255}}, "FF"},
+        {"%g|%g|%g", {120.0, 92.5, 100.0 / 3}, "120|92.5|33.3333"},
+        {"%g|%g|%g", {1234567.0, 0.0001, -0.5}, "1.23457e+06|0.0001|-0.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(format(c.pattern, c.args), c.expected) << c.pattern;
 }

@@ -1,0 +1,42 @@
+#include "core/model/ClickChange.hpp"
+
+#include "core/foundation/HashCombine.hpp"
+#include "core/json/JsonCoding.hpp"
+
+#include <algorithm>
+
+namespace cadenzio {
+namespace {
+
+constexpr double kMinBpm = 30;
+constexpr double kMaxBpm = 300;
+constexpr std::int64_t kMaxBeatsPerBar = 16;
+
+} // namespace
+
+ClickChange::ClickChange(double bpm, std::int64_t beatsPerBar, std::int64_t beatUnit, bool ramp)
+    : bpm(bpm >= kMinBpm ? std::min(bpm, kMaxBpm) : kMinBpm),
+      beatsPerBar(std::clamp<std::int64_t>(beatsPerBar, 1, kMaxBeatsPerBar)), beatUnit(beatUnit == 8 ? 8 : 4),
+      ramp(ramp) {}
+
+JsonValue JsonCodec<ClickChange>::encode(const ClickChange& change) {
+    return JsonObjectWriter()
+        .put("bpm", change.bpm)
+        .put("beatsPerBar", change.beatsPerBar)
+        .put("beatUnit", change.beatUnit)
+        .putUnlessDefault("ramp", change.ramp, false)
+        .take();
+}
+
+ClickChange JsonCodec<ClickChange>::decode(const JsonReader& reader) {
+    const auto bpm = reader.required<double>("bpm");
+    const auto beatsPerBar = reader.required<std::int64_t>("beatsPerBar");
+    const auto beatUnit = reader.required<std::int64_t>("beatUnit");
+    return ClickChange(bpm, beatsPerBar, beatUnit, reader.valueOr("ramp", false));
+}
+
+} // namespace cadenzio
+
+std::size_t std::hash<cadenzio::ClickChange>::operator()(const cadenzio::ClickChange& change) const noexcept {
+    return cadenzio::hashValues(change.bpm, change.beatsPerBar, change.beatUnit, change.ramp);
+}
