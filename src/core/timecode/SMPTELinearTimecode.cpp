@@ -21,8 +21,8 @@ void writeBCD(FrameBits& bits, std::size_t start, int value, int tensBits) {
 
 /// The polarity bit is 27, or 59 at 25 fps; it makes the count of zeros among
 /// bits 0 ... 63 even, so that with the sync word every frame holds an even count.
-void applyPolarityCorrection(FrameBits& bits, SMPTETimecode::Rate rate) {
-    const std::size_t polarity = rate.nominalFramesPerSecond == 25 && !rate.isDropFrame ? 59 : 27;
+void applyPolarityCorrection(FrameBits& bits, TimecodeFrameRate rate) {
+    const std::size_t polarity = rate == TimecodeFrameRate::fps25 ? 59 : 27;
     int zeros = 0;
     for (std::size_t i = 0; i < syncWordStart; ++i)
         if (i != polarity && bits[i] == 0) ++zeros;
@@ -31,13 +31,13 @@ void applyPolarityCorrection(FrameBits& bits, SMPTETimecode::Rate rate) {
 
 } // namespace
 
-FrameBits logicalBits(const SMPTETimecode::Components& components, SMPTETimecode::Rate rate) {
+FrameBits logicalBits(const SMPTETimecode::Components& components, TimecodeFrameRate rate) {
     FrameBits bits{};
     writeBCD(bits, 0, components.frames, 2);
     writeBCD(bits, 16, components.seconds, 3);
     writeBCD(bits, 32, components.minutes, 3);
     writeBCD(bits, 48, components.hours, 2);
-    bits[dropFrameFlag] = rate.isDropFrame ? 1 : 0;
+    bits[dropFrameFlag] = SMPTETimecode::isDropFrame(rate) ? 1 : 0;
     for (std::size_t i = 0; i < syncWord.size(); ++i) bits[syncWordStart + i] = syncWord[i];
     applyPolarityCorrection(bits, rate);
     return bits;

@@ -13,6 +13,6 @@ namespace cadenzio::SMPTELinearTimecode {
 /// Each value is 0 or 1; index 0 is sent first.
 using FrameBits = std::array<std::uint8_t, 80>;
 
-FrameBits logicalBits(const SMPTETimecode::Components& components, SMPTETimecode::Rate rate);
+FrameBits logicalBits(const SMPTETimecode::Components& components, TimecodeFrameRate rate);
 
 } // namespace cadenzio::SMPTELinearTimecode

@@ -24,21 +24,33 @@ std::int64_t wholeFrames(double frames) {
 
 } // namespace
 
-double framesPerSecondForLTCBitClock(Rate rate) {
-    return rate.isDropFrame ? dropFrameRate : rate.nominalFramesPerSecond;
+int nominalFramesPerSecond(TimecodeFrameRate rate) {
+    switch (rate) {
+    case TimecodeFrameRate::fps24: return 24;
+    case TimecodeFrameRate::fps25: return 25;
+    case TimecodeFrameRate::fps2997DF:
+    case TimecodeFrameRate::fps30: return 30;
+    }
+    return 30;
 }
 
-std::int64_t frameNumber(double seconds, Rate rate) {
-    if (rate.isDropFrame) return linearFrames2997(seconds);
-    return wholeFrames(std::fmax(seconds, 0) * rate.nominalFramesPerSecond);
+bool isDropFrame(TimecodeFrameRate rate) { return rate == TimecodeFrameRate::fps2997DF; }
+
+double framesPerSecondForLTCBitClock(TimecodeFrameRate rate) {
+    return isDropFrame(rate) ? dropFrameRate : nominalFramesPerSecond(rate);
+}
+
+std::int64_t frameNumber(double seconds, TimecodeFrameRate rate) {
+    if (isDropFrame(rate)) return linearFrames2997(seconds);
+    return wholeFrames(std::fmax(seconds, 0) * nominalFramesPerSecond(rate));
 }
 
 std::int64_t linearFrames2997(double seconds) { return wholeFrames(std::fmax(seconds, 0) * 30000 / 1001); }
 
-Components componentsFromFrameNumber(std::int64_t frameNumber, Rate rate) {
-    if (rate.isDropFrame) return dropFrameComponents(frameNumber);
+Components componentsFromFrameNumber(std::int64_t frameNumber, TimecodeFrameRate rate) {
+    if (isDropFrame(rate)) return dropFrameComponents(frameNumber);
     const std::int64_t n = std::max<std::int64_t>(frameNumber, 0);
-    const std::int64_t f = rate.nominalFramesPerSecond;
+    const std::int64_t f = nominalFramesPerSecond(rate);
     const std::int64_t r = n - n / (3600 * f) * 3600 * f;
     const std::int64_t g = r % (60 * f);
     const std::int64_t seconds = g / f;
@@ -65,13 +77,13 @@ Components dropFrameComponents(std::int64_t linearFrameNumber) {
     };
 }
 
-Components componentsFromSeconds(double seconds, Rate rate) {
+Components componentsFromSeconds(double seconds, TimecodeFrameRate rate) {
     return componentsFromFrameNumber(frameNumber(seconds, rate), rate);
 }
 
-std::string label(double seconds, Rate rate) {
+std::string label(double seconds, TimecodeFrameRate rate) {
     const Components c = componentsFromSeconds(seconds, rate);
-    return format("%02d:%02d:%02d%@%02d", {c.hours, c.minutes, c.seconds, rate.isDropFrame ? ";" : ":", c.frames});
+    return format("%02d:%02d:%02d%@%02d", {c.hours, c.minutes, c.seconds, isDropFrame(rate) ? ";" : ":", c.frames});
 }
 
 } // namespace cadenzio::SMPTETimecode

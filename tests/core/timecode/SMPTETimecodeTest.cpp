@@ -7,31 +7,36 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace cadenzio {
 namespace {
 
 using SMPTETimecode::Components;
-using SMPTETimecode::Rate;
-
-constexpr Rate fps24{24, false};
-constexpr Rate fps25{25, false};
-constexpr Rate fps2997DF{30, true};
-constexpr Rate fps30{30, false};
-constexpr Rate allRates[] = {fps24, fps25, fps2997DF, fps30};
+constexpr TimecodeFrameRate fps24 = TimecodeFrameRate::fps24;
+constexpr TimecodeFrameRate fps25 = TimecodeFrameRate::fps25;
+constexpr TimecodeFrameRate fps2997DF = TimecodeFrameRate::fps2997DF;
+constexpr TimecodeFrameRate fps30 = TimecodeFrameRate::fps30;
 
 TEST(SMPTETimecodeTest, FrameNumbers) {
     EXPECT_EQ(SMPTETimecode::frameNumber(1.999, fps25), 49);
     EXPECT_EQ(SMPTETimecode::frameNumber(60, fps2997DF), 1798);
     EXPECT_EQ(SMPTETimecode::linearFrames2997(60), 1798);
     EXPECT_EQ(SMPTETimecode::frameNumber(10, fps24), 240);
-    for (Rate rate : allRates) {
+    for (TimecodeFrameRate rate : TimecodeFrameRate::allCases()) {
         EXPECT_EQ(SMPTETimecode::frameNumber(-3, rate), 0);
         EXPECT_EQ(SMPTETimecode::frameNumber(std::numeric_limits<double>::quiet_NaN(), rate), 0);
         EXPECT_EQ(SMPTETimecode::frameNumber(1e300, rate), std::numeric_limits<std::int64_t>::max());
         // Any count, however large, gives components within their ranges.
         const Components far = SMPTETimecode::componentsFromSeconds(1e300, rate);
-        EXPECT_TRUE(far.hours < 24 && far.minutes < 60 && far.seconds < 60 && far.frames < rate.nominalFramesPerSecond);
+        EXPECT_TRUE(far.hours < 24 && far.minutes < 60 && far.seconds < 60 &&
+                    far.frames < SMPTETimecode::nominalFramesPerSecond(rate));
+    }
+    const std::tuple<TimecodeFrameRate, int, bool> table[] = {
+        {fps24, 24, false}, {fps25, 25, false}, {fps2997DF, 30, true}, {fps30, 30, false}};
+    for (const auto& [rate, nominal, dropFrame] : table) {
+        EXPECT_EQ(SMPTETimecode::nominalFramesPerSecond(rate), nominal);
+        EXPECT_EQ(SMPTETimecode::isDropFrame(rate), dropFrame);
     }
     EXPECT_EQ(SMPTETimecode::framesPerSecondForLTCBitClock(fps2997DF), 30000.0 / 1001.0);
     EXPECT_EQ(SMPTETimecode::framesPerSecondForLTCBitClock(fps25), 25);
@@ -51,7 +56,7 @@ TEST(SMPTETimecodeTest, ComponentsAndLabels) {
 
     struct Label {
         double seconds;
-        Rate rate;
+        TimecodeFrameRate rate;
         std::string text;
     };
     const Label labels[] = {
@@ -62,10 +67,13 @@ TEST(SMPTETimecodeTest, ComponentsAndLabels) {
 }
 
 /// libltc's standard for one of our rates.
-LTC_TV_STANDARD standardOf(Rate rate) {
-    if (rate.isDropFrame) return LTC_TV_525_60;
-    if (rate.nominalFramesPerSecond == 25) return LTC_TV_625_50;
-    if (rate.nominalFramesPerSecond == 24) return LTC_TV_FILM_24;
+LTC_TV_STANDARD standardOf(TimecodeFrameRate rate) {
+    switch (rate) {
+    case TimecodeFrameRate::fps24: return LTC_TV_FILM_24;
+    case TimecodeFrameRate::fps25: return LTC_TV_625_50;
+    case TimecodeFrameRate::fps2997DF: return LTC_TV_525_60;
+    case TimecodeFrameRate::fps30: return LTC_TV_1125_60;
+    }
     return LTC_TV_1125_60;
 }
 
@@ -77,10 +85,10 @@ SMPTELinearTimecode::FrameBits bitsOf(const LTCFrame& frame) {
     return bits;
 }
 
-SMPTELinearTimecode::FrameBits libltcBits(const Components& c, Rate rate) {
+SMPTELinearTimecode::FrameBits libltcBits(const Components& c, TimecodeFrameRate rate) {
     LTCFrame frame;
     ltc_frame_reset(&frame);
-    frame.dfbit = rate.isDropFrame ? 1 : 0;
+    frame.dfbit = SMPTETimecode::isDropFrame(rate) ? 1 : 0;
     ::SMPTETimecode time{}; // libltc's record
     time.hours = static_cast<unsigned char>(c.hours);
     time.mins = static_cast<unsigned char>(c.minutes);
@@ -118,9 +126,10 @@ TEST(SMPTELinearTimecodeTest, FrameLayouts) {
 
 // Every frame of a day at every rate, sampled, and the frames around each minute.
 TEST(SMPTELinearTimecodeTest, AgreesWithLibltcAtAllRates) {
-    for (Rate rate : allRates) {
-        SCOPED_TRACE(rate.nominalFramesPerSecond + (rate.isDropFrame ? 0.5 : 0));
-        const std::int64_t framesPerDay = rate.isDropFrame ? 2589408 : 86400LL * rate.nominalFramesPerSecond;
+    for (TimecodeFrameRate rate : TimecodeFrameRate::allCases()) {
+        SCOPED_TRACE(rate.rawValue());
+        const std::int64_t framesPerDay =
+            SMPTETimecode::isDropFrame(rate) ? 2589408 : 86400LL * SMPTETimecode::nominalFramesPerSecond(rate);
         int mismatches = 0;
         for (std::int64_t n = 0; n < framesPerDay; n += (n % 1800 < 3 || n % 1800 > 1796) ? 1 : 101) {
             const Components c = SMPTETimecode::componentsFromFrameNumber(n, rate);
