@@ -29,16 +29,34 @@ std::string writeJson(const T& value) {
     return writeJsonText(encodeJson(value));
 }
 
-/// The error of reading `text` as a T; none (and a test failure) when the read succeeds.
+/// The error of reading `text` as a T, or none when it reads.
 template <class T>
-std::optional<JsonDecodingError> readError(std::string_view text) {
+std::optional<JsonDecodingError> decodingError(std::string_view text) {
     try {
         readJson<T>(text);
     } catch (const JsonDecodingError& error) {
         return error;
     }
-    ADD_FAILURE() << "reading succeeded: " << text;
     return std::nullopt;
+}
+
+/// The error of writing the value, or none when it is written.
+template <class T>
+std::optional<JsonEncodingError> encodingError(const T& value) {
+    try {
+        encodeJson(value);
+    } catch (const JsonEncodingError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+/// The error of reading `text` as a T; none (and a test failure) when the read succeeds.
+template <class T>
+std::optional<JsonDecodingError> readError(std::string_view text) {
+    auto error = decodingError<T>(text);
+    if (!error) ADD_FAILURE() << "reading succeeded: " << text;
+    return error;
 }
 
 /// One bad input, the kind of error it gives and the coding path of the failing value.

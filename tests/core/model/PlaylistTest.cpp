@@ -2,7 +2,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonText.hpp"
 #include "core/localization/Localization.hpp"
-#include "support/JsonErrors.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST(Playlist, JsonKeysInOrderWithOptionalsLeftOut) {
     EXPECT_EQ(decodeJson<Playlist>(encodeJson(list)), list);
 
     list.crossfadeMilliseconds = std::numeric_limits<double>::quiet_NaN();
-    const auto error = encodingError(list);
+    const auto error = testing::encodingError(list);
     ASSERT_TRUE(error) << "a crossfade that is not a number was written";
     EXPECT_EQ(error->codingPath(), "crossfadeMilliseconds");
 }
@@ -198,7 +198,7 @@ TEST(Playlist, DecodingFailsWithTheCodingPath) {
          "items"},
     };
     for (const auto& c : cases) {
-        const auto error = decodingError<Playlist>(c.json);
+        const auto error = testing::decodingError<Playlist>(c.json);
         ASSERT_TRUE(error) << "decoded: " << c.json;
         EXPECT_EQ(error->kind(), c.kind) << c.json;
         EXPECT_EQ(error->codingPath(), c.path) << c.json;
@@ -223,7 +223,7 @@ TEST(PlaylistSlot, JsonCases) {
             EXPECT_EQ(decodeJson<PlaylistSlot>(parseJsonText(c.json)), *c.expected) << c.json;
             continue;
         }
-        const auto error = decodingError<PlaylistSlot>(c.json);
+        const auto error = testing::decodingError<PlaylistSlot>(c.json);
         ASSERT_TRUE(error) << "decoded: " << c.json;
         EXPECT_EQ(error->kind(), JsonErrorKind::typeMismatch) << c.json;
         EXPECT_EQ(error->description(), "Invalid number of keys found, expected one.") << c.json;

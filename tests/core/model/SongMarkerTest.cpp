@@ -1,7 +1,7 @@
 #include "core/model/SongMarker.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonText.hpp"
-#include "support/JsonErrors.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST(SongMarker, JsonKeysInOrderWithClickOnlyWhenPresent) {
               R"("timeSeconds":12.5})");
 
     full.timeSeconds = std::numeric_limits<double>::infinity();
-    const auto error = encodingError(full);
+    const auto error = testing::encodingError(full);
     ASSERT_TRUE(error) << "a time that is not finite was written";
     EXPECT_EQ(error->codingPath(), "timeSeconds");
 }
@@ -162,7 +162,7 @@ TEST(SongMarker, DecodingFailsOnMissingOrMistypedKeys) {
          JsonErrorKind::keyNotFound, "click"},
     };
     for (const auto& c : cases) {
-        const auto error = decodingError<SongMarker>(c.json);
+        const auto error = testing::decodingError<SongMarker>(c.json);
         ASSERT_TRUE(error) << "decoded: " << c.json;
         EXPECT_EQ(error->kind(), c.kind) << c.json;
         EXPECT_EQ(error->codingPath(), c.path) << c.json;
