@@ -45,7 +45,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
         }
     }
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string hiddenName(".");
+    hiddenName += path.filename().string();
+    hiddenName += ".XXXXXX";
+    std::string temporary = (folder / hiddenName).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) failWithErrno(path, "write", errno);
     // mkstemp creates the file with mode 0600; widen it only when asked.
