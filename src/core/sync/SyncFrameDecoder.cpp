@@ -37,8 +37,7 @@ std::optional<std::vector<SyncFrameDecoder::Frame>> SyncFrameDecoder::append(std
         offset = frameEnd;
     }
 
-    if (!pending || offset > 0)
-        buffer_ = Frame(input.begin() + static_cast<std::ptrdiff_t>(offset), input.end());
+    if (!pending || offset > 0) buffer_ = Frame(input.begin() + static_cast<std::ptrdiff_t>(offset), input.end());
     return frames;
 }
 

@@ -40,7 +40,11 @@ std::vector<float> TrackWaveform::decodedPeaks() const { return unpacked(peaks);
 std::vector<float> TrackWaveform::decodedRMS() const { return rms ? unpacked(*rms) : std::vector<float>{}; }
 
 JsonValue JsonCodec<TrackWaveform>::encode(const TrackWaveform& waveform) {
-    return JsonObjectWriter().put("trackID", waveform.trackID).put("peaks", waveform.peaks).put("rms", waveform.rms).take();
+    return JsonObjectWriter()
+        .put("trackID", waveform.trackID)
+        .put("peaks", waveform.peaks)
+        .put("rms", waveform.rms)
+        .take();
 }
 
 TrackWaveform JsonCodec<TrackWaveform>::decode(const JsonReader& reader) {

@@ -13,7 +13,8 @@ WaveformSet::WaveformSet(std::optional<Uuid> songID, const TrackValues& peaks, c
     for (const auto& [trackID, peakValues] : peaks) {
         const auto trackRMS = rms.find(trackID);
         tracks.emplace_back(trackID, peakValues,
-                            trackRMS == rms.end() ? std::span<const float>() : std::span<const float>(trackRMS->second));
+                            trackRMS == rms.end() ? std::span<const float>()
+                                                  : std::span<const float>(trackRMS->second));
     }
 }
 

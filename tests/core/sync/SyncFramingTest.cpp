@@ -1,5 +1,5 @@
-#include "core/sync/SyncFrameDecoder.hpp"
 #include "core/sync/SyncFraming.hpp"
+#include "core/sync/SyncFrameDecoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ TEST(SyncFraming, RefusesPayloadNoReaderAccepts) {
 
 // A stream of frames of every interesting size, fed to the decoder in many ways.
 struct FrameStream {
-    std::vector<Bytes> payloads{bytesOf("abc"), {}, patterned(256), {}, bytesOf("{\"kind\":\"ping\",\"payload\":\"\"}")};
+    std::vector<Bytes> payloads{
+        bytesOf("abc"), {}, patterned(256), {}, bytesOf("{\"kind\":\"ping\",\"payload\":\"\"}")};
     Bytes wire() const {
         Bytes all;
         for (const Bytes& payload : payloads) {
@@ -84,7 +85,8 @@ std::vector<Bytes> decodeInChunks(const Bytes& wire, const std::vector<std::size
 TEST(SyncFrameDecoder, ReassemblesFramesHoweverTheStreamIsCut) {
     const FrameStream stream;
     const Bytes wire = stream.wire();
-    const std::vector<std::vector<std::size_t>> chunkings = {{wire.size()}, {1}, {2}, {3}, {5, 7}, {4}, {255, 1, 9}, {64}};
+    const std::vector<std::vector<std::size_t>> chunkings = {{wire.size()}, {1}, {2},         {3},
+                                                             {5, 7},        {4}, {255, 1, 9}, {64}};
     for (const auto& chunking : chunkings)
         EXPECT_EQ(decodeInChunks(wire, chunking), stream.payloads) << "first chunk size " << chunking.front();
     for (std::size_t cut = 1; cut < wire.size(); ++cut)

@@ -2,11 +2,16 @@
 #include "core/sync/MeterFrame.hpp"
 #include "core/sync/StageInfo.hpp"
 #include "core/sync/SyncAuth.hpp"
+#include "core/sync/SyncAuthResult.hpp"
 #include "core/sync/SyncChallenge.hpp"
 #include "core/sync/SyncCodec.hpp"
 #include "core/sync/SyncErrorMessage.hpp"
 #include "core/sync/SyncFrameDecoder.hpp"
+#include "core/sync/SyncHello.hpp"
+#include "core/sync/SyncProtocol.hpp"
 #include "core/text/Base64.hpp"
+#include "core/transport/TransportCommand.hpp"
+#include "core/transport/TransportSnapshot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +34,9 @@ SyncEnvelope received(const Bytes& frame) {
 }
 
 constexpr std::string_view kKindTexts[] = {
-    "hello",     "challenge", "auth",      "authResult", "stateSnapshot", "stateDelta",
-    "command",   "edit",      "showManifest", "showSnapshot", "showPatch", "meters",
-    "waveforms", "stageInfo", "ping",      "pong",       "error",
+    "hello",     "challenge", "auth",         "authResult",   "stateSnapshot", "stateDelta",
+    "command",   "edit",      "showManifest", "showSnapshot", "showPatch",     "meters",
+    "waveforms", "stageInfo", "ping",         "pong",         "error",
 };
 
 TEST(SyncMessageKind, EveryKindTravelsByItsExactName) {
@@ -106,8 +111,9 @@ TEST(SyncCodec, HandshakeAndErrorRecordsRoundTrip) {
     };
     for (const SyncAuth& auth : auths)
         EXPECT_EQ(SyncCodec::payload<SyncAuth>(received(SyncCodec::frame(SyncMessageKind::auth, auth))), auth);
-    EXPECT_EQ(textOf(SyncCodec::encode(auths[1])),
-              R"({"deviceID":"ipad","method":"resume","proof":"\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/8="})");
+    EXPECT_EQ(
+        textOf(SyncCodec::encode(auths[1])),
+        R"({"deviceID":"ipad","method":"resume","proof":"\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/\/8="})");
 
     const SyncErrorMessage error{"Unsupported protocol version 18"};
     EXPECT_EQ(SyncCodec::payload<SyncErrorMessage>(received(SyncCodec::frame(SyncMessageKind::error, error))), error);
@@ -120,6 +126,61 @@ TEST(SyncCodec, RecordHoldingANonFiniteNumberMakesNoFrame) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     EXPECT_THROW(SyncCodec::frame(SyncMessageKind::meters, MeterFrame{{0.5f}, {nan}}), JsonEncodingError);
     EXPECT_THROW(SyncCodec::frame(SyncMessageKind::stageInfo, StageInfo{std::nullopt, inf, 1}), JsonEncodingError);
+}
+
+TEST(SyncCodec, HelloCarriesVersionNameAndRole) {
+    const SyncHello hello{SyncProtocol::orvoVersion, "Pavla's phone", NetworkSettings::Role::fohController};
+    EXPECT_EQ(textOf(SyncCodec::encode(hello)),
+              R"({"protocolVersion":19,"clientName":"Pavla's phone","requestedRole":"foh"})");
+    EXPECT_EQ(SyncCodec::payload<SyncHello>(received(SyncCodec::frame(SyncMessageKind::hello, hello))), hello);
+    EXPECT_EQ(
+        SyncCodec::decode<SyncHello>(bytesOf(R"({"requestedRole":"master","clientName":"x","protocolVersion":21})")),
+        (SyncHello{SyncProtocol::version, "x", NetworkSettings::Role::master}));
+    for (const char* bad : {R"({"protocolVersion":19,"clientName":"x","requestedRole":"fohController"})",
+                            R"({"protocolVersion":19,"clientName":"x","requestedRole":"Companion"})",
+                            R"({"protocolVersion":19,"clientName":"x"})",
+                            R"({"protocolVersion":"19","clientName":"x","requestedRole":"foh"})"})
+        EXPECT_THROW(SyncCodec::decode<SyncHello>(bytesOf(bad)), JsonDecodingError) << bad;
+}
+
+TEST(SyncCodec, AuthResultWritesOnlyTheFieldsItHolds) {
+    using Role = NetworkSettings::Role;
+    const std::pair<SyncAuthResult, std::string> cases[] = {
+        {{false, Role::companion, std::nullopt, "Wrong PIN", std::nullopt},
+         R"({"accepted":false,"assignedRole":"companion","reason":"Wrong PIN"})"},
+        {{true, Role::fohController, std::nullopt, std::nullopt, std::nullopt},
+         R"({"accepted":true,"assignedRole":"foh"})"},
+        {{true, Role::companion, ByteData{Bytes(60, 0)}, std::nullopt, "Stage Mac"},
+         R"({"accepted":true,"assignedRole":"companion","sealedDeviceSecret":")" + std::string(80, 'A') +
+             R"(","masterName":"Stage Mac"})"},
+    };
+    for (const auto& [result, json] : cases) {
+        EXPECT_EQ(textOf(SyncCodec::encode(result)), json);
+        EXPECT_EQ(SyncCodec::payload<SyncAuthResult>(received(SyncCodec::frame(SyncMessageKind::authResult, result))),
+                  result);
+    }
+    EXPECT_EQ(SyncCodec::decode<SyncAuthResult>(bytesOf(R"({"accepted":false,"assignedRole":"foh","reason":null})")),
+              (SyncAuthResult{false, Role::fohController, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_THROW(SyncCodec::decode<SyncAuthResult>(bytesOf(R"({"accepted":true,"assignedRole":"guest"})")),
+                 JsonDecodingError);
+}
+
+TEST(SyncCodec, TransportRecordsRideAsTheirOwnJson) {
+    TransportSnapshot snapshot;
+    snapshot.samplePosition = 96000;
+    snapshot.currentSongID = Uuid::fromString("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
+    for (const auto kind : {SyncMessageKind::stateSnapshot, SyncMessageKind::stateDelta}) {
+        const SyncEnvelope envelope = received(SyncCodec::frame(kind, snapshot));
+        EXPECT_EQ(textOf(envelope.payload.bytes), textOf(SyncCodec::encode(snapshot)));
+        EXPECT_EQ(SyncCodec::payload<TransportSnapshot>(envelope), snapshot);
+    }
+    snapshot.masterVolume = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(SyncCodec::frame(SyncMessageKind::stateDelta, snapshot), JsonEncodingError);
+
+    const TransportCommand seek(TransportCommand::SeekSamplePosition{48000});
+    EXPECT_EQ(SyncCodec::payload<TransportCommand>(received(SyncCodec::frame(SyncMessageKind::command, seek))), seek);
+    const SyncEnvelope twoCases{SyncMessageKind::command, ByteData{bytesOf(R"({"play":{},"stop":{}})")}};
+    EXPECT_THROW(SyncCodec::payload<TransportCommand>(twoCases), JsonDecodingError);
 }
 
 } // namespace
