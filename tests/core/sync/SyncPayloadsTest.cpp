@@ -1,7 +1,7 @@
 #include "core/sync/MeterFrame.hpp"
 #include "core/sync/StageInfo.hpp"
 #include "core/sync/WaveformSet.hpp"
-#include "core/transport/JsonTestSupport.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 Uuid id(const char* text) { return *Uuid::fromString(text); }
 
-using testing::fromJsonText;
-using testing::jsonText;
+using testing::readJson;
+using testing::writeJson;
 
 TEST(MeterFrame, QuantizesToThousandthsHalvesAwayFromZero) {
     const std::pair<float, float> cases[] = {
@@ -30,7 +30,7 @@ TEST(MeterFrame, QuantizesToThousandthsHalvesAwayFromZero) {
     }
     EXPECT_TRUE(std::isnan(MeterFrame{{kNaN}, {}}.quantized().channelLevels.at(0)));
     EXPECT_EQ(MeterFrame{}.quantized(), MeterFrame{});
-    EXPECT_EQ(jsonText(MeterFrame{{0.0625f, 0.1234f}, {}}.quantized()),
+    EXPECT_EQ(writeJson(MeterFrame{{0.0625f, 0.1234f}, {}}.quantized()),
               R"({"channelLevels":[0.063,0.123],"groupPeaks":[]})");
 }
 
@@ -39,17 +39,17 @@ TEST(MeterFrame, SilentUnlessSomeValueIsAboveZero) {
         {MeterFrame{{0.0f, -0.5f}, {}}, true},       {MeterFrame{{kNaN}, {}}, true},         {MeterFrame{}, true},
         {MeterFrame{{0.0f, 0.0f}, {0.001f}}, false}, {MeterFrame{{-kInf, 0.2f}, {}}, false},
     };
-    for (const auto& [frame, silent] : cases) EXPECT_EQ(frame.isSilent(), silent) << jsonText(frame.quantized());
+    for (const auto& [frame, silent] : cases) EXPECT_EQ(frame.isSilent(), silent) << writeJson(frame.quantized());
 }
 
 TEST(MeterFrame, JsonRoundTripsAndRefusesNonFiniteValues) {
     const MeterFrame frame{{0.5f, 0.25f, 0.1f}, {0.75f}};
-    EXPECT_EQ(fromJsonText<MeterFrame>(jsonText(frame)), frame);
-    EXPECT_EQ(fromJsonText<MeterFrame>(R"({"groupPeaks":[],"extra":1,"channelLevels":[1]})"), (MeterFrame{{1.0f}, {}}));
+    EXPECT_EQ(readJson<MeterFrame>(writeJson(frame)), frame);
+    EXPECT_EQ(readJson<MeterFrame>(R"({"groupPeaks":[],"extra":1,"channelLevels":[1]})"), (MeterFrame{{1.0f}, {}}));
     EXPECT_THROW(encodeJson(MeterFrame{{0.5f, kInf}, {}}), JsonEncodingError);
     EXPECT_THROW(encodeJson(MeterFrame{{}, {kNaN}}), JsonEncodingError);
     for (const char* bad : {R"({"channelLevels":[]})", R"({"channelLevels":[1],"groupPeaks":["x"]})"})
-        EXPECT_THROW(fromJsonText<MeterFrame>(bad), JsonDecodingError) << bad;
+        EXPECT_THROW(readJson<MeterFrame>(bad), JsonDecodingError) << bad;
 }
 
 TEST(TrackWaveform, PacksOneByteAPointClampedToUnitRange) {
@@ -85,20 +85,20 @@ TEST(TrackWaveform, JsonLeavesOutAbsentRMSAndReadsUuidInEitherCase) {
     const Uuid track = id("0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9");
     const float peaks[] = {1.0f, 0.0f};
     const float rms[] = {0.5f};
-    EXPECT_EQ(jsonText(TrackWaveform(track, peaks, {})),
+    EXPECT_EQ(writeJson(TrackWaveform(track, peaks, {})),
               R"({"trackID":"0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9","peaks":"\/wA="})");
     const TrackWaveform withRMS(track, peaks, rms);
-    EXPECT_EQ(jsonText(withRMS), R"({"trackID":"0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9","peaks":"\/wA=","rms":"gA=="})");
-    EXPECT_EQ(fromJsonText<TrackWaveform>(jsonText(withRMS)), withRMS);
+    EXPECT_EQ(writeJson(withRMS), R"({"trackID":"0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9","peaks":"\/wA=","rms":"gA=="})");
+    EXPECT_EQ(readJson<TrackWaveform>(writeJson(withRMS)), withRMS);
 
     const auto lower =
-        fromJsonText<TrackWaveform>(R"({"trackID":"0a1b2c3d-4e5f-4061-8273-94a5b6c7d8e9","peaks":"","rms":null})");
+        readJson<TrackWaveform>(R"({"trackID":"0a1b2c3d-4e5f-4061-8273-94a5b6c7d8e9","peaks":"","rms":null})");
     EXPECT_EQ(lower.trackID, track);
     EXPECT_FALSE(lower.rms.has_value());
     for (const char* bad : {R"({"trackID":"0a1b2c3d-4e5f-4061-8273-94a5b6c7d8e9","peaks":"/w"})",
                             R"({"trackID":"0a1b2c3d-4e5f-4061-8273-94a5b6c7d8e9","peaks":"","rms":"*A=="})",
                             R"({"trackID":"0a1b2c3d","peaks":""})", R"({"peaks":""})"})
-        EXPECT_THROW(fromJsonText<TrackWaveform>(bad), JsonDecodingError) << bad;
+        EXPECT_THROW(readJson<TrackWaveform>(bad), JsonDecodingError) << bad;
 }
 
 TEST(WaveformSet, BuildsOneEntryPerPeakTrackInIdentifierTextOrder) {
@@ -117,13 +117,13 @@ TEST(WaveformSet, BuildsOneEntryPerPeakTrackInIdentifierTextOrder) {
     EXPECT_FALSE(set.tracks[1].rms.has_value());
     EXPECT_EQ(set.decodedRMS().size(), 1u);
     EXPECT_EQ(set.decoded().at(nine), std::vector<float>{51.0f / 255.0f});
-    EXPECT_EQ(fromJsonText<WaveformSet>(jsonText(set)), set);
+    EXPECT_EQ(readJson<WaveformSet>(writeJson(set)), set);
 
-    EXPECT_EQ(jsonText(WaveformSet(std::nullopt, {}, {})), R"({"tracks":[]})");
+    EXPECT_EQ(writeJson(WaveformSet(std::nullopt, {}, {})), R"({"tracks":[]})");
 }
 
 TEST(WaveformSet, ReadSetKeepsOrderAndRepeatsAndDecodesTheFirstOfEach) {
-    const auto set = fromJsonText<WaveformSet>(R"({"tracks":[
+    const auto set = readJson<WaveformSet>(R"({"tracks":[
         {"trackID":"B0000000-0000-4000-8000-000000000000","peaks":"AA=="},
         {"trackID":"A0000000-0000-4000-8000-000000000000","peaks":"gA=="},
         {"trackID":"b0000000-0000-4000-8000-000000000000","peaks":"/w==","rms":"/w=="}]})");
@@ -133,19 +133,19 @@ TEST(WaveformSet, ReadSetKeepsOrderAndRepeatsAndDecodesTheFirstOfEach) {
     EXPECT_FALSE(set.songID.has_value());
     EXPECT_EQ(set.decoded().at(b), std::vector<float>{0.0f});
     EXPECT_EQ(set.decodedRMS().at(b), std::vector<float>{1.0f});
-    EXPECT_THROW(fromJsonText<WaveformSet>(R"({"tracks":[{"trackID":"B0000000-0000-4000-8000-000000000000"}]})"),
+    EXPECT_THROW(readJson<WaveformSet>(R"({"tracks":[{"trackID":"B0000000-0000-4000-8000-000000000000"}]})"),
                  JsonDecodingError);
-    EXPECT_THROW(fromJsonText<WaveformSet>(R"({"songID":"nope","tracks":[]})"), JsonDecodingError);
+    EXPECT_THROW(readJson<WaveformSet>(R"({"songID":"nope","tracks":[]})"), JsonDecodingError);
 }
 
 TEST(StageInfo, JsonLeavesOutAbsentSlotAndRequiresBothThresholds) {
-    EXPECT_EQ(jsonText(StageInfo{std::nullopt, 30, 300}), R"({"songWarningSeconds":30,"playlistWarningSeconds":300})");
+    EXPECT_EQ(writeJson(StageInfo{std::nullopt, 30, 300}), R"({"songWarningSeconds":30,"playlistWarningSeconds":300})");
     const StageInfo full{12.5, 30, 300};
-    EXPECT_EQ(fromJsonText<StageInfo>(jsonText(full)), full);
+    EXPECT_EQ(readJson<StageInfo>(writeJson(full)), full);
     EXPECT_EQ(
-        fromJsonText<StageInfo>(R"({"slotStartedAgoSeconds":null,"songWarningSeconds":1,"playlistWarningSeconds":2})"),
+        readJson<StageInfo>(R"({"slotStartedAgoSeconds":null,"songWarningSeconds":1,"playlistWarningSeconds":2})"),
         (StageInfo{std::nullopt, 1, 2}));
-    EXPECT_THROW(fromJsonText<StageInfo>(R"({"songWarningSeconds":30})"), JsonDecodingError);
+    EXPECT_THROW(readJson<StageInfo>(R"({"songWarningSeconds":30})"), JsonDecodingError);
     EXPECT_THROW(encodeJson(StageInfo{std::numeric_limits<double>::infinity(), 30, 300}), JsonEncodingError);
 }
 

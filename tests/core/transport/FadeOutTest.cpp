@@ -1,7 +1,7 @@
 #include "core/transport/FadeOutCurve.hpp"
 #include "core/transport/FadeOutEnd.hpp"
 
-#include "JsonTestSupport.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace cadenzio {
 namespace {
 
 using testing::decodingError;
-using testing::fromJsonText;
-using testing::jsonText;
+using testing::readJson;
+using testing::writeJson;
 
 TEST(FadeOutCurve, GivesTheLawAtItsListedPoints) {
     const struct {
@@ -69,8 +69,8 @@ TEST(FadeOutEnd, IsCodedByItsExactRawText) {
         EXPECT_EQ(allFadeOutEnds[i], end);
         EXPECT_EQ(rawValue(end), raw);
         EXPECT_EQ(fadeOutEndFromRawValue(raw), end);
-        EXPECT_EQ(jsonText(end), "\"" + std::string(raw) + "\"");
-        EXPECT_EQ(fromJsonText<FadeOutEnd>(jsonText(end)), end);
+        EXPECT_EQ(writeJson(end), "\"" + std::string(raw) + "\"");
+        EXPECT_EQ(readJson<FadeOutEnd>(writeJson(end)), end);
     }
     for (std::string_view raw : {"SongStart", "NextSong", "", "stayhere"}) {
         SCOPED_TRACE(raw);

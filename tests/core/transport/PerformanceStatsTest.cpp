@@ -1,7 +1,7 @@
 #include "core/transport/PerformanceStats.hpp"
 #include "core/transport/PerformanceLimits.hpp"
 
-#include "JsonTestSupport.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace cadenzio {
 namespace {
 
 using testing::decodingError;
-using testing::fromJsonText;
-using testing::jsonText;
+using testing::readJson;
+using testing::writeJson;
 
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr std::int64_t GiB = 1024 * MiB;
@@ -37,11 +37,11 @@ PerformanceStats measured() {
 
 TEST(PerformanceStats, WritesEveryKeyInOrderAndReadsBackEqual) {
     const PerformanceStats stats = measured();
-    EXPECT_EQ(jsonText(stats), R"({"audioLoad":0.125,"audioPeak":0.675,"cpuLoad":0.3349,"memoryBytes":26214400,)"
+    EXPECT_EQ(writeJson(stats), R"({"audioLoad":0.125,"audioPeak":0.675,"cpuLoad":0.3349,"memoryBytes":26214400,)"
                                R"("physicalMemoryBytes":17179869184,"songMemoryBytes":9437184,"dropoutCount":2,)"
                                R"("lastDropoutAt":700000000.5,"bufferFrames":512,"sampleRate":48000,)"
                                R"("isAudioRunning":true,"spareTracksEstimate":12})");
-    EXPECT_EQ(fromJsonText<PerformanceStats>(jsonText(stats)), stats);
+    EXPECT_EQ(readJson<PerformanceStats>(writeJson(stats)), stats);
 }
 
 TEST(PerformanceStats, ReadsStrictlyWithOnlyTheTwoOptionalsLeftOut) {

@@ -1,6 +1,6 @@
 #include "core/transport/TransportCommand.hpp"
 
-#include "JsonTestSupport.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace cadenzio {
 namespace {
 
 using testing::decodingError;
-using testing::fromJsonText;
-using testing::jsonText;
+using testing::readJson;
+using testing::writeJson;
 using TC = TransportCommand;
 
 const Uuid kTrack = *Uuid::fromString("11111111-2222-3333-4444-555555555555");
@@ -73,8 +73,8 @@ TEST(TransportCommand, EveryCaseWritesItsOneKeyFormAndReadsBackEqual) {
         const auto& [command, json] = kEveryCase[i];
         SCOPED_TRACE(json);
         EXPECT_EQ(command.value().index(), i);
-        EXPECT_EQ(jsonText(command), json);
-        EXPECT_EQ(fromJsonText<TransportCommand>(json), command);
+        EXPECT_EQ(writeJson(command), json);
+        EXPECT_EQ(readJson<TransportCommand>(json), command);
         EXPECT_EQ(json.substr(2, command.caseName().size()), command.caseName());
     }
 }
@@ -90,8 +90,8 @@ TEST(TransportCommand, PayloadsThatDifferFromTheSamplesRoundTrip) {
         TC::FadeOut{0.1, FadeOutEnd::stayHere},
     };
     for (const TransportCommand& command : commands) {
-        SCOPED_TRACE(jsonText(command));
-        EXPECT_EQ(fromJsonText<TransportCommand>(jsonText(command)), command);
+        SCOPED_TRACE(writeJson(command));
+        EXPECT_EQ(readJson<TransportCommand>(writeJson(command)), command);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(TransportCommand, ReadingIgnoresUnknownMembersAndAcceptsEitherLetterCaseOfI
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
-        EXPECT_EQ(fromJsonText<TransportCommand>(json), expected);
+        EXPECT_EQ(readJson<TransportCommand>(json), expected);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "core/transport/TransportSnapshot.hpp"
 
-#include "JsonTestSupport.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ namespace cadenzio {
 namespace {
 
 using testing::decodingError;
-using testing::fromJsonText;
-using testing::jsonText;
+using testing::readJson;
+using testing::writeJson;
 
 constexpr std::string_view kSmallest =
     R"({"state":"stopped","samplePosition":0,"playlistIndex":0,"masterVolume":1,"sampleRate":48000})";
@@ -41,15 +41,15 @@ TransportSnapshot everythingSet() {
 
 TEST(TransportSnapshot, StartsStoppedAtUnityWithTheClickOnAndReadsBackFromTheSmallestObject) {
     const TransportSnapshot starting;
-    EXPECT_EQ(jsonText(starting), R"({"state":"stopped","samplePosition":0,"playlistIndex":0,"masterVolume":1,)"
+    EXPECT_EQ(writeJson(starting), R"({"state":"stopped","samplePosition":0,"playlistIndex":0,"masterVolume":1,)"
                                   R"("sampleRate":48000,"isFadingOut":false,"isClickEnabled":true,)"
                                   R"("countInRemainingSeconds":0})");
-    EXPECT_EQ(fromJsonText<TransportSnapshot>(kSmallest), starting);
+    EXPECT_EQ(readJson<TransportSnapshot>(kSmallest), starting);
 }
 
 TEST(TransportSnapshot, WritesEveryKeyInOrderAndReadsBackEqual) {
     const TransportSnapshot snapshot = everythingSet();
-    EXPECT_EQ(jsonText(snapshot),
+    EXPECT_EQ(writeJson(snapshot),
               R"({"state":"playing","samplePosition":96000,"playlistIndex":2,)"
               R"("currentSongID":"11111111-2222-3333-4444-555555555555","masterVolume":0.5,"sampleRate":44100,)"
               R"("activePlaylistID":"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE","nextSongIndex":3,"isFadingOut":true,)"
@@ -57,7 +57,7 @@ TEST(TransportSnapshot, WritesEveryKeyInOrderAndReadsBackEqual) {
               R"("cpuLoad":0,"memoryBytes":0,"physicalMemoryBytes":0,"songMemoryBytes":0,"dropoutCount":0,)"
               R"("bufferFrames":256,"sampleRate":48000,"isAudioRunning":true},)"
               R"("stopAfterItemID":"0000000A-000B-000C-000D-00000000000E"})");
-    EXPECT_EQ(fromJsonText<TransportSnapshot>(jsonText(snapshot)), snapshot);
+    EXPECT_EQ(readJson<TransportSnapshot>(writeJson(snapshot)), snapshot);
 }
 
 TEST(TransportSnapshot, ReadsLenientlyWithItsDefaults) {
@@ -87,7 +87,7 @@ TEST(TransportSnapshot, ReadsLenientlyWithItsDefaults) {
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
-        EXPECT_EQ(fromJsonText<TransportSnapshot>(json), expected);
+        EXPECT_EQ(readJson<TransportSnapshot>(json), expected);
     }
 }
 

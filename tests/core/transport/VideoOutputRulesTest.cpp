@@ -5,7 +5,7 @@
 #include "core/transport/VideoOutputPolicy.hpp"
 #include "core/transport/VideoOutputRateFamily.hpp"
 
-#include "JsonTestSupport.hpp"
+#include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace cadenzio {
 namespace {
 
 using testing::decodingError;
-using testing::fromJsonText;
-using testing::jsonText;
+using testing::readJson;
+using testing::writeJson;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -158,12 +158,12 @@ TEST(VideoFrameRateFit, IsEvenOnWholeMultiplesOnly) {
 }
 
 TEST(VideoCopySettings, AreCodedByTheirRawTexts) {
-    EXPECT_EQ(jsonText(VideoOutputRateFamily::hz50), R"("hz50")");
-    EXPECT_EQ(fromJsonText<VideoOutputRateFamily>(R"("hz60")"), VideoOutputRateFamily::hz60);
-    EXPECT_EQ(jsonText(VideoConversionQuality::proxy), R"("proxy")");
-    EXPECT_EQ(fromJsonText<VideoConversionQuality>(R"("lt")"), VideoConversionQuality::lt);
-    EXPECT_EQ(jsonText(VideoFrameRateConversion::nearest), R"("nearest")");
-    EXPECT_EQ(fromJsonText<VideoFrameRateConversion>(R"("blend")"), VideoFrameRateConversion::blend);
+    EXPECT_EQ(writeJson(VideoOutputRateFamily::hz50), R"("hz50")");
+    EXPECT_EQ(readJson<VideoOutputRateFamily>(R"("hz60")"), VideoOutputRateFamily::hz60);
+    EXPECT_EQ(writeJson(VideoConversionQuality::proxy), R"("proxy")");
+    EXPECT_EQ(readJson<VideoConversionQuality>(R"("lt")"), VideoConversionQuality::lt);
+    EXPECT_EQ(writeJson(VideoFrameRateConversion::nearest), R"("nearest")");
+    EXPECT_EQ(readJson<VideoFrameRateConversion>(R"("blend")"), VideoFrameRateConversion::blend);
     EXPECT_EQ(decodingError<VideoOutputRateFamily>(R"("Hz50")")->kind(), JsonErrorKind::dataCorrupted);
     EXPECT_EQ(decodingError<VideoConversionQuality>(R"("LT")")->kind(), JsonErrorKind::dataCorrupted);
     EXPECT_EQ(decodingError<VideoFrameRateConversion>(R"("")")->kind(), JsonErrorKind::dataCorrupted);
