@@ -59,6 +59,17 @@ std::optional<JsonDecodingError> readError(std::string_view text) {
     return error;
 }
 
+/// The JSON object `objectText` with the member `key` set to `valueText`, or
+/// removed when `valueText` is empty.
+inline std::string withMember(std::string_view objectText, std::string_view key, std::string_view valueText) {
+    JsonValue json = parseJsonText(objectText);
+    if (valueText.empty())
+        json.erase(std::string(key));
+    else
+        json[std::string(key)] = parseJsonText(valueText);
+    return writeJsonText(json);
+}
+
 /// One bad input, the kind of error it gives and the coding path of the failing value.
 struct BadJsonCase {
     std::string text;

@@ -2,22 +2,13 @@
 
 #include "core/foundation/HashCombine.hpp"
 #include "core/json/JsonCoding.hpp"
-
-#include <algorithm>
+#include "core/model/ClickLimits.hpp"
 
 namespace cadenzio {
-namespace {
-
-constexpr double kMinBpm = 30;
-constexpr double kMaxBpm = 300;
-constexpr std::int64_t kMaxBeatsPerBar = 16;
-
-} // namespace
 
 ClickChange::ClickChange(double bpm, std::int64_t beatsPerBar, std::int64_t beatUnit, bool ramp)
-    : bpm(bpm >= kMinBpm ? std::min(bpm, kMaxBpm) : kMinBpm),
-      beatsPerBar(std::clamp<std::int64_t>(beatsPerBar, 1, kMaxBeatsPerBar)), beatUnit(beatUnit == 8 ? 8 : 4),
-      ramp(ramp) {}
+    : bpm(ClickLimits::bpm(bpm)), beatsPerBar(ClickLimits::beatsPerBar(beatsPerBar)),
+      beatUnit(ClickLimits::beatUnit(beatUnit)), ramp(ramp) {}
 
 JsonValue JsonCodec<ClickChange>::encode(const ClickChange& change) {
     return JsonObjectWriter()

@@ -2,6 +2,7 @@
 
 #include "core/foundation/Clamping.hpp"
 #include "core/json/JsonCoding.hpp"
+#include "core/model/ClickLimits.hpp"
 #include "core/text/Format.hpp"
 
 namespace cadenzio {
@@ -9,9 +10,9 @@ namespace cadenzio {
 ClickSettings::ClickSettings(double bpm, int beatsPerBar, int beatUnit, ClickSound sound, double accentLevel,
                              double beatLevel, int subdivision, double subdivisionLevel, double firstBeatSeconds,
                              bool fromFileStart, std::optional<Uuid> referenceTrackID)
-    : bpm(clampedTo(bpm, minBPM, maxBPM)), beatsPerBar(std::clamp(beatsPerBar, 1, 16)), beatUnit(beatUnit == 8 ? 8 : 4),
-      sound(sound), accentLevel(clampedTo(accentLevel, 0, 1)), beatLevel(clampedTo(beatLevel, 0, 1)),
-      subdivision(subdivision == 2 || subdivision == 4 ? subdivision : 1),
+    : bpm(ClickLimits::bpm(bpm)), beatsPerBar(static_cast<int>(ClickLimits::beatsPerBar(beatsPerBar))),
+      beatUnit(ClickLimits::beatUnit(beatUnit)), sound(sound), accentLevel(clampedTo(accentLevel, 0, 1)),
+      beatLevel(clampedTo(beatLevel, 0, 1)), subdivision(subdivision == 2 || subdivision == 4 ? subdivision : 1),
       subdivisionLevel(clampedTo(subdivisionLevel, 0, 1)), firstBeatSeconds(atLeast(firstBeatSeconds, 0)),
       fromFileStart(fromFileStart), referenceTrackID(referenceTrackID) {}
 

@@ -13,9 +13,6 @@
 namespace cadenzio {
 
 struct ClickSettings {
-    static constexpr double minBPM = 30;
-    static constexpr double maxBPM = 300;
-
     ClickSettings(double bpm, int beatsPerBar, int beatUnit, ClickSound sound, double accentLevel, double beatLevel,
                   int subdivision, double subdivisionLevel, double firstBeatSeconds, bool fromFileStart,
                   std::optional<Uuid> referenceTrackID);

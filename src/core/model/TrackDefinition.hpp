@@ -47,7 +47,8 @@ struct TrackDefinition {
     /// The track's own device and first channel, for when it reaches no group.
     OutputRouting routing;
     TrackMixState mix;
-    /// The media file (audio, MIDI or video) relative to the show folder.
+    /// The media file (audio, MIDI or video) relative to the show folder, stored
+    /// as read: join it to the folder only through SafeRelativePath.
     std::optional<std::string> mediaRelativePath;
     /// A source video file that belongs to the track, relative to the show folder.
     std::optional<std::string> videoSourceRelativePath;
@@ -67,6 +68,9 @@ struct TrackDefinition {
     /// Control events the track sends instead of its MIDI file; an empty list is
     /// not the same as none.
     std::optional<std::vector<MIDIControlEvent>> midiEvents;
+
+    /// A media path is present and not empty.
+    bool hasMedia() const { return mediaRelativePath && !mediaRelativePath->empty(); }
 
     /// A copy for pasting: a new id, the name followed directly by `nameSuffix`,
     /// and lanes and points with new ids; everything else (MIDI event ids too) kept.

@@ -1,0 +1,23 @@
+#include "core/io/SafeRelativePath.hpp"
+
+namespace cadenzio::SafeRelativePath {
+
+bool isSafe(std::string_view relativePath) {
+    if (relativePath.empty() || relativePath.front() == '/') return false;
+    if (relativePath.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = relativePath.find('/', start);
+        const std::string_view component = relativePath.substr(start, slash - start);
+        if (component.empty() || component == "." || component == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+std::optional<std::filesystem::path> join(const std::filesystem::path& folder, std::string_view relativePath) {
+    if (!isSafe(relativePath)) return std::nullopt;
+    return folder / std::filesystem::path(relativePath);
+}
+
+} // namespace cadenzio::SafeRelativePath
