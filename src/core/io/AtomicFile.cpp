@@ -10,7 +10,7 @@ namespace cadenzio {
 namespace {
 
 [[noreturn]] void failWithErrno(const std::filesystem::path& path, const char* action, int error) {
-    throw FileError(path, std::string("Could not ") + action + " " + path.string() + ": " + std::strerror(error));
+    throw FileError::fromErrno(path, action, error);
 }
 
 /// Writes all bytes, retrying short writes and interruptions.
@@ -26,14 +26,18 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+} // namespace
+
+FileError FileError::fromErrno(const std::filesystem::path& path, const char* action, int error) {
+    return FileError(path, std::string("Could not ") + action + " " + path.string() + ": " + std::strerror(error));
+}
+
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
-
-} // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, AtomicWriteOptions options) {
     const std::filesystem::path folder = path.parent_path();

@@ -15,6 +15,8 @@ class FileError : public std::runtime_error {
 public:
     FileError(std::filesystem::path path, const std::string& message)
         : std::runtime_error(message), path_(std::move(path)) {}
+    /// "Could not <action> <path>: <the system's text for the error number>".
+    static FileError fromErrno(const std::filesystem::path& path, const char* action, int error);
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -30,6 +32,9 @@ struct AtomicWriteOptions {
 
 /// Replaces the file's content atomically; throws FileError.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, AtomicWriteOptions options = {});
+
+/// Makes a rename or a new entry in the folder durable (best effort; failures are ignored).
+void syncFolder(const std::filesystem::path& folder);
 
 /// The whole file, or no value when it does not exist; throws FileError on other failures.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

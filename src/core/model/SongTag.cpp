@@ -1,8 +1,15 @@
 #include "core/model/SongTag.hpp"
 
 #include "core/json/JsonCoding.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/tags/TagTables.hpp"
 
 namespace cadenzio {
+
+std::string SongTag::label() const {
+    const std::string_view english = TagTables::englishLabel(key);
+    return english.empty() ? key : L(english);
+}
 
 JsonValue JsonCodec<SongTag>::encode(const SongTag& tag) {
     return JsonObjectWriter().put("key", tag.key).put("value", tag.value).take();

@@ -13,6 +13,10 @@ struct SongTag {
     std::string key;
     std::string value;
 
+    /// The key's display label in the current language; a key that is not one of
+    /// the canonical keys is its own label.
+    std::string label() const;
+
     friend bool operator==(const SongTag&, const SongTag&) = default;
 };
 

@@ -10,6 +10,10 @@ namespace cadenzio {
 /// The text in Normalization Form C. Invalid UTF-8 comes back unchanged.
 std::string nfc(std::string_view text);
 
+/// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+/// code points above U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
 /// True when both texts are the same after canonical normalization.
 bool canonicallyEqual(std::string_view a, std::string_view b);
 

@@ -1,11 +1,11 @@
 #include "network/pairing/SyncCrypto.hpp"
 
+#include "core/crypto/Hkdf.hpp"
 #include "core/text/Format.hpp"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/kdf.h>
 #include <openssl/rand.h>
 
 #include <memory>
@@ -28,10 +28,6 @@ struct CipherContextFree {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-struct KeyContextFree {
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
-};
-
 Bytes proofInput(std::string_view deviceID, std::span<const std::uint8_t> nonce) {
     Bytes input(kProofContext.begin(), kProofContext.end());
     input.insert(input.end(), deviceID.begin(), deviceID.end());
@@ -40,19 +36,13 @@ Bytes proofInput(std::string_view deviceID, std::span<const std::uint8_t> nonce)
 }
 
 std::optional<Bytes> sealKey(std::string_view pin, std::span<const std::uint8_t> nonce) {
-    std::unique_ptr<EVP_PKEY_CTX, KeyContextFree> context(EVP_PKEY_CTX_new_id(EVP_PKEY_HKDF, nullptr));
-    Bytes key(kKeyLength);
-    std::size_t length = key.size();
-    if (!context || EVP_PKEY_derive_init(context.get()) <= 0 ||
-        EVP_PKEY_CTX_set_hkdf_md(context.get(), EVP_sha256()) <= 0 ||
-        EVP_PKEY_CTX_set1_hkdf_salt(context.get(), nonce.data(), static_cast<int>(nonce.size())) <= 0 ||
-        EVP_PKEY_CTX_set1_hkdf_key(context.get(), reinterpret_cast<const unsigned char*>(pin.data()),
-                                   static_cast<int>(pin.size())) <= 0 ||
-        EVP_PKEY_CTX_add1_hkdf_info(context.get(), reinterpret_cast<const unsigned char*>(kSealInfo.data()),
-                                    static_cast<int>(kSealInfo.size())) <= 0 ||
-        EVP_PKEY_derive(context.get(), key.data(), &length) <= 0 || length != kKeyLength)
+    const auto key = reinterpret_cast<const std::uint8_t*>(pin.data());
+    const auto info = reinterpret_cast<const std::uint8_t*>(kSealInfo.data());
+    try {
+        return hkdfSha256({key, pin.size()}, nonce, {info, kSealInfo.size()}, kKeyLength);
+    } catch (const std::runtime_error&) {
         return std::nullopt;
-    return key;
+    }
 }
 
 /// A uniform whole number below `bound`, by rejection of the biased top range.

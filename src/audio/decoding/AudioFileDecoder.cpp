@@ -1,0 +1,73 @@
+#include "audio/decoding/AudioFileDecoder.hpp"
+
+#include "audio/decoding/DecoderError.hpp"
+#include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
+#include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+namespace cadenzio {
+namespace {
+
+// A decoded sound holds at most this many frames.
+constexpr std::int64_t maxFrames = std::numeric_limits<std::uint32_t>::max();
+// Upper bound of decoded frames per byte of file used to judge a header's length:
+// far above any real codec, so only a damaged header is ignored.
+constexpr std::int64_t maxFramesPerFileByte = 64;
+
+// Room for the whole result up front, so that the samples are allocated once in the
+// usual case; growth still works when the header's length is short.
+void reserveForResult(std::vector<float>& samples, const media::AudioStreamReader& reader, double rateRatio,
+                      const std::filesystem::path& path) {
+    const std::optional<std::int64_t> frames = reader.estimatedFrames();
+    const int channels = reader.parameters().ch_layout.nb_channels;
+    std::error_code error;
+    const auto fileSize = std::filesystem::file_size(path, error);
+    if (!frames || channels <= 0 || error) return;
+    const double plausible = static_cast<double>(fileSize) * maxFramesPerFileByte;
+    const double wanted =
+        std::min(static_cast<double>(*frames), plausible) * rateRatio + 1 + media::SampleConverter::headroomFrames;
+    if (wanted > static_cast<double>(maxFrames)) return;
+    samples.reserve(static_cast<std::size_t>(wanted) * static_cast<std::size_t>(channels));
+}
+
+} // namespace
+
+PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::optional<double> targetSampleRate) {
+    media::AudioStreamReader reader(url);
+    const std::optional<int> outputRate =
+        targetSampleRate ? std::optional<int>(media::SampleConverter::integralRate(*targetSampleRate)) : std::nullopt;
+    const int sourceRate = reader.parameters().sample_rate;
+    const double rateRatio = outputRate && sourceRate > 0 ? static_cast<double>(*outputRate) / sourceRate : 1.0;
+
+    std::vector<float> samples;
+    media::AudioStreamReader::Outcome outcome;
+    try {
+        reserveForResult(samples, reader, rateRatio, url);
+        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [](std::vector<float>& piece, int channels) {
+            if (static_cast<std::int64_t>(piece.size()) / channels > maxFrames)
+                throw DecoderError(DecoderError::Code::bufferAllocationFailed);
+        });
+    } catch (const std::bad_alloc&) {
+        throw DecoderError(DecoderError::Code::bufferAllocationFailed);
+    } catch (const std::length_error&) {
+        throw DecoderError(DecoderError::Code::bufferAllocationFailed);
+    }
+    if (outcome.readFailed || (outcome.decodedFrames == 0 && outcome.damagedPackets > 0)) throw media::readError(url);
+
+    // A rate conversion yields at most ratio × length + 1 frames.
+    if (outcome.channelCount > 0 && outcome.sourceSampleRate > 0 && outcome.sampleRate != outcome.sourceSampleRate) {
+        const double ratio = static_cast<double>(outcome.sampleRate) / outcome.sourceSampleRate;
+        const auto limit = static_cast<std::size_t>(ratio * static_cast<double>(outcome.decodedFrames) + 1) *
+                           static_cast<std::size_t>(outcome.channelCount);
+        if (samples.size() > limit) samples.resize(limit);
+    }
+    if (samples.capacity() - samples.size() > samples.size() / 8) samples.shrink_to_fit();
+    return PCMBuffer(outcome.sampleRate, outcome.channelCount, std::move(samples));
+}
+
+} // namespace cadenzio

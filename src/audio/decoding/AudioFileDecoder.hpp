@@ -1,0 +1,21 @@
+// Decodes a whole audio file (WAV, AIFF, CAF, FLAC, M4A with AAC or Apple Lossless,
+// MP3 and the like; also the first sound track of an MP4 or QuickTime file) into
+// interleaved 32-bit float in memory, converted to a requested sample rate.
+#pragma once
+
+#include "audio/decoding/PCMBuffer.hpp"
+
+#include <filesystem>
+#include <optional>
+
+namespace cadenzio {
+
+class AudioFileDecoder {
+public:
+    /// The file's sound at `targetSampleRate` (none: the file's own rate), with the
+    /// file's channels. Throws FileError when the file cannot be opened or read, and
+    /// DecoderError when its sound cannot be held or converted.
+    static PCMBuffer decode(const std::filesystem::path& url, std::optional<double> targetSampleRate = std::nullopt);
+};
+
+} // namespace cadenzio

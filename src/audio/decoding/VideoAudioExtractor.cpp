@@ -1,0 +1,205 @@
+#include "audio/decoding/VideoAudioExtractor.hpp"
+
+#include "audio/decoding/DecoderError.hpp"
+#include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
+#include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
+#include "audio/decoding/ffmpeg/MediaOutput.hpp"
+#include "core/localization/Localization.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace cadenzio {
+namespace {
+
+using ExtractError = VideoAudioExtractor::ExtractError;
+
+// Extensions of the containers whose every track the system knows: such a file
+// without sound is a video without sound, not an unknown format.
+constexpr std::array<std::string_view, 6> fullyKnownContainers = {"mov", "mp4", "m4v", "3gp", "3g2", "m4a"};
+// Packets read in search of the first decodable sound, or of encryption marks.
+constexpr int probePacketLimit = 10000;
+constexpr int protectionPacketLimit = 16;
+constexpr int defaultWAVSampleRate = 48000;
+
+std::string lowerExtension(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
+    return extension;
+}
+
+bool isCopyable(const AVCodecParameters& sound) {
+    const bool codec = sound.codec_id == AV_CODEC_ID_AAC || sound.codec_id == AV_CODEC_ID_ALAC;
+    return codec && (sound.ch_layout.nb_channels == 1 || sound.ch_layout.nb_channels == 2);
+}
+
+void removeIfPresent(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+void createFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw media::writeError(folder);
+}
+
+// The sound's packets copied unchanged into an M4A file.
+void passThrough(const std::filesystem::path& video, const std::filesystem::path& destination) {
+    removeIfPresent(destination);
+    media::MediaInput input(video);
+    const AVStream* source = input.firstAudioStream();
+    if (!source) throw ExtractError(ExtractError::Code::unreadable);
+    input.keepOnly(source);
+    media::MediaOutput output(destination, "ipod");
+    if (avcodec_parameters_copy(output.stream()->codecpar, source->codecpar) < 0)
+        throw ExtractError(ExtractError::Code::writeFailed);
+    output.stream()->codecpar->codec_tag = 0;
+    output.stream()->time_base = source->time_base;
+    if (output.start() < 0) throw ExtractError(ExtractError::Code::writeFailed);
+
+    media::PacketPtr packet(av_packet_alloc());
+    if (!packet) throw ExtractError(ExtractError::Code::writeFailed);
+    try {
+        while (input.read(packet.get())) {
+            if (packet->stream_index != source->index) continue;
+            av_packet_rescale_ts(packet.get(), source->time_base, output.stream()->time_base);
+            packet->pos = -1;
+            if (output.write(packet.get()) < 0) throw ExtractError(ExtractError::Code::writeFailed);
+        }
+    } catch (const FileError&) {
+        throw ExtractError(ExtractError::Code::unreadable);
+    }
+    if (output.finish() < 0) throw ExtractError(ExtractError::Code::writeFailed);
+}
+
+void describeFloatWAV(AVCodecParameters& stream, int sampleRate, int channels) {
+    stream.codec_type = AVMEDIA_TYPE_AUDIO;
+    stream.codec_id = AV_CODEC_ID_PCM_F32LE;
+    stream.sample_rate = sampleRate;
+    av_channel_layout_default(&stream.ch_layout, channels);
+    stream.bits_per_coded_sample = 32;
+    stream.block_align = 4 * channels;
+    stream.bit_rate = static_cast<std::int64_t>(sampleRate) * channels * 32;
+}
+
+// The sound decoded to 32-bit float at its own rate, mono or stereo, in a WAV file.
+void writeFloatWAV(const std::filesystem::path& video, const std::filesystem::path& destination) {
+    std::optional<media::AudioStreamReader> reader;
+    try {
+        reader.emplace(video);
+    } catch (const FileError&) {
+        throw ExtractError(ExtractError::Code::unreadable);
+    }
+    const AVCodecParameters& source = reader->parameters();
+    const int channels = source.ch_layout.nb_channels == 1 ? 1 : 2;
+    const int sampleRate = source.sample_rate > 0 ? source.sample_rate : defaultWAVSampleRate;
+
+    media::MediaOutput output(destination, "wav");
+    describeFloatWAV(*output.stream()->codecpar, sampleRate, channels);
+    output.stream()->time_base = AVRational{1, sampleRate};
+    // Sizes past 4 GiB (about three hours of stereo) need the RF64 form of the header.
+    if (output.start({{"rf64", "auto"}}) < 0) throw media::writeError(destination);
+
+    media::PacketPtr packet(av_packet_alloc());
+    if (!packet) throw ExtractError(ExtractError::Code::writeFailed);
+    std::int64_t writtenFrames = 0;
+    std::vector<float> piece;
+    media::AudioStreamReader::Outcome outcome;
+    try {
+        outcome = reader->decodeAll({sampleRate, channels}, piece, [&](std::vector<float>& samples, int) {
+            const auto frames = static_cast<std::int64_t>(samples.size()) / channels;
+            if (frames == 0) return;
+            const auto bytes = static_cast<int>(frames * channels * sizeof(float));
+            if (av_new_packet(packet.get(), bytes) < 0) throw ExtractError(ExtractError::Code::writeFailed);
+            std::memcpy(packet->data, samples.data(), static_cast<std::size_t>(bytes));
+            packet->pts = packet->dts = writtenFrames;
+            packet->duration = frames;
+            if (output.write(packet.get()) < 0) throw media::writeError(destination);
+            writtenFrames += frames;
+            samples.clear();
+        });
+    } catch (const DecoderError&) {
+        throw ExtractError(ExtractError::Code::writeFailed);
+    }
+    if (outcome.readFailed || writtenFrames == 0) throw ExtractError(ExtractError::Code::unreadable);
+    if (output.finish() < 0) throw media::writeError(destination);
+}
+
+void decodeToWAV(const std::filesystem::path& video, const std::filesystem::path& destination) {
+    removeIfPresent(destination);
+    try {
+        writeFloatWAV(video, destination);
+    } catch (...) {
+        removeIfPresent(destination);
+        throw;
+    }
+}
+
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+VideoAudioExtractor::ExtractError::ExtractError(Code code)
+    : std::runtime_error(code == Code::unreadable ? L("The sound of the video cannot be read.")
+                                                  : L("The sound of the video cannot be written.")),
+      code_(code) {}
+
+VideoAudioExtractor::Probe VideoAudioExtractor::probe(const std::filesystem::path& url) {
+    try {
+        media::MediaInput input(url);
+        if (input.isProtected()) return Probe::protectedContent;
+        if (input.firstAudioStream()) {
+            media::AudioStreamReader reader(std::move(input));
+            const bool decodes = reader.decodesAFrame(probePacketLimit);
+            if (reader.input().isProtected()) return Probe::protectedContent;
+            return decodes ? Probe::extractable : Probe::unsupported;
+        }
+        media::PacketPtr packet(av_packet_alloc());
+        for (int read = 0; packet && read < protectionPacketLimit && input.read(packet.get()); ++read) {
+        }
+        if (input.isProtected()) return Probe::protectedContent;
+        const std::string extension = lowerExtension(url);
+        const bool known = std::find(fullyKnownContainers.begin(), fullyKnownContainers.end(), extension) !=
+                           fullyKnownContainers.end();
+        return known && input.hasVideo() ? Probe::noAudio : Probe::unsupported;
+    } catch (const std::exception&) {
+        return Probe::unsupported;
+    }
+}
+
+std::filesystem::path VideoAudioExtractor::extract(const std::filesystem::path& from,
+                                                   const std::filesystem::path& toDirectory,
+                                                   const std::string& baseName) {
+    if (!isPlainFileName(baseName)) throw ExtractError(ExtractError::Code::writeFailed);
+    bool copyable = false;
+    try {
+        media::MediaInput input(from);
+        const AVStream* sound = input.firstAudioStream();
+        if (!sound) throw ExtractError(ExtractError::Code::unreadable);
+        copyable = isCopyable(*sound->codecpar);
+    } catch (const FileError&) {
+        throw ExtractError(ExtractError::Code::unreadable);
+    }
+    createFolder(toDirectory);
+    if (copyable) {
+        const std::filesystem::path destination = toDirectory / (baseName + ".m4a");
+        try {
+            passThrough(from, destination);
+            return destination;
+        } catch (const std::exception&) {
+            removeIfPresent(destination);
+        }
+    }
+    const std::filesystem::path destination = toDirectory / (baseName + ".wav");
+    decodeToWAV(from, destination);
+    return destination;
+}
+
+} // namespace cadenzio

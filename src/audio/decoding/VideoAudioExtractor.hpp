@@ -1,0 +1,40 @@
+// The sound of a video file: whether it has usable sound, and writing that sound out
+// as an audio file. AAC and Apple Lossless sound of one or two channels is copied
+// unchanged into an ".m4a" file; any other sound is decoded into a ".wav" file of
+// 32-bit float samples at the source rate with at most two channels.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace cadenzio {
+
+class VideoAudioExtractor {
+public:
+    enum class Probe { extractable, noAudio, protectedContent, unsupported };
+
+    /// Why writing the sound out failed. Callers put their own sentence around `what()`.
+    class ExtractError : public std::runtime_error {
+    public:
+        enum class Code { unreadable, writeFailed };
+        explicit ExtractError(Code code);
+        Code code() const { return code_; }
+        bool operator==(const ExtractError& other) const { return code_ == other.code_; }
+
+    private:
+        Code code_;
+    };
+
+    /// What the file offers as a source of sound; never fails.
+    static Probe probe(const std::filesystem::path& url);
+
+    /// Writes the sound to `directory`/`baseName` with the extension "m4a" or "wav",
+    /// replacing a file of that name, and returns its path. Creates the folder.
+    /// Throws ExtractError, or FileError when a file or folder cannot be created or
+    /// written.
+    static std::filesystem::path extract(const std::filesystem::path& from, const std::filesystem::path& toDirectory,
+                                         const std::string& baseName);
+};
+
+} // namespace cadenzio

@@ -1,0 +1,113 @@
+#include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
+
+#include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
+
+namespace cadenzio::media {
+
+AudioStreamReader::AudioStreamReader(const std::filesystem::path& path) : AudioStreamReader(MediaInput(path)) {}
+
+AudioStreamReader::AudioStreamReader(MediaInput input) : input_(std::move(input)) {
+    const std::filesystem::path& path = input_.path();
+    stream_ = input_.firstAudioStream();
+    if (!stream_) throw readError(path);
+    input_.keepOnly(stream_);
+    const AVCodec* codec = avcodec_find_decoder(stream_->codecpar->codec_id);
+    decoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
+    int opened =
+        decoder_ ? avcodec_parameters_to_context(decoder_.get(), stream_->codecpar) : AVERROR_DECODER_NOT_FOUND;
+    if (opened >= 0) {
+        decoder_->pkt_timebase = stream_->time_base;
+        opened = avcodec_open2(decoder_.get(), codec, nullptr);
+    }
+    if (opened < 0) throw readError(path);
+}
+
+std::optional<std::int64_t> AudioStreamReader::estimatedFrames() const {
+    const int rate = stream_->codecpar->sample_rate;
+    if (rate <= 0) return std::nullopt;
+    if (stream_->duration != AV_NOPTS_VALUE && stream_->duration > 0)
+        return av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, rate});
+    if (input_.context()->duration != AV_NOPTS_VALUE && input_.context()->duration > 0)
+        return av_rescale(input_.context()->duration, rate, AV_TIME_BASE);
+    return std::nullopt;
+}
+
+bool AudioStreamReader::readPacket(AVPacket* packet) {
+    while (input_.read(packet)) {
+        if (packet->stream_index == stream_->index) return true;
+    }
+    return false;
+}
+
+bool AudioStreamReader::decodesAFrame(int packetLimit) {
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    if (!packet || !frame) return false;
+    try {
+        for (int read = 0; read < packetLimit && readPacket(packet.get()); ++read) {
+            if (input_.isProtected()) return false;
+            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) continue;
+            if (avcodec_receive_frame(decoder_.get(), frame.get()) >= 0) return true;
+        }
+    } catch (const FileError&) {
+    }
+    return false;
+}
+
+bool AudioStreamReader::sameShape(const AVFrame& frame, const AVFrame& first) const {
+    return frame.format == first.format && frame.sample_rate == first.sample_rate &&
+           av_channel_layout_compare(&frame.ch_layout, &first.ch_layout) == 0;
+}
+
+AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, std::vector<float>& samples,
+                                                        const PieceHandler& onPiece) {
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    FramePtr first(av_frame_alloc());
+    if (!packet || !frame || !first) throw std::bad_alloc();
+    Outcome outcome;
+    std::optional<SampleConverter> converter;
+
+    const auto receiveFrames = [&] {
+        while (avcodec_receive_frame(decoder_.get(), frame.get()) >= 0) {
+            if (!converter) {
+                first->format = frame->format;
+                first->sample_rate = frame->sample_rate;
+                av_channel_layout_copy(&first->ch_layout, &frame->ch_layout);
+                converter.emplace(static_cast<AVSampleFormat>(frame->format), frame->sample_rate, frame->ch_layout,
+                                  format.sampleRate.value_or(frame->sample_rate),
+                                  format.channelCount.value_or(frame->ch_layout.nb_channels));
+            } else if (!sameShape(*frame, *first)) {
+                ++outcome.damagedPackets;
+                av_frame_unref(frame.get());
+                continue;
+            }
+            outcome.decodedFrames += frame->nb_samples;
+            converter->convert(frame->extended_data, frame->nb_samples, samples);
+            av_frame_unref(frame.get());
+            if (onPiece) onPiece(samples, converter->outputChannels());
+        }
+    };
+
+    try {
+        while (readPacket(packet.get())) {
+            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) ++outcome.damagedPackets;
+            receiveFrames();
+        }
+    } catch (const FileError&) {
+        outcome.readFailed = true;
+    }
+    avcodec_send_packet(decoder_.get(), nullptr);
+    receiveFrames();
+    if (converter) {
+        converter->flush(samples);
+        if (onPiece) onPiece(samples, converter->outputChannels());
+    }
+    outcome.sourceSampleRate = converter ? first->sample_rate : parameters().sample_rate;
+    outcome.sampleRate = converter ? converter->outputRate() : format.sampleRate.value_or(parameters().sample_rate);
+    outcome.channelCount =
+        converter ? converter->outputChannels() : format.channelCount.value_or(parameters().ch_layout.nb_channels);
+    return outcome;
+}
+
+} // namespace cadenzio::media

@@ -1,0 +1,63 @@
+// Decodes the first audio stream of a media file and hands its sound on as
+// interleaved 32-bit float at the rate and channel count asked for. Damaged packets
+// are skipped; a failing read of the file stops the decoding and is reported.
+#pragma once
+
+#include "audio/decoding/ffmpeg/MediaInput.hpp"
+#include "audio/decoding/ffmpeg/SampleConverter.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace cadenzio::media {
+
+class AudioStreamReader {
+public:
+    /// Opens the file and the decoder of its first audio stream; throws FileError when
+    /// the file cannot be opened, has no audio stream or no decoder for it.
+    explicit AudioStreamReader(const std::filesystem::path& path);
+    /// Same, on a file opened already.
+    explicit AudioStreamReader(MediaInput input);
+
+    MediaInput& input() { return input_; }
+    const AVCodecParameters& parameters() const { return *stream_->codecpar; }
+    /// The stream's length in frames by its header (an estimate for compressed
+    /// formats), or none.
+    std::optional<std::int64_t> estimatedFrames() const;
+
+    /// Reads until the first frame decodes, at most `packetLimit` packets; true when
+    /// one did. Stops without decoding at an encrypted packet.
+    bool decodesAFrame(int packetLimit);
+
+    struct Format {
+        std::optional<int> sampleRate;   ///< none: the stream's own
+        std::optional<int> channelCount; ///< none: the stream's own
+    };
+    struct Outcome {
+        int sampleRate = 0;
+        int channelCount = 0;
+        int sourceSampleRate = 0;       ///< rate of the decoded frames, before conversion
+        std::int64_t decodedFrames = 0; ///< frames decoded, before any rate conversion
+        int damagedPackets = 0;
+        bool readFailed = false; ///< reading the file stopped before its end
+    };
+    /// Called after every converted piece was appended to `samples` (of the given
+    /// channel count); may take the samples away.
+    using PieceHandler = std::function<void(std::vector<float>& samples, int channelCount)>;
+
+    /// Decodes the whole stream into `samples`; throws DecoderError when the sound
+    /// cannot be converted to `format`.
+    Outcome decodeAll(Format format, std::vector<float>& samples, const PieceHandler& onPiece = {});
+
+private:
+    bool readPacket(AVPacket* packet);
+    bool sameShape(const AVFrame& frame, const AVFrame& first) const;
+
+    MediaInput input_;
+    AVStream* stream_ = nullptr;
+    CodecContextPtr decoder_;
+};
+
+} // namespace cadenzio::media

@@ -1,0 +1,15 @@
+// The file errors of reading and writing media, with the texts the operator sees.
+#pragma once
+
+#include "core/io/AtomicFile.hpp"
+
+#include <filesystem>
+
+namespace cadenzio::media {
+
+/// The file cannot be opened, holds no readable sound or fails while being read.
+FileError readError(const std::filesystem::path& path);
+/// The file or its folder cannot be created or written.
+FileError writeError(const std::filesystem::path& path);
+
+} // namespace cadenzio::media

@@ -1,0 +1,43 @@
+// A media file opened for reading through FFmpeg, limited to local files and to the
+// containers the system reads: WAV, Wave64, AIFF, CAF, FLAC, MP3, ADTS AAC, AC-3,
+// AMR, Sun audio and the QuickTime/MP4 family (mov, mp4, m4a, m4v, 3gp). Other
+// containers, playlists and network references are refused.
+#pragma once
+
+#include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
+
+#include <filesystem>
+
+namespace cadenzio::media {
+
+class MediaInput {
+public:
+    /// Opens the file and reads its stream information; throws FileError.
+    explicit MediaInput(const std::filesystem::path& path);
+
+    AVFormatContext* context() const { return context_.get(); }
+    const std::filesystem::path& path() const { return path_; }
+
+    /// The first audio stream in stream order, or none.
+    AVStream* firstAudioStream() const;
+    /// True when a stream carries pictures (cover art does not count).
+    bool hasVideo() const;
+
+    /// Reads from now on only the packets of this stream.
+    void keepOnly(const AVStream* stream);
+
+    /// The next packet of a stream that is not discarded; false at the end of the
+    /// file. Throws FileError when reading fails.
+    bool read(AVPacket* packet);
+
+    /// True when a stream is marked as encrypted or a packet read so far carried
+    /// encryption information.
+    bool isProtected() const;
+
+private:
+    std::filesystem::path path_;
+    InputContextPtr context_;
+    bool sawEncryptedPacket_ = false;
+};
+
+} // namespace cadenzio::media

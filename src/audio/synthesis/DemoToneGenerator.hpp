@@ -1,0 +1,18 @@
+// The placeholder sound of an audio track that has no media file yet: a sine tone
+// whose pitch follows the track's name (a click, a bass, a guide …), with 10 ms
+// fades at both ends.
+#pragma once
+
+#include "audio/decoding/PCMBuffer.hpp"
+
+#include <string_view>
+
+namespace cadenzio {
+
+class DemoToneGenerator {
+public:
+    /// At least one frame; two channels for a stereo track, the left at 0.85 of the right.
+    static PCMBuffer buffer(std::string_view trackName, bool stereo, double durationSeconds, double sampleRate);
+};
+
+} // namespace cadenzio

@@ -1,0 +1,21 @@
+// Turning a length in samples, computed in floating point, into a count that is
+// safe to allocate and index: truncated toward zero, 0 for anything not positive or
+// not a number, and never beyond what a buffer can hold.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace cadenzio {
+
+/// Upper bound of a synthesized buffer's length in samples (about 6 hours of 96 kHz
+/// stereo); longer requests are cut there instead of overflowing.
+inline constexpr std::int64_t maxSynthesizedSamples = std::int64_t{1} << 32;
+
+inline std::int64_t truncatedSampleCount(double samples) {
+    if (!(samples >= 1)) return 0;
+    if (samples >= static_cast<double>(maxSynthesizedSamples)) return maxSynthesizedSamples;
+    return static_cast<std::int64_t>(samples);
+}
+
+} // namespace cadenzio

@@ -1,0 +1,107 @@
+#include "core/io/FileHandle.hpp"
+
+#include "core/io/AtomicFile.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace cadenzio {
+
+FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const char* action) {
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) throw FileError::fromErrno(path, action, errno);
+    return FileHandle(descriptor, path);
+}
+
+FileHandle FileHandle::openForReading(const std::filesystem::path& path) { return open(path, O_RDONLY, "open"); }
+
+FileHandle FileHandle::openForUpdating(const std::filesystem::path& path) { return open(path, O_RDWR, "open"); }
+
+FileHandle FileHandle::createNew(const std::filesystem::path& path) {
+    return open(path, O_WRONLY | O_CREAT | O_EXCL, "create");
+}
+
+FileHandle FileHandle::createOrTruncate(const std::filesystem::path& path) {
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC, "create");
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::uint64_t FileHandle::size() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) throw FileError::fromErrno(path_, "read", errno);
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::uint64_t FileHandle::position() const {
+    const off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
+    if (at < 0) throw FileError::fromErrno(path_, "seek in", errno);
+    return static_cast<std::uint64_t>(at);
+}
+
+void FileHandle::seek(std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(INT64_MAX)) throw FileError::fromErrno(path_, "seek in", EINVAL);
+    if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) throw FileError::fromErrno(path_, "seek in", errno);
+}
+
+std::uint64_t FileHandle::seekToEnd() {
+    const off_t end = ::lseek(descriptor_, 0, SEEK_END);
+    if (end < 0) throw FileError::fromErrno(path_, "seek in", errno);
+    return static_cast<std::uint64_t>(end);
+}
+
+std::size_t FileHandle::readUpTo(std::span<std::uint8_t> buffer) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t got = ::read(descriptor_, buffer.data() + filled, buffer.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError::fromErrno(path_, "read", errno);
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+void FileHandle::write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw FileError::fromErrno(path_, "write", errno);
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+void FileHandle::sync() {
+    if (::fsync(descriptor_) != 0) throw FileError::fromErrno(path_, "write", errno);
+}
+
+void FileHandle::close() {
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (descriptor >= 0 && ::close(descriptor) != 0) throw FileError::fromErrno(path_, "write", errno);
+}
+
+} // namespace cadenzio

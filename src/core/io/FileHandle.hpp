@@ -1,0 +1,54 @@
+// One open file of the operating system that closes itself. Reads and writes
+// retry short transfers and interruptions; every failure throws FileError
+// naming the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace cadenzio {
+
+class FileHandle {
+public:
+    static FileHandle openForReading(const std::filesystem::path& path);
+    /// Reading and writing an existing file, without truncating it.
+    static FileHandle openForUpdating(const std::filesystem::path& path);
+    /// A new file for writing; fails when something already exists at the path.
+    static FileHandle createNew(const std::filesystem::path& path);
+    /// An empty file for writing, replacing the contents of an existing one.
+    static FileHandle createOrTruncate(const std::filesystem::path& path);
+
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    /// Closes the file; a failure to close is ignored.
+    ~FileHandle();
+
+    const std::filesystem::path& path() const { return path_; }
+    std::uint64_t size() const;
+    std::uint64_t position() const;
+    void seek(std::uint64_t offset);
+    /// Moves to the end and returns that position.
+    std::uint64_t seekToEnd();
+
+    /// Fills the buffer from the current position; fewer bytes only at the end of the file.
+    std::size_t readUpTo(std::span<std::uint8_t> buffer);
+    /// Writes every byte at the current position.
+    void write(std::span<const std::uint8_t> bytes);
+    /// Makes what was written durable.
+    void sync();
+    /// Closes the file now, reporting a failure to close.
+    void close();
+
+private:
+    FileHandle(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
+    static FileHandle open(const std::filesystem::path& path, int flags, const char* action);
+
+    int descriptor_ = -1;
+    std::filesystem::path path_;
+};
+
+} // namespace cadenzio

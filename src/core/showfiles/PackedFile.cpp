@@ -1,0 +1,56 @@
+#include "core/showfiles/PackedFile.hpp"
+
+#include "core/io/AtomicFile.hpp"
+#include "core/text/UnicodeText.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace cadenzio {
+namespace {
+
+std::int64_t roundedMilliseconds(const struct timespec& time) {
+    const __int128 nanoseconds = static_cast<__int128>(time.tv_sec) * 1000000000 + time.tv_nsec;
+    const __int128 magnitude = (nanoseconds < 0 ? -nanoseconds : nanoseconds) + 500000;
+    const __int128 milliseconds = magnitude / 1000000;
+    return static_cast<std::int64_t>(nanoseconds < 0 ? -milliseconds : milliseconds);
+}
+
+bool isSkippedName(const std::string& name) { return name == ".DS_Store" || name == "Icon\r"; }
+
+} // namespace
+
+std::vector<PackedFile> PackedFile::regularFiles(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, ec);
+    if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
+    std::string base = folder.string();
+    if (base.empty() || base.back() != '/') base += '/';
+
+    std::vector<PackedFile> files;
+    for (; walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
+        if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
+        const fs::path& path = walk->path();
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT || errno == ELOOP) continue; // a link that leads nowhere
+            throw FileError::fromErrno(path, "read", errno);
+        }
+        if (!S_ISREG(info.st_mode) || isSkippedName(path.filename().string())) continue;
+        std::error_code linkError;
+        if (walk->is_symlink(linkError)) {
+            const fs::path resolved = fs::canonical(path, linkError);
+            if (linkError || !resolved.string().starts_with(base)) continue;
+        }
+        files.push_back({path, nfc(path.string().substr(base.size())), static_cast<std::uint64_t>(info.st_size),
+                         roundedMilliseconds(info.st_mtim)});
+    }
+    if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
+    std::stable_sort(files.begin(), files.end(),
+                     [](const PackedFile& a, const PackedFile& b) { return a.relativePath < b.relativePath; });
+    return files;
+}
+
+} // namespace cadenzio

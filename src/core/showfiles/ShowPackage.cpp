@@ -1,0 +1,218 @@
+#include "core/showfiles/ShowPackage.hpp"
+
+#include "core/foundation/Uuid.hpp"
+#include "core/io/AtomicFile.hpp"
+#include "core/io/FileHandle.hpp"
+#include "core/showfiles/PackedFile.hpp"
+#include "core/showfiles/ShowPackageError.hpp"
+#include "core/showfiles/ShowPackageFormat.hpp"
+#include "core/showfiles/ShowPackageRecords.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using Format = ShowPackageFormat;
+using Entry = ShowPackageFormat::Entry;
+
+/// Progress over the plaintext bytes of one operation.
+struct Progression {
+    const ShowPackage::Progress& callback;
+    double total = 1;
+    std::uint64_t completed = 0;
+
+    void report(std::uint64_t doneInFile) const {
+        if (callback) callback(static_cast<double>(completed + doneInFile) / total);
+    }
+};
+
+double progressTotal(std::uint64_t bytes) { return bytes <= 1 ? 1.0 : static_cast<double>(bytes); }
+
+std::vector<PackedFile> listFolder(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(folder, ec);
+    if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
+    return PackedFile::regularFiles(resolved);
+}
+
+/// Writes one file as an entry at `offset`: its nonce, then its chunk records.
+Entry writeEntry(const PackedFile& source, std::uint64_t offset, ShowPackageRecords& records, FileHandle& package,
+                 Progression& progression, std::vector<std::uint8_t>& chunk) {
+    package.seek(offset);
+    Entry entry{source.relativePath, {}, offset, Format::EntryNonce{}.size(), source.size, source.modifiedMs};
+    Format::randomBytes(entry.nonce);
+    package.write(entry.nonce);
+    FileHandle file = FileHandle::openForReading(source.url);
+    std::uint64_t remaining = source.size;
+    for (std::uint64_t index = 0; remaining > 0; ++index) {
+        chunk.resize(static_cast<std::size_t>(std::min(remaining, ShowPackage::chunkSize)));
+        if (file.readUpTo(chunk) != chunk.size())
+            throw FileError(source.url, "Could not read " + source.url.string() + ": it became shorter while packing.");
+        entry.length += records.write(chunk, Format::chunkAAD(entry.nonce, index), package);
+        remaining -= chunk.size();
+        progression.report(source.size - remaining);
+    }
+    progression.completed += source.size;
+    return entry;
+}
+
+void writeIndexOffset(FileHandle& package, std::uint64_t indexOffset) {
+    std::uint8_t field[8];
+    Format::putUInt64(field, indexOffset);
+    package.seek(Format::indexOffsetPosition);
+    package.write(field);
+}
+
+/// Deletes the temporary file of a pack that did not finish.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        std::error_code ignored;
+        if (!kept_) fs::remove(path_, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const fs::path& path() const { return path_; }
+    void keep() { kept_ = true; }
+
+private:
+    fs::path path_;
+    bool kept_ = false;
+};
+
+struct DeadSpace {
+    unsigned __int128 dead = 0;
+    std::uint64_t fileSize = 0;
+    /// More than a quarter of the file would be unreferenced.
+    bool tooMuch() const { return fileSize < 4 * dead; }
+};
+
+DeadSpace deadSpace(const Format::Index& old, const std::unordered_set<std::string>& supersededPaths) {
+    unsigned __int128 referenced = 0, superseded = 0;
+    for (const Entry& entry : old.entries) {
+        referenced += entry.length;
+        if (supersededPaths.contains(entry.path)) superseded += entry.length;
+    }
+    const unsigned __int128 outside = Format::headerSize + referenced;
+    const unsigned __int128 gap = old.fileSize > outside ? old.fileSize - outside : 0;
+    return {std::max<unsigned __int128>(old.indexRecordLength, gap) + superseded, old.fileSize};
+}
+
+} // namespace
+
+std::optional<ShowPackage::Kind> ShowPackage::kind(const fs::path& file) {
+    try {
+        FileHandle handle = FileHandle::openForReading(file);
+        std::uint8_t magic[Format::magicSize];
+        if (handle.readUpTo(magic) != sizeof magic) return std::nullopt;
+        for (const Kind candidate : allShowPackageKinds)
+            if (std::string_view(reinterpret_cast<const char*>(magic), sizeof magic) == showPackageMagic(candidate))
+                return candidate;
+    } catch (const FileError&) {
+    }
+    return std::nullopt;
+}
+
+void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
+                       const ShowPackageKeys& keys) {
+    const std::vector<PackedFile> files = listFolder(folder);
+    std::uint64_t bytes = 0;
+    for (const PackedFile& file : files) bytes += file.size;
+    Progression progression{progress, progressTotal(bytes)};
+
+    TemporaryFile temporary(target.parent_path() /
+                            ("." + target.filename().string() + "." + Uuid::random().string() + ".tmp"));
+    FileHandle package = FileHandle::createNew(temporary.path());
+    Format::Salt salt;
+    Format::randomBytes(salt);
+    ShowPackageRecords records(Format::derivedKey(salt, kind, keys));
+    package.write(Format::header(kind, salt, 0));
+
+    std::vector<Entry> entries;
+    entries.reserve(files.size());
+    std::vector<std::uint8_t> chunk;
+    std::uint64_t offset = Format::headerSize;
+    for (const PackedFile& file : files) {
+        entries.push_back(writeEntry(file, offset, records, package, progression, chunk));
+        offset += entries.back().length;
+    }
+    Format::writeIndex(entries, records, kind, package);
+    writeIndexOffset(package, offset);
+    package.sync();
+    package.close();
+
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) throw FileError::fromErrno(target, "replace", errno);
+    temporary.keep();
+    syncFolder(target.parent_path());
+    if (progress) progress(1.0);
+}
+
+void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind kind, const Progress& progress,
+                         const ShowPackageKeys& keys) {
+    std::error_code ec;
+    if (!fs::exists(package, ec)) return pack(folder, package, kind, progress, keys);
+    Format::Index old;
+    try {
+        old = Format::readIndex(package, kind, keys);
+    } catch (const std::exception&) {
+        return pack(folder, package, kind, progress, keys);
+    }
+    const std::vector<PackedFile> files = listFolder(folder);
+
+    std::unordered_map<std::string_view, const Entry*> oldByPath;
+    for (const Entry& entry : old.entries) oldByPath.emplace(entry.path, &entry);
+    std::unordered_set<std::string> supersededPaths;
+    std::vector<const PackedFile*> changed;
+    for (const PackedFile& file : files) {
+        const auto found = oldByPath.find(file.relativePath);
+        if (found != oldByPath.end() && found->second->size == file.size &&
+            found->second->modifiedMs == file.modifiedMs) {
+            oldByPath.erase(found);
+            continue;
+        }
+        if (found != oldByPath.end()) oldByPath.erase(found);
+        changed.push_back(&file);
+        supersededPaths.insert(file.relativePath);
+    }
+    // What is left in the lookup names no listed file: removed.
+    for (const auto& [path, entry] : oldByPath) supersededPaths.emplace(path);
+    if (supersededPaths.empty()) {
+        if (progress) progress(1.0);
+        return;
+    }
+    if (deadSpace(old, supersededPaths).tooMuch()) return pack(folder, package, kind, progress, keys);
+
+    std::vector<Entry> entries;
+    for (const Entry& entry : old.entries)
+        if (!supersededPaths.contains(entry.path)) entries.push_back(entry);
+
+    FileHandle file = FileHandle::openForUpdating(package);
+    ShowPackageRecords records(Format::derivedKey(old.salt, kind, keys));
+    std::uint64_t append = file.seekToEnd();
+    std::uint64_t bytes = 0;
+    for (const PackedFile* source : changed) bytes += source->size;
+    Progression progression{progress, progressTotal(bytes)};
+    std::vector<std::uint8_t> chunk;
+    for (const PackedFile* source : changed) {
+        entries.push_back(writeEntry(*source, append, records, file, progression, chunk));
+        append += entries.back().length;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    file.seek(append);
+    Format::writeIndex(entries, records, kind, file);
+    // The new entries and index are durable before the header points at them.
+    file.sync();
+    writeIndexOffset(file, append);
+    file.sync();
+    if (progress) progress(1.0);
+}
+
+} // namespace cadenzio

@@ -1,0 +1,49 @@
+// A whole folder in one authenticated file, a packed show file or a playlist
+// file: packing a folder into a new file, bringing an existing file up to date
+// by appending only what changed, unpacking into an empty folder, and telling
+// a file's kind by its magic. Every operation is synchronous and keeps no state;
+// the optional progress callback gets fractions from 0 to 1 on the caller's thread.
+#pragma once
+
+#include "core/showfiles/ShowPackageKeys.hpp"
+#include "core/showfiles/ShowPackageKind.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace cadenzio {
+
+struct ShowPackage {
+    using Kind = ShowPackageKind;
+    using Progress = std::function<void(double)>;
+
+    /// Plaintext bytes per chunk record; the last chunk of a file holds the rest.
+    static constexpr std::uint64_t chunkSize = 1048576;
+
+    /// The kind whose magic the file begins with; no value when it cannot be read or has neither.
+    static std::optional<Kind> kind(const std::filesystem::path& file);
+
+    /// Writes a new packed file of every regular file of the folder, under a temporary
+    /// name beside the target, and then renames it over the target. Throws FileError;
+    /// a failed pack leaves the target as it was and removes its temporary file.
+    static void pack(const std::filesystem::path& folder, const std::filesystem::path& target, Kind kind,
+                     const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+
+    /// Brings the packed file up to date with the folder: appends the files that are new
+    /// or whose size or modification time changed, then a new index, makes them durable,
+    /// and only then points the header at the new index, so that an interrupted update
+    /// leaves the old version readable. Packs anew when the file is missing or unreadable,
+    /// or when more than a quarter of it would be dead space. An unchanged folder writes nothing.
+    static void update(const std::filesystem::path& folder, const std::filesystem::path& package, Kind kind,
+                       const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+
+    /// Extracts every packed file into the destination, which must be empty or missing,
+    /// checking every record and every path on the way. Throws ShowPackageError or FileError;
+    /// what was extracted before a failure stays.
+    static void unpack(const std::filesystem::path& package, const std::filesystem::path& destination, Kind kind,
+                       const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+};
+
+} // namespace cadenzio

@@ -1,0 +1,177 @@
+#include "core/showfiles/ShowPackage.hpp"
+
+#include "core/io/AtomicFile.hpp"
+#include "core/io/FileHandle.hpp"
+#include "core/showfiles/ShowPackageError.hpp"
+#include "core/showfiles/ShowPackageFormat.hpp"
+#include "core/showfiles/ShowPackageRecords.hpp"
+#include "core/text/UnicodeText.hpp"
+
+#include <algorithm>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using Format = ShowPackageFormat;
+using Entry = ShowPackageFormat::Entry;
+
+constexpr int kLegacyVersion = 1;
+constexpr std::size_t kLegacyHeaderSize = 22;
+constexpr std::uint8_t kLegacyFileRecord = 1;
+constexpr std::uint8_t kLegacyEndRecord = 2;
+
+/// True when the folder lists at least one entry; a folder that cannot be listed counts as empty.
+bool holdsAnything(const fs::path& folder) {
+    std::error_code ec;
+    const fs::directory_iterator listing(folder, ec);
+    return !ec && listing != fs::directory_iterator();
+}
+
+void createFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw FileError::fromErrno(folder, "create the folder", ec.value());
+}
+
+/// The destination created, with its symbolic links resolved.
+fs::path createRoot(const fs::path& destination) {
+    createFolder(destination);
+    std::error_code ec;
+    fs::path root = fs::canonical(destination, ec);
+    if (ec) throw FileError::fromErrno(destination, "create the folder", ec.value());
+    return root;
+}
+
+/// The file inside the root that a stored path names; refuses a path that is empty,
+/// absolute, or has an empty, "." or ".." component.
+fs::path safeDestination(const std::string& path, const fs::path& root) {
+    if (path.empty() || path.front() == '/') throw ShowPackageError::unsafePath(path);
+    fs::path target = root;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find('/', start);
+        const std::string_view component = std::string_view(path).substr(start, end - start);
+        if (component.empty() || component == "." || component == "..") throw ShowPackageError::unsafePath(path);
+        target /= component;
+        if (end == std::string::npos) return target;
+        start = end + 1;
+    }
+}
+
+/// An empty file at the target, its folders created, open for writing.
+FileHandle createTarget(const std::string& path, const fs::path& root) {
+    const fs::path target = safeDestination(path, root);
+    createFolder(target.parent_path());
+    return FileHandle::createOrTruncate(target);
+}
+
+void report(const ShowPackage::Progress& progress, double fraction) {
+    if (progress) progress(std::min(fraction, 1.0));
+}
+
+/// Entries in file order. A writer never lets two entries share bytes, so entries that
+/// overlap can only be crafted, for instance to extract one stored file many times over.
+std::vector<Entry> entriesInFileOrder(std::vector<Entry> entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].offset < entries[i - 1].offset + entries[i - 1].length) throw ShowPackageError::corrupted();
+    return entries;
+}
+
+void extractEntry(const Entry& entry, FileHandle& package, ShowPackageRecords& records, FileHandle& target,
+                  const ShowPackage::Progress& progress, std::uint64_t done, double total) {
+    package.seek(entry.offset);
+    Format::EntryNonce nonce;
+    if (package.readUpTo(nonce) != nonce.size() || nonce != entry.nonce) throw ShowPackageError::corrupted();
+    std::uint64_t remaining = entry.size;
+    std::uint64_t consumed = nonce.size();
+    for (std::uint64_t chunk = 0; remaining > 0; ++chunk) {
+        const auto record = records.read(Format::chunkAAD(nonce, chunk), package);
+        consumed += record.consumed;
+        if (record.plaintext.size() > remaining || consumed > entry.length) throw ShowPackageError::corrupted();
+        target.write(record.plaintext);
+        remaining -= record.plaintext.size();
+        report(progress, static_cast<double>(done + consumed) / total);
+    }
+    // Also an empty file's entry must be its nonce alone.
+    if (consumed != entry.length) throw ShowPackageError::corrupted();
+}
+
+/// Format version 1 of the show kind: a 22-byte header (magic, version, salt), then
+/// records numbered from 0 in file order: a file record (1, path length, path, size)
+/// followed by the file's data records, and at last an end record (2, file count).
+void unpackLegacy(const fs::path& packagePath, const fs::path& destination, const ShowPackage::Progress& progress,
+                  const ShowPackageKeys& keys) {
+    const fs::path root = createRoot(destination);
+    FileHandle package = FileHandle::openForReading(packagePath);
+    const double total = std::max(static_cast<double>(package.size()), 1.0);
+    std::uint8_t head[kLegacyHeaderSize];
+    if (package.readUpTo(head) != sizeof head) throw ShowPackageError::corrupted();
+    Format::Salt salt;
+    std::copy(head + 6, head + kLegacyHeaderSize, salt.begin());
+    ShowPackageRecords records(Format::derivedKey(salt, ShowPackageKind::show, keys));
+
+    std::uint64_t position = kLegacyHeaderSize, number = 0, files = 0;
+    const auto next = [&] {
+        std::uint8_t aad[8];
+        Format::putUInt64(aad, number++);
+        const auto record = records.read(aad, package);
+        position += record.consumed;
+        return record.plaintext;
+    };
+    for (;;) {
+        const auto record = next();
+        if (record.empty()) throw ShowPackageError::corrupted();
+        if (record[0] == kLegacyEndRecord) {
+            if (record.size() != 5 || Format::readUInt32(record.data() + 1) != files) throw ShowPackageError::corrupted();
+            report(progress, 1.0);
+            return;
+        }
+        if (record[0] != kLegacyFileRecord || record.size() < 5) throw ShowPackageError::corrupted();
+        const std::uint64_t pathLength = Format::readUInt32(record.data() + 1);
+        if (record.size() != pathLength + 13) throw ShowPackageError::corrupted();
+        const std::string path(record.begin() + 5, record.begin() + 5 + static_cast<std::ptrdiff_t>(pathLength));
+        if (!isValidUtf8(path)) throw ShowPackageError::corrupted();
+        std::uint64_t remaining = Format::readUInt64(record.data() + 5 + pathLength);
+        FileHandle target = createTarget(path, root);
+        while (remaining > 0) {
+            const auto data = next();
+            if (data.size() > remaining) throw ShowPackageError::corrupted();
+            target.write(data);
+            remaining -= data.size();
+            report(progress, static_cast<double>(position) / total);
+        }
+        ++files;
+    }
+}
+
+} // namespace
+
+void ShowPackage::unpack(const fs::path& package, const fs::path& destination, Kind kind, const Progress& progress,
+                         const ShowPackageKeys& keys) {
+    if (holdsAnything(destination)) throw ShowPackageError::destinationNotEmpty();
+    const int version = Format::packageVersion(package, kind);
+    if (version == kLegacyVersion) {
+        if (kind != Kind::show) throw ShowPackageError::unsupportedVersion(kLegacyVersion);
+        return unpackLegacy(package, destination, progress, keys);
+    }
+    const Format::Index index = Format::readIndex(package, kind, keys);
+    const std::vector<Entry> entries = entriesInFileOrder(index.entries);
+    const fs::path root = createRoot(destination);
+
+    ShowPackageRecords records(Format::derivedKey(index.salt, kind, keys));
+    std::uint64_t lengths = 0;
+    for (const Entry& entry : entries) lengths += entry.length;
+    const double total = lengths <= 1 ? 1.0 : static_cast<double>(lengths);
+    FileHandle file = FileHandle::openForReading(package);
+    std::uint64_t done = 0;
+    for (const Entry& entry : entries) {
+        FileHandle target = createTarget(entry.path, root);
+        extractEntry(entry, file, records, target, progress, done, total);
+        done += entry.length;
+    }
+    report(progress, 1.0);
+}
+
+} // namespace cadenzio

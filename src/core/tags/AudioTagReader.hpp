@@ -1,0 +1,61 @@
+// Reads the descriptive tags (title, artist, album, …) of an audio file: ID3v2 and
+// ID3v1, FLAC and Ogg Vorbis/Opus comments, RIFF/RF64 INFO, AIFF text chunks and
+// MP4 item lists. The container is recognised by its first bytes; only headers are
+// read, every walk is bounded, and a damaged file gives fewer tags, never an error.
+#pragma once
+
+#include "core/model/SongTag.hpp"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace cadenzio {
+
+class AudioTagReader {
+public:
+    AudioTagReader() = delete;
+
+    /// The file's tags in display order; empty when it cannot be read or has none.
+    static std::vector<SongTag> read(const std::filesystem::path& url);
+
+    /// "Artist – Title" of the tags, or empty when that would show nothing or only
+    /// repeat the song's title.
+    static std::string tagLine(const std::vector<SongTag>& tags, std::string_view songTitle);
+
+    /// Without leading and trailing blanks, tabs, line breaks and NUL characters.
+    static std::string trimmed(std::string_view text);
+    /// ASCII letters upper-cased; every other character unchanged.
+    static std::string upper(std::string_view text);
+
+    /// Gathers the tags of one file: canonical keys, trimmed values, repeated
+    /// fields merged with " / ", track and disc totals folded in.
+    class Collector {
+    public:
+        /// A key takes values from at most this many calls of `add`; later ones
+        /// are ignored, so that a file full of repeats cannot make merging slow.
+        static constexpr int maxValuesPerKey = 64;
+
+        void add(std::string_view key, std::string_view value);
+        /// Adds a field that carries a free name, mapped to a canonical key where known.
+        void addNamed(std::string_view name, std::string_view value);
+        bool empty() const { return pairs_.empty(); }
+        /// The tags with totals folded in: canonical keys in display order, then the others.
+        std::vector<SongTag> sorted() const;
+
+    private:
+        struct Pair {
+            std::string key;
+            std::string value;
+            int offered = 1;
+        };
+        std::vector<Pair> pairs_;
+        std::unordered_map<std::string, std::size_t> index_;
+    };
+};
+
+} // namespace cadenzio

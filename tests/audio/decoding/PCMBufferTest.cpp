@@ -1,0 +1,42 @@
+#include "audio/decoding/PCMBuffer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cadenzio {
+namespace {
+
+TEST(PCMBufferTest, FramesCountWholeFramesOnly) {
+    struct Case {
+        std::int64_t channels;
+        std::size_t samples;
+        std::int64_t frames;
+    };
+    for (const Case& c : {Case{2, 7, 3}, Case{2, 8, 4}, Case{1, 5, 5}, Case{3, 2, 0}, Case{0, 7, 0}, Case{-1, 7, 0}}) {
+        const PCMBuffer buffer(48000, c.channels, std::vector<float>(c.samples, 0.5f));
+        EXPECT_EQ(buffer.frames(), c.frames) << c.channels << " channels, " << c.samples << " samples";
+        EXPECT_EQ(buffer.interleavedSamples().size(), c.samples) << "a partial frame stays in the array";
+    }
+}
+
+TEST(PCMBufferTest, FrameReadsInterleavedSamplesAndZeroOutside) {
+    const PCMBuffer buffer(44100, 2, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f});
+    EXPECT_EQ(buffer.frame(0, 0), 0.1f);
+    EXPECT_EQ(buffer.frame(0, 1), 0.2f);
+    EXPECT_EQ(buffer.frame(2, 1), 0.6f);
+    struct Outside {
+        std::int64_t at, channel;
+    };
+    for (const Outside& o : {Outside{-1, 0}, Outside{3, 0}, Outside{0, -1}, Outside{0, 2}}) {
+        EXPECT_EQ(buffer.frame(o.at, o.channel), 0.0f) << "frame " << o.at << ", channel " << o.channel;
+    }
+}
+
+TEST(PCMBufferTest, CopiesShareTheirSamples) {
+    const PCMBuffer buffer(48000, 1, std::vector<float>(1000, 0.25f));
+    const PCMBuffer copy = buffer;
+    EXPECT_EQ(copy.interleavedSamples().data(), buffer.interleavedSamples().data());
+    EXPECT_EQ(copy.sampleRate(), 48000);
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,148 @@
+#include "audio/decoding/VideoAudioExtractor.hpp"
+
+#include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/support/MediaFixtures.hpp"
+#include "core/io/AtomicFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+namespace cadenzio {
+namespace {
+
+using Probe = VideoAudioExtractor::Probe;
+using ExtractError = VideoAudioExtractor::ExtractError;
+
+TEST(VideoAudioExtractorTest, ProbeTellsWhatAFileOffers) {
+    test::TempFolder folder;
+    test::runTool({"sox", "-n", "-r", "44100", (folder / "tone.wav").string(), "synth", "0.1", "sine", "440"});
+    const struct {
+        std::filesystem::path file;
+        Probe expected;
+    } cases[] = {
+        {test::mediaFixture("aac-stereo.mp4"), Probe::extractable},
+        {test::mediaFixture("ac3-51.mp4"), Probe::extractable},
+        {test::mediaFixture("alac-stereo.mov"), Probe::extractable},
+        {test::mediaFixture("aac-mono.m4a"), Probe::extractable},
+        {folder / "tone.wav", Probe::extractable},
+        {test::mediaFixture("video-only.mov"), Probe::noAudio},
+        {test::mediaFixture("video-only.avi"), Probe::unsupported},
+        {test::mediaFixture("encrypted.mp4"), Probe::protectedContent},
+        {test::mediaFixture("not-media.mp4"), Probe::unsupported},
+        {folder / "missing.mp4", Probe::unsupported},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VideoAudioExtractor::probe(c.file), c.expected) << c.file.filename();
+}
+
+// (size, checksum) of every sound packet, from ffmpeg's own stream copy.
+std::vector<std::string> packetChecksums(const std::filesystem::path& file, const std::filesystem::path& listing) {
+    test::ffmpeg({"-i", file.string(), "-map", "0:a:0", "-c", "copy", "-f", "framemd5", listing.string()});
+    std::istringstream lines(test::readBytes(listing));
+    std::vector<std::string> packets;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto hash = line.rfind(',');
+        const auto size = line.rfind(',', hash - 1);
+        packets.push_back(line.substr(size + 1));
+    }
+    return packets;
+}
+
+struct WavFormat {
+    int tag = 0; // 3: IEEE float, also as the sub-format of an extensible header
+    int channels = 0;
+    int sampleRate = 0;
+    int bits = 0;
+};
+
+WavFormat readWavFormat(const std::string& bytes) {
+    const auto u16 = [&](std::size_t at) {
+        return int(std::uint8_t(bytes[at])) | int(std::uint8_t(bytes[at + 1])) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + static_cast<std::size_t>(u32(at + 4))) {
+        if (bytes.substr(at, 4) != "fmt ") continue;
+        const std::size_t body = at + 8;
+        const int tag = u16(body);
+        return {tag == 0xFFFE ? u16(body + 24) : tag, u16(body + 2), u32(body + 4), u16(body + 14)};
+    }
+    ADD_FAILURE() << "no format chunk";
+    return {};
+}
+
+TEST(VideoAudioExtractorTest, AacAndAppleLosslessAreCopiedUnchanged) {
+    test::TempFolder folder;
+    for (const char* name : {"aac-stereo.mp4", "alac-stereo.mov", "aac-mono.m4a"}) {
+        const auto& video = test::mediaFixture(name);
+        const auto written = VideoAudioExtractor::extract(video, folder / "media" / "sound", "Song 1");
+        EXPECT_EQ(written, folder / "media" / "sound" / "Song 1.m4a") << name;
+        EXPECT_EQ(packetChecksums(written, folder / "copy.md5"), packetChecksums(video, folder / "source.md5")) << name;
+        const PCMBuffer source = AudioFileDecoder::decode(video), copy = AudioFileDecoder::decode(written);
+        EXPECT_EQ(copy.frames(), source.frames()) << name << ": the same start and end trimming";
+        EXPECT_TRUE(std::equal(copy.interleavedSamples().begin(), copy.interleavedSamples().end(),
+                               source.interleavedSamples().begin(), source.interleavedSamples().end()))
+            << name;
+    }
+}
+
+TEST(VideoAudioExtractorTest, OtherSoundBecomesFloatWavOfAtMostTwoChannels) {
+    test::TempFolder folder;
+    const struct {
+        const char* video;
+        int channels;
+        int sampleRate;
+    } cases[] = {{"ac3-51.mp4", 2, 48000}, {"aac-6ch.mp4", 2, 48000}, {"mp3-mono.mp4", 1, 44100}};
+    for (const auto& c : cases) {
+        const auto written = VideoAudioExtractor::extract(test::mediaFixture(c.video), folder.path(), c.video);
+        EXPECT_EQ(written, folder / (std::string(c.video) + ".wav"));
+        const WavFormat format = readWavFormat(test::readBytes(written));
+        EXPECT_EQ(format.tag, 3) << c.video;
+        EXPECT_EQ(format.bits, 32) << c.video;
+        EXPECT_EQ(format.channels, c.channels) << c.video;
+        EXPECT_EQ(format.sampleRate, c.sampleRate) << c.video;
+        const PCMBuffer sound = AudioFileDecoder::decode(written);
+        EXPECT_NEAR(static_cast<double>(sound.frames()) / c.sampleRate, 0.5, 0.05) << c.video;
+        float peak = 0;
+        for (float s : sound.interleavedSamples()) peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.2f) << c.video << " is not silent";
+    }
+}
+
+TEST(VideoAudioExtractorTest, AnExistingFileOfThatNameIsReplaced) {
+    test::TempFolder folder;
+    test::writeBytes(folder / "take.wav", "old content");
+    const auto written = VideoAudioExtractor::extract(test::mediaFixture("ac3-51.mp4"), folder.path(), "take");
+    EXPECT_EQ(AudioFileDecoder::decode(written).channelCount(), 2);
+}
+
+TEST(VideoAudioExtractorTest, SourcesWithoutReadableSoundAreUnreadable) {
+    test::TempFolder folder;
+    for (const char* name : {"video-only.mov", "not-media.mp4"}) {
+        try {
+            VideoAudioExtractor::extract(test::mediaFixture(name), folder.path(), "out");
+            ADD_FAILURE() << name << " was extracted";
+        } catch (const ExtractError& error) {
+            EXPECT_EQ(error.code(), ExtractError::Code::unreadable) << name;
+            EXPECT_STREQ(error.what(), "The sound of the video cannot be read.");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is left behind";
+}
+
+TEST(VideoAudioExtractorTest, ABaseNameCannotLeaveTheFolder) {
+    test::TempFolder folder;
+    for (const char* name : {"../escape", "a/b", ""}) {
+        EXPECT_THROW(VideoAudioExtractor::extract(test::mediaFixture("aac-stereo.mp4"), folder / "in", name),
+                     ExtractError)
+            << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "escape.m4a"));
+}
+
+} // namespace
+} // namespace cadenzio

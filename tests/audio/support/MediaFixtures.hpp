@@ -1,0 +1,45 @@
+// Test fixtures for decoding: a private temporary folder, the ffmpeg and sox tools run
+// without a shell, and raw sample files read and written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cadenzio::test {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Runs a program found on PATH with the arguments, stdin closed and its output
+/// dropped; throws std::runtime_error unless it exits with 0.
+void runTool(const std::vector<std::string>& arguments);
+
+/// ffmpeg with quiet logging, no prompts, overwriting, followed by `arguments`.
+void ffmpeg(const std::vector<std::string>& arguments);
+
+std::vector<float> readFloats(const std::filesystem::path& path);
+std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+
+/// A small media file made once per test process from a recipe of the fixture
+/// table ("aac-stereo.mp4", "ac3-51.mp4", "video-only.mov", …; see the source).
+const std::filesystem::path& mediaFixture(const std::string& name);
+
+/// Signed little-endian integer samples of `bits` (16 or 24) bits, as raw bytes.
+std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);
+
+} // namespace cadenzio::test

@@ -1,0 +1,177 @@
+#include "PackageFixtures.hpp"
+
+namespace cadenzio {
+namespace {
+
+using Kind = ShowPackageKind;
+using Format = ShowPackageFormat;
+
+class UnpackFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(source / "a", "first");
+        writeFile(source / "b", "second");
+        ShowPackage::pack(source.path(), package, Kind::orvoPlaylist);
+        bytes = readFile(package);
+    }
+
+    std::optional<ShowPackageError> unpackError(const fs::path& destination, Kind kind = Kind::orvoPlaylist) {
+        return packageError([&] { ShowPackage::unpack(package, destination, kind); });
+    }
+
+    ScratchFolder source, folder, out;
+    fs::path package = folder / "p";
+    std::string bytes;
+};
+
+TEST_F(UnpackFixture, PathsThatCouldLeaveTheDestinationAreRefused) {
+    for (const std::string path : {"", "/etc/x", "a//b", "a/", "./a", "a/./b", "..", "../x", "a/../../x", "a/.."}) {
+        writeFile(package, bytes);
+        rewriteIndex(package, Kind::orvoPlaylist, [&](auto& entries) { entries[1].path = path; });
+        ScratchFolder destination;
+        EXPECT_EQ(unpackError(destination / "x"), ShowPackageError::unsafePath(path)) << path;
+        // The entry before it was extracted and stays.
+        EXPECT_EQ(readFile(destination / "x/a"), "first") << path;
+    }
+    for (const std::string path : {"..a", ".b", "x/...", "c\\d", "y/.y/..z"}) {
+        writeFile(package, bytes);
+        rewriteIndex(package, Kind::orvoPlaylist, [&](auto& entries) { entries[1].path = path; });
+        ScratchFolder destination;
+        ShowPackage::unpack(package, destination / "x", Kind::orvoPlaylist);
+        EXPECT_EQ(readFile(destination / "x" / path), "second") << path;
+    }
+}
+
+TEST_F(UnpackFixture, EntriesAreExtractedInFileOrder) {
+    // Index order reversed; then both entries under one path: the later one in the file wins.
+    rewriteIndex(package, Kind::orvoPlaylist, [](auto& entries) { std::swap(entries[0], entries[1]); });
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+    rewriteIndex(package, Kind::orvoPlaylist, [](auto& entries) { entries[0].path = entries[1].path = "same"; });
+    EXPECT_EQ(unpacked(package), (std::map<std::string, std::string>{{"same", "second"}}));
+}
+
+TEST_F(UnpackFixture, TheDestinationMustBeEmptyOrMissing) {
+    writeFile(out / "full/.DS_Store", "");
+    EXPECT_EQ(unpackError(out / "full"), ShowPackageError::destinationNotEmpty());
+    fs::create_directories(out / "empty");
+    ShowPackage::unpack(package, out / "empty", Kind::orvoPlaylist);
+    ShowPackage::unpack(package, out / "new/nested", Kind::orvoPlaylist);
+    EXPECT_EQ(snapshot(out / "new/nested"), snapshot(source.path()));
+    // A file where the folder should be cannot be listed, and then cannot be created.
+    writeFile(out / "file", "x");
+    EXPECT_THROW(ShowPackage::unpack(package, out / "file", Kind::orvoPlaylist), FileError);
+}
+
+TEST_F(UnpackFixture, ProgressStaysWithinOneAndEndsWithOne) {
+    std::vector<double> progress;
+    ShowPackage::unpack(package, out / "x", Kind::orvoPlaylist, [&](double f) { progress.push_back(f); });
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0);
+
+    ScratchFolder empty;
+    ShowPackage::pack(empty.path(), folder / "empty", Kind::orvoPlaylist);
+    progress.clear();
+    ShowPackage::unpack(folder / "empty", out / "y", Kind::orvoPlaylist, [&](double f) { progress.push_back(f); });
+    EXPECT_EQ(progress, std::vector<double>{1.0});
+    EXPECT_TRUE(fs::is_empty(out / "y"));
+}
+
+/// Writes a version 1 show file: records numbered from 0 in file order.
+class LegacyWriter {
+public:
+    explicit LegacyWriter(const fs::path& path) : file_(FileHandle::createOrTruncate(path)), records_(key()) {
+        file_.write(std::span(reinterpret_cast<const std::uint8_t*>("QVPKG\x01"), 6));
+        file_.write(salt_);
+    }
+    void add(const std::string& path, const std::vector<std::string>& chunks, std::uint64_t size) {
+        Bytes8 record{1, 0, 0, 0, 0};
+        Format::putUInt32(record.data() + 1, static_cast<std::uint32_t>(path.size()));
+        record.insert(record.end(), path.begin(), path.end());
+        record.resize(record.size() + 8);
+        Format::putUInt64(record.data() + record.size() - 8, size);
+        write(record);
+        for (const auto& chunk : chunks) write(Bytes8(chunk.begin(), chunk.end()));
+    }
+    void end(std::uint32_t files) {
+        Bytes8 record{2, 0, 0, 0, 0};
+        Format::putUInt32(record.data() + 1, files);
+        write(record);
+    }
+    void write(const Bytes8& plaintext) {
+        std::uint8_t aad[8];
+        Format::putUInt64(aad, number_++);
+        records_.write(plaintext, aad, file_);
+    }
+
+private:
+    AesGcm::Key key() { return Format::derivedKey(salt_, Kind::show, ShowPackageKeys::defaultKeys()); }
+
+    Format::Salt salt_{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    FileHandle file_;
+    ShowPackageRecords records_;
+    std::uint64_t number_ = 0;
+};
+
+TEST(ShowPackageLegacy, VersionOneShowFilesAreReadFrontToBack) {
+    ScratchFolder folder, out;
+    {
+        LegacyWriter writer(folder / "old.cadenziopkg");
+        writer.add("manifest.json", {"{}"}, 2);
+        writer.add("media/empty.wav", {}, 0);
+        writer.add("media/song.wav", {"abc", "", "defg"}, 7);
+        writer.end(3);
+    }
+    std::vector<double> progress;
+    ShowPackage::unpack(folder / "old.cadenziopkg", out / "x", Kind::show, [&](double f) { progress.push_back(f); });
+    EXPECT_EQ(snapshot(out / "x"), (std::map<std::string, std::string>{
+                                       {"manifest.json", "{}"}, {"media/empty.wav", ""}, {"media/song.wav", "abcdefg"}}));
+    EXPECT_EQ(progress.back(), 1.0);
+
+    EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "old.cadenziopkg", out / "y", Kind::orvoPlaylist); }),
+              ShowPackageError::otherKind(Kind::show));
+    writeFile(folder / "old.cadenzioorvo", std::string("QVOPL\x01", 6) + std::string(16, 's'));
+    EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "old.cadenzioorvo", out / "z", Kind::orvoPlaylist); }),
+              ShowPackageError::unsupportedVersion(1));
+    EXPECT_FALSE(fs::exists(out / "z"));
+}
+
+TEST(ShowPackageLegacy, DamagedVersionOneFilesAreRefused) {
+    const auto corrupted = ShowPackageError::corrupted();
+    const struct {
+        const char* name;
+        std::function<void(LegacyWriter&)> write;
+        ShowPackageError error;
+    } cases[] = {
+        {"end record counting one file too many", [](LegacyWriter& w) { w.add("a", {"x"}, 1), w.end(2); }, corrupted},
+        {"no end record", [](LegacyWriter& w) { w.add("a", {"x"}, 1); }, corrupted},
+        {"data record longer than due", [](LegacyWriter& w) { w.add("a", {"xy"}, 1), w.end(1); }, corrupted},
+        {"unknown record type", [](LegacyWriter& w) { w.write({3}), w.end(0); }, corrupted},
+        {"empty record", [](LegacyWriter& w) { w.write({}), w.end(0); }, corrupted},
+        {"file record one byte long", [](LegacyWriter& w) { w.write({1, 0, 0, 0, 9, 'a'}), w.end(1); }, corrupted},
+        {"path not UTF-8", [](LegacyWriter& w) { w.add("\xFF", {}, 0), w.end(1); }, corrupted},
+        {"path leaving the folder", [](LegacyWriter& w) { w.add("../evil", {}, 0), w.end(1); },
+         ShowPackageError::unsafePath("../evil")},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder, out;
+        {
+            LegacyWriter writer(folder / "old");
+            c.write(writer);
+        }
+        EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "old", out / "x", Kind::show); }), c.error)
+            << c.name;
+    }
+    // Counted one file too many, the files themselves were written before the end record failed.
+    ScratchFolder folder, out;
+    {
+        LegacyWriter writer(folder / "old");
+        writer.add("a", {"x"}, 1);
+        writer.end(2);
+    }
+    EXPECT_THROW(ShowPackage::unpack(folder / "old", out / "x", Kind::show), ShowPackageError);
+    EXPECT_EQ(readFile(out / "x/a"), "x");
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,200 @@
+#include "PackageFixtures.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace cadenzio {
+namespace {
+
+using Kind = ShowPackageKind;
+using Format = ShowPackageFormat;
+
+Format::Index indexOf(const fs::path& package) {
+    return Format::readIndex(package, Kind::orvoPlaylist, ShowPackageKeys::defaultKeys());
+}
+
+std::string salt(const std::string& package) { return package.substr(6, 16); }
+
+void setModified(const fs::path& file, long seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+/// A playlist folder whose one large file keeps the dead space of small changes low.
+class UpdateFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(source / "manifest.json", "{\"v\":1}");
+        writeFile(source / "songs/one.json", "{\"title\":\"One\"}");
+        writeFile(source / "media/a.wav", std::string(4000, 'a'));
+        ShowPackage::pack(source.path(), package, Kind::orvoPlaylist);
+        before = readFile(package);
+    }
+
+    ScratchFolder source, folder;
+    fs::path package = folder / "list.cadenzioorvo";
+    std::string before;
+};
+
+TEST_F(UpdateFixture, UnchangedFolderWritesNothing) {
+    const auto modified = fs::last_write_time(package);
+    std::vector<double> progress;
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist, [&](double f) { progress.push_back(f); });
+    EXPECT_EQ(readFile(package), before);
+    EXPECT_EQ(fs::last_write_time(package), modified);
+    EXPECT_EQ(progress, std::vector<double>{1.0});
+}
+
+TEST_F(UpdateFixture, AChangedFileAppendsOneEntryAndAnIndex) {
+    const auto old = indexOf(package);
+    writeFile(source / "songs/one.json", "{\"title\":\"One, renamed\"}");
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+
+    const std::string after = readFile(package);
+    const auto now = indexOf(package);
+    ASSERT_EQ(now.entries.size(), 3u);
+    const auto& changed = now.entries[2];
+    ASSERT_EQ(changed.path, "songs/one.json");
+    EXPECT_EQ(changed.offset, before.size());
+    EXPECT_EQ(after.size(), before.size() + changed.length + now.indexRecordLength);
+    EXPECT_EQ(indexOffsetOf(after), before.size() + changed.length);
+    EXPECT_EQ(now.entries[0], old.entries[0]);
+    EXPECT_EQ(now.entries[1], old.entries[1]);
+    // Only the index offset changed in what was there before.
+    EXPECT_EQ(after.substr(0, 22), before.substr(0, 22));
+    EXPECT_EQ(after.substr(30, before.size() - 30), before.substr(30));
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+}
+
+TEST_F(UpdateFixture, ARemovedFileAppendsOnlyAnIndex) {
+    fs::remove(source / "manifest.json");
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+    const auto now = indexOf(package);
+    EXPECT_EQ(now.entries.size(), 2u);
+    EXPECT_EQ(now.fileSize, before.size() + now.indexRecordLength);
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+}
+
+TEST_F(UpdateFixture, AModificationTimeAloneCountsAsAChange) {
+    setModified(source / "manifest.json", 1000);
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+    const auto now = indexOf(package);
+    EXPECT_EQ(now.entries[0].path, "manifest.json");
+    EXPECT_EQ(now.entries[0].modifiedMs, 1000000);
+    EXPECT_EQ(now.entries[0].offset, before.size());
+}
+
+TEST_F(UpdateFixture, OtherKindsVersionOneMissingAndDamagedFilesArePackedAnew) {
+    const auto expected = snapshot(source.path());
+    const std::string legacy = std::string("QVPKG\x01", 6) + std::string(16, 's');
+    for (const std::string& previous : {std::string("QVPKG") + before.substr(5), legacy, before.substr(0, 40),
+                                        std::string("not a package")}) {
+        writeFile(package, previous);
+        ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+        EXPECT_EQ(ShowPackage::kind(package), Kind::orvoPlaylist);
+        EXPECT_EQ(unpacked(package), expected);
+    }
+    fs::remove(package);
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+    EXPECT_EQ(unpacked(package), expected);
+}
+
+// Dead space = the unreferenced bytes (at least the old index) plus the superseded
+// entries; an update appends while it is at most a quarter of the file.
+TEST(ShowPackageUpdate, DeadSpaceOfAQuarterAppendsAndOneByteMoreRepacks) {
+    // Paths "a" and "b": index record 4 + 28 + 4 + 2 × (4 + 1 + 48) = 142 bytes; entry = 48 + size.
+    // Changing "a" (10 bytes) leaves dead = 142 + 58 = 200; the file is 30 + 58 + (48 + b) + 142.
+    for (const std::size_t b : {522u, 521u}) {
+        ScratchFolder source, folder;
+        writeFile(source / "a", std::string(10, 'a'));
+        writeFile(source / "b", std::string(b, 'b'));
+        ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+        const std::string before = readFile(folder / "p");
+        ASSERT_EQ(before.size(), 30 + 58 + 48 + b + 142);
+        setModified(source / "a", 2000);
+        ShowPackage::update(source.path(), folder / "p", Kind::orvoPlaylist);
+        const std::string after = readFile(folder / "p");
+        if (before.size() == 4 * 200) {
+            EXPECT_EQ(salt(after), salt(before)) << "appended";
+            EXPECT_EQ(after.size(), before.size() + 58 + 142);
+        } else {
+            EXPECT_NE(salt(after), salt(before)) << "repacked";
+            EXPECT_EQ(after.size(), before.size());
+        }
+        EXPECT_EQ(unpacked(folder / "p"), snapshot(source.path()));
+    }
+}
+
+TEST(ShowPackageUpdate, TheFirstUpdateAfterUnpackingRepacksAndLaterOnesAppend) {
+    ScratchFolder source, folder, work;
+    writeFile(source / "a", "alpha");
+    writeFile(source / "b", std::string(2000, 'b'));
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    ShowPackage::unpack(folder / "p", work / "w", Kind::orvoPlaylist);
+    setModified(work / "w/a", 5000);
+    setModified(work / "w/b", 5000);
+    const std::string packed = readFile(folder / "p");
+    ShowPackage::update(work / "w", folder / "p", Kind::orvoPlaylist);
+    const std::string repacked = readFile(folder / "p");
+    EXPECT_NE(salt(repacked), salt(packed));
+    EXPECT_EQ(repacked.size(), packed.size());
+    writeFile(work / "w/a", "alphas");
+    ShowPackage::update(work / "w", folder / "p", Kind::orvoPlaylist);
+    EXPECT_EQ(salt(readFile(folder / "p")), salt(repacked));
+    EXPECT_EQ(unpacked(folder / "p"), snapshot(work / "w"));
+}
+
+// An update appends, makes that durable, and only then rewrites the index offset. Whatever
+// point it stops at, the file reads as the old version; a file whose header already points
+// past what reached the disk never reads as anything but damaged.
+TEST_F(UpdateFixture, AnInterruptedUpdateLeavesTheOldVersionReadable) {
+    const auto oldFiles = unpacked(package);
+    const auto oldEntries = indexOf(package).entries;
+    writeFile(source / "songs/one.json", "{\"title\":\"One, renamed\"}");
+    writeFile(source / "songs/two.json", "{\"title\":\"Two\"}");
+    fs::remove(source / "manifest.json");
+
+    int reports = 0;
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist, [&](double) { ++reports; });
+    const std::string after = readFile(package);
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+
+    // Stopped by its own progress callback after each chunk it wrote (the last report
+    // comes when the update is done).
+    ASSERT_GE(reports, 3);
+    for (int stopAt = 1; stopAt < reports; ++stopAt) {
+        writeFile(package, before);
+        int calls = 0;
+        EXPECT_THROW(ShowPackage::update(source.path(), package, Kind::orvoPlaylist,
+                                         [&](double) {
+                                             if (++calls == stopAt) throw std::runtime_error("interrupted");
+                                         }),
+                     std::runtime_error);
+        EXPECT_EQ(unpacked(package), oldFiles) << "stopped at report " << stopAt;
+    }
+
+    // Stopped by a crash after any number of appended bytes: the header still points at the
+    // old index, or, had the new offset reached the disk first, the file is refused as damaged.
+    // Every length is read through the index; every 16th is extracted in full.
+    for (std::size_t length = before.size(); length < after.size(); ++length) {
+        std::string withOldHeader = after.substr(0, length);
+        withOldHeader.replace(22, 8, before.substr(22, 8));
+        writeFile(package, withOldHeader);
+        ASSERT_EQ(indexOf(package).entries, oldEntries) << length;
+        if ((length - before.size()) % 16 == 0) {
+            ASSERT_EQ(unpacked(package), oldFiles) << length;
+        }
+        writeFile(package, after.substr(0, length));
+        ASSERT_EQ(packageError([&] { indexOf(package); }), ShowPackageError::corrupted()) << length;
+    }
+    // The next update after an interruption counts the left-over bytes as dead space and succeeds.
+    std::string interrupted = after.substr(0, after.size() - 10);
+    interrupted.replace(22, 8, before.substr(22, 8));
+    writeFile(package, interrupted);
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+}
+
+} // namespace
+} // namespace cadenzio
