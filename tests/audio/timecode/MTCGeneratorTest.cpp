@@ -2,7 +2,7 @@
 
 #include "core/timecode/SMPTETimecode.hpp"
 
-#include "audio/midi/RecordingMIDISink.hpp"
+#include "audio/support/RecordingMIDISink.hpp"
 #include "support/AllocationCounter.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The laws the render thread evaluates for every buffer allocate nothing.
 #include "core/automation/AutomationEvaluator.hpp"
 #include "core/model/SongFade.hpp"
+#include "core/transport/FadeOutCurve.hpp"
 
 #include "support/AllocationCounter.hpp"
 #include "support/JsonTestSupport.hpp"
@@ -46,7 +47,9 @@ TEST(RenderLawsAllocation, AutomationEvaluatorAllocatesNothing) {
 TEST(RenderLawsAllocation, FadeLawsAllocateNothing) {
     double sum = 0;
     AllocationCounter counter;
-    for (double p = -0.5; p < 1.5; p += 0.0001) sum += SongFade::gain(p);
+    for (double p = -0.5; p < 1.5; p += 0.0001) sum += SongFade::gain(p) + FadeOutCurve::gain(static_cast<float>(p));
+    sum += SongFade::gain(std::numeric_limits<double>::quiet_NaN()) +
+           FadeOutCurve::gain(std::numeric_limits<float>::quiet_NaN());
     const std::size_t allocations = counter.count();
 
     EXPECT_EQ(allocations, 0u);
