@@ -1,0 +1,122 @@
+#include "core/import/MediaImport.hpp"
+
+#include "core/foundation/Uuid.hpp"
+#include "core/import/FileNameParts.hpp"
+#include "core/import/MediaImportError.hpp"
+#include "core/io/AtomicFile.hpp"
+#include "core/io/FileHandle.hpp"
+#include "core/text/Format.hpp"
+#include "core/text/UnicodeText.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMediaFolderName = "media";
+constexpr std::string_view kDefaultExtension = "wav";
+constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 20;
+
+/// The name the copy is stored under, before any "-n" suffix, in canonical
+/// composition. It must stay one entry of the media folder, so a "/" or NUL
+/// (which would lead into another folder or cut the name short) becomes "_".
+std::string baseName(const FileNameParts& source, const std::optional<std::string>& preferredName) {
+    std::string base = preferredName && !preferredName->empty() ? *preferredName : std::string(source.base);
+    std::replace_if(
+        base.begin(), base.end(), [](char c) { return c == '/' || c == '\0'; }, '_');
+    return nfc(base);
+}
+
+/// The n-th name tried: "base.ext", then "base-1.ext", "base-2.ext", ….
+std::string candidateName(const std::string& base, std::string_view extension, std::uint64_t n) {
+    if (n == 0) return format("%@.%@", {base, extension});
+    return format("%@-%lu.%@", {base, n, extension});
+}
+
+/// Copies the source's bytes into a new hidden file of `folder`, made durable,
+/// and returns its path. Nothing is left behind when this throws.
+fs::path copyToTemporaryFile(const fs::path& source, const fs::path& folder) {
+    FileHandle input = FileHandle::openForReading(source);
+    const fs::path temporary = folder / (".import-" + Uuid::random().string() + ".part");
+    FileHandle output = FileHandle::createNew(temporary);
+    try {
+        std::vector<std::uint8_t> chunk(kCopyChunkBytes);
+        while (const std::size_t got = input.readUpTo(chunk)) output.write({chunk.data(), got});
+        output.sync();
+        output.close();
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    return temporary;
+}
+
+/// Renames `from` to `to` unless something exists at `to` (then fails with
+/// EEXIST). On file systems that cannot rename that way (NFS, SMB, many FUSE
+/// ones) the entry is looked for right before a plain rename.
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+/// Gives the temporary file the first free candidate name. The rename itself
+/// refuses an existing entry, so a name taken meanwhile is skipped, never replaced.
+std::string placeUnderFreeName(const fs::path& temporary, const fs::path& folder, const std::string& base,
+                               std::string_view extension) {
+    for (std::uint64_t n = 0;; ++n) {
+        std::string name = candidateName(base, extension, n);
+        const fs::path target = folder / name;
+        if (renameWithoutReplacing(temporary, target)) {
+            syncFolder(folder);
+            return name;
+        }
+        if (errno != EEXIST) throw FileError::fromErrno(target, "create", errno);
+    }
+}
+
+} // namespace
+
+std::string MediaImport::importAudioFile(const fs::path& source, const fs::path& showFolder,
+                                         const std::optional<std::string>& preferredName) {
+    return importMediaFile(source, showFolder, preferredName);
+}
+
+std::string MediaImport::importMediaFile(const fs::path& source, const fs::path& showFolder,
+                                         const std::optional<std::string>& preferredName) {
+    const fs::path mediaFolder = showFolder / kMediaFolderName;
+    std::error_code created;
+    fs::create_directories(mediaFolder, created);
+    if (created) throw FileError::fromErrno(mediaFolder, "create the folder", created.value());
+
+    const std::string sourceName = source.filename().string();
+    const FileNameParts parts = FileNameParts::split(sourceName);
+    const std::string base = baseName(parts, preferredName);
+    const std::string_view extension = parts.extension.empty() ? kDefaultExtension : parts.extension;
+
+    fs::path temporary;
+    try {
+        temporary = copyToTemporaryFile(source, mediaFolder);
+        return placeUnderFreeName(temporary, mediaFolder, base, extension);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        if (!temporary.empty()) fs::remove(temporary, ignored);
+        throw MediaImportError(MediaImportError::Code::copyFailed);
+    }
+}
+
+} // namespace cadenzio

@@ -1,0 +1,32 @@
+// Copies media files into a show folder's "media" folder, where tracks refer to
+// them by name. A copy keeps its source's name (or takes the preferred one) in
+// Unicode canonical composition, with "-1", "-2", … before the extension while
+// the name is taken; existing entries are never replaced.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace cadenzio {
+
+class MediaImport {
+public:
+    MediaImport() = delete;
+
+    /// Copies `source` into the media folder of `showFolder` (both created when
+    /// missing) and returns the stored file's name, relative to the media folder.
+    /// A "/" or NUL in the preferred name becomes "_"; an empty preferred name
+    /// counts as none. The copy is written under a temporary name and only then
+    /// given its own, so a failed copy leaves no file under that name.
+    /// Throws FileError when the media folder cannot be created and
+    /// MediaImportError::Code::copyFailed when the copy fails.
+    static std::string importAudioFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,
+                                       const std::optional<std::string>& preferredName = std::nullopt);
+
+    /// The same operation for media of any kind (video and MIDI files included).
+    static std::string importMediaFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,
+                                       const std::optional<std::string>& preferredName = std::nullopt);
+};
+
+} // namespace cadenzio
