@@ -31,6 +31,9 @@ struct AtomicWriteOptions {
 /// Replaces the file's content atomically; throws FileError.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, AtomicWriteOptions options = {});
 
+/// Writes all bytes to the descriptor, retrying short writes and interruptions; false on an error.
+bool writeAll(int fd, std::string_view bytes);
+
 /// The whole file, or no value when it does not exist; throws FileError on other failures.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
