@@ -13,7 +13,8 @@ namespace {
     throw FileError::fromErrno(path, action, error);
 }
 
-/// Writes all bytes, retrying short writes and interruptions.
+} // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -25,8 +26,6 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-} // namespace
 
 FileError FileError::fromErrno(const std::filesystem::path& path, const char* action, int error) {
     return FileError(path, std::string("Could not ") + action + " " + path.string() + ": " + std::strerror(error));

@@ -36,6 +36,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// Makes a rename or a new entry in the folder durable (best effort; failures are ignored).
 void syncFolder(const std::filesystem::path& folder);
 
+/// Writes all bytes to the descriptor, retrying short writes and interruptions; false on an error.
+bool writeAll(int fd, std::string_view bytes);
+
 /// The whole file, or no value when it does not exist; throws FileError on other failures.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 

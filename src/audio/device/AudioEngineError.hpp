@@ -1,0 +1,32 @@
+// Why the output driver could not select or start a device. The application
+// shows its own sentence around the description.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace cadenzio {
+
+class AudioEngineError : public std::runtime_error {
+public:
+    enum class Kind { ioProcCreationFailed, deviceStartFailed, sampleRateSetFailed, deviceNotFound, noDeviceSelected };
+
+    static AudioEngineError ioProcCreationFailed(std::int32_t status) { return {Kind::ioProcCreationFailed, status}; }
+    static AudioEngineError deviceStartFailed(std::int32_t status) { return {Kind::deviceStartFailed, status}; }
+    static AudioEngineError sampleRateSetFailed(std::int32_t status) { return {Kind::sampleRateSetFailed, status}; }
+    static AudioEngineError deviceNotFound() { return {Kind::deviceNotFound, 0}; }
+    static AudioEngineError noDeviceSelected() { return {Kind::noDeviceSelected, 0}; }
+
+    Kind kind() const { return kind_; }
+    /// The back end's status code; 0 for the cases without one.
+    std::int32_t status() const { return status_; }
+
+private:
+    AudioEngineError(Kind kind, std::int32_t status);
+
+    Kind kind_;
+    std::int32_t status_;
+};
+
+} // namespace cadenzio

@@ -1,0 +1,122 @@
+// The output driver of the playback engine: selects an output device by UID,
+// negotiates its sample rate, stream format and buffer size, and runs the I/O
+// callback, which asks the render callback for an interleaved float mix and
+// writes it into the device's buffers as 32-bit float or 16-bit integer. It
+// also measures the render load and counts dropouts.
+//
+// Threads: everything but the callback is called from one control thread;
+// selection, start, buffer size and render callback only while stopped. The
+// callback runs on the device's real-time thread, never allocates once
+// started and takes no lock; no callback runs once `stop()` has returned.
+// Load peak, dropout figures and buffer host time are atomics that any thread
+// may read.
+#pragma once
+
+#include "audio/device/AudioDevice.hpp"
+#include "audio/device/AudioDeviceInfo.hpp"
+#include "audio/device/AudioDeviceSystem.hpp"
+#include "audio/device/AudioStreamDescription.hpp"
+#include "audio/device/HostClock.hpp"
+#include "audio/diagnostics/DiagnosticsLine.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio {
+
+class AudioOutputEngine final {
+public:
+    /// Writes `frames` interleaved frames of `channels` channels; called on the real-time thread.
+    using RenderCallback = std::function<void(float* samples, std::size_t frames, std::size_t channels)>;
+    using HostTimeSource = std::uint64_t (*)();
+
+    AudioOutputEngine(double sampleRate, std::uint32_t bufferFrameSize,
+                      AudioDeviceSystem& devices = AudioDeviceSystem::shared(),
+                      HostTimeSource hostTime = HostClock::now);
+    ~AudioOutputEngine();
+    AudioOutputEngine(const AudioOutputEngine&) = delete;
+    AudioOutputEngine& operator=(const AudioOutputEngine&) = delete;
+
+    /// Selects the device with this UID (none: no device); always leaves the driver stopped.
+    /// Throws AudioEngineError (deviceNotFound).
+    void selectDevice(const std::optional<std::string>& uid);
+    /// Throws AudioEngineError (noDeviceSelected, ioProcCreationFailed, deviceStartFailed).
+    void start();
+    void stop();
+    bool isRunning() const { return ioProcInstalled_; }
+
+    void setRenderCallback(RenderCallback callback) { renderCallback_ = std::move(callback); }
+    /// Asks the device for this buffer size and adopts what it reports back.
+    void configureBufferFrameSize(std::uint32_t frames);
+    /// The device's buffer size, or the requested one without a device.
+    std::uint32_t effectiveBufferFrameSize() const;
+    /// Device latency plus one buffer, in seconds.
+    double estimatedOutputLatencySeconds() const;
+    /// The device's nominal rate when it can be read and is above 0.
+    std::optional<double> readDeviceSampleRate() const;
+    /// Adopts the device's rate when it moved by more than 0.5 Hz; returns the rate it replaced.
+    std::optional<double> adoptDeviceSampleRateIfChanged();
+    /// The highest render load (render time over buffer time) since the last call.
+    double takeRenderLoadPeak() { return renderLoadPeak_.exchange(0, std::memory_order_relaxed); }
+
+    std::vector<AudioDeviceInfo> listDevices() const { return devices_.outputDevices(); }
+    /// "unknown" without a stream format.
+    std::string outputStreamFormatSummary() const;
+
+    std::int64_t channelCount() const { return outputChannelCount_; }
+    const std::optional<std::string>& selectedDeviceUID() const { return selectedDeviceUID_; }
+    double sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
+    std::uint32_t bufferFrameSize() const { return bufferFrameSize_; }
+    std::uint64_t currentBufferHostTime() const { return currentBufferHostTime_.load(std::memory_order_relaxed); }
+    std::int64_t dropoutCount() const { return dropoutCount_.load(std::memory_order_relaxed); }
+    std::uint64_t lastDropoutHostTime() const { return lastDropoutHostTime_.load(std::memory_order_relaxed); }
+    /// The running device went away (a JACK server stopped, a card was unplugged).
+    bool deviceLost() const { return deviceLost_.load(std::memory_order_relaxed); }
+
+private:
+    static void ioProc(void* clientData, const AudioTimeStamp& outputTime, const AudioBufferList& output);
+    static void deviceWentAway(void* clientData);
+
+    void configureStreamFormat();
+    bool trySetStreamFormat(std::uint32_t flags, std::uint32_t bytesPerFrame, std::uint32_t channels);
+    void storeStreamFormat(const AudioStreamDescription& format, const char* phase);
+
+    void renderToDeviceOutput(const AudioBufferList& output);
+    void writeScratch(std::size_t frames, std::size_t channels, const AudioBufferList& output) const;
+    void noteRenderCycle(std::uint64_t startTicks, std::uint64_t endTicks, const AudioTimeStamp& outputTime,
+                         const AudioBufferList& output);
+
+    AudioDeviceSystem& devices_;
+    const HostTimeSource hostTime_;
+    std::unique_ptr<AudioDevice> device_;
+
+    std::optional<std::string> selectedDeviceUID_;
+    std::atomic<double> sampleRate_;
+    std::uint32_t bufferFrameSize_;
+    std::uint32_t deviceID_ = 0;
+    bool ioProcInstalled_ = false;
+    std::int64_t outputChannelCount_ = 2;
+    std::optional<AudioStreamDescription> outputStreamFormat_;
+    RenderCallback renderCallback_;
+
+    // Render-thread state, set up by start() before the device runs.
+    std::optional<AudioStreamDescription> renderFormat_;
+    std::vector<float> mixScratch_;
+    double lastOutputSampleTime_ = -1;
+    double lastOutputFrames_ = 0;
+    std::uint64_t measureLoadFromHostTime_ = 0;
+    DiagnosticsLine lostLine_;
+
+    std::atomic<std::uint64_t> currentBufferHostTime_{0};
+    std::atomic<double> renderLoadPeak_{0};
+    std::atomic<std::int64_t> dropoutCount_{0};
+    std::atomic<std::uint64_t> lastDropoutHostTime_{0};
+    std::atomic<bool> deviceLost_{false};
+};
+
+} // namespace cadenzio

@@ -1,0 +1,37 @@
+#include "audio/device/AudioStreamFormat.hpp"
+
+#include "audio/device/AudioDevice.hpp"
+#include "core/text/Format.hpp"
+
+namespace cadenzio::AudioStreamFormat {
+
+std::string summary(const AudioStreamDescription& format) {
+    const char* kind = "pcm?";
+    if (format.isLinearPCM() && format.hasFlags(AudioStreamDescription::isFloat))
+        kind = "float";
+    else if (format.isLinearPCM() && format.hasFlags(AudioStreamDescription::isSignedInteger))
+        kind = "int";
+    const char* layout = format.hasFlags(AudioStreamDescription::isNonInterleaved) ? "non-interleaved" : "interleaved";
+    return cadenzio::format(
+        "%.0f Hz %@ %dbpf %dbit ch=%u %@",
+        {format.sampleRate, kind, format.bytesPerFrame, format.bitsPerChannel, format.channelsPerFrame, layout});
+}
+
+std::optional<AudioStreamDescription> readOutputStreamFormat(const AudioDevice* device) {
+    if (!device) return std::nullopt;
+    return device->outputStreamFormat();
+}
+
+std::size_t frameCount(const AudioBufferList& buffers, const AudioStreamDescription& format) {
+    if (buffers.count == 0 || !buffers.buffers[0].data || format.bytesPerFrame == 0) return 0;
+    return buffers.buffers[0].dataByteSize / format.bytesPerFrame;
+}
+
+std::size_t logicalChannelCount(const AudioBufferList& buffers, const AudioStreamDescription& format) {
+    if (!format.hasFlags(AudioStreamDescription::isNonInterleaved)) return format.channelsPerFrame;
+    std::size_t channels = 0;
+    for (const AudioBuffer& buffer : buffers) channels += buffer.numberChannels;
+    return channels;
+}
+
+} // namespace cadenzio::AudioStreamFormat

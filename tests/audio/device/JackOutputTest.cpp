@@ -1,0 +1,268 @@
+// Plays into a real JACK server with the dummy driver, which scripts/test
+// starts and names in JACK_DEFAULT_SERVER; jack_rec is the peer that records
+// what was played.
+#include "audio/device/AudioDeviceEnumerator.hpp"
+#include "audio/device/AudioOutputEngine.hpp"
+#include "audio/device/jack/JackDeviceSystem.hpp"
+#include "audio/device/jack/JackOutputDevice.hpp"
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
+#include "audio/support/ChildProcess.hpp"
+#include "audio/support/JackTestServer.hpp"
+#include "core/io/AtomicFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+namespace cadenzio {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::sharedJackServer;
+
+constexpr int kChannels = 8;
+
+std::string sharedUID() { return "jack:" + *sharedJackServer(); }
+
+/// The JACK back end under a client name of the test's own; remembers the
+/// device it opened last, so that a test can find its ports.
+class TestJackSystem final : public AudioDeviceSystem {
+public:
+    std::vector<AudioDeviceInfo> outputDevices() override { return jack.outputDevices(); }
+    std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
+        auto opened = jack.open(device);
+        last = dynamic_cast<JackOutputDevice*>(opened.get());
+        return opened;
+    }
+
+    JackDeviceSystem jack{testing::testClientName()};
+    JackOutputDevice* last = nullptr;
+};
+
+/// The lines of the shared playback log that begin with the keyword.
+std::vector<std::string> sharedLogLines(std::string_view keyword) {
+    AudioPlaybackDiagnostics::shared().waitUntilWritten();
+    std::vector<std::string> lines;
+    const std::string text = readWholeFile(AudioPlaybackDiagnostics::logFileURL()).value_or("");
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        const auto message = line.find(' ') + 1;
+        if (line.compare(message, keyword.size(), keyword) == 0) lines.push_back(line.substr(message));
+    }
+    return lines;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+/// Channels of a 32-bit integer WAV file as jack_rec writes it, scaled to ±1.
+std::vector<std::vector<double>> readWav(const std::filesystem::path& path) {
+    const std::string bytes = readWholeFile(path).value_or("");
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    std::vector<std::vector<double>> channels;
+    std::uint16_t count = 0, bits = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4) + (u32(at + 4) & 1)) {
+        const std::string id = bytes.substr(at, 4);
+        if (id == "fmt ") {
+            std::memcpy(&count, bytes.data() + at + 10, 2);
+            std::memcpy(&bits, bytes.data() + at + 22, 2);
+        } else if (id == "data" && bits == 32 && count > 0) {
+            channels.assign(count, {});
+            const std::size_t size = std::min<std::size_t>(u32(at + 4), bytes.size() - at - 8);
+            for (std::size_t i = 0; i + 4 <= size; i += 4) {
+                std::int32_t sample = 0;
+                std::memcpy(&sample, bytes.data() + at + 8 + i, 4);
+                channels[(i / 4) % count].push_back(sample / 2147483648.0);
+            }
+        }
+    }
+    return channels;
+}
+
+TEST(JackOutputTest, TheServerIsADeviceWithItsPlaybackPortsAsNamedChannels) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    const auto devices = AudioDeviceEnumerator::outputDevices();
+    const auto device = std::find_if(devices.begin(), devices.end(), [](auto& d) { return d.uid == sharedUID(); });
+    ASSERT_NE(device, devices.end());
+    EXPECT_EQ(device->name, "JACK (" + *sharedJackServer() + ")");
+    EXPECT_EQ(device->outputChannelCount, kChannels);
+    std::vector<std::string> names;
+    for (int i = 1; i <= kChannels; ++i) names.push_back("dummy_pcm:dummy:in" + std::to_string(i));
+    EXPECT_EQ(device->outputChannelNames, names) << "channels are named by their port aliases";
+    EXPECT_NE(device->deviceID, 0u);
+    EXPECT_EQ(AudioDeviceEnumerator::outputDevices(), devices) << "the list is stable";
+}
+
+TEST(JackOutputTest, SelectionTakesTheServerRateAndLogsTheStreamFormat) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    TestJackSystem system;
+    AudioOutputEngine engine(44100, 256, system);
+    engine.selectDevice(sharedUID());
+    EXPECT_EQ(engine.sampleRate(), 48000) << "a JACK server keeps its own rate";
+    EXPECT_EQ(engine.bufferFrameSize(), 256u);
+    EXPECT_EQ(engine.channelCount(), kChannels);
+    const std::string format = "48000 Hz float 4bpf 32bit ch=8 non-interleaved";
+    EXPECT_EQ(engine.outputStreamFormatSummary(), format);
+    EXPECT_GT(engine.estimatedOutputLatencySeconds(), 256.0 / 48000);
+
+    const auto lines = sharedLogLines("DEVICE ");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "DEVICE before: " + format);
+    EXPECT_EQ(lines.back(), "DEVICE after: " + format);
+}
+
+TEST(JackOutputTest, ATestPatternLandsOnItsChannels_Slow) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    TestJackSystem system;
+    AudioOutputEngine engine(48000, 256, system);
+    engine.setRenderCallback([](float* samples, std::size_t frames, std::size_t channels) {
+        for (std::size_t i = 0; i < frames; ++i)
+            for (std::size_t c = 0; c < channels; ++c) samples[i * channels + c] = static_cast<float>(c + 1) / 16;
+    });
+    engine.selectDevice(sharedUID());
+    engine.start();
+    ASSERT_NE(system.last, nullptr);
+    const std::string client = system.last->clientName();
+
+    const auto wav = std::filesystem::temp_directory_path() / ("cadenzio-rec-" + std::to_string(::getpid()) + ".wav");
+    std::vector<std::string> command{"jack_rec", "-f", wav.string(), "-d", "1", "-b", "32"};
+    for (int c = 1; c <= kChannels; ++c) command.push_back(client + ":out_" + std::to_string(c));
+    ASSERT_EQ(testing::ChildProcess(command).wait(10s), 0);
+    engine.stop();
+    const auto recorded = readWav(wav);
+    std::filesystem::remove(wav);
+
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(kChannels));
+    for (int c = 0; c < kChannels; ++c) {
+        SCOPED_TRACE(c);
+        const double level = (c + 1) / 16.0;
+        // Silence is allowed: the recorder may start before its connections are
+        // made, and a buffer missed under load plays as silence.
+        std::size_t atLevel = 0;
+        for (const double sample : recorded[c]) {
+            if (std::abs(sample - level) < 1e-6)
+                ++atLevel;
+            else
+                ASSERT_EQ(sample, 0.0);
+        }
+        EXPECT_GE(atLevel, 24000u);
+    }
+
+    // Each port feeds the playback port of its number.
+    jack_status_t status{};
+    jack_client_t* peer = jack_client_open("check", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                           &status, sharedJackServer()->c_str());
+    ASSERT_NE(peer, nullptr);
+    engine.start();
+    for (int c = 1; c <= kChannels; ++c) {
+        const auto* port = jack_port_by_name(peer, (client + ":out_" + std::to_string(c)).c_str());
+        ASSERT_NE(port, nullptr);
+        std::vector<std::string> connections;
+        // The peer sees a new connection once the server has switched its graph.
+        waitFor([&] {
+            connections.clear();
+            if (const char** names = jack_port_get_all_connections(peer, port)) {
+                for (const char** name = names; *name; ++name) connections.emplace_back(*name);
+                jack_free(names);
+            }
+            return !connections.empty();
+        });
+        EXPECT_EQ(connections, std::vector<std::string>{"system:playback_" + std::to_string(c)});
+    }
+    engine.stop();
+    jack_client_close(peer);
+}
+
+TEST(JackOutputTest, AnOverrunRaisesTheLoadAndCountsADropout_Slow) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    std::atomic<bool> overrun{false};
+    TestJackSystem system;
+    AudioOutputEngine engine(48000, 256, system);
+    engine.setRenderCallback([&](float*, std::size_t, std::size_t) {
+        if (overrun.exchange(false)) std::this_thread::sleep_for(30ms); // about six buffers
+    });
+    engine.selectDevice(sharedUID());
+    engine.start();
+    std::this_thread::sleep_for(700ms); // past the unmeasured first half second
+    const auto dropoutsBefore = engine.dropoutCount();
+    engine.takeRenderLoadPeak();
+
+    overrun = true;
+    ASSERT_TRUE(waitFor([&] { return !overrun.load(); }));
+    ASSERT_TRUE(waitFor([&] { return engine.dropoutCount() > dropoutsBefore; }));
+    EXPECT_GT(engine.takeRenderLoadPeak(), 1.0);
+    EXPECT_GT(engine.lastDropoutHostTime(), 0u);
+    engine.stop();
+}
+
+TEST(JackOutputTest, NoCallbackRunsOnceStopHasReturned) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    std::atomic<int> calls{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<int> lateCalls{0};
+    TestJackSystem system;
+    AudioOutputEngine engine(48000, 256, system);
+    engine.setRenderCallback([&](float*, std::size_t, std::size_t) {
+        ++calls;
+        if (stopped.load()) ++lateCalls;
+    });
+    engine.selectDevice(sharedUID());
+    for (int round = 0; round < 5; ++round) {
+        const int before = calls.load();
+        stopped = false;
+        engine.start();
+        ASSERT_TRUE(waitFor([&] { return calls.load() > before; }));
+        engine.stop();
+        stopped = true;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(lateCalls.load(), 0);
+}
+
+TEST(JackOutputTest, LosingTheServerIsReportedAndAnotherDeviceStarts_Slow) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    const std::string shared = *sharedJackServer();
+    testing::PrivateJackServer doomed("cadenzio-test-" + std::to_string(::getpid()) + "-lost");
+    ASSERT_TRUE(doomed.waitUntilAnswering());
+    std::atomic<int> calls{0};
+    TestJackSystem system;
+    AudioOutputEngine engine(48000, 256, system);
+    engine.setRenderCallback([&](float*, std::size_t, std::size_t) { ++calls; });
+    // The device list offers the default server: make the doomed one the default for a while.
+    ::setenv("JACK_DEFAULT_SERVER", doomed.name().c_str(), 1);
+    engine.selectDevice("jack:" + doomed.name());
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
+    engine.start();
+    ASSERT_TRUE(waitFor([&] { return calls.load() > 0; }));
+
+    doomed.stop();
+    ASSERT_TRUE(waitFor([&] { return engine.deviceLost(); }));
+    const auto lines = sharedLogLines("DEVICE lost");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "DEVICE lost: jack:" + doomed.name());
+
+    engine.selectDevice("jack:" + shared);
+    EXPECT_FALSE(engine.deviceLost());
+    const int before = calls.load();
+    engine.start();
+    EXPECT_TRUE(waitFor([&] { return calls.load() > before; }));
+    engine.stop();
+}
+
+} // namespace
+} // namespace cadenzio

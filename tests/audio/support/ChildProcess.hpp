@@ -1,0 +1,33 @@
+// A program the tests start as a real peer (jackd, jack_rec) and end by its
+// process id.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace cadenzio::testing {
+
+class ChildProcess {
+public:
+    /// Starts the program (looked up in PATH) with its output sent to /dev/null.
+    explicit ChildProcess(std::vector<std::string> arguments);
+    /// Ends the program if it still runs.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    /// Waits for the program to end on its own; its exit status, or -1.
+    int wait();
+    /// The same, but ends the program (and gives -1) when it runs past the limit.
+    int wait(std::chrono::milliseconds limit);
+    /// Ends the program (SIGTERM) and waits for it.
+    void terminate();
+
+private:
+    pid_t pid_ = -1;
+};
+
+} // namespace cadenzio::testing

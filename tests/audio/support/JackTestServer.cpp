@@ -1,0 +1,50 @@
+#include "audio/support/JackTestServer.hpp"
+
+#include <jack/jack.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace cadenzio::testing {
+
+std::optional<std::string> sharedJackServer() {
+    const char* name = std::getenv("JACK_DEFAULT_SERVER");
+    if (!name || !*name) return std::nullopt;
+    return std::string(name);
+}
+
+std::string testClientName() { return "Cadenzio-test-" + std::to_string(::getpid()); }
+
+PrivateJackServer::PrivateJackServer(std::string name)
+    : name_(std::move(name)), process_({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p",
+                                        "256", "-P", "8", "-C", "2"}) {}
+
+PrivateJackServer::~PrivateJackServer() {
+    process_.terminate();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with("jack_sem.") && file.find("_" + name_ + "_") != std::string::npos)
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
+bool PrivateJackServer::waitUntilAnswering() const {
+    if (!process_.started()) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        jack_status_t status{};
+        if (jack_client_t* client = jack_client_open(
+                "probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, name_.c_str())) {
+            jack_client_close(client);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+} // namespace cadenzio::testing

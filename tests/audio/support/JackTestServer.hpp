@@ -1,0 +1,44 @@
+// The JACK servers the device tests play into: the shared one that
+// scripts/test starts (named by JACK_DEFAULT_SERVER), and private ones a test
+// starts when it needs to stop a server under a running client.
+#pragma once
+
+#include "audio/support/ChildProcess.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace cadenzio::testing {
+
+/// The shared test server's name, or none when the tests run without one.
+std::optional<std::string> sharedJackServer();
+
+/// The JACK back end with a client name of this process's own: libjack mixes
+/// up clients of one name that several test processes open at the same time.
+std::string testClientName();
+
+/// Skips the current test when no shared JACK server runs.
+#define CADENZIO_REQUIRE_JACK_SERVER()                                                                                 \
+    if (!::cadenzio::testing::sharedJackServer())                                                                      \
+    GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set; scripts/test starts a JACK server for this test"
+
+/// A dummy-driver server of its own, 48000 Hz, 256 frames, 8 playback ports.
+class PrivateJackServer {
+public:
+    explicit PrivateJackServer(std::string name);
+    /// Stops the server and removes the semaphores its clients left behind.
+    ~PrivateJackServer();
+    PrivateJackServer(const PrivateJackServer&) = delete;
+    PrivateJackServer& operator=(const PrivateJackServer&) = delete;
+    const std::string& name() const { return name_; }
+    /// True once the server answers clients (waits up to 10 s).
+    bool waitUntilAnswering() const;
+    void stop() { process_.terminate(); }
+
+private:
+    std::string name_;
+    ChildProcess process_;
+};
+
+} // namespace cadenzio::testing
