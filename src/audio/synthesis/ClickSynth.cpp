@@ -1,11 +1,13 @@
 #include "audio/synthesis/ClickSynth.hpp"
 
 #include "audio/synthesis/SampleCount.hpp"
+#include "core/click/ClickGrid.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace cadenzio {
 namespace {
@@ -37,7 +39,33 @@ std::vector<float> sineVoice(double seconds, double frequency, double attackSeco
 
 double square(double frequency, double t) { return std::sin(2 * std::numbers::pi * frequency * t) >= 0 ? 1.0 : -1.0; }
 
+// The settings brought into their ranges once more, so that a tempo or level set
+// out of range by hand can make neither an endless count-in nor a louder click.
+ClickSettings inRange(const ClickSettings& s) {
+    return ClickSettings(s.bpm, s.beatsPerBar, s.beatUnit, s.sound, s.accentLevel, s.beatLevel, s.subdivision,
+                         s.subdivisionLevel, s.firstBeatSeconds, s.fromFileStart, s.referenceTrackID);
+}
+
+double levelOf(ClickTick::Kind kind, const ClickSettings& settings) {
+    switch (kind) {
+    case ClickTick::Kind::accent: return settings.accentLevel;
+    case ClickTick::Kind::beat: return settings.beatLevel;
+    case ClickTick::Kind::subdivision: return settings.subdivisionLevel;
+    }
+    return 0;
+}
+
 } // namespace
+
+std::vector<float> ClickSynth::voice(ClickSound sound, bool accent, double sampleRate) {
+    switch (sound) {
+    case ClickSound::woodblock: return woodblockVoice(accent, sampleRate);
+    case ClickSound::cowbell: return cowbellVoice(accent, sampleRate);
+    case ClickSound::hihat: return hihatVoice(accent, sampleRate);
+    case ClickSound::beep: return beepVoice(accent, sampleRate);
+    }
+    return {};
+}
 
 std::vector<float> ClickSynth::woodblockVoice(bool accent, double sampleRate) {
     return sineVoice(0.045, accent ? 1650 : 1100, 0.0008, 90, sampleRate);
@@ -66,6 +94,51 @@ std::vector<float> ClickSynth::hihatVoice(bool accent, double sampleRate) {
         previous = noise;
         return sample;
     });
+}
+
+PCMBuffer ClickSynth::buffer(const ClickSettings& settings, const std::vector<SongMarker>& markers,
+                             double durationSeconds, double sampleRate) {
+    const std::int64_t frames = roundedSampleCount(durationSeconds * sampleRate);
+    std::vector<float> samples(static_cast<std::size_t>(frames));
+    if (frames >= 1) {
+        const ClickSettings kept = inRange(settings);
+        render(kept, ClickGrid::ticks(kept, markers, durationSeconds), sampleRate, samples);
+    }
+    return PCMBuffer(sampleRate, 1, std::move(samples));
+}
+
+std::int64_t ClickSynth::countInFrames(const ClickSettings& settings, std::int64_t bars, double sampleRate) {
+    return roundedSampleCount(sampleRate * ClickGrid::countInSeconds(inRange(settings), bars));
+}
+
+PCMBuffer ClickSynth::countInBuffer(const ClickSettings& settings, std::int64_t bars, double sampleRate) {
+    ClickSettings beatsOnly = inRange(settings);
+    beatsOnly.subdivision = 1;
+    std::vector<float> samples(static_cast<std::size_t>(countInFrames(beatsOnly, bars, sampleRate)));
+    if (!samples.empty()) {
+        const double seconds = ClickGrid::countInSeconds(beatsOnly, bars);
+        render(beatsOnly, ClickGrid::ticksAtConstantTempo(beatsOnly, seconds, 0.0), sampleRate, samples);
+    }
+    return PCMBuffer(sampleRate, 1, std::move(samples));
+}
+
+void ClickSynth::render(const ClickSettings& settings, std::span<const ClickTick> ticks, double sampleRate,
+                        std::span<float> into) {
+    // Every click of one kind sounds the same, so each voice is made once.
+    const std::vector<float> accented = voice(settings.sound, true, sampleRate);
+    const std::vector<float> plain = voice(settings.sound, false, sampleRate);
+    const auto length = static_cast<double>(into.size());
+    for (const ClickTick& tick : ticks) {
+        const double start = std::round(sampleRate * tick.seconds);
+        if (!(start >= 0 && start < length)) continue;
+        const double level = levelOf(tick.kind, settings);
+        if (!(level > 0)) continue;
+        const std::vector<float>& click = tick.kind == ClickTick::Kind::accent ? accented : plain;
+        const std::span<float> target = into.subspan(static_cast<std::size_t>(start));
+        const std::size_t count = std::min(click.size(), target.size());
+        for (std::size_t j = 0; j < count; ++j) target[j] += static_cast<float>(click[j] * level);
+    }
+    for (float& sample : into) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
 } // namespace cadenzio

@@ -1,6 +1,7 @@
 #include "audio/synthesis/DemoToneGenerator.hpp"
 
 #include "audio/synthesis/SampleCount.hpp"
+#include "core/model/TrackDefinition.hpp"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,10 @@ double frequency(std::string_view trackName) {
 }
 
 } // namespace
+
+PCMBuffer DemoToneGenerator::buffer(const TrackDefinition& track, double durationSeconds, double sampleRate) {
+    return buffer(track.name, track.kind == TrackKind::audioStereo, durationSeconds, sampleRate);
+}
 
 PCMBuffer DemoToneGenerator::buffer(std::string_view trackName, bool stereo, double durationSeconds,
                                     double sampleRate) {

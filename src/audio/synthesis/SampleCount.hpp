@@ -1,6 +1,6 @@
 // Turning a length in samples, computed in floating point, into a count that is
-// safe to allocate and index: truncated toward zero, 0 for anything not positive or
-// not a number, and never beyond what a buffer can hold.
+// safe to allocate and index: truncated toward zero or rounded, 0 for anything not
+// positive or not a number, and never beyond what a buffer can hold.
 #pragma once
 
 #include <cmath>
@@ -17,5 +17,8 @@ inline std::int64_t truncatedSampleCount(double samples) {
     if (samples >= static_cast<double>(maxSynthesizedSamples)) return maxSynthesizedSamples;
     return static_cast<std::int64_t>(samples);
 }
+
+/// The nearest count, halves away from zero.
+inline std::int64_t roundedSampleCount(double samples) { return truncatedSampleCount(std::round(samples)); }
 
 } // namespace cadenzio

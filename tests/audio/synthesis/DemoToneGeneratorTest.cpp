@@ -1,7 +1,10 @@
 #include "audio/synthesis/DemoToneGenerator.hpp"
 
+#include "core/model/TrackDefinition.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -58,6 +61,27 @@ TEST(DemoToneGeneratorTest, AnyLengthGivesAtLeastOneFrame) {
         const PCMBuffer tone = DemoToneGenerator::buffer("Guide", false, seconds, 48000);
         EXPECT_EQ(tone.frames(), 1) << seconds;
         EXPECT_EQ(tone.sampleRate(), 48000);
+    }
+}
+
+TEST(DemoToneGeneratorTest, TrackGivesItsNamesToneInStereoOnlyForStereoAudio) {
+    const struct {
+        const char* name;
+        TrackKind kind;
+        bool stereo;
+    } cases[] = {
+        {"Bass DI", TrackKind::audioStereo, true},
+        {"Guide", TrackKind::audioMono, false},
+        {"Click", TrackKind::click, false},
+        {"Video", TrackKind::video, false},
+    };
+    for (const auto& c : cases) {
+        const TrackDefinition track(Uuid::random(), c.name, c.kind, std::nullopt, {}, {});
+        const PCMBuffer tone = DemoToneGenerator::buffer(track, 0.05, 48000);
+        const PCMBuffer expected = DemoToneGenerator::buffer(c.name, c.stereo, 0.05, 48000);
+        EXPECT_EQ(tone.channelCount(), c.stereo ? 2 : 1) << c.name;
+        EXPECT_EQ(tone.frames(), 2400) << c.name;
+        EXPECT_TRUE(std::ranges::equal(tone.interleavedSamples(), expected.interleavedSamples())) << c.name;
     }
 }
 
