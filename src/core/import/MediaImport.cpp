@@ -5,10 +5,11 @@
 #include "core/import/MediaImportError.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
+#include "core/io/SafeRelativePath.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/text/Format.hpp"
 #include "core/text/UnicodeText.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,18 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMediaFolderName = "media";
 constexpr std::string_view kDefaultExtension = "wav";
 constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 20;
 
 /// The name the copy is stored under, before any "-n" suffix, in canonical
-/// composition. It must stay one entry of the media folder, so a "/" or NUL
-/// (which would lead into another folder or cut the name short) becomes "_".
+/// composition. It must stay one entry of the media folder.
 std::string baseName(const FileNameParts& source, const std::optional<std::string>& preferredName) {
-    std::string base = preferredName && !preferredName->empty() ? *preferredName : std::string(source.base);
-    std::replace_if(
-        base.begin(), base.end(), [](char c) { return c == '/' || c == '\0'; }, '_');
-    return nfc(base);
+    const std::string_view base = preferredName && !preferredName->empty() ? *preferredName : source.base;
+    return nfc(SafeRelativePath::entryName(base));
 }
 
 /// The n-th name tried: "base.ext", then "base-1.ext", "base-2.ext", ….
@@ -98,7 +95,7 @@ std::string MediaImport::importAudioFile(const fs::path& source, const fs::path&
 
 std::string MediaImport::importMediaFile(const fs::path& source, const fs::path& showFolder,
                                          const std::optional<std::string>& preferredName) {
-    const fs::path mediaFolder = showFolder / kMediaFolderName;
+    const fs::path mediaFolder = showFolder / ShowBundlePaths::mediaDirectory;
     std::error_code created;
     fs::create_directories(mediaFolder, created);
     if (created) throw FileError::fromErrno(mediaFolder, "create the folder", created.value());

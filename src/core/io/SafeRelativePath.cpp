@@ -1,5 +1,7 @@
 #include "core/io/SafeRelativePath.hpp"
 
+#include <algorithm>
+
 namespace cadenzio::SafeRelativePath {
 
 bool isSafe(std::string_view relativePath) {
@@ -18,6 +20,13 @@ bool isSafe(std::string_view relativePath) {
 std::optional<std::filesystem::path> join(const std::filesystem::path& folder, std::string_view relativePath) {
     if (!isSafe(relativePath)) return std::nullopt;
     return folder / std::filesystem::path(relativePath);
+}
+
+std::string entryName(std::string_view name) {
+    std::string entry(name);
+    std::replace_if(
+        entry.begin(), entry.end(), [](char c) { return c == '/' || c == '\0'; }, '_');
+    return entry;
 }
 
 } // namespace cadenzio::SafeRelativePath

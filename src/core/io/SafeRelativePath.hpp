@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace cadenzio::SafeRelativePath {
@@ -16,5 +17,10 @@ bool isSafe(std::string_view relativePath);
 
 /// `folder / relativePath`, or none when the relative path is not safe.
 std::optional<std::filesystem::path> join(const std::filesystem::path& folder, std::string_view relativePath);
+
+/// A name from outside made into a name of one entry of a folder: every "/"
+/// (which would lead into another folder) and NUL (which would cut the name
+/// short) becomes "_". Used where such a name becomes part of a file name.
+std::string entryName(std::string_view name);
 
 } // namespace cadenzio::SafeRelativePath

@@ -6,14 +6,14 @@
 
 namespace cadenzio {
 
-LocalizedStandardOrder::LocalizedStandardOrder(std::string_view languageID) {
+LocalizedStandardOrder::LocalizedStandardOrder(std::string_view languageID, DigitRuns digitRuns) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(std::string(languageID).c_str());
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status) || !collator) return;
     // Secondary strength tells accents apart but not letter case.
     collator->setStrength(icu::Collator::SECONDARY);
-    collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    collator->setAttribute(UCOL_NUMERIC_COLLATION, digitRuns == DigitRuns::byValue ? UCOL_ON : UCOL_OFF, status);
     if (U_SUCCESS(status)) collator_ = std::move(collator);
 }
 

@@ -1,6 +1,7 @@
 // The order in which file managers list file names: letters compared without
 // regard to case, runs of digits by their numeric value ("Track 2" before
-// "Track 10"), accents and the alphabet by the rules of one language.
+// "Track 10"), accents and the alphabet by the rules of one language. Without
+// the numeric runs it is the plain localized case-insensitive order of titles.
 #pragma once
 
 #include <memory>
@@ -15,8 +16,13 @@ namespace cadenzio {
 
 class LocalizedStandardOrder {
 public:
+    enum class DigitRuns {
+        byValue, ///< "Track 2" before "Track 10"
+        asText,  ///< "Track 10" before "Track 2"
+    };
+
     /// `languageID` is a language code such as "en" or "cs".
-    explicit LocalizedStandardOrder(std::string_view languageID);
+    explicit LocalizedStandardOrder(std::string_view languageID, DigitRuns digitRuns = DigitRuns::byValue);
     ~LocalizedStandardOrder();
     LocalizedStandardOrder(const LocalizedStandardOrder&) = delete;
     LocalizedStandardOrder& operator=(const LocalizedStandardOrder&) = delete;

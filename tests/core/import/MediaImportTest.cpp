@@ -1,6 +1,7 @@
 #include "core/import/MediaImport.hpp"
 #include "core/import/MediaImportError.hpp"
-#include "core/showfiles/PackageFixtures.hpp"
+#include "core/io/AtomicFile.hpp"
+#include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,12 @@
 
 namespace cadenzio {
 namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchFolder;
+using testing::snapshot;
+using testing::writeFile;
 
 // "Píseň" with its accents as separate combining marks, and composed.
 constexpr std::string_view kDecomposed = "Pi\xCC\x81sen\xCC\x8C";

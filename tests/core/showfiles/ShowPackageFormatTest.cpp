@@ -21,7 +21,7 @@ std::string hex(std::span<const std::uint8_t> bytes) {
 }
 
 /// A small playlist file: a text file, an empty file and a file in a subfolder.
-class PackedFixture : public testing::Test {
+class PackedFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFile(source / "manifest.json", "{\"schemaVersion\":1}");

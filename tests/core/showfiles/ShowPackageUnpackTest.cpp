@@ -6,7 +6,7 @@ namespace {
 using Kind = ShowPackageKind;
 using Format = ShowPackageFormat;
 
-class UnpackFixture : public testing::Test {
+class UnpackFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFile(source / "a", "first");

@@ -21,7 +21,7 @@ void setModified(const fs::path& file, long seconds) {
 }
 
 /// A playlist folder whose one large file keeps the dead space of small changes low.
-class UpdateFixture : public testing::Test {
+class UpdateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFile(source / "manifest.json", "{\"v\":1}");
