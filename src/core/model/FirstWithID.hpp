@@ -4,6 +4,7 @@
 
 #include "core/foundation/Uuid.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace cadenzio {
@@ -14,6 +15,12 @@ const T* firstWithID(const std::vector<T>& items, const Uuid& id) {
     for (const T& item : items)
         if (item.id == id) return &item;
     return nullptr;
+}
+
+/// The same lookup for changing the item in place.
+template <class T>
+T* firstWithID(std::vector<T>& items, const Uuid& id) {
+    return const_cast<T*>(firstWithID(std::as_const(items), id));
 }
 
 } // namespace cadenzio
