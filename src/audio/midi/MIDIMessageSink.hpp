@@ -20,6 +20,10 @@ public:
     /// Whether the destination is connected; only an output that knows its
     /// destinations can tell, so every other sink says false.
     virtual bool isDestinationAvailable(std::int32_t /*uniqueID*/) const { return false; }
+
+    /// The unique ID of the destination an endpoint reference stands for; 0 when
+    /// it cannot be told (every sink but the MIDI output).
+    virtual std::int32_t uniqueIDForEndpoint(std::uint32_t /*endpoint*/) const { return 0; }
 };
 
 } // namespace cadenzio

@@ -84,6 +84,17 @@ void MIDIScheduler::loadEvents(std::span<const ScheduledMIDIEvent> events) {
 void MIDIScheduler::setDestinationID(std::optional<std::string_view> text) {
     const auto destination = parseUniqueID(text);
     const std::lock_guard guard(lock_);
+    setDestinationLocked(destination);
+}
+
+void MIDIScheduler::setDestination(std::uint32_t endpoint) {
+    std::optional<std::int32_t> destination;
+    if (endpoint != 0) destination = sink_ ? sink_->uniqueIDForEndpoint(endpoint) : 0;
+    const std::lock_guard guard(lock_);
+    setDestinationLocked(destination);
+}
+
+void MIDIScheduler::setDestinationLocked(std::optional<std::int32_t> destination) {
     if (destination == state_.destinationID) return;
     state_.destinationID = destination;
     state_.sent = {};

@@ -49,6 +49,9 @@ public:
     /// The destination's unique ID as decimal text ("-12", "+7"); absent, empty or
     /// anything that is not a 32-bit number means no destination.
     void setDestinationID(std::optional<std::string_view> text);
+    /// The destination an endpoint reference of the MIDI output stands for; 0
+    /// means no destination, and an endpoint the output cannot tell gives ID 0.
+    void setDestination(std::uint32_t endpoint);
     bool hasDestination() const;
     /// A destination is set and the sink reports it connected.
     bool isDestinationAvailable() const;
@@ -86,6 +89,7 @@ private:
     /// Words 2c and 2c+1 hold the sounding notes 0 ... 63 and 64 ... 127 of channel c.
     std::array<std::uint64_t, 32> activeNoteBits_{};
 
+    void setDestinationLocked(std::optional<std::int32_t> destination);
     void send(const PackedMIDIEvent& event, std::uint64_t hostTime);
     void trackNote(const PackedMIDIEvent& event);
     void silenceLocked(bool panic);

@@ -8,6 +8,7 @@
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/support/ChildProcess.hpp"
 #include "audio/support/JackTestServer.hpp"
+#include "audio/support/WaitFor.hpp"
 #include "core/io/AtomicFile.hpp"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::sharedJackServer;
+using testing::waitFor;
 
 constexpr int kChannels = 8;
 
@@ -55,15 +57,6 @@ std::vector<std::string> sharedLogLines(std::string_view keyword) {
         if (line.compare(message, keyword.size(), keyword) == 0) lines.push_back(line.substr(message));
     }
     return lines;
-}
-
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
 }
 
 /// Channels of a 32-bit integer WAV file as jack_rec writes it, scaled to ±1.

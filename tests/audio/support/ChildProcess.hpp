@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,8 +12,9 @@ namespace cadenzio::testing {
 
 class ChildProcess {
 public:
-    /// Starts the program (looked up in PATH) with its output sent to /dev/null.
-    explicit ChildProcess(std::vector<std::string> arguments);
+    /// Starts the program (looked up in PATH) with its standard output written to
+    /// `output` and its error output sent to /dev/null.
+    explicit ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output = "/dev/null");
     /// Ends the program if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

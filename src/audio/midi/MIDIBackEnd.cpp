@@ -1,0 +1,31 @@
+#include "audio/midi/MIDIBackEnd.hpp"
+
+#include "audio/device/jack/JackDeviceSystem.hpp"
+#include "audio/device/jack/JackServer.hpp"
+#include "audio/midi/alsa/AlsaMIDIBackEnd.hpp"
+#include "audio/midi/jack/JackMIDIBackEnd.hpp"
+
+#include <alsa/asoundlib.h>
+
+namespace cadenzio {
+
+std::unique_ptr<MIDIBackEnd> MIDIBackEnd::openDefault(const std::string& clientName) {
+    if (auto jack = JackMIDIBackEnd::open(JackDeviceSystem::defaultServerName(), clientName)) return jack;
+    return AlsaMIDIBackEnd::open(clientName);
+}
+
+std::vector<MIDIDestinationPort> MIDIBackEnd::defaultDestinations(const std::string& clientName) {
+    if (jack_client_t* client = JackServer::openClient(JackDeviceSystem::defaultServerName(), clientName)) {
+        auto list = JackMIDIBackEnd::destinations(client);
+        jack_client_close(client);
+        return list;
+    }
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) return {};
+    snd_seq_set_client_name(seq, clientName.c_str());
+    auto list = AlsaMIDIBackEnd::destinations(seq);
+    snd_seq_close(seq);
+    return list;
+}
+
+} // namespace cadenzio

@@ -1,0 +1,18 @@
+// The unique ID a MIDI destination is stored by: a 32-bit hash of its full port
+// name, so that it is the same in every run and on every computer that names
+// the port alike, written as a signed decimal number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cadenzio::MIDIUniqueID {
+
+/// FNV-1a of the name's bytes, read as a signed 32-bit number.
+std::int32_t forPortName(std::string_view portName);
+
+/// The ID in decimal, with a minus sign when negative ("-12", "7").
+std::string text(std::int32_t uniqueID);
+
+} // namespace cadenzio::MIDIUniqueID
