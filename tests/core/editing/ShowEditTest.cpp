@@ -179,7 +179,7 @@ TEST(ShowEdit, ReadingFailsWithTheKindAndPathOfTheFault) {
         {R"({"addSong":{},"saveShow":{}})", JsonErrorKind::typeMismatch, ""},
         {R"({"SaveShow":{}})", JsonErrorKind::typeMismatch, ""},
         {R"([])", JsonErrorKind::typeMismatch, ""},
-        {R"({"addGroup":null})", JsonErrorKind::typeMismatch, "addGroup"},
+        {R"({"addGroup":null})", JsonErrorKind::valueNotFound, "addGroup"},
         {R"({"addGroup":1})", JsonErrorKind::typeMismatch, "addGroup"},
         {R"({"renameSong":{"id":)" A_ "}}", JsonErrorKind::keyNotFound, "renameSong"},
         {R"({"renameSong":{"id":)" A_ R"(,"title":null}})", JsonErrorKind::valueNotFound, "renameSong.title"},
