@@ -6,6 +6,7 @@
 
 #include "core/automation/AutomatableParameter.hpp"
 #include "core/foundation/Uuid.hpp"
+#include "core/foundation/VariantTraits.hpp"
 #include "core/json/JsonFwd.hpp"
 #include "core/model/GroupOutputLayout.hpp"
 #include "core/model/NetworkSettings.hpp"
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace cadenzio {
-
-template <class T, class Variant>
-inline constexpr bool isAlternativeOf = false;
-template <class T, class... Alternatives>
-inline constexpr bool isAlternativeOf<T, std::variant<Alternatives...>> = (std::is_same_v<T, Alternatives> || ...);
 
 class TransportCommand {
 public:
