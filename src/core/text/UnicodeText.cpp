@@ -1,8 +1,11 @@
 #include "core/text/UnicodeText.hpp"
 
+#include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include <memory>
 
 namespace cadenzio {
 
@@ -35,6 +38,18 @@ bool isValidUtf8(std::string_view text) {
 bool canonicallyEqual(std::string_view a, std::string_view b) {
     if (a == b) return true;
     return nfc(a) == nfc(b);
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    const auto source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) return static_cast<std::size_t>(source.countChar32());
+    characters->setText(source);
+    std::size_t count = 0;
+    for (characters->first(); characters->next() != icu::BreakIterator::DONE;) ++count;
+    return count;
 }
 
 } // namespace cadenzio

@@ -1,7 +1,9 @@
 // Unicode services on UTF-8 texts: canonical equivalence (two texts that differ
-// only in how accented letters are composed count as the same text).
+// only in how accented letters are composed count as the same text) and the
+// length of a text in user-perceived characters.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,9 @@ bool isValidUtf8(std::string_view text);
 
 /// True when both texts are the same after canonical normalization.
 bool canonicallyEqual(std::string_view a, std::string_view b);
+
+/// The number of user-perceived characters (extended grapheme clusters): "e" with a
+/// combining accent, or a flag made of two regional indicators, counts as one.
+std::size_t graphemeCount(std::string_view text);
 
 } // namespace cadenzio
