@@ -3,6 +3,7 @@
 // count of user-perceived characters.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
