@@ -30,6 +30,10 @@ public:
     /// The value with a fixed number of decimals, as "%.Nf" writes it.
     DiagnosticsLine& appendFixed(double value, int decimals);
 
+    /// The shortest decimal that reads back as the value, always with a point or
+    /// an exponent: "1.0", "0.25", "2.5e-05"; exponents below 1e-4 and from 2^53 on.
+    DiagnosticsLine& appendDecimal(double value);
+
     std::string_view text() const { return {bytes_, size_}; }
     void clear() {
         size_ = 0;

@@ -1,5 +1,7 @@
 #include "audio/diagnostics/PlaybackDiagnosticsLog.hpp"
 
+#include "audio/diagnostics/TransportCommandSummary.hpp"
+
 namespace cadenzio {
 namespace {
 
@@ -22,6 +24,14 @@ void PlaybackDiagnosticsLog::logDeviceStreamFormat(std::string_view phase, std::
     writer_.write(line.text());
 }
 
+void PlaybackDiagnosticsLog::logCommand(const TransportCommand& command, bool onAudioThread) {
+    if (!TransportCommandSummary::isLogged(command)) return;
+    DiagnosticsLine line;
+    line.append(onAudioThread ? "CMD [audio] " : "CMD [main/offline] ");
+    TransportCommandSummary::append(line, command);
+    writer_.write(line.text());
+}
+
 void PlaybackDiagnosticsLog::logReloadEngine(std::string_view reason, std::int64_t playlistIndex,
                                              const std::optional<Uuid>& songID) {
     DiagnosticsLine line;
@@ -40,7 +50,7 @@ void PlaybackDiagnosticsLog::logLoadSong(std::string_view title, double duration
     writer_.write(line.text());
 }
 
-void PlaybackDiagnosticsLog::noteRenderBuffer(std::string_view transportState, std::int64_t samplePosition,
+void PlaybackDiagnosticsLog::noteRenderBuffer(TransportState transportState, std::int64_t samplePosition,
                                               std::optional<std::int64_t> endSample, std::int64_t /*frameCount*/,
                                               std::int64_t /*channelCount*/, float peak, float peakL, float peakR,
                                               std::int64_t /*playFadeInRemaining*/, std::int64_t /*crossfadeRemaining*/,
@@ -50,7 +60,7 @@ void PlaybackDiagnosticsLog::noteRenderBuffer(std::string_view transportState, s
         std::lock_guard guard(lock_);
         buffer = ++renderBuffers_;
     }
-    if (peak > kAudiblePeak && allAudioTracksMuted && transportState == "playing") {
+    if (peak > kAudiblePeak && allAudioTracksMuted && transportState == TransportState::playing) {
         DiagnosticsLine line;
         line.append("PEAK_WHILE_MUTED (check LTC/MIDI tracks) L=").appendFixed(peakL, 4);
         line.append(" R=").appendFixed(peakR, 4).append(" pos=").append(samplePosition);
@@ -72,7 +82,12 @@ void PlaybackDiagnosticsLog::noteRenderBuffer(std::string_view transportState, s
         lastSummarySample_ = samplePosition;
     }
     DiagnosticsLine line;
-    line.append("RENDER #").append(buffer).append(" ").append(transportState).append(" pos=").append(samplePosition);
+    line.append("RENDER #")
+        .append(buffer)
+        .append(" ")
+        .append(rawValue(transportState))
+        .append(" pos=")
+        .append(samplePosition);
     line.append(" end=");
     appendOptional(line, endSample).append(" peak=").appendFixed(peak, 4);
     line.append(" mutedAll=").appendBool(allAudioTracksMuted).append(" pcm=").append(pcmTrackCount);

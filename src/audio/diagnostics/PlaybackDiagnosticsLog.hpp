@@ -8,6 +8,8 @@
 
 #include "audio/diagnostics/DiagnosticsFileWriter.hpp"
 #include "core/foundation/Uuid.hpp"
+#include "core/transport/TransportCommand.hpp"
+#include "core/transport/TransportState.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +26,9 @@ public:
 
     /// "DEVICE <phase>: <summary>".
     void logDeviceStreamFormat(std::string_view phase, std::string_view summary);
+    /// "CMD [audio] <summary>" on the render thread, else "CMD [main/offline] <summary>";
+    /// nothing for the mix and automation commands.
+    void logCommand(const TransportCommand& command, bool onAudioThread);
     /// "RELOAD <reason> idx=<index> song=<id or nil>".
     void logReloadEngine(std::string_view reason, std::int64_t playlistIndex, const std::optional<Uuid>& songID);
     /// "LOAD «<title>» dur=… pcmTracks=… maxFrames=… endSample=… rate=…".
@@ -31,9 +36,8 @@ public:
                      std::int64_t totalPCMFrames, std::optional<std::int64_t> endSample, double sampleRate);
     /// Counts one rendered buffer; writes RENDER every 250th buffer while the
     /// position moves, and PEAK_WHILE_MUTED for sound while every audio track is
-    /// muted. `transportState` is the state's name ("stopped", "playing", "paused").
-    /// Frame count, channel count and the two remainders are not written.
-    void noteRenderBuffer(std::string_view transportState, std::int64_t samplePosition,
+    /// muted. Frame count, channel count and the two remainders are not written.
+    void noteRenderBuffer(TransportState transportState, std::int64_t samplePosition,
                           std::optional<std::int64_t> endSample, std::int64_t frameCount, std::int64_t channelCount,
                           float peak, float peakL, float peakR, std::int64_t playFadeInRemaining,
                           std::int64_t crossfadeRemaining, bool allAudioTracksMuted, std::int64_t pcmTrackCount);

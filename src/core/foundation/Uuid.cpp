@@ -50,16 +50,21 @@ std::optional<Uuid> Uuid::fromString(std::string_view text) {
     return Uuid(bytes);
 }
 
-std::string Uuid::string() const {
+std::array<char, 36> Uuid::characters() const {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
+    std::array<char, 36> text{};
+    std::size_t at = 0;
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-        text.push_back(kDigits[bytes_[i] >> 4]);
-        text.push_back(kDigits[bytes_[i] & 0x0F]);
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = '-';
+        text[at++] = kDigits[bytes_[i] >> 4];
+        text[at++] = kDigits[bytes_[i] & 0x0F];
     }
     return text;
+}
+
+std::string Uuid::string() const {
+    const auto text = characters();
+    return std::string(text.data(), text.size());
 }
 
 } // namespace cadenzio

@@ -27,6 +27,8 @@ public:
 
     /// Upper-case canonical text, such as "E621E1F8-C36C-495A-93FC-0C247A3E6E5F".
     std::string string() const;
+    /// The same text in a fixed array, for callers that must not allocate.
+    std::array<char, 36> characters() const;
     const Bytes& bytes() const { return bytes_; }
 
     friend bool operator==(const Uuid&, const Uuid&) = default;

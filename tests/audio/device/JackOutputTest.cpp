@@ -8,6 +8,7 @@
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/support/ChildProcess.hpp"
 #include "audio/support/JackTestServer.hpp"
+#include "audio/support/TestJackSystem.hpp"
 #include "audio/support/WaitFor.hpp"
 #include "core/io/AtomicFile.hpp"
 
@@ -24,26 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::sharedJackServer;
+using testing::TestJackSystem;
 using testing::waitFor;
 
 constexpr int kChannels = 8;
 
 std::string sharedUID() { return "jack:" + *sharedJackServer(); }
-
-/// The JACK back end under a client name of the test's own; remembers the
-/// device it opened last, so that a test can find its ports.
-class TestJackSystem final : public AudioDeviceSystem {
-public:
-    std::vector<AudioDeviceInfo> outputDevices() override { return jack.outputDevices(); }
-    std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
-        auto opened = jack.open(device);
-        last = dynamic_cast<JackOutputDevice*>(opened.get());
-        return opened;
-    }
-
-    JackDeviceSystem jack{testing::testClientName()};
-    JackOutputDevice* last = nullptr;
-};
 
 /// The lines of the shared playback log that begin with the keyword.
 std::vector<std::string> sharedLogLines(std::string_view keyword) {

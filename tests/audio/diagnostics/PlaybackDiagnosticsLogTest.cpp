@@ -54,7 +54,7 @@ TEST_F(PlaybackDiagnosticsLogTest, WritesEachLineInItsFormat) {
         log.logLoadSong("Tone", 1, 0, 0, std::nullopt, 44100.04);
         log.logSongEnd(100, 200, 512, "Tone", "advance");
         log.logPlaybackSession("PLAY deviceFormat=unknown buf=512 rate=48000.0");
-        log.noteRenderBuffer("playing", 0, std::nullopt, 512, 2, 0.5f, 0.5f, 0.25f, 0, 0, false, 1);
+        log.noteRenderBuffer(TransportState::playing, 0, std::nullopt, 512, 2, 0.5f, 0.5f, 0.25f, 0, 0, false, 1);
         log.flushPlaybackPeak("pause");
         log.flushPlaybackPeak("pause");
         log.waitUntilWritten();
@@ -75,14 +75,14 @@ TEST_F(PlaybackDiagnosticsLogTest, WritesEachLineInItsFormat) {
 
 TEST_F(PlaybackDiagnosticsLogTest, RenderLinesNeedTheTransportToMove) {
     PlaybackDiagnosticsLog log(file());
-    auto buffers = [&](int count, const char* state, std::int64_t position) {
+    auto buffers = [&](int count, TransportState state, std::int64_t position) {
         for (int i = 0; i < count; ++i)
             log.noteRenderBuffer(state, position, 96000, 512, 2, 0.25f, 0.25f, 0.25f, 0, 0, false, 2);
     };
-    buffers(500, "stopped", 0);     // buffers 250 and 500 at position 0: 1 from -1, not above 24000
-    buffers(250, "playing", 30000); // buffer 750: moved
-    buffers(250, "playing", 54000); // buffer 1000: moved exactly 24000, not more
-    buffers(250, "paused", 54001);  // buffer 1250: 24001 from the last RENDER line
+    buffers(500, TransportState::stopped, 0);     // buffers 250 and 500 at position 0: 1 from -1, not above 24000
+    buffers(250, TransportState::playing, 30000); // buffer 750: moved
+    buffers(250, TransportState::playing, 54000); // buffer 1000: moved exactly 24000, not more
+    buffers(250, TransportState::paused, 54001);  // buffer 1250: 24001 from the last RENDER line
     log.waitUntilWritten();
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "RENDER #750 playing pos=30000 end=96000 peak=0.2500 mutedAll=false pcm=2",
@@ -93,12 +93,13 @@ TEST_F(PlaybackDiagnosticsLogTest, RenderLinesNeedTheTransportToMove) {
 TEST_F(PlaybackDiagnosticsLogTest, SoundWhileEveryAudioTrackIsMutedIsReportedPerBuffer) {
     PlaybackDiagnosticsLog log(file());
     const struct {
-        const char* state;
+        TransportState state;
         float peak;
         bool allMuted;
     } buffers[] = {
-        {"playing", 0.002f, true}, {"playing", 0.002f, true}, {"paused", 0.5f, true},
-        {"playing", 0.001f, true}, {"playing", 0.5f, false},
+        {TransportState::playing, 0.002f, true}, {TransportState::playing, 0.002f, true},
+        {TransportState::paused, 0.5f, true},    {TransportState::playing, 0.001f, true},
+        {TransportState::playing, 0.5f, false},
     };
     for (const auto& b : buffers)
         log.noteRenderBuffer(b.state, 4800, 9600, 256, 2, b.peak, b.peak, 0.0015f, 0, 0, b.allMuted, 3);
@@ -121,6 +122,28 @@ TEST_F(PlaybackDiagnosticsLogTest, TheFileStartsAgainOnlyOncePastFiveMebibytes) 
         else
             EXPECT_GT(newSize, size) << "5 MiB exactly is kept";
     }
+}
+
+TEST_F(PlaybackDiagnosticsLogTest, CommandLinesNameTheThreadAndLeaveOutMixAndAutomation) {
+    const auto track = *Uuid::fromString("1A2B3C4D-0000-4000-8000-000000000001");
+    {
+        PlaybackDiagnosticsLog log(file());
+        log.logCommand(TransportCommand(TransportCommand::Play{}), true);
+        log.logCommand(TransportCommand(TransportCommand::CueIndex{3}), false);
+        log.logCommand(TransportCommand(TransportCommand::UpdateTrackMix{track, 0.5, {}, {}}), true);
+        log.logCommand(TransportCommand(TransportCommand::UpdateGroupMix{track, {}, {}, true}), false);
+        log.logCommand(TransportCommand(TransportCommand::SetAutomationPoint{track, AutomatableParameter::pan, 1, 0}),
+                       true);
+        log.logCommand(
+            TransportCommand(TransportCommand::MoveAutomationPoint{track, AutomatableParameter::pan, track, 1, 0}),
+            true);
+        log.logCommand(
+            TransportCommand(TransportCommand::RemoveAutomationPoint{track, AutomatableParameter::mute, track}), true);
+        log.logCommand(TransportCommand(TransportCommand::SetNextSong{}), true);
+        log.waitUntilWritten();
+    }
+    EXPECT_EQ(messages(), (std::vector<std::string>{"CMD [audio] play", "CMD [main/offline] cueIndex 3",
+                                                    "CMD [audio] setNextSong nil"}));
 }
 
 TEST_F(PlaybackDiagnosticsLogTest, AnOverlongTitleIsCutBetweenCharacters) {

@@ -1,0 +1,90 @@
+// The engine on a real JACK server with the dummy driver, which scripts/test
+// starts and names in JACK_DEFAULT_SERVER.
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/support/JackTestServer.hpp"
+#include "audio/support/TestJackSystem.hpp"
+#include "audio/support/WaitFor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace cadenzio {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::sharedJackServer;
+using testing::TestJackSystem;
+using testing::waitFor;
+
+std::string sharedUID() { return "jack:" + *sharedJackServer(); }
+
+/// An engine on the test's JACK client that keeps the server's own 256-frame
+/// buffers: a JACK server has one buffer size for all its clients, and other
+/// tests play into the same server at the same time.
+class TestEngine {
+public:
+    TestEngine() { engine.configureAudioBuffer(256); }
+
+    TestJackSystem system;
+    PlaybackEngine engine{system};
+};
+
+/// Waits until the running device has called back at least once more.
+bool waitForCycle(const PlaybackEngine& engine) {
+    const std::uint64_t before = engine.audioEngine().currentBufferHostTime();
+    return waitFor([&] { return engine.audioEngine().currentBufferHostTime() != before; });
+}
+
+TEST(PlaybackEngineJackTest, NoCycleReachesTheEngineOnceStopAudioHasReturned) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    TestEngine test;
+    PlaybackEngine& engine = test.engine;
+    engine.selectOutputDevice(sharedUID());
+    EXPECT_EQ(engine.outputSampleRate(), 48000.0) << "the server's rate";
+    EXPECT_EQ(engine.effectiveBufferFrameSize(), 256u);
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        engine.startAudio();
+        ASSERT_TRUE(engine.isAudioRunning());
+        ASSERT_TRUE(waitForCycle(engine));
+        engine.stopAudio();
+        EXPECT_FALSE(engine.isAudioRunning());
+        EXPECT_EQ(engine.takeSlowestRender().frames, 256) << "the server's cycles reach the engine";
+        std::this_thread::sleep_for(30ms); // more than five buffers
+        EXPECT_EQ(engine.takeSlowestRender(), RenderTiming{}) << "a cycle ran after stopAudio() returned";
+    }
+}
+
+TEST(PlaybackEngineJackTest, AfterLosingItsServerTheEngineStartsOnAnother_Slow) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    const std::string shared = *sharedJackServer();
+    testing::PrivateJackServer doomed("cadenzio-test-" + std::to_string(::getpid()) + "-engine-lost");
+    ASSERT_TRUE(doomed.waitUntilAnswering());
+    TestEngine test;
+    PlaybackEngine& engine = test.engine;
+    // The device list offers the default server: make the doomed one the default for a while.
+    ::setenv("JACK_DEFAULT_SERVER", doomed.name().c_str(), 1);
+    engine.selectOutputDevice("jack:" + doomed.name());
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
+    engine.startAudio();
+    ASSERT_TRUE(waitForCycle(engine));
+
+    doomed.stop();
+    ASSERT_TRUE(waitFor([&] { return engine.audioEngine().deviceLost(); }));
+    engine.stopAudio();
+    engine.takeSlowestRender();
+
+    engine.selectOutputDevice("jack:" + shared);
+    engine.startAudio();
+    ASSERT_TRUE(waitForCycle(engine));
+    engine.stopAudio();
+    EXPECT_EQ(engine.takeSlowestRender().frames, 256);
+}
+
+} // namespace
+} // namespace cadenzio
