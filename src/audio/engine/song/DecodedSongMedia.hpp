@@ -1,0 +1,22 @@
+// What the decode of one song gives: the media of each track, the load problems
+// and the count-in.
+#pragma once
+
+#include "audio/engine/song/CountInPlan.hpp"
+#include "audio/engine/song/LoadedTrackMedia.hpp"
+#include "core/foundation/Uuid.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio {
+
+struct DecodedSongMedia {
+    std::vector<LoadedTrackMedia> loaded;
+    std::map<Uuid, std::string> issues;
+    std::optional<CountInPlan> countIn;
+};
+
+} // namespace cadenzio

@@ -1,0 +1,47 @@
+// The steps that turn a song into a loaded song without touching the engine: the
+// decode of every track's media (audio files, the sound of videos, MIDI files and
+// inline control events, placeholder tones), the rendering of click tracks and
+// count-ins, the song's real length from its media, and the assembly of the
+// loaded song with its diagnostics lines. The decode runs on any thread.
+#pragma once
+
+#include "audio/engine/song/DecodedSongMedia.hpp"
+#include "audio/engine/song/LoadedSong.hpp"
+#include "audio/engine/song/SongDecodeContext.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio::SongPreparation {
+
+/// Reads and decodes the media of every track of the context's song, in track
+/// order, then renders its click tracks. Never fails: every problem becomes the
+/// translated issue text of its track.
+DecodedSongMedia decodeSongMedia(const SongDecodeContext& context);
+
+/// Replaces the entries of the song's click tracks in `loaded` by their rendered
+/// clicks and gives the count-in of those that have one (none when no click track
+/// produced a count-in).
+std::optional<CountInPlan> synthesizeClicks(const Song& song, double sampleRate, std::vector<LoadedTrackMedia>& loaded);
+
+/// The song's length from its decoded media, MIDI events and video durations; 0
+/// when nothing tells or the rate is not above 0.
+double inferredDurationSeconds(const std::vector<LoadedTrackMedia>& loaded, const Song& song, double sampleRate);
+
+struct AssembledSong {
+    LoadedSong loaded;
+    /// The media gave the song a length, so its duration and trims were corrected
+    /// and the song should be written back into the document.
+    bool songChanged = false;
+};
+
+/// Builds the loaded song from the context and its decoded media, with the
+/// duration the media tell, and writes the LOAD_ISSUE, LOAD and TRACKS lines to
+/// the playback diagnostics log.
+AssembledSong assemble(const SongDecodeContext& context, DecodedSongMedia decoded);
+
+/// "TRACKS «<title>» <kind>=<count> …", the kinds present, sorted by text.
+std::string tracksLine(const Song& song);
+
+} // namespace cadenzio::SongPreparation
