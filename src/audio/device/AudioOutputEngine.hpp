@@ -67,6 +67,8 @@ public:
     std::vector<AudioDeviceInfo> listDevices() const { return devices_.outputDevices(); }
     /// "unknown" without a stream format.
     std::string outputStreamFormatSummary() const;
+    /// The device's output stream format; set while stopped, so the render thread may read it.
+    const std::optional<AudioStreamDescription>& outputStreamFormat() const { return outputStreamFormat_; }
 
     std::int64_t channelCount() const { return outputChannelCount_; }
     const std::optional<std::string>& selectedDeviceUID() const { return selectedDeviceUID_; }

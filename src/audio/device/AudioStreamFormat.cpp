@@ -1,20 +1,25 @@
 #include "audio/device/AudioStreamFormat.hpp"
 
 #include "audio/device/AudioDevice.hpp"
-#include "core/text/Format.hpp"
 
 namespace cadenzio::AudioStreamFormat {
 
-std::string summary(const AudioStreamDescription& format) {
+void appendSummary(DiagnosticsLine& line, const AudioStreamDescription& format) {
     const char* kind = "pcm?";
     if (format.isLinearPCM() && format.hasFlags(AudioStreamDescription::isFloat))
         kind = "float";
     else if (format.isLinearPCM() && format.hasFlags(AudioStreamDescription::isSignedInteger))
         kind = "int";
     const char* layout = format.hasFlags(AudioStreamDescription::isNonInterleaved) ? "non-interleaved" : "interleaved";
-    return cadenzio::format(
-        "%.0f Hz %@ %dbpf %dbit ch=%u %@",
-        {format.sampleRate, kind, format.bytesPerFrame, format.bitsPerChannel, format.channelsPerFrame, layout});
+    line.appendFixed(format.sampleRate, 0).append(" Hz ").append(kind).append(" ");
+    line.append(format.bytesPerFrame).append("bpf ").append(format.bitsPerChannel).append("bit ch=");
+    line.append(format.channelsPerFrame).append(" ").append(layout);
+}
+
+std::string summary(const AudioStreamDescription& format) {
+    DiagnosticsLine line;
+    appendSummary(line, format);
+    return std::string(line.text());
 }
 
 std::optional<AudioStreamDescription> readOutputStreamFormat(const AudioDevice* device) {

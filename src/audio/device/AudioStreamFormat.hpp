@@ -3,6 +3,7 @@
 
 #include "audio/device/AudioBufferList.hpp"
 #include "audio/device/AudioStreamDescription.hpp"
+#include "audio/diagnostics/DiagnosticsLine.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -16,6 +17,8 @@ namespace AudioStreamFormat {
 
 /// As "48000 Hz float 8bpf 32bit ch=2 interleaved".
 std::string summary(const AudioStreamDescription& format);
+/// The same text added to a line, without touching the heap.
+void appendSummary(DiagnosticsLine& line, const AudioStreamDescription& format);
 /// The device's output format; none without a device or when it cannot be read.
 std::optional<AudioStreamDescription> readOutputStreamFormat(const AudioDevice* device);
 /// Frames in the first buffer; 0 without a buffer, data or bytes per frame.

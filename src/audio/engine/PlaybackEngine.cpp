@@ -1,10 +1,16 @@
+// Construction, the snapshot, the settings the application keeps on the engine,
+// starting and stopping audio, the device operations and the meters.
 #include "audio/engine/PlaybackEngine.hpp"
 
-#include "audio/device/HostClock.hpp"
+#include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/mix/TrackMixer.hpp"
+#include "audio/midi/MIDIEndpointEnumerator.hpp"
+#include "audio/midi/MIDIOutput.hpp"
 #include "core/model/ShowDocument.hpp"
 #include "core/product/CadenzioConstants.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace cadenzio {
@@ -31,13 +37,38 @@ std::vector<double> widenedLevels(const std::array<float, N>& levels, std::int64
 
 } // namespace
 
-PlaybackEngine::PlaybackEngine(AudioDeviceSystem& devices)
-    : audioEngine_(CadenzioConstants::defaultSampleRate, CadenzioConstants::defaultAudioBufferFrames, devices) {
+std::unique_ptr<MIDIOutput> PlaybackEngine::systemMIDIOutput() {
+    try {
+        return std::make_unique<MIDIOutput>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<MIDIOutput> PlaybackEngine::noMIDIOutput() { return nullptr; }
+
+std::uint32_t PlaybackEngine::systemDestinationLookup(const std::string& uniqueID) {
+    for (const auto& destination : MIDIEndpointEnumerator::destinations())
+        if (destination.uniqueID == uniqueID) return destination.endpoint;
+    return 0;
+}
+
+PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices,
+                               const MIDIOutputFactory& makeMIDIOutput,
+                               SongPlayers::DestinationLookup destinationLookup)
+    : audioEngine_(CadenzioConstants::defaultSampleRate, CadenzioConstants::defaultAudioBufferFrames, devices),
+      mainQueue_(mainQueue), destinationLookup_(std::move(destinationLookup)),
+      clock_(CadenzioConstants::defaultSampleRate), midiOutput_(makeMIDIOutput ? makeMIDIOutput() : nullptr),
+      bundleURL_(std::make_shared<const std::optional<std::filesystem::path>>()) {
+    keepAlive_.retain(bundleURL_);
+    drainedCommands_.reserve(64);
     audioEngine_.setRenderCallback(
         [this](float* output, std::size_t frames, std::size_t channels) { render(output, frames, channels); });
 }
 
 PlaybackEngine::~PlaybackEngine() { audioEngine_.stop(); }
+
+// The snapshot -------------------------------------------------------------------
 
 TransportSnapshot PlaybackEngine::snapshot() const {
     std::lock_guard guard(snapshotLock_);
@@ -50,11 +81,28 @@ void PlaybackEngine::setSnapshot(const TransportSnapshot& snapshot) {
 
 void PlaybackEngine::applyRemoteSnapshot(const TransportSnapshot& snapshot) { setSnapshot(snapshot); }
 
-template <class Edit>
-void PlaybackEngine::editSnapshot(Edit&& edit) {
+TransportState PlaybackEngine::transportState() const {
     std::lock_guard guard(snapshotLock_);
-    edit(snapshotStorage_);
+    return snapshotStorage_.state;
 }
+
+void PlaybackEngine::setTransportState(TransportState state) {
+    editSnapshot([&](TransportSnapshot& stored) { stored.state = state; });
+}
+
+double PlaybackEngine::snapshotSampleRate() const {
+    std::lock_guard guard(snapshotLock_);
+    return snapshotStorage_.sampleRate;
+}
+
+void PlaybackEngine::publishActivePlaylistID() {
+    const std::optional<Uuid> id = activePlaylist_ ? std::optional(activePlaylist_->id) : std::nullopt;
+    editSnapshot([&](TransportSnapshot& stored) {
+        if (stored.activePlaylistID != id) stored.activePlaylistID = id;
+    });
+}
+
+// Settings ------------------------------------------------------------------------
 
 std::shared_ptr<const ShowDocument> PlaybackEngine::document() const {
     std::lock_guard guard(mixStateLock_);
@@ -73,26 +121,43 @@ void PlaybackEngine::setStopsAfterItemID(const std::optional<Uuid>& itemID) {
 
 void PlaybackEngine::setClickEnabled(bool enabled) {
     clickEnabled_.store(enabled, std::memory_order_relaxed);
-    editSnapshot([&](TransportSnapshot& stored) { stored.isClickEnabled = enabled; });
+    editSnapshot([&](TransportSnapshot& stored) {
+        if (stored.isClickEnabled != enabled) stored.isClickEnabled = enabled;
+    });
 }
 
+PlaybackEngine::LoadedSongMemory PlaybackEngine::loadedSongMemory() const {
+    std::lock_guard guard(renderLock_);
+    LoadedSongMemory memory;
+    if (currentSong_) {
+        memory.bytes += currentSong_.loaded->decodedSampleBytes();
+        memory.audioTrackCount = static_cast<std::int64_t>(currentSong_.loaded->pcmByTrackID().size());
+    }
+    if (preloadedNextSong_) memory.bytes += preloadedNextSong_.loaded->decodedSampleBytes();
+    return memory;
+}
+
+// Audio start and stop --------------------------------------------------------------
+
 void PlaybackEngine::startAudio() {
-    growZeroed(groupBusScratch_, kGroupBusScratchSamples);
-    growZeroed(crossfadeScratch_, kCrossfadeScratchSamples);
+    {
+        std::lock_guard guard(renderLock_);
+        growZeroed(groupBusScratch_, kGroupBusScratchSamples);
+        growZeroed(crossfadeScratch_, kCrossfadeScratchSamples);
+    }
     audioEngine_.start();
     isAudioRunning_.store(true);
 }
 
 void PlaybackEngine::stopAudio() {
-    // Once the driver has stopped, the render thread no longer touches the
-    // schedulers, so this thread may silence them.
+    // Once the driver has stopped no cycle runs, but the lock keeps the schedulers
+    // to one thread all the same.
     audioEngine_.stop();
-    silenceMIDISchedulers(false);
+    {
+        RenderLockScope scope(*this);
+        silenceMIDISchedulers(false);
+    }
     isAudioRunning_.store(false);
-}
-
-void PlaybackEngine::silenceMIDISchedulers(bool panic) {
-    for (auto& [trackID, scheduler] : midiSchedulersByTrackID_) scheduler->silence(panic);
 }
 
 std::vector<AudioDeviceInfo> PlaybackEngine::listOutputDevices() const { return audioEngine_.listDevices(); }
@@ -116,6 +181,8 @@ void PlaybackEngine::configureAudioBuffer(std::uint32_t frames) {
     }
 }
 
+// Meters ---------------------------------------------------------------------------
+
 std::vector<double> PlaybackEngine::recentOutputPeaks(std::int64_t maxChannels) const {
     return widenedLevels(peakLevels_, maxChannels, peakLock_);
 }
@@ -127,12 +194,42 @@ std::vector<double> PlaybackEngine::recentGroupPeaks(std::int64_t maxGroups) con
 
 RenderTiming PlaybackEngine::takeSlowestRender() { return std::exchange(slowestRender_, RenderTiming{}); }
 
-void PlaybackEngine::render(float* /*output*/, std::size_t frameCount, std::size_t /*channelCount*/) {
-    const std::uint64_t start = HostClock::now();
-    phaseMarks_ = {};
-    const std::uint64_t end = HostClock::now();
-    const RenderTiming timing = RenderTiming::measured(start, end, phaseMarks_, static_cast<std::int64_t>(frameCount));
-    if (timing.totalMs > slowestRender_.totalMs) slowestRender_ = timing;
+void PlaybackEngine::updatePeakLevels(const float* output, std::int64_t frameCount, std::int64_t channelCount) {
+    const std::int64_t channels = std::min<std::int64_t>(channelCount, meteredChannelCount);
+    std::array<float, meteredChannelCount> peaks{};
+    for (std::int64_t f = 0; f < frameCount; ++f) {
+        const float* frame = output + f * channelCount;
+        for (std::int64_t c = 0; c < channels; ++c) peaks[c] = std::max(peaks[c], std::abs(frame[c]));
+    }
+    std::lock_guard guard(peakLock_);
+    for (std::int64_t c = 0; c < channels; ++c) {
+        const float old = peakLevels_[c];
+        peakLevels_[c] = old <= peaks[c] ? peaks[c] : std::max(0.86f * old, peaks[c]);
+    }
+}
+
+void PlaybackEngine::updateGroupPeaks(const float* groupBus, std::int64_t groupCount, std::int64_t frameCount) {
+    if (groupCount < 1) return;
+    const std::int64_t groups = std::min<std::int64_t>(groupCount, meteredGroupCount);
+    std::array<float, 2 * meteredGroupCount> instant{};
+    TrackMixer::measurePreFaderGroupPeaks(groupBus, groups, frameCount, instant.data());
+    std::lock_guard guard(peakLock_);
+    for (std::int64_t i = 0; i < 2 * groups; ++i) {
+        groupPeakInstant_[i] = instant[i];
+        groupPeakLevels_[i] = std::max(instant[i], 0.86f * groupPeakLevels_[i]);
+    }
+}
+
+void PlaybackEngine::decayPeakLevels() {
+    std::lock_guard guard(peakLock_);
+    for (float& level : peakLevels_) level *= 0.9f;
+    for (float& level : groupPeakLevels_) level *= 0.9f;
+}
+
+void PlaybackEngine::clearPeakLevels() {
+    std::lock_guard guard(peakLock_);
+    peakLevels_.fill(0);
+    groupPeakLevels_.fill(0);
 }
 
 } // namespace cadenzio

@@ -1,41 +1,80 @@
 // The one object that plays the active playlist of a show document on an output
 // device. The application creates it once, keeps it for its whole life and
-// drives it from the main thread; the output device's callback drives it from
+// drives it from its main thread; the output device's callback drives it from
 // the render thread.
 //
-// Threads: the published snapshot is read and written under its own recursive
-// lock from any thread, and readers always get a copy. The document is an
-// immutable value handed over under the mix-state lock, the meters live under
-// the peak lock, and the settings that the main thread writes and the render
-// cycle reads are atomics or sit under a lock of their own. State marked as the
-// render cycle's belongs to the thread that runs the cycle: the render thread
-// while a device runs, the main thread otherwise. Every lock is held for a copy
-// or a few stores, never across a wait, and never two at once.
+// Threads. The main thread calls every operation unless one says otherwise, and
+// pumps the main queue the engine was given. The render thread runs one render
+// cycle per device buffer; while no device runs, the main thread's tick runs the
+// same cycle through `serviceTransport`. Songs are decoded on two background
+// queues (commands at normal priority, next-song preloads below it) that see
+// only an immutable decode context.
+//
+// The render thread never decodes, allocates or frees: songs reach it prepared,
+// with their MIDI and timecode players built; a load it cannot serve from a
+// prepared, preloaded or current song plays silence while the main thread
+// decodes the song and installs it; document edits, which copy the document, are
+// applied on the main thread, and every object the render thread may hold is
+// also kept alive by the main thread, which frees it once the render thread has
+// let go.
+//
+// Locks. The render state (current, preloaded and outgoing songs, the playlist,
+// the counters of count-in, ramps, fade-out and crossfade, scratch buffers) sits
+// under the render lock, which the render cycle holds for its whole run and the
+// main thread takes for its short hand-overs (never across a decode, a file or a
+// callback). Under it, in this order, the mix-state lock guards the published
+// document; then come leaf locks each held for a copy or a few stores: the
+// snapshot (recursive), peaks, scrub, audition loop, crossfade status, preload,
+// stop-after, and the clock's own. Callbacks run after every engine lock is
+// released.
 #pragma once
 
 #include "audio/device/AudioDeviceInfo.hpp"
 #include "audio/device/AudioDeviceSystem.hpp"
 #include "audio/device/AudioOutputEngine.hpp"
+#include "audio/engine/EngineEvents.hpp"
+#include "audio/engine/PendingJump.hpp"
+#include "audio/engine/RenderRequests.hpp"
 #include "audio/engine/RenderTiming.hpp"
+#include "audio/engine/SongPlayers.hpp"
 #include "audio/engine/TransportCommandQueue.hpp"
-#include "audio/midi/MIDIScheduler.hpp"
+#include "audio/engine/song/DecodedSongMedia.hpp"
+#include "audio/engine/song/LoadedSong.hpp"
+#include "audio/engine/song/SongDecodeContext.hpp"
+#include "audio/engine/threading/BackgroundQueue.hpp"
+#include "audio/engine/threading/KeepAlivePool.hpp"
+#include "audio/engine/threading/MainQueue.hpp"
+#include "audio/midi/MIDIContentSummary.hpp"
+#include "audio/timecode/LTCGenerator.hpp"
+#include "core/automation/AutomatableParameter.hpp"
 #include "core/foundation/Uuid.hpp"
+#include "core/model/Playlist.hpp"
+#include "core/model/PlaylistAdvanceMode.hpp"
+#include "core/model/ShowDocument.hpp"
+#include "core/model/TrackGroup.hpp"
+#include "core/transport/FadeOutEnd.hpp"
+#include "core/transport/SynchronizedClock.hpp"
+#include "core/transport/TransportCommand.hpp"
 #include "core/transport/TransportSnapshot.hpp"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cadenzio {
 
-struct ShowDocument;
+class MIDIOutput;
 
 class PlaybackEngine final {
 public:
@@ -44,9 +83,33 @@ public:
     /// Groups that have a meter, each with a left and a right level.
     static constexpr std::size_t meteredGroupCount = 64;
 
+    /// Makes the engine's MIDI output; null when there is none (the engine then
+    /// plays without MIDI and timecode output).
+    using MIDIOutputFactory = std::function<std::unique_ptr<MIDIOutput>()>;
+    /// The system's MIDI output, or none when it cannot be created.
+    static std::unique_ptr<MIDIOutput> systemMIDIOutput();
+    static std::unique_ptr<MIDIOutput> noMIDIOutput();
+
+    /// `(song, bundle URL)`: a song became current, or the next song was preloaded.
+    using SongCallback = std::function<void(const Song& song, const std::optional<std::filesystem::path>& bundleURL)>;
+
+    struct LoadedSongMemory {
+        std::int64_t bytes = 0;
+        std::int64_t audioTrackCount = 0;
+        bool operator==(const LoadedSongMemory&) const = default;
+    };
+
+    struct CrossfadeStatus {
+        Uuid songID;
+        std::int64_t samplePosition = 0;
+        bool operator==(const CrossfadeStatus&) const = default;
+    };
+
     /// An engine whose output driver runs at 48000 Hz with 512-frame buffers on
     /// the given devices. Starts no device, loads nothing and logs nothing.
-    explicit PlaybackEngine(AudioDeviceSystem& devices = AudioDeviceSystem::shared());
+    explicit PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices = AudioDeviceSystem::shared(),
+                            const MIDIOutputFactory& makeMIDIOutput = systemMIDIOutput,
+                            SongPlayers::DestinationLookup destinationLookup = systemDestinationLookup);
     /// Stops the output device before anything else goes, so that no callback
     /// reaches an engine that is being taken apart.
     ~PlaybackEngine();
@@ -56,8 +119,13 @@ public:
     AudioOutputEngine& audioEngine() { return audioEngine_; }
     const AudioOutputEngine& audioEngine() const { return audioEngine_; }
     /// Where commands wait for the render cycle; the application enqueues the
-    /// remembered play position here directly.
+    /// remembered play position here directly. Edits of the document go through
+    /// `submit` (the render cycle does not apply them).
     TransportCommandQueue& commandQueue() { return commandQueue_; }
+    /// Whether the MIDI output could be created.
+    bool hasMIDIOutput() const { return midiOutput_ != nullptr; }
+
+    // The snapshot ---------------------------------------------------------------
 
     /// A copy of the current transport state; any thread.
     TransportSnapshot snapshot() const;
@@ -66,8 +134,16 @@ public:
     /// Takes over another device's transport state, for an engine that mirrors it.
     void applyRemoteSnapshot(const TransportSnapshot& snapshot);
 
-    /// The engine's own copy of the show or playlist document; null while none is loaded.
+    // Settings and state the application reads ------------------------------------
+
+    /// The engine's own copy of the document; null while none is loaded. Any thread.
     std::shared_ptr<const ShowDocument> document() const;
+
+    void setOnActiveSongDidChange(SongCallback callback) { onActiveSongDidChange_ = std::move(callback); }
+    void setOnNextSongDidPreload(SongCallback callback) { onNextSongDidPreload_ = std::move(callback); }
+    void setOnNextSongPreloadDidClear(std::function<void()> callback) {
+        onNextSongPreloadDidClear_ = std::move(callback);
+    }
 
     /// Channels the transport is mixed into while no device runs (at least 2 are).
     std::int64_t offlineSimulatedChannelCount() const { return offlineSimulatedChannelCount_; }
@@ -83,7 +159,7 @@ public:
         followsNextSongInFullMode_.store(follows, std::memory_order_relaxed);
     }
 
-    /// The playlist item after which playback stops.
+    /// The playlist item after which playback stops. Any thread.
     std::optional<Uuid> stopsAfterItemID() const;
     void setStopsAfterItemID(const std::optional<Uuid>& itemID);
 
@@ -93,6 +169,12 @@ public:
 
     /// True from a successful `startAudio()` to the next `stopAudio()`.
     bool isAudioRunning() const { return isAudioRunning_.load(); }
+
+    /// Decoded samples of the current and the preloaded song, and the current
+    /// song's tracks with audio.
+    LoadedSongMemory loadedSongMemory() const;
+
+    // Audio start and stop, devices ----------------------------------------------
 
     /// Sizes the mixing scratch buffers, so that the render thread need not, then
     /// starts the output device. Throws AudioEngineError; the audio then stays off.
@@ -113,35 +195,353 @@ public:
     double outputSampleRate() const { return audioEngine_.sampleRate(); }
     double estimatedOutputLatencyMs() const { return audioEngine_.estimatedOutputLatencySeconds() * 1000; }
 
+    // Meters -----------------------------------------------------------------------
+
     /// The peak levels of the first `maxChannels` output channels (at most 64);
-    /// empty below 1. Reading does not reset them.
+    /// empty below 1. Reading does not reset them. Any thread.
     std::vector<double> recentOutputPeaks(std::int64_t maxChannels) const;
     /// Left and right peak levels of the first `maxGroups` groups (at most 64).
     std::vector<double> recentGroupPeaks(std::int64_t maxGroups) const;
 
     /// The slowest render cycle measured since the last call, which starts the
-    /// measurement again. Render-cycle state: call it on the thread that runs the
-    /// render cycle, or while no device runs.
+    /// measurement again. Call it while no device runs.
     RenderTiming takeSlowestRender();
 
-private:
-    /// The output driver's render callback, on the render thread.
-    void render(float* output, std::size_t frameCount, std::size_t channelCount);
-    void silenceMIDISchedulers(bool panic);
-    template <class Edit>
-    void editSnapshot(Edit&& edit);
+    // Transport commands -----------------------------------------------------------
 
+    /// The entry for every transport command. Pause, stop and panic go to the
+    /// render cycle at once and overtake every waiting command; a command that
+    /// makes another song current waits until that song is decoded; edits of the
+    /// document are applied here when their turn comes.
+    void submit(TransportCommand command);
+
+    /// The application's tick. Hands the main thread's share of what the render
+    /// thread asked for (preloads, loads it could not serve, a lost device) on
+    /// first; then, while no device runs, applies the waiting commands and moves
+    /// the transport by `offlineFrameCount` frames (at least 1) as if playing.
+    void serviceTransport(std::int64_t offlineFrameCount);
+
+    // Scrubbing and the audition loop --------------------------------------------
+
+    /// The operator starts or ends dragging the playhead. Any thread.
+    void setTimelineScrubbing(bool active);
+    /// A seek from the user interface, bypassing the command queue; while
+    /// scrubbing a transport that does not play, 0.22 s of sound follows it.
+    void applySeekFromUI(std::int64_t samplePosition);
+    /// A region of the current song played in a loop; none, or one of 0.05 s or
+    /// less, removes it. Any thread.
+    void setAuditionLoop(const std::optional<std::pair<double, double>>& seconds);
+    std::optional<std::pair<double, double>> auditionLoopSeconds() const;
+
+    // Playlist operations -----------------------------------------------------------
+
+    void replaceActivePlaylist(const Playlist& playlist);
+    void syncPlaylistIndexWithCurrentSong();
+    void renameSong(const Uuid& id, const std::string& title);
+
+    // Mix edits from the user interface, heard in the next buffer ----------------
+
+    void applyTrackMixFromUI(const Uuid& trackID, std::optional<double> volume, std::optional<double> pan,
+                             std::optional<bool> isMuted);
+    void applyGroupMixFromUI(const Uuid& groupID, std::optional<double> volume, std::optional<double> pan,
+                             std::optional<bool> isMuted);
+
+    /// The song fading out during a crossfade and its position. Any thread.
+    std::optional<CrossfadeStatus> crossfadeOutgoingStatus() const;
+
+    // Loading -------------------------------------------------------------------------
+
+    /// Takes the document and plays its `playlist` (else its first playlist) from
+    /// the restored item (else the first one not skipped), stopped at the start
+    /// of that song's play region. The first song is decoded here.
+    void load(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
+              const std::optional<Playlist>& playlist, std::optional<std::int64_t> restoringPlaylistIndex);
+
+    double maxPCMSeconds(const Uuid& songID) const;
+    double maxVideoSeconds(const Uuid& songID) const;
+    /// The length of the song's timeline.
+    double timelineSourceSeconds(const Uuid& songID) const;
+
+    /// After the device was selected and started: plays at the device's rate,
+    /// decoding the current song again at it when the rate changed, and keeps the
+    /// play position in seconds.
+    void syncPlaybackSampleRateToDevice();
+    /// Decodes the current song again and installs it; the position stays.
+    void reloadCurrentSongMedia();
+
+    // Document sync and edits ---------------------------------------------------------
+
+    /// Takes a changed document without disturbing the transport; the current
+    /// song is decoded again only when something that affects its playback changed.
+    void syncDocumentPreservingTransport(const ShowDocument& document,
+                                         const std::optional<std::filesystem::path>& bundleURL,
+                                         const std::optional<Playlist>& playlist);
+    void replaceActivePlaylistKeepingTransport(const ShowDocument& document, const Playlist& playlist);
+    void invalidateNextSongPreload();
+    void syncSongDefinitionFromUI(const Song& song);
+    void applySongTrimFromUI(const Song& song);
+    void applyAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter, double timeSeconds, double value);
+    void applyMoveAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter, const Uuid& pointID,
+                                   double timeSeconds, double value);
+    void applyRemoveAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter, const Uuid& pointID);
+    void applyMIDIDestinationsFromUI(const Song& song);
+    void renameShowGroup(const Uuid& groupID, const std::string& name);
+
+    // The current song's media -------------------------------------------------------
+
+    std::map<Uuid, std::string> currentSongLoadIssues() const;
+    std::int64_t loadedMediaSignature() const;
+    std::map<Uuid, std::vector<float>> trackWaveformPeaks();
+    std::map<Uuid, std::vector<float>> trackWaveformRMS() const;
+    std::map<Uuid, double> trackMediaEndSeconds() const;
+    std::map<Uuid, MIDIContentSummary> trackMIDIContentSummaries() const;
+    /// Sends each channel message of 1 to 3 bytes at once to the destination with
+    /// that unique ID (decimal text).
+    void sendMIDITest(const std::vector<std::vector<std::uint8_t>>& messages,
+                      const std::optional<std::string>& destinationID);
+
+private:
+    /// A song with the players built for it.
+    struct PreparedSong {
+        std::shared_ptr<const LoadedSong> loaded;
+        std::shared_ptr<SongPlayers> players;
+        explicit operator bool() const { return loaded != nullptr; }
+    };
+
+    /// What one render cycle mixes: the current song as the document now defines
+    /// it, with its decoded media, and the show's groups.
+    struct MixSnapshot {
+        std::shared_ptr<const ShowDocument> document;
+        std::shared_ptr<const LoadedSong> loaded;
+        const Song* song = nullptr;
+        const std::vector<TrackGroup>* groups = nullptr;
+    };
+
+    /// Holds the render lock for a main-thread hand-over and runs the callbacks
+    /// it recorded once the lock is released.
+    class RenderLockScope;
+
+    static std::uint32_t systemDestinationLookup(const std::string& uniqueID);
+
+    // Submission pipeline (main thread).
+    void drainSubmissions();
+    std::optional<SongDecodeContext> preparationContext(const TransportCommand& command) const;
+    std::optional<std::int64_t> firstPlayableIndex() const;
+    std::optional<std::int64_t> nextTargetIndex() const;
+    PreparedSong takePreparedSong(const Uuid& songID);
+    static bool isAppliedOnMainThread(const TransportCommand& command);
+    void applyOnMainThread(const TransportCommand& command);
+
+    // Command processing (the thread that runs the cycle).
+    void processCommands(bool onAudioThread);
+    void processCommand(const TransportCommand& command, bool onAudioThread);
+    void play();
+    void pause();
+    void stop();
+    void panic();
+    void seek(std::int64_t samplePosition);
+    void requestJump(PendingJump jump, bool onAudioThread);
+    void performJump(PendingJump jump);
+    bool cueIndex(std::int64_t index);
+    void setNextSong(std::optional<std::int64_t> index);
+    void startFadeOut(double seconds, FadeOutEnd then);
+    void armJumpFadeIn();
+    void cancelJump();
+    void dropFadeOut();
+    void logPlaySession();
+    void syncPlaylistIndexLocked();
+
+    // Document edits (main thread).
+    void publishDocument(std::shared_ptr<const ShowDocument> document);
+    /// Publishes an edited copy of the document; false without one.
+    template <class Edit>
+    bool editDocument(Edit&& edit) {
+        if (!document_) return false;
+        auto edited = std::make_shared<ShowDocument>(*document_);
+        edit(*edited);
+        publishDocument(std::move(edited));
+        return true;
+    }
+    template <class Edit>
+    void mutateCurrentSong(Edit&& edit);
+    void updateTrackMix(const Uuid& trackID, std::optional<double> volume, std::optional<double> pan,
+                        std::optional<bool> isMuted);
+    void updateGroupMix(const Uuid& groupID, std::optional<double> volume, std::optional<double> pan,
+                        std::optional<bool> isMuted);
+    void setPlaylistAdvanceMode(PlaylistAdvanceMode mode);
+    void setPlaylistLoops(bool loops);
+    void replacePlaylistInDocument(const Playlist& playlist);
+
+    // Render cycle.
+    void render(float* output, std::size_t frameCount, std::size_t channelCount);
+    void renderBody(float* output, std::int64_t frameCount, std::int64_t channelCount);
+    void renderPlaying(float* output, std::int64_t frameCount, std::int64_t channelCount, const MixSnapshot& mix);
+    std::int64_t renderCountIn(float* output, std::int64_t frameCount, std::int64_t channelCount,
+                               const MixSnapshot& mix);
+    void renderTimelineScrubAudition(float* output, std::int64_t frameCount, std::int64_t channelCount,
+                                     const MixSnapshot& mix);
+    void publishCountIn();
+    void runFadeOutCountdown(std::int64_t frames);
+    void updatePeakLevels(const float* output, std::int64_t frameCount, std::int64_t channelCount);
+    void updateGroupPeaks(const float* groupBus, std::int64_t groupCount, std::int64_t frameCount);
+    void decayPeakLevels();
+    void clearPeakLevels();
+    void relocateTo(std::int64_t position);
+    bool hasScratchFor(std::int64_t frameCount, std::int64_t channelCount, std::int64_t groupCount) const;
+    void growScratch(std::int64_t frameCount, std::int64_t channelCount);
+
+    // Mixing.
+    MixSnapshot mixProgramSnapshot() const;
+    void mixCurrentProgram(float* output, std::int64_t frameCount, std::int64_t channelCount, const MixSnapshot& mix,
+                           bool advanceTimecode, bool timelineScrubAudition);
+    void applySongFade(float* output, std::int64_t frameCount, std::int64_t channelCount, const Song& song,
+                       const LoadedSong& loaded, std::int64_t startSample) const;
+    void applyFadeOutGain(float* output, std::int64_t frameCount, std::int64_t channelCount) const;
+    void finishFadeOut(FadeOutEnd then);
+    void cancelFadeOut(bool rampBackUp);
+    void armPlayFadeIn();
+    void applyStartRamps(float* output, std::int64_t frameCount, std::int64_t channelCount);
+
+    // End of song, crossfade, advance and preload.
+    bool handleEndOfSong(std::int64_t frameCount, const MixSnapshot& mix);
+    void stopWithPlayheadAtCurrentSongEnd();
+    bool stopsAfterCurrentSong() const;
+    std::int64_t crossfadeFrames(const Song& outgoing, const LoadedSong& outgoingMedia, const Song& incoming,
+                                 const LoadedSong& incomingMedia) const;
+    bool beginCrossfadeIfDue(const MixSnapshot& mix, std::int64_t endSample, std::int64_t frameCount);
+    void mixCrossfadeOutgoing(float* output, std::int64_t frameCount, std::int64_t channelCount,
+                              const MixSnapshot& mix);
+    void advanceCrossfade(std::int64_t frames);
+    void clearCrossfade();
+    void publishCrossfadeStatus();
+    void advancePlaylistAtEnd();
+    void startPlayingCurrentSong();
+    bool shouldPreloadNext(std::int64_t endSample) const;
+    void schedulePreloadNextSong();
+    void startPreload(const Uuid& songID, std::int64_t token);
+    bool isStillPreloadTarget(const Uuid& songID) const;
+    bool isPreloadValidForPlaylistIndex(const LoadedSong& loaded, std::int64_t index) const;
+    bool adoptPreloadedSong(std::int64_t index);
+    void clearPreloadedNextSong();
+
+    // Song preparation and loading.
+    SongDecodeContext makeDecodeContext(const Song& song) const;
+    static SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
+                                               const std::optional<std::filesystem::path>& bundleURL, double rate);
+    PreparedSong makePrepared(LoadedSong loaded);
+    PreparedSong assembleLoadedSong(const SongDecodeContext& context, DecodedSongMedia decoded);
+    PreparedSong prepareSongNow(const Song& song);
+    void persistSongInDocument(const Song& song);
+    void resetTransport();
+    enum class LoadResult { unchanged, loaded, deferred };
+    LoadResult loadPlaylistIndex(std::int64_t index, LoadContinuation then);
+    void continueAfterLoad(LoadContinuation then);
+    void installLoadedSong(const PreparedSong& song);
+    void requestDeferredLoad(std::int64_t index, const Uuid& songID, LoadContinuation then);
+    void serveDeferredLoad(const DeferredLoadRequest& request);
+    void finishDeferredLoad(const DeferredLoadRequest& request, PreparedSong song);
+    /// The song as the document now defines it, else the loaded song's own definition.
+    const Song& definitionOf(const LoadedSong& loaded) const;
+    void refreshCycleDocument();
+    std::int64_t playbackStartSample(const LoadedSong& loaded) const;
+    std::optional<std::int64_t> playbackEndSample(const LoadedSong& loaded) const;
+    std::int64_t clampIntoPlayRegion(std::int64_t position, const LoadedSong& loaded) const;
+    void alignClockToPlayRegionStart();
+    double playbackSampleRate() const;
+    double snapshotSampleRate() const;
+    void setPosition(std::int64_t position);
+    void setSnapshotPosition(std::int64_t position);
+    double maxPCMSecondsLocked(const Uuid& songID) const;
+    double maxVideoSecondsLocked(const Uuid& songID) const;
+    double timelineSourceSecondsLocked(const Uuid& songID) const;
+    void seekMIDISchedulers(double seconds);
+    void silenceMIDISchedulers(bool panic);
+    void setMTCTransportPlaying(bool playing);
+    void resetAllMTCTransportSync(std::int64_t samplePosition, double sampleRate);
+    void publishActivePlaylistID();
+    bool canKeepLoadedSong(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL) const;
+    void setActivePlaylist(std::optional<Playlist> playlist);
+
+    // Main-thread chores the render thread asked for.
+    void serveRenderRequests();
+    void handleLostDevice();
+
+    // Snapshot helpers.
+    template <class Edit>
+    void editSnapshot(Edit&& edit) {
+        std::lock_guard guard(snapshotLock_);
+        edit(snapshotStorage_);
+    }
+    TransportState transportState() const;
+    void setTransportState(TransportState state);
+
+    // Fields. Constant after construction unless a comment says otherwise.
     AudioOutputEngine audioEngine_;
     TransportCommandQueue commandQueue_;
+    MainQueue& mainQueue_;
+    const SongPlayers::DestinationLookup destinationLookup_;
+    /// Lets tasks that run later on the main queue tell whether the engine still exists.
+    const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 
     mutable std::recursive_mutex snapshotLock_;
     TransportSnapshot snapshotStorage_;
 
+    /// Guards `document_`; written on the main thread, copied by the render cycle.
     mutable std::mutex mixStateLock_;
     std::shared_ptr<const ShowDocument> document_;
 
-    /// Render-cycle state: one scheduler per MIDI track of the current song.
-    std::map<Uuid, std::unique_ptr<MIDIScheduler>> midiSchedulersByTrackID_;
+    SongCallback onActiveSongDidChange_;
+    SongCallback onNextSongDidPreload_;
+    std::function<void()> onNextSongPreloadDidClear_;
+
+    SynchronizedClock clock_;
+    LTCGenerator ltcGenerator_;
+    std::unique_ptr<MIDIOutput> midiOutput_;
+
+    /// Held by the render cycle for its whole run and by the main thread's hand-overs.
+    mutable std::mutex renderLock_;
+    // Render state: under `renderLock_`.
+    /// The document as the thread that holds the render lock sees it: taken at
+    /// the start of each cycle and of each main-thread hand-over.
+    std::shared_ptr<const ShowDocument> cycleDocument_;
+    /// Main thread only: it holds the render lock, so its document edits reach
+    /// `cycleDocument_` at once.
+    bool mainHoldsRenderLock_ = false;
+    std::optional<Playlist> activePlaylist_;
+    std::shared_ptr<const std::optional<std::filesystem::path>> bundleURL_;
+    PreparedSong currentSong_;
+    PreparedSong preloadedNextSong_;
+    PreparedSong crossfadeOutgoing_;
+    std::int64_t crossfadeOutgoingPosition_ = 0;
+    std::int64_t crossfadeOutgoingEnd_ = 0;
+    std::int64_t crossfadeLength_ = 0;
+    std::vector<float> crossfadeScratch_;
+    std::int64_t playFadeInRemaining_ = 0;
+    std::int64_t playFadeInTotalFrames_ = 0;
+    std::int64_t countInRemainingFrames_ = 0;
+    std::int64_t countInTotalFrames_ = 0;
+    std::optional<PendingJump> pendingJump_;
+    std::int64_t jumpFadeOutRemaining_ = 0;
+    std::int64_t jumpFadeOutTotal_ = 0;
+    std::int64_t jumpFadeInRemaining_ = 0;
+    std::int64_t jumpFadeInTotal_ = 0;
+    std::int64_t fadeOutTotal_ = 0;
+    std::int64_t fadeOutRemaining_ = 0;
+    FadeOutEnd fadeOutThen_ = FadeOutEnd::songStart;
+    std::vector<float> groupBusScratch_;
+    std::vector<float> meterScratch_;
+    /// A load the render thread handed to the main thread; the cycle plays
+    /// silence until it is served.
+    std::optional<DeferredLoadRequest> awaitingLoad_;
+    std::int64_t deferredLoadToken_ = 0;
+    /// Commands drained from the queue, kept from cycle to cycle.
+    std::vector<TransportCommand> drainedCommands_;
+    RenderRequests renderRequests_;
+    /// Notifications of the render cycle and of the main thread's hand-overs; the
+    /// one of the thread that holds the render lock takes what happens.
+    EngineEvents renderEvents_;
+    EngineEvents mainEvents_;
+    EngineEvents* currentEvents_ = &mainEvents_;
 
     /// Main thread only.
     std::int64_t offlineSimulatedChannelCount_ = 2;
@@ -151,20 +551,46 @@ private:
     std::optional<Uuid> stopsAfterItemID_;
     std::atomic<bool> clickEnabled_{true};
 
-    /// Render-cycle state, grown by `startAudio()` before the device starts.
-    std::vector<float> groupBusScratch_;
-    std::vector<float> crossfadeScratch_;
+    mutable std::mutex auditionLoopLock_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> auditionLoop_;
+
+    mutable std::mutex crossfadeStatusLock_;
+    std::optional<Uuid> crossfadeStatusSongID_;
+    std::int64_t crossfadeStatusPosition_ = 0;
+
+    mutable std::mutex preloadLock_;
+    bool preloadNextScheduled_ = false;
+    std::int64_t preloadToken_ = 0;
+    PreparedSong jumpPrepared_;
+    std::chrono::steady_clock::time_point jumpPreparedAt_{};
 
     mutable std::mutex peakLock_;
     std::array<float, meteredChannelCount> peakLevels_{};
     std::array<float, 2 * meteredGroupCount> groupPeakLevels_{};
+    std::array<float, 2 * meteredGroupCount> groupPeakInstant_{};
+
+    mutable std::mutex scrubLock_;
+    bool timelineScrubbingActive_ = false;
+    std::int64_t scrubAuditionFramesRemaining_ = 0;
 
     /// Written on the main thread only.
     std::atomic<bool> isAudioRunning_{false};
 
+    /// Main thread only: the submission pipeline.
+    std::vector<TransportCommand> waitingSubmissions_;
+    bool isPreparingSubmission_ = false;
+    std::int64_t submissionGeneration_ = 0;
+
     /// Render-cycle state.
     RenderTiming slowestRender_;
     RenderPhaseMarks phaseMarks_;
+
+    /// Main thread only: keeps what the render thread may hold alive.
+    KeepAlivePool keepAlive_;
+    /// Declared last, so that they stop (and drop queued work) before anything
+    /// their running tasks' hand-overs might reach.
+    BackgroundQueue userInitiatedQueue_{BackgroundQueue::Priority::userInitiated, 2};
+    BackgroundQueue utilityQueue_{BackgroundQueue::Priority::utility, 1};
 };
 
 } // namespace cadenzio

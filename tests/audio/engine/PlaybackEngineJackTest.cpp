@@ -1,6 +1,7 @@
 // The engine on a real JACK server with the dummy driver, which scripts/test
 // starts and names in JACK_DEFAULT_SERVER.
 #include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
 #include "audio/support/WaitFor.hpp"
@@ -29,8 +30,9 @@ class TestEngine {
 public:
     TestEngine() { engine.configureAudioBuffer(256); }
 
+    ManualMainQueue queue;
     TestJackSystem system;
-    PlaybackEngine engine{system};
+    PlaybackEngine engine{queue, system, PlaybackEngine::noMIDIOutput, {}};
 };
 
 /// Waits until the running device has called back at least once more.

@@ -1,6 +1,7 @@
 // The engine's state, snapshot, settings and device handling, on fake devices
 // that the test drives by hand.
 #include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/device/AudioEngineError.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
 
@@ -35,7 +36,8 @@ void runCycles(const FakeDeviceState& device, int count) {
 TEST(PlaybackEngineTest, ANewEngineStandsStoppedWithNothingLoaded) {
     FakeDeviceSystem devices;
     devices.add("fake:a", 2);
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
 
     TransportSnapshot expected;
     expected.state = TransportState::stopped;
@@ -69,7 +71,8 @@ TEST(PlaybackEngineTest, ANewEngineStandsStoppedWithNothingLoaded) {
 
 TEST(PlaybackEngineTest, PeakReadersGiveAtMostTheMeteredLevels) {
     FakeDeviceSystem devices;
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     constexpr auto huge = std::numeric_limits<std::int64_t>::max();
     const std::pair<std::int64_t, std::size_t> outputs[] = {{0, 0}, {-3, 0}, {1, 1}, {8, 8}, {100, 64}, {huge, 64}};
     for (const auto& [maxChannels, count] : outputs)
@@ -82,7 +85,8 @@ TEST(PlaybackEngineTest, PeakReadersGiveAtMostTheMeteredLevels) {
 
 TEST(PlaybackEngineTest, TheClickSwitchIsMirroredIntoTheSnapshot) {
     FakeDeviceSystem devices;
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     engine.setClickEnabled(false);
     EXPECT_FALSE(engine.clickEnabled());
     EXPECT_FALSE(engine.snapshot().isClickEnabled);
@@ -106,7 +110,8 @@ TEST(PlaybackEngineTest, TheClickSwitchIsMirroredIntoTheSnapshot) {
 
 TEST(PlaybackEngineTest, SnapshotReadersNeverSeeHalfAWrite) {
     FakeDeviceSystem devices;
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     constexpr int kWrites = 2000;
     /// Position, index and master volume agree in every snapshot written.
     auto write = [&](int i) {
@@ -147,7 +152,8 @@ TEST(PlaybackEngineTest, SnapshotReadersNeverSeeHalfAWrite) {
 TEST(PlaybackEngineTest, StartAndStopFollowTheDevice) {
     FakeDeviceSystem devices;
     FakeDeviceState& device = devices.add("fake:a", 2);
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     EXPECT_EQ(errorOf([&] { engine.startAudio(); }), AudioEngineError::Kind::noDeviceSelected);
     EXPECT_FALSE(engine.isAudioRunning());
 
@@ -177,7 +183,8 @@ TEST(PlaybackEngineTest, SelectingADeviceStopsTheAudioBeforeTheChange) {
     FakeDeviceSystem devices;
     FakeDeviceState& first = devices.add("fake:a", 2);
     FakeDeviceState& second = devices.add("fake:b", 8);
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     engine.selectOutputDevice("fake:a");
     engine.startAudio();
 
@@ -200,7 +207,8 @@ TEST(PlaybackEngineTest, SelectingADeviceStopsTheAudioBeforeTheChange) {
 TEST(PlaybackEngineTest, ABufferSizeChangeWhileRunningRestartsTheDevice) {
     FakeDeviceSystem devices;
     FakeDeviceState& device = devices.add("fake:a", 2);
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     engine.configureAudioBuffer(256);
     EXPECT_EQ(engine.effectiveBufferFrameSize(), 256u) << "without a device the requested size counts";
 
@@ -229,7 +237,8 @@ TEST(PlaybackEngineTest, RateAndLatencyComeFromTheDevice) {
     device.rate = 44100;
     device.acceptsAnyRate = false;
     device.latencyFrames = 480;
-    PlaybackEngine engine(devices);
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, PlaybackEngine::noMIDIOutput, {});
     engine.selectOutputDevice("fake:a");
     EXPECT_EQ(engine.outputSampleRate(), 44100.0);
     EXPECT_DOUBLE_EQ(engine.estimatedOutputLatencyMs(), (480.0 + 512.0) / 44100.0 * 1000.0);

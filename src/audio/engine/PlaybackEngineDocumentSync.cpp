@@ -1,0 +1,184 @@
+// The application pushes every change of its document to the engine while music
+// may play: a whole document (the decoded song is kept unless something that
+// affects its playback changed), an edited playlist, and edits of one song's
+// definition, trims, automation and MIDI destinations.
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/song/SongPreparation.hpp"
+#include "core/levels/OutputTrim.hpp"
+#include "core/model/FirstWithID.hpp"
+#include "core/model/ShowDocument.hpp"
+#include "core/model/ShowGroupDefaults.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace cadenzio {
+namespace {
+
+ShowDocument withShowGroups(ShowDocument document) {
+    if (document.groups.empty()) {
+        auto migrated = ShowGroupDefaults::migrateLegacyGroups({}, std::move(document.songs));
+        document.groups = std::move(migrated.groups);
+        document.songs = std::move(migrated.songs);
+    }
+    return document;
+}
+
+/// The destinations of a song's MIDI and MTC tracks looked up now, so that
+/// players can be pointed at them without asking the system under a lock.
+SongPlayers::DestinationLookup resolvedDestinations(const Song& song, const SongPlayers::DestinationLookup& lookup) {
+    auto endpoints = std::make_shared<std::map<std::string, std::uint32_t>>();
+    for (const auto& track : song.tracks)
+        if (track.midiDestinationID && !endpoints->contains(*track.midiDestinationID))
+            (*endpoints)[*track.midiDestinationID] = lookup ? lookup(*track.midiDestinationID) : 0;
+    return [endpoints](const std::string& uniqueID) {
+        const auto found = endpoints->find(uniqueID);
+        return found == endpoints->end() ? 0u : found->second;
+    };
+}
+
+} // namespace
+
+bool PlaybackEngine::canKeepLoadedSong(const ShowDocument& document,
+                                       const std::optional<std::filesystem::path>& bundleURL) const {
+    std::optional<Uuid> currentID;
+    {
+        std::lock_guard guard(snapshotLock_);
+        currentID = snapshotStorage_.currentSongID;
+    }
+    if (!currentID || !currentSong_ || !cycleDocument_) return false;
+    const ShowDocument& old = *cycleDocument_;
+    if (*bundleURL_ != bundleURL) return false;
+    if (old.manifest.sampleRate != document.manifest.sampleRate ||
+        old.manifest.usesRehearsalPlaceholderAudio != document.manifest.usesRehearsalPlaceholderAudio)
+        return false;
+    if (old.groups != document.groups) return false;
+    const Song* before = old.song(*currentID);
+    const Song* after = document.song(*currentID);
+    return before && after && before->playbackRelevant() == after->playbackRelevant();
+}
+
+void PlaybackEngine::setActivePlaylist(std::optional<Playlist> playlist) {
+    activePlaylist_ = std::move(playlist);
+    publishActivePlaylistID();
+}
+
+void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& document,
+                                                     const std::optional<std::filesystem::path>& bundleURL,
+                                                     const std::optional<Playlist>& playlist) {
+    ShowDocument stored = withShowGroups(document);
+    TransportSnapshot remembered;
+    std::int64_t position = 0;
+    bool keep = false;
+    std::optional<SongDecodeContext> context;
+    {
+        RenderLockScope scope(*this);
+        remembered = snapshot();
+        position = clock_.currentSamplePosition();
+        keep = canKeepLoadedSong(stored, bundleURL);
+        if (!keep && remembered.currentSongID) {
+            double rate = snapshotSampleRate();
+            if (std::abs(stored.manifest.sampleRate - rate) > 0.5) rate = stored.manifest.sampleRate;
+            if (const Song* song = stored.song(*remembered.currentSongID))
+                context = makeDecodeContext(*song, &stored, bundleURL, rate);
+        }
+    }
+    // The playlist the engine plays: the given one, else the new document's copy
+    // of the active one (unchanged when the document has none).
+    auto chosenPlaylist = [&]() -> std::optional<Playlist> {
+        if (playlist) return playlist;
+        if (activePlaylist_)
+            if (const Playlist* same = firstWithID(stored.playlists, activePlaylist_->id)) return *same;
+        return activePlaylist_;
+    };
+    const float trim = static_cast<float>(OutputTrim::linearGain(stored.manifest.outputTrimDecibels));
+
+    if (keep) {
+        RenderLockScope scope(*this);
+        const bool playlistChanged = playlist && (!activePlaylist_ || *playlist != *activePlaylist_);
+        std::optional<Playlist> next = chosenPlaylist();
+        publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
+        setOutputTrimGain(trim);
+        setActivePlaylist(std::move(next));
+        if (playlistChanged) {
+            clearPreloadedNextSong();
+            schedulePreloadNextSong();
+        }
+        return;
+    }
+
+    PreparedSong decoded;
+    if (context) {
+        auto assembled = SongPreparation::assemble(*context, SongPreparation::decodeSongMedia(*context));
+        if (assembled.songChanged)
+            if (Song* song = firstWithID(stored.songs, assembled.loaded.song().id)) *song = assembled.loaded.song();
+        decoded = makePrepared(std::move(assembled.loaded));
+    }
+    RenderLockScope scope(*this);
+    std::optional<Playlist> next = chosenPlaylist();
+    const double manifestRate = stored.manifest.sampleRate;
+    publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
+    bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
+    setOutputTrimGain(trim);
+    setActivePlaylist(std::move(next));
+    if (std::abs(manifestRate - snapshotSampleRate()) > 0.5) {
+        editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = manifestRate; });
+        clock_.setSampleRate(manifestRate);
+    }
+    if (decoded) installLoadedSong(decoded);
+    editSnapshot([&](TransportSnapshot& snapshot) {
+        snapshot.state = remembered.state;
+        snapshot.playlistIndex = remembered.playlistIndex;
+        snapshot.currentSongID = remembered.currentSongID;
+    });
+    setPosition(position);
+    seekMIDISchedulers(static_cast<double>(position) / std::max(1.0, snapshotSampleRate()));
+    setMTCTransportPlaying(remembered.state == TransportState::playing);
+    clearPreloadedNextSong();
+    schedulePreloadNextSong();
+}
+
+void PlaybackEngine::replaceActivePlaylistKeepingTransport(const ShowDocument& document, const Playlist& playlist) {
+    auto stored = std::make_shared<const ShowDocument>(withShowGroups(document));
+    RenderLockScope scope(*this);
+    publishDocument(std::move(stored));
+    setActivePlaylist(playlist);
+    editSnapshot([&](TransportSnapshot& snapshot) {
+        if (!snapshot.nextSongIndex) return;
+        const std::int64_t next = *snapshot.nextSongIndex;
+        if (next < 0 || next >= static_cast<std::int64_t>(playlist.items.size()) || playlist.items[next].isSkipped)
+            snapshot.nextSongIndex.reset();
+    });
+    clearPreloadedNextSong();
+    schedulePreloadNextSong();
+}
+
+void PlaybackEngine::syncSongDefinitionFromUI(const Song& song) {
+    const SongPlayers::DestinationLookup destinations = resolvedDestinations(song, destinationLookup_);
+    RenderLockScope scope(*this);
+    if (!cycleDocument_ || !cycleDocument_->song(song.id)) return;
+    editDocument([&](ShowDocument& document) { *firstWithID(document.songs, song.id) = song; });
+    if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
+    currentSong_.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(song, *currentSong_.loaded));
+    currentSong_.players->reconfigure(song, destinations);
+}
+
+void PlaybackEngine::applySongTrimFromUI(const Song& song) {
+    RenderLockScope scope(*this);
+    if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
+    const double timeline = timelineSourceSecondsLocked(song.id);
+    const Song trimmed = timeline > 0 ? song.normalizedTrim(timeline) : song.normalizedTrim();
+    currentSong_.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(trimmed, *currentSong_.loaded));
+    if (cycleDocument_ && cycleDocument_->song(song.id))
+        editDocument([&](ShowDocument& document) { *firstWithID(document.songs, song.id) = trimmed; });
+    setPosition(clampIntoPlayRegion(clock_.currentSamplePosition(), *currentSong_.loaded));
+}
+
+void PlaybackEngine::applyMIDIDestinationsFromUI(const Song& song) {
+    RenderLockScope scope(*this);
+    if (currentSong_.players) currentSong_.players->syncMIDIDestinations(song);
+}
+
+} // namespace cadenzio

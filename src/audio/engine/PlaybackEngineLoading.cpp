@@ -1,0 +1,427 @@
+// How a document and a playlist position become the current song: the decode
+// context and the assembly of a prepared song, loading a document, making a
+// playlist item current (with the main thread decoding what the render thread
+// may not), installing a song with its players, the play region, following the
+// device's sample rate, and the MIDI and timecode hooks of the transport.
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
+#include "audio/device/AudioStreamFormat.hpp"
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/song/PlayRegionSamples.hpp"
+#include "audio/engine/song/SongPreparation.hpp"
+#include "core/foundation/Clamping.hpp"
+#include "core/levels/OutputTrim.hpp"
+#include "core/model/FirstWithID.hpp"
+#include "core/model/ShowDocument.hpp"
+#include "core/model/ShowGroupDefaults.hpp"
+#include "core/model/SongNormalization.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cadenzio {
+namespace {
+
+/// The document as the engine keeps it: legacy song groups become show groups.
+ShowDocument withShowGroups(ShowDocument document) {
+    if (document.groups.empty()) {
+        auto migrated = ShowGroupDefaults::migrateLegacyGroups({}, std::move(document.songs));
+        document.groups = std::move(migrated.groups);
+        document.songs = std::move(migrated.songs);
+    }
+    return document;
+}
+
+std::optional<std::int64_t> startIndex(const Playlist& playlist, std::optional<std::int64_t> restoring) {
+    const auto count = static_cast<std::int64_t>(playlist.items.size());
+    if (count == 0) return std::nullopt;
+    if (restoring && *restoring >= 0 && *restoring < count) return restoring;
+    for (std::int64_t i = 0; i < count; ++i)
+        if (!playlist.items[i].isSkipped) return i;
+    return 0;
+}
+
+void replaceSong(ShowDocument& document, const Song& song) {
+    if (Song* stored = firstWithID(document.songs, song.id)) *stored = song;
+}
+
+} // namespace
+
+// Preparing songs ---------------------------------------------------------------------
+
+SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song) const {
+    return makeDecodeContext(song, cycleDocument_.get(), *bundleURL_, playbackSampleRate());
+}
+
+SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const ShowDocument* document,
+                                                    const std::optional<std::filesystem::path>& bundleURL,
+                                                    double rate) {
+    SongDecodeContext context;
+    context.song = SongNormalization::ensuringTrackAssignments(song, document ? document->groups
+                                                                              : std::vector<TrackGroup>{});
+    context.targetRate = rate;
+    if (bundleURL) context.mediaBase = ShowBundleIO::mediaDirectory(*bundleURL);
+    context.usesRehearsalPlaceholderAudio = document && document->manifest.usesRehearsalPlaceholderAudio;
+    return context;
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
+    PreparedSong prepared;
+    prepared.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(std::move(loaded)));
+    prepared.players = keepAlive_.retain(
+        std::make_shared<SongPlayers>(*prepared.loaded, midiOutput_.get(), destinationLookup_));
+    return prepared;
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::assembleLoadedSong(const SongDecodeContext& context,
+                                                                DecodedSongMedia decoded) {
+    SongPreparation::AssembledSong assembled = SongPreparation::assemble(context, std::move(decoded));
+    if (assembled.songChanged) persistSongInDocument(assembled.loaded.song());
+    return makePrepared(std::move(assembled.loaded));
+}
+
+void PlaybackEngine::persistSongInDocument(const Song& song) {
+    editDocument([&](ShowDocument& document) { replaceSong(document, song); });
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::prepareSongNow(const Song& song) {
+    const SongDecodeContext context = makeDecodeContext(song);
+    return assembleLoadedSong(context, SongPreparation::decodeSongMedia(context));
+}
+
+// Loading a document ------------------------------------------------------------------
+
+void PlaybackEngine::load(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
+                          const std::optional<Playlist>& playlist, std::optional<std::int64_t> restoringPlaylistIndex) {
+    ShowDocument stored = withShowGroups(document);
+    std::optional<Playlist> active = playlist;
+    if (!active && !stored.playlists.empty()) active = stored.playlists.front();
+    const std::optional<std::int64_t> first = active ? startIndex(*active, restoringPlaylistIndex) : std::nullopt;
+
+    // The first song is decoded before the hand-over, so that a running device
+    // never waits for it.
+    PreparedSong firstSong;
+    if (first) {
+        if (const Song* song = stored.song(active->items[*first].songID)) {
+            const double rate = stored.manifest.sampleRate;
+            const SongDecodeContext context = makeDecodeContext(*song, &stored, bundleURL, rate);
+            auto assembled = SongPreparation::assemble(context, SongPreparation::decodeSongMedia(context));
+            if (assembled.songChanged) replaceSong(stored, assembled.loaded.song());
+            firstSong = makePrepared(std::move(assembled.loaded));
+        }
+    }
+
+    RenderLockScope scope(*this);
+    publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
+    bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
+    setOutputTrimGain(static_cast<float>(OutputTrim::linearGain(cycleDocument_->manifest.outputTrimDecibels)));
+    activePlaylist_ = active;
+    publishActivePlaylistID();
+    const double rate = cycleDocument_->manifest.sampleRate;
+    editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
+    clock_.setSampleRate(rate);
+    resetTransport();
+    if (first) {
+        if (firstSong) {
+            std::lock_guard guard(preloadLock_);
+            jumpPrepared_ = std::move(firstSong);
+            jumpPreparedAt_ = std::chrono::steady_clock::now();
+        }
+        loadPlaylistIndex(*first, LoadContinuation::none);
+        return;
+    }
+    silenceMIDISchedulers(false);
+    currentSong_ = {};
+    editSnapshot([](TransportSnapshot& snapshot) {
+        snapshot.currentSongID.reset();
+        snapshot.playlistIndex = 0;
+    });
+    currentEvents_->nextSongPreloadDidClear();
+}
+
+void PlaybackEngine::resetTransport() {
+    editSnapshot([](TransportSnapshot& snapshot) {
+        snapshot.state = TransportState::stopped;
+        snapshot.nextSongIndex.reset();
+        snapshot.samplePosition = 0;
+    });
+    clock_.reset();
+    clearCrossfade();
+    setStopsAfterItemID(std::nullopt);
+    seekMIDISchedulers(0);
+}
+
+// Making a playlist item current ---------------------------------------------------------
+
+PlaybackEngine::LoadResult PlaybackEngine::loadPlaylistIndex(std::int64_t index, LoadContinuation then) {
+    if (!activePlaylist_ || index < 0 || index >= static_cast<std::int64_t>(activePlaylist_->items.size()) ||
+        !cycleDocument_)
+        return LoadResult::unchanged;
+    const Song* song = cycleDocument_->song(activePlaylist_->items[index].songID);
+    if (!song) return LoadResult::unchanged;
+    const Uuid songID = song->id;
+    PreparedSong chosen = takePreparedSong(songID);
+    if (!chosen && preloadedNextSong_ && preloadedNextSong_.loaded->song().id == songID) chosen = preloadedNextSong_;
+    if (!chosen && currentSong_ && currentSong_.loaded->song().id == songID) chosen = currentSong_;
+    if (!chosen) {
+        // A running device must not wait for a decode: it plays silence while
+        // the main thread decodes the song.
+        if (isAudioRunning()) {
+            requestDeferredLoad(index, songID, then);
+            return LoadResult::deferred;
+        }
+        chosen = prepareSongNow(*song);
+    }
+    awaitingLoad_.reset();
+    installLoadedSong(chosen);
+    editSnapshot([&](TransportSnapshot& snapshot) {
+        snapshot.playlistIndex = index;
+        snapshot.currentSongID = songID;
+        if (snapshot.nextSongIndex == index) snapshot.nextSongIndex.reset();
+    });
+    alignClockToPlayRegionStart();
+    clearPreloadedNextSong();
+    schedulePreloadNextSong();
+    return LoadResult::loaded;
+}
+
+void PlaybackEngine::installLoadedSong(const PreparedSong& song) {
+    if (currentSong_.players) currentSong_.players->silenceMIDI(false);
+    currentSong_ = song;
+    countInRemainingFrames_ = 0;
+    seekMIDISchedulers(static_cast<double>(clock_.currentSamplePosition()) / std::max(1.0, snapshotSampleRate()));
+    currentEvents_->activeSongDidChange(song.loaded, bundleURL_);
+}
+
+void PlaybackEngine::requestDeferredLoad(std::int64_t index, const Uuid& songID, LoadContinuation then) {
+    awaitingLoad_ = DeferredLoadRequest{index, songID, then, ++deferredLoadToken_};
+    renderRequests_.requestLoad(*awaitingLoad_);
+}
+
+void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
+    std::optional<SongDecodeContext> context;
+    {
+        RenderLockScope scope(*this);
+        if (awaitingLoad_ != request) return;
+        const Song* song = cycleDocument_ ? cycleDocument_->song(request.songID) : nullptr;
+        if (!song) {
+            awaitingLoad_.reset();
+            return;
+        }
+        context = makeDecodeContext(*song);
+    }
+    std::weak_ptr<const bool> alive = alive_;
+    userInitiatedQueue_.post([this, alive, request, context = std::move(*context)]() mutable {
+        auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
+        mainQueue_.post([this, alive, request, context = std::move(context), decoded] {
+            if (alive.expired()) return;
+            finishDeferredLoad(request, assembleLoadedSong(context, std::move(*decoded)));
+        });
+    });
+}
+
+void PlaybackEngine::finishDeferredLoad(const DeferredLoadRequest& request, PreparedSong song) {
+    RenderLockScope scope(*this);
+    if (awaitingLoad_ != request) return;
+    awaitingLoad_.reset();
+    {
+        std::lock_guard guard(preloadLock_);
+        jumpPrepared_ = std::move(song);
+        jumpPreparedAt_ = std::chrono::steady_clock::now();
+    }
+    if (loadPlaylistIndex(request.index, request.then) == LoadResult::loaded) continueAfterLoad(request.then);
+}
+
+// The play region -------------------------------------------------------------------
+
+std::int64_t PlaybackEngine::playbackStartSample(const LoadedSong& loaded) const {
+    return PlayRegionSamples::start(definitionOf(loaded), playbackSampleRate());
+}
+
+std::optional<std::int64_t> PlaybackEngine::playbackEndSample(const LoadedSong& loaded) const {
+    return PlayRegionSamples::end(definitionOf(loaded), loaded.media(), playbackSampleRate());
+}
+
+std::int64_t PlaybackEngine::clampIntoPlayRegion(std::int64_t position, const LoadedSong& loaded) const {
+    return PlayRegionSamples::clamp(position, definitionOf(loaded), loaded.media(), playbackSampleRate());
+}
+
+void PlaybackEngine::alignClockToPlayRegionStart() {
+    if (!currentSong_) {
+        clock_.reset();
+        setSnapshotPosition(0);
+        return;
+    }
+    const std::int64_t start = playbackStartSample(*currentSong_.loaded);
+    setPosition(start);
+    seekMIDISchedulers(static_cast<double>(start) / std::max(1.0, snapshotSampleRate()));
+}
+
+double PlaybackEngine::playbackSampleRate() const {
+    const double rate = snapshotSampleRate();
+    if (rate > 0) return rate;
+    return cycleDocument_ ? cycleDocument_->manifest.sampleRate : 48000.0;
+}
+
+void PlaybackEngine::setPosition(std::int64_t position) {
+    clock_.setPosition(position);
+    setSnapshotPosition(position);
+}
+
+void PlaybackEngine::setSnapshotPosition(std::int64_t position) {
+    editSnapshot([&](TransportSnapshot& snapshot) { snapshot.samplePosition = position; });
+}
+
+// Media lengths of a song -------------------------------------------------------------
+
+double PlaybackEngine::maxPCMSecondsLocked(const Uuid& songID) const {
+    const double rate = playbackSampleRate();
+    if (!currentSong_ || currentSong_.loaded->song().id != songID || !(rate > 0)) return 0;
+    const LoadedSong& loaded = *currentSong_.loaded;
+    const Song& song = definitionOf(loaded);
+    double seconds = 0;
+    for (const auto& entry : loaded.media()) {
+        if (entry.pcm) {
+            const TrackDefinition* track = firstWithID(song.tracks, entry.trackID);
+            const double offset = track && track->mediaOffsetSeconds > 0 ? track->mediaOffsetSeconds : 0;
+            seconds = std::max(seconds, static_cast<double>(entry.pcm->frames()) / rate + offset);
+        } else if (!entry.midiEvents.empty()) {
+            seconds = std::max(seconds, entry.midiEvents.back().timeSeconds);
+        }
+    }
+    return seconds;
+}
+
+double PlaybackEngine::maxVideoSecondsLocked(const Uuid& songID) const {
+    if (currentSong_ && currentSong_.loaded->song().id == songID)
+        return definitionOf(*currentSong_.loaded).maxVideoMediaDurationSeconds();
+    if (cycleDocument_)
+        if (const Song* song = cycleDocument_->song(songID)) return song->maxVideoMediaDurationSeconds();
+    return 0;
+}
+
+double PlaybackEngine::timelineSourceSecondsLocked(const Uuid& songID) const {
+    const double pcm = maxPCMSecondsLocked(songID);
+    const double video = maxVideoSecondsLocked(songID);
+    if (cycleDocument_)
+        if (const Song* song = cycleDocument_->song(songID))
+            return std::max({std::max(song->durationSeconds, 0.0), pcm, video});
+    if (currentSong_) {
+        const double duration = definitionOf(*currentSong_.loaded).durationSeconds;
+        if (duration >= 0) return std::max({duration, pcm, video});
+    }
+    return std::max({0.0, pcm, video});
+}
+
+double PlaybackEngine::maxPCMSeconds(const Uuid& songID) const {
+    std::lock_guard guard(renderLock_);
+    return maxPCMSecondsLocked(songID);
+}
+
+double PlaybackEngine::maxVideoSeconds(const Uuid& songID) const {
+    std::lock_guard guard(renderLock_);
+    return maxVideoSecondsLocked(songID);
+}
+
+double PlaybackEngine::timelineSourceSeconds(const Uuid& songID) const {
+    std::lock_guard guard(renderLock_);
+    return timelineSourceSecondsLocked(songID);
+}
+
+// Following the device's rate, reloading ------------------------------------------------
+
+void PlaybackEngine::syncPlaybackSampleRateToDevice() {
+    if (!isAudioRunning()) return;
+    const double deviceRate = audioEngine_.sampleRate();
+    if (!(deviceRate > 0)) return;
+    const double playbackRate = snapshotSampleRate();
+    if (std::abs(deviceRate - playbackRate) <= 0.5) {
+        DiagnosticsLine line;
+        line.append("SYNC rate ok device=").appendDecimal(deviceRate).append(" format=");
+        if (const auto& format = audioEngine_.outputStreamFormat())
+            AudioStreamFormat::appendSummary(line, *format);
+        else
+            line.append("unknown");
+        AudioPlaybackDiagnostics::shared().logPlaybackSession(line.text());
+        return;
+    }
+    std::optional<SongDecodeContext> context;
+    {
+        RenderLockScope scope(*this);
+        if (currentSong_ && cycleDocument_)
+            if (const Song* song = cycleDocument_->song(currentSong_.loaded->song().id))
+                context = makeDecodeContext(*song, cycleDocument_.get(), *bundleURL_, deviceRate);
+    }
+    PreparedSong decoded;
+    if (context) decoded = assembleLoadedSong(*context, SongPreparation::decodeSongMedia(*context));
+
+    editDocument([&](ShowDocument& document) { document.manifest.sampleRate = deviceRate; });
+    RenderLockScope scope(*this);
+    // The position keeps its time in the song: frames at the old rate become
+    // frames at the new one.
+    const double seconds = static_cast<double>(clock_.currentSamplePosition()) / (playbackRate > 0 ? playbackRate : 1);
+    editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = deviceRate; });
+    clock_.setSampleRate(deviceRate);
+    std::int64_t position = saturatedInt64(std::round(seconds * deviceRate));
+    if (decoded) {
+        installLoadedSong(decoded);
+        position = clampIntoPlayRegion(position, *decoded.loaded);
+    }
+    setPosition(position);
+}
+
+void PlaybackEngine::reloadCurrentSongMedia() {
+    std::optional<SongDecodeContext> context;
+    {
+        RenderLockScope scope(*this);
+        if (currentSong_ && cycleDocument_)
+            if (const Song* song = cycleDocument_->song(currentSong_.loaded->song().id))
+                context = makeDecodeContext(*song);
+    }
+    if (!context) return;
+    PreparedSong decoded = assembleLoadedSong(*context, SongPreparation::decodeSongMedia(*context));
+    RenderLockScope scope(*this);
+    installLoadedSong(decoded);
+}
+
+// MIDI and timecode hooks ---------------------------------------------------------------
+
+void PlaybackEngine::seekMIDISchedulers(double seconds) {
+    if (currentSong_.players) currentSong_.players->seekMIDI(seconds);
+}
+
+void PlaybackEngine::silenceMIDISchedulers(bool panic) {
+    if (currentSong_.players) currentSong_.players->silenceMIDI(panic);
+}
+
+void PlaybackEngine::setMTCTransportPlaying(bool playing) {
+    if (!currentSong_.players) return;
+    const double rate = std::max(snapshotSampleRate(), 1.0);
+    currentSong_.players->setMTCPlaying(definitionOf(*currentSong_.loaded), playing, clock_.currentSamplePosition(),
+                                        rate);
+}
+
+void PlaybackEngine::resetAllMTCTransportSync(std::int64_t samplePosition, double sampleRate) {
+    if (currentSong_.players) currentSong_.players->resetMTCSync(samplePosition, sampleRate);
+}
+
+// Render requests -------------------------------------------------------------------------
+
+void PlaybackEngine::serveRenderRequests() {
+    const RenderRequests::Taken taken = renderRequests_.take();
+    if (taken.scratch) {
+        RenderLockScope scope(*this);
+        growScratch(taken.scratch->frames, taken.scratch->channels);
+    }
+    if (taken.preload) {
+        std::weak_ptr<const bool> alive = alive_;
+        const PreloadRequest request = *taken.preload;
+        mainQueue_.post([this, alive, request] {
+            if (!alive.expired()) startPreload(request.songID, request.token);
+        });
+    }
+    if (taken.load) serveDeferredLoad(*taken.load);
+}
+
+} // namespace cadenzio

@@ -1,0 +1,389 @@
+// The way of every transport command into the engine: submission in order on
+// the main thread, the background decode of the song a command will make
+// current, the hand-over of the prepared song, and the edits of the document
+// that are applied on the main thread when their turn comes.
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/song/SongPreparation.hpp"
+#include "core/automation/AutomationParameterScale.hpp"
+#include "core/model/FirstWithID.hpp"
+#include "core/model/ShowDocument.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace cadenzio {
+namespace {
+
+/// A prepared song serves a later command for the same song this long.
+constexpr auto kPreparedSongLifetime = std::chrono::seconds(5);
+
+bool overtakesWaitingCommands(const TransportCommand& command) {
+    return command.as<TransportCommand::Pause>() || command.as<TransportCommand::Stop>() ||
+           command.as<TransportCommand::Panic>();
+}
+
+/// A channel number as the group patch stores it: out-of-range values saturate.
+int channelNumber(std::int64_t channel) {
+    return static_cast<int>(std::clamp<std::int64_t>(channel, -1, std::numeric_limits<int>::max()));
+}
+
+/// Automation times are never negative; a time that is not a number counts as 0.
+double automationTime(double seconds) { return std::isnan(seconds) ? 0 : std::max(seconds, 0.0); }
+
+AutomationLane* firstLane(TrackDefinition& track, AutomatableParameter parameter) {
+    for (auto& lane : track.automation)
+        if (lane.parameter == parameter) return &lane;
+    return nullptr;
+}
+
+void setAutomationPoint(Song& song, const Uuid& trackID, AutomatableParameter parameter, double time, double value) {
+    TrackDefinition* track = firstWithID(song.tracks, trackID);
+    if (!track) return;
+    AutomationLane* lane = firstLane(*track, parameter);
+    if (!lane) {
+        track->automation.emplace_back(Uuid::random(), parameter, AutomationInterpolation::linear,
+                                       std::vector<AutomationPoint>{{Uuid::random(), time, value}});
+        return;
+    }
+    lane->changePoints([&](std::vector<AutomationPoint>& points) {
+        const auto near = std::find_if(points.begin(), points.end(),
+                                       [&](const AutomationPoint& point) { return std::abs(point.timeSeconds - time) < 0.05; });
+        if (near != points.end()) {
+            near->timeSeconds = time;
+            near->value = value;
+        } else {
+            points.push_back({Uuid::random(), time, value});
+        }
+    });
+}
+
+void moveAutomationPoint(Song& song, const Uuid& trackID, AutomatableParameter parameter, const Uuid& pointID,
+                         double time, double value) {
+    TrackDefinition* track = firstWithID(song.tracks, trackID);
+    AutomationLane* lane = track ? firstLane(*track, parameter) : nullptr;
+    if (!lane) return;
+    lane->changePoints([&](std::vector<AutomationPoint>& points) {
+        if (AutomationPoint* point = firstWithID(points, pointID)) {
+            point->timeSeconds = time;
+            point->value = value;
+        }
+    });
+}
+
+void removeAutomationPoint(Song& song, const Uuid& trackID, AutomatableParameter parameter, const Uuid& pointID) {
+    TrackDefinition* track = firstWithID(song.tracks, trackID);
+    AutomationLane* lane = track ? firstLane(*track, parameter) : nullptr;
+    if (!lane) return;
+    lane->changePoints([&](std::vector<AutomationPoint>& points) {
+        std::erase_if(points, [&](const AutomationPoint& point) { return point.id == pointID; });
+    });
+}
+
+void setMix(auto& mix, std::optional<double> volume, std::optional<double> pan, std::optional<bool> isMuted) {
+    if (volume) mix.volume = *volume;
+    if (pan) mix.pan = *pan;
+    if (isMuted) mix.isMuted = *isMuted;
+}
+
+} // namespace
+
+// Submitting ----------------------------------------------------------------------
+
+void PlaybackEngine::submit(TransportCommand command) {
+    if (overtakesWaitingCommands(command)) {
+        ++submissionGeneration_;
+        waitingSubmissions_.clear();
+        isPreparingSubmission_ = false;
+        commandQueue_.enqueue(std::move(command));
+        return;
+    }
+    waitingSubmissions_.push_back(std::move(command));
+    drainSubmissions();
+}
+
+void PlaybackEngine::drainSubmissions() {
+    if (isPreparingSubmission_) return;
+    while (!waitingSubmissions_.empty()) {
+        TransportCommand command = std::move(waitingSubmissions_.front());
+        waitingSubmissions_.erase(waitingSubmissions_.begin());
+        if (isAppliedOnMainThread(command)) {
+            applyOnMainThread(command);
+            continue;
+        }
+        std::optional<SongDecodeContext> context;
+        {
+            RenderLockScope scope(*this);
+            context = preparationContext(command);
+        }
+        if (!context) {
+            commandQueue_.enqueue(std::move(command));
+            continue;
+        }
+        isPreparingSubmission_ = true;
+        const std::int64_t generation = submissionGeneration_;
+        std::weak_ptr<const bool> alive = alive_;
+        userInitiatedQueue_.post([this, alive, generation, context = std::move(*context),
+                                  command = std::move(command)]() mutable {
+            auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
+            mainQueue_.post([this, alive, generation, context = std::move(context), decoded,
+                             command = std::move(command)]() mutable {
+                if (alive.expired()) return;
+                PreparedSong prepared = assembleLoadedSong(context, std::move(*decoded));
+                {
+                    std::lock_guard guard(preloadLock_);
+                    jumpPrepared_ = std::move(prepared);
+                    jumpPreparedAt_ = std::chrono::steady_clock::now();
+                }
+                if (generation != submissionGeneration_) return; // overtaken: the command is dropped
+                commandQueue_.enqueue(std::move(command));
+                isPreparingSubmission_ = false;
+                drainSubmissions();
+            });
+        });
+        return;
+    }
+}
+
+std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const TransportCommand& command) const {
+    std::optional<std::int64_t> target;
+    if (const auto* load = command.as<TransportCommand::LoadPlaylistIndex>())
+        target = load->index;
+    else if (const auto* cue = command.as<TransportCommand::CueIndex>())
+        target = cue->index;
+    else if (command.as<TransportCommand::CueNext>())
+        target = nextTargetIndex();
+    else if (const auto* fade = command.as<TransportCommand::FadeOut>()) {
+        if (fade->then == FadeOutEnd::nextSong) target = nextTargetIndex();
+        if (fade->then == FadeOutEnd::playlistStart) target = firstPlayableIndex();
+    }
+    if (!target || !activePlaylist_ || *target < 0 ||
+        *target >= static_cast<std::int64_t>(activePlaylist_->items.size()) || !document_)
+        return std::nullopt;
+    const Song* song = document_->song(activePlaylist_->items[*target].songID);
+    if (!song) return std::nullopt;
+    if (currentSong_ && currentSong_.loaded->song().id == song->id) return std::nullopt;
+    {
+        std::lock_guard guard(preloadLock_);
+        if (jumpPrepared_ && jumpPrepared_.loaded->song().id == song->id &&
+            std::chrono::steady_clock::now() - jumpPreparedAt_ < kPreparedSongLifetime)
+            return std::nullopt;
+    }
+    if (preloadedNextSong_ && preloadedNextSong_.loaded->song().id == song->id) return std::nullopt;
+    return makeDecodeContext(*song);
+}
+
+std::optional<std::int64_t> PlaybackEngine::firstPlayableIndex() const {
+    if (!activePlaylist_) return std::nullopt;
+    const auto& items = activePlaylist_->items;
+    const auto found = std::find_if(items.begin(), items.end(), [](const PlaylistItem& item) { return !item.isSkipped; });
+    if (found == items.end()) return std::nullopt;
+    return found - items.begin();
+}
+
+std::optional<std::int64_t> PlaybackEngine::nextTargetIndex() const {
+    if (!activePlaylist_) return std::nullopt;
+    const Playlist& playlist = *activePlaylist_;
+    std::optional<std::int64_t> chosen;
+    std::int64_t current = 0;
+    {
+        std::lock_guard guard(snapshotLock_);
+        chosen = snapshotStorage_.nextSongIndex;
+        current = snapshotStorage_.playlistIndex;
+    }
+    const bool honoursChoice = playlist.advanceMode == PlaylistAdvanceMode::manual || followsNextSongInFullMode();
+    if (honoursChoice && chosen) {
+        const std::int64_t n = *chosen;
+        if (n >= 0 && n != current && n < static_cast<std::int64_t>(playlist.items.size()) &&
+            !playlist.items[n].isSkipped)
+            return n;
+    }
+    return playlist.followingPlayableIndex(current);
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::takePreparedSong(const Uuid& songID) {
+    PreparedSong taken;
+    std::chrono::steady_clock::time_point preparedAt;
+    {
+        std::lock_guard guard(preloadLock_);
+        taken = std::exchange(jumpPrepared_, PreparedSong{});
+        preparedAt = jumpPreparedAt_;
+    }
+    if (!taken || taken.loaded->song().id != songID ||
+        std::chrono::steady_clock::now() - preparedAt >= kPreparedSongLifetime)
+        return {};
+    return taken;
+}
+
+// Edits applied on the main thread -------------------------------------------------
+
+bool PlaybackEngine::isAppliedOnMainThread(const TransportCommand& command) {
+    using C = TransportCommand;
+    return std::visit(
+        [](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            return std::is_same_v<T, C::UpdateTrackMix> || std::is_same_v<T, C::UpdateGroupMix> ||
+                   std::is_same_v<T, C::AssignTrackGroup> || std::is_same_v<T, C::UpdateGroupRouting> ||
+                   std::is_same_v<T, C::SetGroupOutputs> || std::is_same_v<T, C::SetAutomationPoint> ||
+                   std::is_same_v<T, C::MoveAutomationPoint> || std::is_same_v<T, C::RemoveAutomationPoint> ||
+                   std::is_same_v<T, C::SetPlaylistAdvanceMode> || std::is_same_v<T, C::SetPlaylistLoops> ||
+                   std::is_same_v<T, C::SelectPlaylist> || std::is_same_v<T, C::SetItemsSkipped> ||
+                   std::is_same_v<T, C::MovePlaylistItem>;
+        },
+        command.value());
+}
+
+void PlaybackEngine::applyOnMainThread(const TransportCommand& command) {
+    using C = TransportCommand;
+    AudioPlaybackDiagnostics::shared().logCommand(command, false);
+    if (const auto* mix = command.as<C::UpdateTrackMix>()) {
+        updateTrackMix(mix->trackID, mix->volume, mix->pan, mix->isMuted);
+    } else if (const auto* group = command.as<C::UpdateGroupMix>()) {
+        updateGroupMix(group->groupID, group->volume, group->pan, group->isMuted);
+    } else if (const auto* assign = command.as<C::AssignTrackGroup>()) {
+        if (!document_ || !firstWithID(document_->groups, assign->groupID)) return;
+        mutateCurrentSong([&](Song& song) {
+            for (auto& track : song.tracks)
+                if (track.id == assign->trackID) track.groupID = assign->groupID;
+        });
+    } else if (const auto* routing = command.as<C::UpdateGroupRouting>()) {
+        editDocument([&](ShowDocument& document) {
+            for (auto& g : document.groups) {
+                if (g.id != routing->groupID) continue;
+                g.routing.outputChannelStart = std::max<std::int64_t>(routing->outputChannelStart, 0);
+                g.outputLayout = routing->outputLayout;
+                g.outputChannels.reset();
+            }
+        });
+    } else if (const auto* outputs = command.as<C::SetGroupOutputs>()) {
+        std::vector<int> channels;
+        for (const std::int64_t channel : outputs->channels) channels.push_back(channelNumber(channel));
+        editDocument([&](ShowDocument& document) {
+            for (auto& g : document.groups) {
+                if (g.id != outputs->groupID) continue;
+                g.outputLayout = outputs->outputLayout;
+                g.setOutputChannels(channels);
+            }
+        });
+    } else if (const auto* set = command.as<C::SetAutomationPoint>()) {
+        applyAutomationFromUI(set->trackID, set->parameter, set->timeSeconds, set->value);
+    } else if (const auto* move = command.as<C::MoveAutomationPoint>()) {
+        applyMoveAutomationFromUI(move->trackID, move->parameter, move->pointID, move->timeSeconds, move->value);
+    } else if (const auto* remove = command.as<C::RemoveAutomationPoint>()) {
+        applyRemoveAutomationFromUI(remove->trackID, remove->parameter, remove->pointID);
+    } else if (const auto* mode = command.as<C::SetPlaylistAdvanceMode>()) {
+        setPlaylistAdvanceMode(mode->mode);
+    } else if (const auto* loops = command.as<C::SetPlaylistLoops>()) {
+        setPlaylistLoops(loops->loops);
+    }
+    // selectPlaylist, setItemsSkipped and movePlaylistItem leave only their line:
+    // the application changes its playlist itself and hands it over.
+}
+
+void PlaybackEngine::publishDocument(std::shared_ptr<const ShowDocument> document) {
+    keepAlive_.retain(document);
+    std::lock_guard guard(mixStateLock_);
+    document_ = std::move(document);
+    if (mainHoldsRenderLock_) cycleDocument_ = document_;
+}
+
+template <class Edit>
+void PlaybackEngine::mutateCurrentSong(Edit&& edit) {
+    std::optional<Uuid> currentID;
+    {
+        std::lock_guard guard(renderLock_);
+        if (currentSong_) currentID = currentSong_.loaded->song().id;
+    }
+    if (!currentID || !document_ || !document_->song(*currentID)) return;
+    editDocument([&](ShowDocument& document) {
+        if (Song* song = firstWithID(document.songs, *currentID)) edit(*song);
+    });
+}
+
+void PlaybackEngine::updateTrackMix(const Uuid& trackID, std::optional<double> volume, std::optional<double> pan,
+                                    std::optional<bool> isMuted) {
+    editDocument([&](ShowDocument& document) {
+        for (auto& song : document.songs) {
+            if (TrackDefinition* track = firstWithID(song.tracks, trackID)) {
+                setMix(track->mix, volume, pan, isMuted);
+                return;
+            }
+        }
+    });
+}
+
+void PlaybackEngine::updateGroupMix(const Uuid& groupID, std::optional<double> volume, std::optional<double> pan,
+                                    std::optional<bool> isMuted) {
+    editDocument([&](ShowDocument& document) {
+        for (auto& group : document.groups)
+            if (group.id == groupID) setMix(group.mix, volume, pan, isMuted);
+    });
+}
+
+void PlaybackEngine::applyTrackMixFromUI(const Uuid& trackID, std::optional<double> volume, std::optional<double> pan,
+                                         std::optional<bool> isMuted) {
+    updateTrackMix(trackID, volume, pan, isMuted);
+}
+
+void PlaybackEngine::applyGroupMixFromUI(const Uuid& groupID, std::optional<double> volume, std::optional<double> pan,
+                                         std::optional<bool> isMuted) {
+    updateGroupMix(groupID, volume, pan, isMuted);
+}
+
+void PlaybackEngine::applyAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter, double timeSeconds,
+                                           double value) {
+    const double time = automationTime(timeSeconds);
+    const double stored = AutomationParameterScale::clampStoredValue(value, parameter);
+    mutateCurrentSong([&](Song& song) { setAutomationPoint(song, trackID, parameter, time, stored); });
+}
+
+void PlaybackEngine::applyMoveAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter,
+                                               const Uuid& pointID, double timeSeconds, double value) {
+    const double time = automationTime(timeSeconds);
+    const double stored = AutomationParameterScale::clampStoredValue(value, parameter);
+    mutateCurrentSong([&](Song& song) { moveAutomationPoint(song, trackID, parameter, pointID, time, stored); });
+}
+
+void PlaybackEngine::applyRemoveAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter,
+                                                 const Uuid& pointID) {
+    mutateCurrentSong([&](Song& song) { removeAutomationPoint(song, trackID, parameter, pointID); });
+}
+
+void PlaybackEngine::renameShowGroup(const Uuid& groupID, const std::string& name) {
+    editDocument([&](ShowDocument& document) {
+        if (TrackGroup* group = firstWithID(document.groups, groupID)) group->name = name;
+    });
+}
+
+void PlaybackEngine::setPlaylistAdvanceMode(PlaylistAdvanceMode mode) {
+    RenderLockScope scope(*this);
+    if (!document_ || !activePlaylist_) return;
+    Playlist playlist = *activePlaylist_;
+    playlist.advanceMode = mode;
+    if (mode == PlaylistAdvanceMode::automatic && !followsNextSongInFullMode())
+        editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
+    replacePlaylistInDocument(playlist);
+    activePlaylist_ = std::move(playlist);
+}
+
+void PlaybackEngine::setPlaylistLoops(bool loops) {
+    RenderLockScope scope(*this);
+    if (!document_ || !activePlaylist_) return;
+    Playlist playlist = *activePlaylist_;
+    playlist.loops = loops;
+    replacePlaylistInDocument(playlist);
+    activePlaylist_ = std::move(playlist);
+    clearPreloadedNextSong();
+    schedulePreloadNextSong();
+}
+
+void PlaybackEngine::replacePlaylistInDocument(const Playlist& playlist) {
+    editDocument([&](ShowDocument& document) {
+        if (Playlist* stored = firstWithID(document.playlists, playlist.id)) *stored = playlist;
+    });
+}
+
+} // namespace cadenzio

@@ -1,0 +1,32 @@
+// A main-thread hand-over to the render state: holds the engine's render lock
+// and, once it has released it, delivers the song-change notifications recorded
+// meanwhile, so that no callback runs under an engine lock.
+#pragma once
+
+#include "audio/engine/PlaybackEngine.hpp"
+
+#include <mutex>
+
+namespace cadenzio {
+
+class PlaybackEngine::RenderLockScope {
+public:
+    explicit RenderLockScope(PlaybackEngine& engine) : engine_(engine), lock_(engine.renderLock_) {
+        engine_.currentEvents_ = &engine_.mainEvents_;
+        engine_.mainHoldsRenderLock_ = true;
+        engine_.refreshCycleDocument();
+    }
+    ~RenderLockScope() {
+        engine_.mainHoldsRenderLock_ = false;
+        lock_.unlock();
+        engine_.mainEvents_.deliver(engine_.onActiveSongDidChange_, engine_.onNextSongPreloadDidClear_);
+    }
+    RenderLockScope(const RenderLockScope&) = delete;
+    RenderLockScope& operator=(const RenderLockScope&) = delete;
+
+private:
+    PlaybackEngine& engine_;
+    std::unique_lock<std::mutex> lock_;
+};
+
+} // namespace cadenzio
