@@ -5,9 +5,9 @@
 #include "audio/device/AudioOutputEngine.hpp"
 #include "audio/device/jack/JackDeviceSystem.hpp"
 #include "audio/device/jack/JackOutputDevice.hpp"
-#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/support/ChildProcess.hpp"
 #include "audio/support/JackTestServer.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/TestJackSystem.hpp"
 #include "audio/support/WaitFor.hpp"
 #include "core/io/AtomicFile.hpp"
@@ -25,26 +25,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::sharedJackServer;
+using testing::sharedLogLines;
 using testing::TestJackSystem;
 using testing::waitFor;
 
 constexpr int kChannels = 8;
 
 std::string sharedUID() { return "jack:" + *sharedJackServer(); }
-
-/// The lines of the shared playback log that begin with the keyword.
-std::vector<std::string> sharedLogLines(std::string_view keyword) {
-    AudioPlaybackDiagnostics::shared().waitUntilWritten();
-    std::vector<std::string> lines;
-    const std::string text = readWholeFile(AudioPlaybackDiagnostics::logFileURL()).value_or("");
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = text.substr(start, end - start);
-        const auto message = line.find(' ') + 1;
-        if (line.compare(message, keyword.size(), keyword) == 0) lines.push_back(line.substr(message));
-    }
-    return lines;
-}
 
 /// Channels of a 32-bit integer WAV file as jack_rec writes it, scaled to ±1.
 std::vector<std::vector<double>> readWav(const std::filesystem::path& path) {
