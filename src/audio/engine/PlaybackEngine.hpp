@@ -38,6 +38,7 @@
 #include "audio/engine/RenderTiming.hpp"
 #include "audio/engine/SongPlayers.hpp"
 #include "audio/engine/TransportCommandQueue.hpp"
+#include "audio/engine/media/TrackWaveformCache.hpp"
 #include "audio/engine/song/DecodedSongMedia.hpp"
 #include "audio/engine/song/LoadedSong.hpp"
 #include "audio/engine/song/SongDecodeContext.hpp"
@@ -214,6 +215,8 @@ public:
     /// makes another song current waits until that song is decoded; edits of the
     /// document are applied here when their turn comes.
     void submit(TransportCommand command);
+    /// Whether submitted commands wait for a song to be decoded.
+    bool hasPendingSubmissions() const { return isPreparingSubmission_ || !waitingSubmissions_.empty(); }
 
     /// The application's tick. Hands the main thread's share of what the render
     /// thread asked for (preloads, loads it could not serve, a lost device) on
@@ -308,6 +311,11 @@ private:
         explicit operator bool() const { return loaded != nullptr; }
     };
 
+    struct PreparedEntry {
+        PreparedSong song;
+        std::chrono::steady_clock::time_point preparedAt;
+    };
+
     /// What one render cycle mixes: the current song as the document now defines
     /// it, with its decoded media, and the show's groups.
     struct MixSnapshot {
@@ -328,7 +336,9 @@ private:
     std::optional<SongDecodeContext> preparationContext(const TransportCommand& command) const;
     std::optional<std::int64_t> firstPlayableIndex() const;
     std::optional<std::int64_t> nextTargetIndex() const;
-    PreparedSong takePreparedSong(const Uuid& songID);
+    PreparedSong takePreparedSong(const Uuid& songID) const;
+    /// Keeps a song decoded for a command (main thread).
+    void storePreparedSong(const PreparedSong& song);
     static bool isAppliedOnMainThread(const TransportCommand& command);
     void applyOnMainThread(const TransportCommand& command);
 
@@ -419,6 +429,14 @@ private:
     bool shouldPreloadNext(std::int64_t endSample) const;
     void schedulePreloadNextSong();
     void startPreload(const Uuid& songID, std::int64_t token);
+    void finishPreload(const Uuid& songID, std::int64_t token, const PreparedSong& prepared);
+    /// Decodes the song on a background queue and hands the prepared song to
+    /// `consumer` on the main thread; joins a decode of the same song under way.
+    void decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
+                    std::function<void(const PreparedSong&)> consumer);
+    void finishSongDecode(const SongDecodeContext& context, DecodedSongMedia decoded);
+    /// Hands a finished preparation's command on unless a pause, stop or panic overtook it.
+    void resumeSubmissions(std::int64_t generation, TransportCommand command);
     bool isStillPreloadTarget(const Uuid& songID) const;
     bool isPreloadValidForPlaylistIndex(const LoadedSong& loaded, std::int64_t index) const;
     bool adoptPreloadedSong(std::int64_t index);
@@ -439,10 +457,12 @@ private:
     void installLoadedSong(const PreparedSong& song);
     void requestDeferredLoad(std::int64_t index, const Uuid& songID, LoadContinuation then);
     void serveDeferredLoad(const DeferredLoadRequest& request);
-    void finishDeferredLoad(const DeferredLoadRequest& request, PreparedSong song);
+    void finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song);
     /// The song as the document now defines it, else the loaded song's own definition.
     const Song& definitionOf(const LoadedSong& loaded) const;
-    void refreshCycleDocument();
+    void refreshCycleDocument() const;
+    /// The render lock for a main-thread query, with the document refreshed.
+    std::unique_lock<std::mutex> lockForQuery() const;
     std::int64_t playbackStartSample(const LoadedSong& loaded) const;
     std::optional<std::int64_t> playbackEndSample(const LoadedSong& loaded) const;
     std::int64_t clampIntoPlayRegion(std::int64_t position, const LoadedSong& loaded) const;
@@ -459,6 +479,8 @@ private:
     void setMTCTransportPlaying(bool playing);
     void resetAllMTCTransportSync(std::int64_t samplePosition, double sampleRate);
     void publishActivePlaylistID();
+    /// The current song as the document now defines it, sharing its media; null without one.
+    std::shared_ptr<const LoadedSong> currentSongAsDefined() const;
     bool canKeepLoadedSong(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL) const;
     void setActivePlaylist(std::optional<Playlist> playlist);
 
@@ -503,7 +525,7 @@ private:
     // Render state: under `renderLock_`.
     /// The document as the thread that holds the render lock sees it: taken at
     /// the start of each cycle and of each main-thread hand-over.
-    std::shared_ptr<const ShowDocument> cycleDocument_;
+    mutable std::shared_ptr<const ShowDocument> cycleDocument_;
     /// Main thread only: it holds the render lock, so its document edits reach
     /// `cycleDocument_` at once.
     bool mainHoldsRenderLock_ = false;
@@ -561,8 +583,9 @@ private:
     mutable std::mutex preloadLock_;
     bool preloadNextScheduled_ = false;
     std::int64_t preloadToken_ = 0;
-    PreparedSong jumpPrepared_;
-    std::chrono::steady_clock::time_point jumpPreparedAt_{};
+    /// Songs decoded for waiting commands, newest last, each usable for a few
+    /// seconds after its hand-over; the main thread adds and drops, every thread reads.
+    std::vector<PreparedEntry> jumpPrepared_;
 
     mutable std::mutex peakLock_;
     std::array<float, meteredChannelCount> peakLevels_{};
@@ -575,11 +598,20 @@ private:
 
     /// Written on the main thread only.
     std::atomic<bool> isAudioRunning_{false};
+    /// Main thread only.
+    TrackWaveformCache waveformCache_;
 
     /// Main thread only: the submission pipeline.
     std::vector<TransportCommand> waitingSubmissions_;
     bool isPreparingSubmission_ = false;
     std::int64_t submissionGeneration_ = 0;
+    /// Main thread only: the decodes under way, each with everyone waiting for
+    /// its song, so that a song asked for twice is decoded once.
+    struct DecodeInFlight {
+        SongDecodeContext context;
+        std::vector<std::function<void(const PreparedSong&)>> consumers;
+    };
+    std::vector<DecodeInFlight> decodesInFlight_;
 
     /// Render-cycle state.
     RenderTiming slowestRender_;

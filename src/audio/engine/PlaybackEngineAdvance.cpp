@@ -245,35 +245,32 @@ void PlaybackEngine::startPreload(const Uuid& songID, std::int64_t token) {
         if (preloadToken_ == token) preloadNextScheduled_ = false;
         return;
     }
-    std::weak_ptr<const bool> alive = alive_;
-    utilityQueue_.post([this, alive, token, songID, context = std::move(*context)]() mutable {
-        auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
-        mainQueue_.post([this, alive, token, songID, context = std::move(context), decoded] {
-            if (alive.expired()) return;
-            {
-                std::lock_guard guard(preloadLock_);
-                if (preloadToken_ != token) return; // a newer request runs
-                preloadNextScheduled_ = false;
-            }
-            bool wanted = false;
-            {
-                RenderLockScope scope(*this);
-                wanted = isStillPreloadTarget(songID);
-                if (!wanted) schedulePreloadNextSong();
-            }
-            if (!wanted) return;
-            PreparedSong prepared = assembleLoadedSong(context, std::move(*decoded));
-            std::shared_ptr<const std::optional<std::filesystem::path>> bundle;
-            {
-                RenderLockScope scope(*this);
-                wanted = isStillPreloadTarget(songID);
-                if (wanted) preloadedNextSong_ = prepared;
-                else schedulePreloadNextSong();
-                bundle = bundleURL_;
-            }
-            if (wanted && onNextSongDidPreload_) onNextSongDidPreload_(prepared.loaded->song(), *bundle);
-        });
-    });
+    if (const PreparedSong prepared = takePreparedSong(songID)) {
+        finishPreload(songID, token, prepared);
+        return;
+    }
+    decodeSong(std::move(*context), BackgroundQueue::Priority::utility,
+               [this, songID, token](const PreparedSong& prepared) { finishPreload(songID, token, prepared); });
+}
+
+void PlaybackEngine::finishPreload(const Uuid& songID, std::int64_t token, const PreparedSong& prepared) {
+    {
+        std::lock_guard guard(preloadLock_);
+        if (preloadToken_ != token) return; // a newer request runs
+        preloadNextScheduled_ = false;
+    }
+    bool wanted = false;
+    std::shared_ptr<const std::optional<std::filesystem::path>> bundle;
+    {
+        RenderLockScope scope(*this);
+        wanted = isStillPreloadTarget(songID);
+        if (wanted)
+            preloadedNextSong_ = prepared;
+        else
+            schedulePreloadNextSong();
+        bundle = bundleURL_;
+    }
+    if (wanted && onNextSongDidPreload_) onNextSongDidPreload_(prepared.loaded->song(), *bundle);
 }
 
 bool PlaybackEngine::isStillPreloadTarget(const Uuid& songID) const {

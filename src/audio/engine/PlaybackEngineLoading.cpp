@@ -123,11 +123,7 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     clock_.setSampleRate(rate);
     resetTransport();
     if (first) {
-        if (firstSong) {
-            std::lock_guard guard(preloadLock_);
-            jumpPrepared_ = std::move(firstSong);
-            jumpPreparedAt_ = std::chrono::steady_clock::now();
-        }
+        if (firstSong) storePreparedSong(firstSong);
         loadPlaylistIndex(*first, LoadContinuation::none);
         return;
     }
@@ -211,25 +207,15 @@ void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
         }
         context = makeDecodeContext(*song);
     }
-    std::weak_ptr<const bool> alive = alive_;
-    userInitiatedQueue_.post([this, alive, request, context = std::move(*context)]() mutable {
-        auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
-        mainQueue_.post([this, alive, request, context = std::move(context), decoded] {
-            if (alive.expired()) return;
-            finishDeferredLoad(request, assembleLoadedSong(context, std::move(*decoded)));
-        });
-    });
+    decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
+               [this, request](const PreparedSong& prepared) { finishDeferredLoad(request, prepared); });
 }
 
-void PlaybackEngine::finishDeferredLoad(const DeferredLoadRequest& request, PreparedSong song) {
+void PlaybackEngine::finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song) {
+    storePreparedSong(song);
     RenderLockScope scope(*this);
     if (awaitingLoad_ != request) return;
     awaitingLoad_.reset();
-    {
-        std::lock_guard guard(preloadLock_);
-        jumpPrepared_ = std::move(song);
-        jumpPreparedAt_ = std::chrono::steady_clock::now();
-    }
     if (loadPlaylistIndex(request.index, request.then) == LoadResult::loaded) continueAfterLoad(request.then);
 }
 
@@ -315,17 +301,17 @@ double PlaybackEngine::timelineSourceSecondsLocked(const Uuid& songID) const {
 }
 
 double PlaybackEngine::maxPCMSeconds(const Uuid& songID) const {
-    std::lock_guard guard(renderLock_);
+    const auto lock = lockForQuery();
     return maxPCMSecondsLocked(songID);
 }
 
 double PlaybackEngine::maxVideoSeconds(const Uuid& songID) const {
-    std::lock_guard guard(renderLock_);
+    const auto lock = lockForQuery();
     return maxVideoSecondsLocked(songID);
 }
 
 double PlaybackEngine::timelineSourceSeconds(const Uuid& songID) const {
-    std::lock_guard guard(renderLock_);
+    const auto lock = lockForQuery();
     return timelineSourceSecondsLocked(songID);
 }
 

@@ -50,9 +50,15 @@ const Song& PlaybackEngine::definitionOf(const LoadedSong& loaded) const {
     return loaded.song();
 }
 
-void PlaybackEngine::refreshCycleDocument() {
+void PlaybackEngine::refreshCycleDocument() const {
     std::lock_guard guard(mixStateLock_);
     cycleDocument_ = document_;
+}
+
+std::unique_lock<std::mutex> PlaybackEngine::lockForQuery() const {
+    std::unique_lock lock(renderLock_);
+    refreshCycleDocument();
+    return lock;
 }
 
 void PlaybackEngine::mixCurrentProgram(float* output, std::int64_t frameCount, std::int64_t channelCount,

@@ -125,27 +125,20 @@ void PlaybackEngine::drainSubmissions() {
         }
         isPreparingSubmission_ = true;
         const std::int64_t generation = submissionGeneration_;
-        std::weak_ptr<const bool> alive = alive_;
-        userInitiatedQueue_.post([this, alive, generation, context = std::move(*context),
-                                  command = std::move(command)]() mutable {
-            auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
-            mainQueue_.post([this, alive, generation, context = std::move(context), decoded,
-                             command = std::move(command)]() mutable {
-                if (alive.expired()) return;
-                PreparedSong prepared = assembleLoadedSong(context, std::move(*decoded));
-                {
-                    std::lock_guard guard(preloadLock_);
-                    jumpPrepared_ = std::move(prepared);
-                    jumpPreparedAt_ = std::chrono::steady_clock::now();
-                }
-                if (generation != submissionGeneration_) return; // overtaken: the command is dropped
-                commandQueue_.enqueue(std::move(command));
-                isPreparingSubmission_ = false;
-                drainSubmissions();
-            });
-        });
+        decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
+                   [this, generation, command = std::move(command)](const PreparedSong& prepared) {
+                       storePreparedSong(prepared);
+                       resumeSubmissions(generation, command);
+                   });
         return;
     }
+}
+
+void PlaybackEngine::resumeSubmissions(std::int64_t generation, TransportCommand command) {
+    if (generation != submissionGeneration_) return; // overtaken: the command is dropped
+    commandQueue_.enqueue(std::move(command));
+    isPreparingSubmission_ = false;
+    drainSubmissions();
 }
 
 std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const TransportCommand& command) const {
@@ -166,12 +159,7 @@ std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const Transp
     const Song* song = document_->song(activePlaylist_->items[*target].songID);
     if (!song) return std::nullopt;
     if (currentSong_ && currentSong_.loaded->song().id == song->id) return std::nullopt;
-    {
-        std::lock_guard guard(preloadLock_);
-        if (jumpPrepared_ && jumpPrepared_.loaded->song().id == song->id &&
-            std::chrono::steady_clock::now() - jumpPreparedAt_ < kPreparedSongLifetime)
-            return std::nullopt;
-    }
+    if (takePreparedSong(song->id)) return std::nullopt;
     if (preloadedNextSong_ && preloadedNextSong_.loaded->song().id == song->id) return std::nullopt;
     return makeDecodeContext(*song);
 }
@@ -204,18 +192,61 @@ std::optional<std::int64_t> PlaybackEngine::nextTargetIndex() const {
     return playlist.followingPlayableIndex(current);
 }
 
-PlaybackEngine::PreparedSong PlaybackEngine::takePreparedSong(const Uuid& songID) {
-    PreparedSong taken;
-    std::chrono::steady_clock::time_point preparedAt;
-    {
-        std::lock_guard guard(preloadLock_);
-        taken = std::exchange(jumpPrepared_, PreparedSong{});
-        preparedAt = jumpPreparedAt_;
+PlaybackEngine::PreparedSong PlaybackEngine::takePreparedSong(const Uuid& songID) const {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard guard(preloadLock_);
+    for (const auto& entry : jumpPrepared_)
+        if (entry.song.loaded->song().id == songID && now - entry.preparedAt < kPreparedSongLifetime)
+            return entry.song;
+    return {};
+}
+
+void PlaybackEngine::storePreparedSong(const PreparedSong& song) {
+    // A burst of commands can prepare several songs before the render cycle
+    // takes the first: each stays available for its own command.
+    constexpr std::size_t kKept = 4;
+    const auto now = std::chrono::steady_clock::now();
+    const Uuid id = song.loaded->song().id;
+    std::vector<PreparedEntry> dropped;
+    std::lock_guard guard(preloadLock_);
+    auto stale = [&](const PreparedEntry& entry) {
+        return entry.song.loaded->song().id == id || now - entry.preparedAt >= kPreparedSongLifetime;
+    };
+    for (auto& entry : jumpPrepared_)
+        if (stale(entry)) dropped.push_back(std::move(entry));
+    std::erase_if(jumpPrepared_, [](const PreparedEntry& entry) { return !entry.song; });
+    if (jumpPrepared_.size() >= kKept) jumpPrepared_.erase(jumpPrepared_.begin());
+    jumpPrepared_.push_back({song, now});
+}
+
+void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
+                                std::function<void(const PreparedSong&)> consumer) {
+    for (auto& running : decodesInFlight_) {
+        if (running.context == context) {
+            running.consumers.push_back(std::move(consumer));
+            return;
+        }
     }
-    if (!taken || taken.loaded->song().id != songID ||
-        std::chrono::steady_clock::now() - preparedAt >= kPreparedSongLifetime)
-        return {};
-    return taken;
+    decodesInFlight_.push_back({context, {std::move(consumer)}});
+    BackgroundQueue& queue =
+        priority == BackgroundQueue::Priority::userInitiated ? userInitiatedQueue_ : utilityQueue_;
+    std::weak_ptr<const bool> alive = alive_;
+    queue.post([this, alive, context = std::move(context)] {
+        auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
+        mainQueue_.post([this, alive, context, decoded] {
+            if (!alive.expired()) finishSongDecode(context, std::move(*decoded));
+        });
+    });
+}
+
+void PlaybackEngine::finishSongDecode(const SongDecodeContext& context, DecodedSongMedia decoded) {
+    const auto running = std::find_if(decodesInFlight_.begin(), decodesInFlight_.end(),
+                                      [&](const DecodeInFlight& entry) { return entry.context == context; });
+    if (running == decodesInFlight_.end()) return;
+    const auto consumers = std::move(running->consumers);
+    decodesInFlight_.erase(running);
+    const PreparedSong prepared = assembleLoadedSong(context, std::move(decoded));
+    for (const auto& consumer : consumers) consumer(prepared);
 }
 
 // Edits applied on the main thread -------------------------------------------------

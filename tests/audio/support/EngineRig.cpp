@@ -3,6 +3,7 @@
 #include "audio/support/WavFile.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 
+#include <algorithm>
 #include <thread>
 
 namespace cadenzio::testing {
@@ -52,10 +53,16 @@ void EngineRig::start() {
 }
 
 std::span<const float> EngineRig::cycle(std::uint32_t frames) {
-    output_.assign(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_), 0.0f);
-    std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(channels_),
-                                      static_cast<std::uint32_t>(output_.size() * sizeof(float)), output_.data()}};
-    runCycle(device, buffers, sampleTime_);
+    // Storage is kept from cycle to cycle, so that a cycle of an unchanged size
+    // allocates nothing here.
+    const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+    if (output_.size() != samples) {
+        output_.assign(samples, 0.0f);
+        buffers_.assign(1, AudioBuffer{static_cast<std::uint32_t>(channels_),
+                                       static_cast<std::uint32_t>(samples * sizeof(float)), output_.data()});
+    }
+    std::fill(output_.begin(), output_.end(), 0.0f);
+    runCycle(device, buffers_, sampleTime_);
     sampleTime_ += frames;
     return output_;
 }

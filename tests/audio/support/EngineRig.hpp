@@ -54,6 +54,7 @@ public:
 private:
     std::int64_t channels_;
     std::vector<float> output_;
+    std::vector<AudioBuffer> buffers_;
     double sampleTime_ = 0;
 };
 

@@ -17,6 +17,7 @@ struct SongDecodeContext {
     /// The media folder of the open show folder; none without one.
     std::optional<std::filesystem::path> mediaBase;
     bool usesRehearsalPlaceholderAudio = false;
+    bool operator==(const SongDecodeContext&) const = default;
 };
 
 } // namespace cadenzio

@@ -1,0 +1,90 @@
+// What the user interface asks about the loaded song: its load problems, whether
+// its media changed, its tracks' waveforms and media ends, its MIDI content, and
+// test messages to a MIDI destination.
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/media/LoadedMediaQueries.hpp"
+#include "audio/midi/MIDIOutput.hpp"
+
+#include <charconv>
+#include <cstdint>
+
+namespace cadenzio {
+namespace {
+
+/// A destination's unique ID from its decimal text; an optional sign is allowed.
+std::optional<std::int32_t> uniqueID(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    std::string_view digits = *text;
+    if (digits.front() == '+') digits.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::shared_ptr<const LoadedSong> PlaybackEngine::currentSongAsDefined() const {
+    std::lock_guard guard(renderLock_);
+    if (!currentSong_) return nullptr;
+    std::shared_ptr<const ShowDocument> document;
+    {
+        std::lock_guard mix(mixStateLock_);
+        document = document_;
+    }
+    const LoadedSong& loaded = *currentSong_.loaded;
+    const Song* defined = document ? document->song(loaded.song().id) : nullptr;
+    if (!defined || *defined == loaded.song()) return currentSong_.loaded;
+    return std::make_shared<const LoadedSong>(*defined, loaded);
+}
+
+std::map<Uuid, std::string> PlaybackEngine::currentSongLoadIssues() const {
+    const auto song = currentSongAsDefined();
+    return song ? song->issues() : std::map<Uuid, std::string>{};
+}
+
+std::int64_t PlaybackEngine::loadedMediaSignature() const {
+    const auto song = currentSongAsDefined();
+    return song ? LoadedMediaQueries::loadedMediaSignature(*song) : 0;
+}
+
+std::map<Uuid, std::vector<float>> PlaybackEngine::trackWaveformPeaks() {
+    const auto song = currentSongAsDefined();
+    if (!song) return {};
+    return waveformCache_.peaks(*song, timelineSourceSeconds(song->song().id));
+}
+
+std::map<Uuid, std::vector<float>> PlaybackEngine::trackWaveformRMS() const {
+    const auto song = currentSongAsDefined();
+    return song ? waveformCache_.rms(*song) : std::map<Uuid, std::vector<float>>{};
+}
+
+std::map<Uuid, double> PlaybackEngine::trackMediaEndSeconds() const {
+    const auto song = currentSongAsDefined();
+    if (!song) return {};
+    double rate = 0;
+    {
+        const auto lock = lockForQuery();
+        rate = playbackSampleRate();
+    }
+    return LoadedMediaQueries::trackMediaEndSeconds(*song, rate);
+}
+
+std::map<Uuid, MIDIContentSummary> PlaybackEngine::trackMIDIContentSummaries() const {
+    const auto song = currentSongAsDefined();
+    return song ? LoadedMediaQueries::trackMIDIContentSummaries(*song) : std::map<Uuid, MIDIContentSummary>{};
+}
+
+void PlaybackEngine::sendMIDITest(const std::vector<std::vector<std::uint8_t>>& messages,
+                                  const std::optional<std::string>& destinationID) {
+    const auto destination = uniqueID(destinationID);
+    if (!midiOutput_ || !destination) return;
+    for (const auto& message : messages) {
+        if (message.empty() || message.size() > 3 || message[0] < 0x80 || message[0] > 0xEF) continue;
+        midiOutput_->send(*destination, message[0], message.size() > 1 ? message[1] : 0,
+                          message.size() > 2 ? message[2] : 0, static_cast<int>(message.size()), 0);
+    }
+}
+
+} // namespace cadenzio

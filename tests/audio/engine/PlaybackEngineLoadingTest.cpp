@@ -1,0 +1,131 @@
+// Loading a document, making playlist items current, the play region in the
+// transport, and following the device's sample rate.
+#include "audio/support/EngineRig.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
+#include "audio/support/WavFile.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cadenzio {
+namespace {
+
+using testing::EngineRig;
+using testing::constantSamples;
+using testing::sharedLogLines;
+
+TEST(PlaybackEngineLoadingTest, LoadingStartsAtTheRestoredOrFirstPlayableItemStoppedAtItsPlayRegion) {
+    struct Case {
+        std::string skipped;
+        std::optional<std::int64_t> restoring;
+        std::int64_t expected;
+    };
+    const Case cases[] = {{"xx...", 7, 2}, {"xx...", -1, 2}, {"xx...", 3, 3}, {"xxxxx", std::nullopt, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skipped + " " + (c.restoring ? std::to_string(*c.restoring) : "none"));
+        EngineRig rig;
+        const std::string media = rig.addMedia("a.wav", constantSamples(2, 48000, 2, 0.5f));
+        std::vector<Song> songs;
+        for (int i = 0; i < 5; ++i) {
+            songs.push_back(EngineRig::audioSong("Song", media, 2));
+            songs.back().trimStartSeconds = 0.5;
+        }
+        ShowDocument document = EngineRig::document(songs);
+        for (std::size_t i = 0; i < c.skipped.size(); ++i) document.playlists[0].items[i].isSkipped = c.skipped[i] == 'x';
+        rig.engine.load(document, rig.show.path(), std::nullopt, c.restoring);
+        const TransportSnapshot snapshot = rig.engine.snapshot();
+        EXPECT_EQ(snapshot.playlistIndex, c.expected);
+        EXPECT_EQ(snapshot.currentSongID, songs[static_cast<std::size_t>(c.expected)].id);
+        EXPECT_EQ(snapshot.state, TransportState::stopped);
+        EXPECT_EQ(snapshot.samplePosition, 24000) << "the trimmed start";
+        EXPECT_EQ(snapshot.activePlaylistID, document.playlists[0].id);
+    }
+}
+
+TEST(PlaybackEngineLoadingTest, AnEmptyPlaylistLeavesNoSongAndClearsThePreload) {
+    EngineRig rig;
+    int cleared = 0;
+    rig.engine.setOnNextSongPreloadDidClear([&] { ++cleared; });
+    rig.load(EngineRig::document({}));
+    EXPECT_EQ(rig.engine.snapshot().currentSongID, std::nullopt);
+    EXPECT_EQ(rig.engine.snapshot().playlistIndex, 0);
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST(PlaybackEngineLoadingTest, LoadingWritesTheLoadAndTracksLinesAndKeepsTheMediaLength) {
+    EngineRig rig;
+    const std::string title = "Loaded " + Uuid::random().string().substr(0, 8);
+    const std::string media = rig.addMedia("long.wav", constantSamples(3, 48000, 2, 0.5f));
+    Song song = EngineRig::audioSong(title, media, 2);
+    song.tracks.emplace_back(Uuid::random(), "Gone", TrackKind::audioMono, std::nullopt, OutputRouting{},
+                             TrackMixState{}, "gone.wav");
+    rig.load(EngineRig::document({song}));
+
+    const auto loads = sharedLogLines("LOAD «" + title + "»");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0], "LOAD «" + title + "» dur=3.000 pcmTracks=1 maxFrames=144000 endSample=144000 rate=48000.0");
+    EXPECT_EQ(sharedLogLines("TRACKS «" + title + "»"),
+              std::vector<std::string>{"TRACKS «" + title + "» audio_mono=1 audio_stereo=1"});
+    EXPECT_EQ(rig.engine.currentSongLoadIssues().size(), 1u);
+    EXPECT_EQ(rig.engine.document()->songs[0].durationSeconds, 3.0) << "the media's length is written back";
+    EXPECT_DOUBLE_EQ(rig.engine.timelineSourceSeconds(song.id), 3.0);
+}
+
+TEST(PlaybackEngineLoadingTest, SeeksAreClampedIntoThePlayRegion) {
+    EngineRig rig;
+    const std::string media = rig.addMedia("ten.wav", constantSamples(10, 48000, 2, 0.5f));
+    Song song = EngineRig::audioSong("Region", media, 10);
+    song.trimStartSeconds = 1;
+    song.trimEndSeconds = 10;
+    rig.load(EngineRig::document({song}));
+    const std::pair<std::int64_t, std::int64_t> seeks[] = {{10, 48000}, {-5, 48000}, {10'000'000, 480000}, {96000, 96000}};
+    for (const auto& [target, expected] : seeks) {
+        rig.engine.submit(TransportCommand::SeekSamplePosition{target});
+        rig.engine.serviceTransport(1);
+        EXPECT_EQ(rig.engine.snapshot().samplePosition, expected) << target;
+        rig.engine.applySeekFromUI(target);
+        EXPECT_EQ(rig.engine.snapshot().samplePosition, expected) << "from the interface: " << target;
+    }
+}
+
+TEST(PlaybackEngineLoadingTest, ADeviceRateChangeKeepsThePositionInSecondsAndDecodesAtTheNewRate) {
+    EngineRig rig;
+    rig.device.rate = 48000;
+    rig.device.acceptsAnyRate = false;
+    const std::string title = "Rate " + Uuid::random().string().substr(0, 8);
+    const std::string media = rig.addMedia("rate.wav", constantSamples(20, 44100, 2, 0.5f), 2, 44100);
+    ShowDocument document = EngineRig::document({EngineRig::audioSong(title, media, 20)});
+    document.manifest.sampleRate = 44100;
+    rig.load(document);
+    rig.engine.applySeekFromUI(441000); // 10 s at 44.1 kHz
+
+    rig.start();
+    rig.engine.syncPlaybackSampleRateToDevice();
+    EXPECT_EQ(rig.engine.snapshot().sampleRate, 48000.0);
+    EXPECT_EQ(rig.engine.snapshot().samplePosition, 480000) << "still 10 s into the song";
+    EXPECT_EQ(rig.engine.document()->manifest.sampleRate, 48000.0);
+    const auto loads = sharedLogLines("LOAD «" + title + "»");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_NE(loads[1].find("endSample=960000 rate=48000.0"), std::string::npos) << loads[1];
+
+    rig.engine.syncPlaybackSampleRateToDevice();
+    EXPECT_EQ(sharedLogLines("LOAD «" + title + "»").size(), 2u) << "the same rate decodes nothing";
+    const auto sync = sharedLogLines("SYNC rate ok");
+    ASSERT_FALSE(sync.empty());
+    EXPECT_EQ(sync.back().rfind("SYNC rate ok device=48000.0 format=48000 Hz float", 0), 0u) << sync.back();
+}
+
+TEST(PlaybackEngineLoadingTest, AJumpToAnItemWhoseSongIsGoneKeepsTheCurrentSong) {
+    EngineRig rig;
+    const std::string media = rig.addMedia("a.wav", constantSamples(1, 48000, 2, 0.5f));
+    const Song first = EngineRig::audioSong("First", media, 1);
+    ShowDocument document = EngineRig::document({first, EngineRig::audioSong("Second", media, 1)});
+    document.songs.pop_back(); // the playlist still names it
+    rig.load(document);
+    rig.engine.submit(TransportCommand::LoadPlaylistIndex{1});
+    rig.engine.serviceTransport(1);
+    EXPECT_EQ(rig.engine.snapshot().playlistIndex, 0);
+    EXPECT_EQ(rig.engine.snapshot().currentSongID, first.id);
+}
+
+} // namespace
+} // namespace cadenzio

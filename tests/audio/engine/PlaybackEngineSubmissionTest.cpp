@@ -1,0 +1,164 @@
+// The way of commands into the engine: songs decoded before the command that
+// needs them, commands kept in order, pause, stop and panic overtaking what
+// waits, and the render thread never decoding a song itself.
+#include "audio/support/EngineRig.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
+#include "audio/support/WavFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace cadenzio {
+namespace {
+
+using testing::EngineRig;
+using testing::constantSamples;
+using testing::sharedLogLines;
+
+/// How many times a song of this (unique) title was decoded and assembled.
+std::size_t decodesOf(const std::string& title) {
+    const auto lines = sharedLogLines("LOAD «" + title + "»");
+    return lines.size();
+}
+
+/// A rig with a playlist of four one-second songs of distinct levels, loaded.
+struct FourSongs {
+    FourSongs() {
+        const std::string prefix = Uuid::random().string().substr(0, 8);
+        for (int i = 0; i < 4; ++i) {
+            titles.push_back(prefix + "-" + std::to_string(i));
+            const std::string media = rig.addMedia(titles.back() + ".wav", constantSamples(1, 48000, 2, levels[i]));
+            songs.push_back(EngineRig::audioSong(titles.back(), media, 1));
+        }
+        rig.load(EngineRig::document(songs));
+    }
+    TransportSnapshot snapshot() const { return rig.engine.snapshot(); }
+    /// Pumps until no submission waits for a decode any more.
+    bool settle() {
+        return rig.pumpUntil([&] { return rig.queue.runPending() == 0 && !rig.engine.hasPendingSubmissions(); });
+    }
+
+    EngineRig rig;
+    std::vector<std::string> titles;
+    std::vector<Song> songs;
+    const float levels[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+};
+
+TEST(PlaybackEngineSubmissionTest, CommandsThatNeedNoSongReachTheRenderCycleAtOnce) {
+    FourSongs show;
+    show.rig.engine.submit(TransportCommand::Play{});
+    show.rig.engine.serviceTransport(1);
+    EXPECT_EQ(show.snapshot().state, TransportState::playing) << "play was queued within submit";
+}
+
+TEST(PlaybackEngineSubmissionTest, ACueWaitsForItsSongAndTheCommandsBehindItKeepTheirOrder) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    engine.submit(TransportCommand::CueIndex{3});
+    engine.submit(TransportCommand::SetMasterVolume{0.5});
+    engine.serviceTransport(1);
+    EXPECT_EQ(show.snapshot().masterVolume, 1.0) << "the volume waits behind the cue";
+    EXPECT_EQ(show.snapshot().playlistIndex, 0);
+
+    ASSERT_TRUE(show.settle());
+    engine.serviceTransport(1);
+    EXPECT_EQ(show.snapshot().playlistIndex, 3);
+    EXPECT_EQ(show.snapshot().currentSongID, show.songs[3].id);
+    EXPECT_EQ(show.snapshot().state, TransportState::playing);
+    EXPECT_EQ(show.snapshot().masterVolume, 0.5);
+    EXPECT_EQ(decodesOf(show.titles[3]), 1u);
+}
+
+TEST(PlaybackEngineSubmissionTest, ABurstFromSeveralThreadsIsAppliedInOrderWithEverySongDecodedOnce) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    show.rig.start();
+    // The interface and the phone connection hand their commands to the main
+    // thread, which submits them in the order they arrive.
+    std::thread interface([&] {
+        for (std::int64_t index : {1, 2, 1})
+            show.rig.queue.post([&engine, index] { engine.submit(TransportCommand::CueIndex{index}); });
+    });
+    std::thread phone([&] {
+        for (double volume : {0.25, 0.75})
+            show.rig.queue.post([&engine, volume] { engine.submit(TransportCommand::SetMasterVolume{volume}); });
+    });
+    interface.join();
+    phone.join();
+    ASSERT_TRUE(show.settle());
+    show.rig.cycles(4);
+
+    EXPECT_EQ(show.snapshot().playlistIndex, 1) << "the interface's last cue wins";
+    EXPECT_EQ(show.snapshot().masterVolume, 0.75) << "the phone's last volume wins";
+    EXPECT_EQ(show.snapshot().state, TransportState::playing);
+    EXPECT_EQ(decodesOf(show.titles[1]), 1u) << "the repeated cue finds its song still prepared";
+    EXPECT_EQ(decodesOf(show.titles[2]), 1u);
+    const auto cues = sharedLogLines("CMD [audio] cue");
+    ASSERT_GE(cues.size(), 3u);
+    EXPECT_NE(cues[cues.size() - 3].find("cueIndex 1"), std::string::npos);
+    EXPECT_NE(cues[cues.size() - 2].find("cueIndex 2"), std::string::npos);
+    EXPECT_NE(cues[cues.size() - 1].find("cueIndex 1"), std::string::npos);
+}
+
+TEST(PlaybackEngineSubmissionTest, StopOvertakesAPreparationWhoseSongServesALaterCue) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    engine.submit(TransportCommand::CueIndex{3});
+    engine.submit(TransportCommand::SetMasterVolume{0.5});
+    engine.submit(TransportCommand::Stop{});
+    ASSERT_TRUE(show.settle());
+    engine.serviceTransport(1);
+    EXPECT_EQ(show.snapshot().playlistIndex, 0) << "the overtaken cue is dropped";
+    EXPECT_EQ(show.snapshot().state, TransportState::stopped);
+    EXPECT_EQ(show.snapshot().masterVolume, 1.0) << "what waited behind it is dropped too";
+    EXPECT_EQ(decodesOf(show.titles[3]), 1u) << "the decode finished all the same";
+
+    engine.submit(TransportCommand::CueIndex{3});
+    EXPECT_FALSE(engine.hasPendingSubmissions()) << "the prepared song needs no new decode";
+    engine.serviceTransport(1);
+    EXPECT_EQ(show.snapshot().playlistIndex, 3);
+    EXPECT_EQ(decodesOf(show.titles[3]), 1u);
+}
+
+TEST(PlaybackEngineSubmissionTest, CommandsWithoutASongToPrepareAreQueuedAsTheyAre) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    const std::vector<TransportCommand> commands = {
+        TransportCommand::CueIndex{4}, TransportCommand::CueIndex{-1}, TransportCommand::LoadPlaylistIndex{0},
+        TransportCommand::FadeOut{1, FadeOutEnd::stayHere}};
+    for (const auto& command : commands) {
+        engine.submit(command);
+        EXPECT_FALSE(engine.hasPendingSubmissions()) << command.caseName();
+    }
+}
+
+TEST(PlaybackEngineSubmissionTest, TheRenderThreadPlaysSilenceWhileTheMainThreadDecodesASongItMustLoad) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    std::vector<std::thread::id> songChanges;
+    engine.setOnActiveSongDidChange(
+        [&](const Song&, const std::optional<std::filesystem::path>&) { songChanges.push_back(std::this_thread::get_id()); });
+    show.rig.start();
+    engine.submit(TransportCommand::Play{});
+    EXPECT_FLOAT_EQ(show.rig.cycle()[1000], 0.1f);
+
+    // Straight into the queue, past the preparation: nothing has the song ready.
+    engine.commandQueue().enqueue(TransportCommand::CueIndex{2});
+    show.rig.cycle(); // the jump's fade-out
+    const auto waiting = show.rig.cycle();
+    EXPECT_TRUE(std::all_of(waiting.begin(), waiting.end(), [](float sample) { return sample == 0; }));
+    EXPECT_EQ(decodesOf(show.titles[2]), 0u) << "the render thread decoded nothing";
+
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.snapshot().playlistIndex == 2; }));
+    EXPECT_EQ(decodesOf(show.titles[2]), 1u);
+    EXPECT_EQ(show.snapshot().state, TransportState::playing);
+    ASSERT_FALSE(songChanges.empty());
+    EXPECT_EQ(songChanges.back(), std::this_thread::get_id()) << "installed on the main thread";
+    show.rig.cycle();
+    EXPECT_FLOAT_EQ(show.rig.cycle()[1000], 0.3f) << "the cued song plays";
+}
+
+} // namespace
+} // namespace cadenzio
