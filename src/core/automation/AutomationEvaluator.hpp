@@ -1,7 +1,8 @@
 // Reads an automation lane's value at a time: the first and last points hold
 // outside the lane, and in between the lane steps or ramps (volume ramps along
 // the fader law, so it moves straight in decibels). Runs on the render thread:
-// binary search over the sorted points, no allocation, no sorting.
+// binary search over the sorted points, no allocation, no sorting. To read one
+// lane at a run of times, AutomationLaneReader gives the same values cheaper.
 #pragma once
 
 #include "core/automation/AutomationLane.hpp"

@@ -1,5 +1,7 @@
 #include "core/automation/AutomationEvaluator.hpp"
+#include "core/automation/AutomationLaneReader.hpp"
 
+#include "support/AllocationCounter.hpp"
 #include "support/JsonTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,50 @@ TEST(AutomationEvaluator, VolumeIsSilenceWhereTimeOrGainIsNotANumber) {
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(AutomationEvaluator::value(c.time, c.lane, c.defaultValue), c.expected)
             << "at " << c.time << " default " << c.defaultValue;
+}
+
+bool sameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+// A reader that walks through a lane gives, bit for bit, what a fresh lookup of
+// each time gives: forwards frame by frame, across points at equal times, after
+// jumps back, at times that are not numbers and around gains the fader law
+// cannot show.
+TEST(AutomationLaneReader, ReadsWhatTheEvaluatorReadsAtEveryTime) {
+    using P = AutomatableParameter;
+    using I = AutomationInterpolation;
+    const std::vector<AutomationLane> lanes = {
+        lane(P::volume, I::linear, {{0.5, 0.0005}, {1, 0.2}, {1, 1.5}, {2, 3.5}, {3, 0}, {4, 1}, {6, nan}, {7, 1}}),
+        lane(P::volume, I::step, {{1, 0.2}, {3, 0.8}, {3, 0.1}, {5, 2}}),
+        lane(P::pan, I::linear, {{0, -1}, {2, -1}, {2, 1}, {4, 0}, {9, 0.5}}),
+        lane(P::mute, I::step, {{0, 0}, {4, 1}, {6, 0}}),
+        lane(P::mute, I::linear, {{1, 0}, {2, 1}}),
+        lane(P::volume, I::linear, {{2, 0.7}}),
+        lane(P::pan, I::linear, {{2, 0.7}}),
+        lane(P::pan, I::linear, {}),
+    };
+    std::vector<double> times;
+    for (double t = -1; t < 10; t += 1.0 / 4800) times.push_back(t);
+    for (const double t : {5.0, 1.5, 1.0, 0.0, 8.0, nan, 3.2, 3.2, 2.0, 1.0, -2.0, 1e12}) times.push_back(t);
+
+    for (const auto& l : lanes) {
+        SCOPED_TRACE(::testing::Message() << l.parameter.rawValue() << ", " << l.points().size() << " points");
+        AutomationLaneReader reader(l, 0.3);
+        for (const double t : times) {
+            const double read = reader.value(t);
+            const double looked = AutomationEvaluator::value(t, l, 0.3);
+            ASSERT_TRUE(sameValue(read, looked)) << "at " << t << ": " << read << " vs " << looked;
+        }
+    }
+}
+
+TEST(AutomationLaneReader, ReadsWithoutAllocating) {
+    const auto ramp = lane(AutomatableParameter::volume, AutomationInterpolation::linear, {{0, 0.1}, {1, 2}, {2, 0.5}});
+    AutomationLaneReader reader(ramp, 1);
+    double sum = 0;
+    const testing::AllocationCounter counter;
+    for (double t = -0.5; t < 2.5; t += 0.001) sum += reader.value(t);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GT(sum, 0);
 }
 
 } // namespace

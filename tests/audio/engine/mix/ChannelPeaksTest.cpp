@@ -1,0 +1,28 @@
+#include "audio/engine/mix/ChannelPeaks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+TEST(ChannelPeaks, FindsTheLargestMagnitudeOfEachMeasuredChannel) {
+    const std::vector<float> frames = {0.1f,  -0.2f, 0.3f,  //
+                                       -0.6f, 0.1f,  -0.9f, //
+                                       0.2f,  0.15f, 0.4f};
+    std::vector<float> peaks(3, -1);
+    ChannelPeaks::measure(frames.data(), 3, 3, 3, peaks.data());
+    EXPECT_EQ(peaks, (std::vector<float>{0.6f, 0.2f, 0.9f}));
+
+    std::vector<float> firstTwo(3, -1);
+    ChannelPeaks::measure(frames.data(), 3, 3, 2, firstTwo.data());
+    EXPECT_EQ(firstTwo, (std::vector<float>{0.6f, 0.2f, -1}));
+
+    std::vector<float> noFrames(3, -1);
+    ChannelPeaks::measure(frames.data(), 0, 3, 5, noFrames.data());
+    EXPECT_EQ(noFrames, (std::vector<float>{0, 0, 0}));
+}
+
+} // namespace
+} // namespace cadenzio
