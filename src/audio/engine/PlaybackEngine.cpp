@@ -54,7 +54,7 @@ std::uint32_t PlaybackEngine::systemDestinationLookup(const std::string& uniqueI
 }
 
 PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices,
-                               const MIDIOutputFactory& makeMIDIOutput,
+                               MIDIOutputFactory makeMIDIOutput,
                                SongPlayers::DestinationLookup destinationLookup)
     : audioEngine_(CadenzioConstants::defaultSampleRate, CadenzioConstants::defaultAudioBufferFrames, devices),
       mainQueue_(mainQueue), destinationLookup_(std::move(destinationLookup)),

@@ -86,7 +86,7 @@ public:
 
     /// Makes the engine's MIDI output; null when there is none (the engine then
     /// plays without MIDI and timecode output).
-    using MIDIOutputFactory = std::function<std::unique_ptr<MIDIOutput>()>;
+    using MIDIOutputFactory = std::unique_ptr<MIDIOutput> (*)();
     /// The system's MIDI output, or none when it cannot be created.
     static std::unique_ptr<MIDIOutput> systemMIDIOutput();
     static std::unique_ptr<MIDIOutput> noMIDIOutput();
@@ -109,7 +109,7 @@ public:
     /// An engine whose output driver runs at 48000 Hz with 512-frame buffers on
     /// the given devices. Starts no device, loads nothing and logs nothing.
     explicit PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices = AudioDeviceSystem::shared(),
-                            const MIDIOutputFactory& makeMIDIOutput = systemMIDIOutput,
+                            MIDIOutputFactory makeMIDIOutput = systemMIDIOutput,
                             SongPlayers::DestinationLookup destinationLookup = systemDestinationLookup);
     /// Stops the output device before anything else goes, so that no callback
     /// reaches an engine that is being taken apart.

@@ -116,7 +116,7 @@ TEST(PlaybackEngineCommandsTest, AutomationPointsAreSetMovedAndRemovedOnTheCurre
     auto points = show.engineSong(0).tracks[0].automation[0].points();
     ASSERT_EQ(points.size(), 1u) << "within 0.05 s the point moves";
     EXPECT_EQ(points[0].timeSeconds, 10.02);
-    show.run(TransportCommand::SetAutomationPoint{track, AutomatableParameter::volume, 10.06, 0.25});
+    show.run(TransportCommand::SetAutomationPoint{track, AutomatableParameter::volume, 10.07, 0.25});
     show.run(TransportCommand::SetAutomationPoint{track, AutomatableParameter::volume, -3, 1});
     points = show.engineSong(0).tracks[0].automation[0].points();
     ASSERT_EQ(points.size(), 3u);

@@ -108,12 +108,11 @@ TEST(PlaybackEngineSubmissionTest, StopOvertakesAPreparationWhoseSongServesALate
     engine.submit(TransportCommand::CueIndex{3});
     engine.submit(TransportCommand::SetMasterVolume{0.5});
     engine.submit(TransportCommand::Stop{});
-    ASSERT_TRUE(show.settle());
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return decodesOf(show.titles[3]) == 1; })) << "the decode finishes all the same";
     engine.serviceTransport(1);
     EXPECT_EQ(show.snapshot().playlistIndex, 0) << "the overtaken cue is dropped";
     EXPECT_EQ(show.snapshot().state, TransportState::stopped);
     EXPECT_EQ(show.snapshot().masterVolume, 1.0) << "what waited behind it is dropped too";
-    EXPECT_EQ(decodesOf(show.titles[3]), 1u) << "the decode finished all the same";
 
     engine.submit(TransportCommand::CueIndex{3});
     EXPECT_FALSE(engine.hasPendingSubmissions()) << "the prepared song needs no new decode";
