@@ -6,17 +6,16 @@
 #include "audio/device/jack/JackDeviceSystem.hpp"
 #include "audio/device/jack/JackOutputDevice.hpp"
 #include "audio/support/ChildProcess.hpp"
+#include "audio/support/JackRecording.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/TestJackSystem.hpp"
 #include "audio/support/WaitFor.hpp"
-#include "core/io/AtomicFile.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <unistd.h>
 
@@ -32,34 +31,6 @@ using testing::waitFor;
 constexpr int kChannels = 8;
 
 std::string sharedUID() { return "jack:" + *sharedJackServer(); }
-
-/// Channels of a 32-bit integer WAV file as jack_rec writes it, scaled to ±1.
-std::vector<std::vector<double>> readWav(const std::filesystem::path& path) {
-    const std::string bytes = readWholeFile(path).value_or("");
-    auto u32 = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        std::memcpy(&value, bytes.data() + at, 4);
-        return value;
-    };
-    std::vector<std::vector<double>> channels;
-    std::uint16_t count = 0, bits = 0;
-    for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4) + (u32(at + 4) & 1)) {
-        const std::string id = bytes.substr(at, 4);
-        if (id == "fmt ") {
-            std::memcpy(&count, bytes.data() + at + 10, 2);
-            std::memcpy(&bits, bytes.data() + at + 22, 2);
-        } else if (id == "data" && bits == 32 && count > 0) {
-            channels.assign(count, {});
-            const std::size_t size = std::min<std::size_t>(u32(at + 4), bytes.size() - at - 8);
-            for (std::size_t i = 0; i + 4 <= size; i += 4) {
-                std::int32_t sample = 0;
-                std::memcpy(&sample, bytes.data() + at + 8 + i, 4);
-                channels[(i / 4) % count].push_back(sample / 2147483648.0);
-            }
-        }
-    }
-    return channels;
-}
 
 TEST(JackOutputTest, TheServerIsADeviceWithItsPlaybackPortsAsNamedChannels) {
     CADENZIO_REQUIRE_JACK_SERVER();
@@ -107,11 +78,9 @@ TEST(JackOutputTest, ATestPatternLandsOnItsChannels_Slow) {
     const std::string client = system.last->clientName();
 
     const auto wav = std::filesystem::temp_directory_path() / ("cadenzio-rec-" + std::to_string(::getpid()) + ".wav");
-    std::vector<std::string> command{"jack_rec", "-f", wav.string(), "-d", "1", "-b", "32"};
-    for (int c = 1; c <= kChannels; ++c) command.push_back(client + ":out_" + std::to_string(c));
-    ASSERT_EQ(testing::ChildProcess(command).wait(10s), 0);
+    ASSERT_EQ(testing::ChildProcess(testing::jackRecordCommand(client, kChannels, 1, wav)).wait(10s), 0);
     engine.stop();
-    const auto recorded = readWav(wav);
+    const auto recorded = testing::readJackRecording(wav);
     std::filesystem::remove(wav);
 
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(kChannels));

@@ -18,9 +18,9 @@ std::optional<std::string> sharedJackServer() {
 
 std::string testClientName() { return "Cadenzio-test-" + std::to_string(::getpid()); }
 
-PrivateJackServer::PrivateJackServer(std::string name)
+PrivateJackServer::PrivateJackServer(std::string name, int periodFrames)
     : name_(std::move(name)), process_({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p",
-                                        "256", "-P", "8", "-C", "2"}) {}
+                                        std::to_string(periodFrames), "-P", "8", "-C", "2"}) {}
 
 PrivateJackServer::~PrivateJackServer() {
     process_.terminate();

@@ -23,10 +23,11 @@ std::string testClientName();
     if (!::cadenzio::testing::sharedJackServer())                                                                      \
     GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set; scripts/test starts a JACK server for this test"
 
-/// A dummy-driver server of its own, 48000 Hz, 256 frames, 8 playback ports.
+/// A dummy-driver server of its own, 48000 Hz, 8 playback ports, 256-frame
+/// periods unless asked for others.
 class PrivateJackServer {
 public:
-    explicit PrivateJackServer(std::string name);
+    explicit PrivateJackServer(std::string name, int periodFrames = 256);
     /// Stops the server and removes the semaphores its clients left behind.
     ~PrivateJackServer();
     PrivateJackServer(const PrivateJackServer&) = delete;

@@ -1,0 +1,226 @@
+// Whole playlists played in real time into the test JACK server (dummy driver,
+// named in JACK_DEFAULT_SERVER by scripts/test), recorded by jack_rec: Full mode
+// with crossfades, Single mode, the stop-after marker, and a one-minute soak.
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/threading/ManualMainQueue.hpp"
+#include "audio/support/ChildProcess.hpp"
+#include "audio/support/CountingDeviceSystem.hpp"
+#include "audio/support/JackRecording.hpp"
+#include "audio/support/JackTestServer.hpp"
+#include "audio/support/TestJackSystem.hpp"
+#include "audio/support/WavFile.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <ebur128.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace cadenzio {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::sharedJackServer;
+
+/// An engine on the shared JACK server, with the render thread's allocations
+/// counted, songs of stereo noise in a show folder, and the main thread's work
+/// done by the test.
+class JackShow {
+public:
+    JackShow() : counting(jack), engine(queue, counting, PlaybackEngine::noMIDIOutput, {}) {}
+
+    /// `count` songs of `seconds` of uncorrelated stereo noise at RMS level ~0.144.
+    std::vector<Song> noiseSongs(int count, double seconds) {
+        std::vector<Song> songs;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "noise" + std::to_string(i) + ".wav";
+            testing::writeFloatWav(ShowBundleIO::mediaDirectory(show.path()) / name, 48000, 2,
+                                   testing::noiseSamples(seconds, 48000, 2, 0.25f, 100 + static_cast<std::uint32_t>(i)));
+            Song song;
+            song.id = Uuid::random();
+            song.title = "Noise " + std::to_string(i);
+            song.durationSeconds = seconds;
+            song.tracks.emplace_back(Uuid::random(), "Noise", TrackKind::audioStereo, std::nullopt, OutputRouting{},
+                                     TrackMixState{}, name);
+            songs.push_back(song);
+        }
+        return songs;
+    }
+
+    void load(const std::vector<Song>& songs, PlaylistAdvanceMode mode, double crossfadeMilliseconds, bool loops = false) {
+        ShowDocument document;
+        document.manifest.sampleRate = 48000;
+        document.songs = songs;
+        Playlist playlist;
+        playlist.id = Uuid::random();
+        playlist.advanceMode = mode;
+        playlist.crossfadeMilliseconds = crossfadeMilliseconds;
+        playlist.loops = loops;
+        for (const Song& song : songs) playlist.items.push_back({Uuid::random(), song.id, std::nullopt, false});
+        document.playlists.push_back(playlist);
+        items = playlist.items;
+        engine.load(document, show.path(), std::nullopt, std::nullopt);
+    }
+
+    /// Starts the audio on the shared server, keeping its 256-frame buffers.
+    void start() {
+        engine.configureAudioBuffer(256);
+        engine.selectOutputDevice("jack:" + *sharedJackServer());
+        engine.startAudio();
+    }
+
+    /// Starts the audio on a server of the test's own with `periodFrames` buffers.
+    void startOn(const testing::PrivateJackServer& server, std::uint32_t periodFrames) {
+        engine.configureAudioBuffer(periodFrames);
+        // The device list offers the default server: make the private one the default while selecting.
+        ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
+        engine.selectOutputDevice("jack:" + server.name());
+        ::setenv("JACK_DEFAULT_SERVER", sharedJackServer()->c_str(), 1);
+        engine.startAudio();
+    }
+
+    /// Does the main thread's share, as the application's tick would, until the
+    /// condition holds or the time is up.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine.serviceTransport(2400);
+            queue.runUntil([] { return false; }, 20ms);
+        }
+        return true;
+    }
+
+    std::string client() const { return jack.last->clientName(); }
+
+    testing::ScratchFolder show;
+    testing::TestJackSystem jack;
+    testing::CountingDeviceSystem counting;
+    ManualMainQueue queue;
+    PlaybackEngine engine;
+    std::vector<PlaylistItem> items;
+};
+
+/// Momentary loudness (400 ms) of a stereo recording, every 100 ms from `from`
+/// to `to` (frames).
+std::vector<double> momentaryLoudness(const std::vector<std::vector<double>>& channels, std::size_t from,
+                                      std::size_t to) {
+    ebur128_state* state = ebur128_init(2, 48000, EBUR128_MODE_M);
+    std::vector<double> values;
+    std::vector<double> frames;
+    for (std::size_t start = from; start + 4800 <= to; start += 4800) {
+        frames.clear();
+        for (std::size_t f = start; f < start + 4800; ++f) {
+            frames.push_back(channels[0][f]);
+            frames.push_back(channels[1][f]);
+        }
+        ebur128_add_frames_double(state, frames.data(), 4800);
+        double loudness = 0;
+        if (start >= from + 4 * 4800 && ebur128_loudness_momentary(state, &loudness) == EBUR128_SUCCESS)
+            values.push_back(loudness);
+    }
+    ebur128_destroy(&state);
+    return values;
+}
+
+TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudness) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    JackShow test;
+    test.load(test.noiseSongs(3, 8), PlaylistAdvanceMode::automatic, 4000);
+    test.start();
+    const auto wav = std::filesystem::temp_directory_path() / ("cadenzio-playlist-" + std::to_string(::getpid()) + ".wav");
+    testing::ChildProcess recorder(testing::jackRecordCommand(test.client(), 2, 24, wav));
+    std::this_thread::sleep_for(1s); // the recorder connects its ports
+
+    test.engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::playing; }, 5s));
+    const bool finished =
+        test.runUntil([&] { return test.engine.snapshot().state == TransportState::stopped; }, 30s);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(test.engine.snapshot().playlistIndex, 2) << "all three songs played";
+    EXPECT_EQ(recorder.wait(30s), 0);
+    test.engine.stopAudio();
+    EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
+
+    const auto recorded = testing::readJackRecording(wav);
+    std::filesystem::remove(wav);
+    ASSERT_EQ(recorded.size(), 2u);
+    const auto& left = recorded[0];
+    const auto first = std::find_if(left.begin(), left.end(), [](double s) { return s != 0; });
+    const auto lastSound = std::find_if(left.rbegin(), left.rend(), [](double s) { return s != 0; });
+    ASSERT_NE(first, left.end());
+    const auto start = static_cast<std::size_t>(first - left.begin());
+    const auto end = static_cast<std::size_t>(left.rend() - lastSound);
+    // Three 8 s songs, each crossfade overlapping 2 s less what the buffer
+    // boundary cuts off (under 256 frames).
+    // A period the server skipped under load is missing from the recording, not from the program.
+    const std::int64_t played = static_cast<std::int64_t>(end - start);
+    EXPECT_GE(played, 3 * 384000 - 2 * 96000 - 1 - 256 * test.engine.audioEngine().dropoutCount());
+    EXPECT_LE(played, 3 * 384000 - 2 * (96000 - 256));
+
+    const auto loudness = momentaryLoudness(recorded, start + 4800, end - 4800);
+    ASSERT_GT(loudness.size(), 150u);
+    std::vector<double> sorted = loudness;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (std::size_t i = 0; i < loudness.size(); ++i)
+        ASSERT_NEAR(loudness[i], median, 1.0) << "momentary loudness " << i * 0.1 << " s into the playlist";
+}
+
+TEST(PlaybackEngineEndToEnd, SingleModeStopsAfterEachSongAndTheStopAfterMarkerIsHonoured) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    JackShow test;
+    const auto songs = test.noiseSongs(3, 1);
+    test.load(songs, PlaylistAdvanceMode::manual, 0);
+    test.start();
+    for (std::int64_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        test.engine.submit(index == 0 ? TransportCommand(TransportCommand::Play{})
+                                      : TransportCommand(TransportCommand::CueIndex{index}));
+        ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::playing; }, 10s));
+        ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::stopped; }, 10s));
+        EXPECT_EQ(test.engine.snapshot().playlistIndex, index);
+        EXPECT_EQ(test.engine.snapshot().samplePosition, 48000) << "stopped at the song's end";
+    }
+
+    test.load(songs, PlaylistAdvanceMode::automatic, 0);
+    test.engine.setStopsAfterItemID(test.items[1].id);
+    test.engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::playing; }, 10s));
+    ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::stopped; }, 10s));
+    EXPECT_EQ(test.engine.snapshot().playlistIndex, 1) << "Full mode ran on into the marked song and stopped after it";
+    EXPECT_EQ(test.engine.stopsAfterItemID(), std::nullopt);
+    test.engine.stopAudio();
+}
+
+TEST(PlaybackEngineEndToEnd, AMinuteOfPreloadsAndCrossfadesHasNoDropoutAndNoAllocation) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    // Periods of 1024 frames (21 ms) on a server of its own, so that the
+    // machine's other work does not make the dummy driver skip.
+    testing::PrivateJackServer server("cadenzio-test-" + std::to_string(::getpid()) + "-soak", 1024);
+    ASSERT_TRUE(server.waitUntilAnswering());
+    JackShow test;
+    test.load(test.noiseSongs(4, 12), PlaylistAdvanceMode::automatic, 4000, true);
+    test.startOn(server, 1024);
+    int songChanges = 0;
+    test.engine.setOnNextSongDidPreload([&](const Song&, const auto&) { ++songChanges; });
+    test.engine.submit(TransportCommand::Play{});
+    const auto started = std::chrono::steady_clock::now();
+    test.runUntil([] { return false; }, 60s);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 60s);
+    EXPECT_EQ(test.engine.snapshot().state, TransportState::playing);
+    test.engine.stopAudio();
+    EXPECT_GE(songChanges, 5) << "each song was preloaded before its turn";
+    EXPECT_GT(test.counting.cycles.load(), 2500u);
+    EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
+    EXPECT_EQ(test.engine.audioEngine().dropoutCount(), 0);
+}
+
+} // namespace
+} // namespace cadenzio

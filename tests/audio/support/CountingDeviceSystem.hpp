@@ -1,0 +1,81 @@
+// Devices whose I/O callback counts the heap allocations made inside it, so
+// that a test can show that the render thread allocates nothing while a real
+// device drives it.
+#pragma once
+
+#include "audio/device/AudioDevice.hpp"
+#include "audio/device/AudioDeviceSystem.hpp"
+#include "support/AllocationCounter.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace cadenzio::testing {
+
+class CountingDeviceSystem final : public AudioDeviceSystem {
+public:
+    explicit CountingDeviceSystem(AudioDeviceSystem& inner) : inner_(inner) {}
+
+    std::vector<AudioDeviceInfo> outputDevices() override { return inner_.outputDevices(); }
+    std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
+        auto opened = inner_.open(device);
+        if (!opened) return nullptr;
+        return std::make_unique<CountingDevice>(std::move(opened), *this);
+    }
+
+    /// Allocations made inside the callbacks, and how many callbacks ran.
+    std::atomic<std::uint64_t> allocations{0};
+    std::atomic<std::uint64_t> cycles{0};
+
+private:
+    class CountingDevice final : public AudioDevice {
+    public:
+        CountingDevice(std::unique_ptr<AudioDevice> inner, CountingDeviceSystem& system)
+            : inner_(std::move(inner)), system_(system) {}
+        std::optional<double> nominalSampleRate() const override { return inner_->nominalSampleRate(); }
+        bool setNominalSampleRate(double rate) override { return inner_->setNominalSampleRate(rate); }
+        std::optional<std::uint32_t> bufferFrameSize() const override { return inner_->bufferFrameSize(); }
+        bool setBufferFrameSize(std::uint32_t frames) override { return inner_->setBufferFrameSize(frames); }
+        std::optional<AudioStreamDescription> outputStreamFormat() const override {
+            return inner_->outputStreamFormat();
+        }
+        bool setOutputStreamFormat(const AudioStreamDescription& format) override {
+            return inner_->setOutputStreamFormat(format);
+        }
+        std::optional<std::uint32_t> outputLatencyFrames() const override { return inner_->outputLatencyFrames(); }
+        int createIOProc(IOProc proc, LostHandler lost, void* clientData) override {
+            proc_ = proc;
+            lost_ = lost;
+            clientData_ = clientData;
+            return inner_->createIOProc(&CountingDevice::counted, &CountingDevice::wentAway, this);
+        }
+        void destroyIOProc() override { inner_->destroyIOProc(); }
+        int start() override { return inner_->start(); }
+        void stop() override { inner_->stop(); }
+
+    private:
+        static void counted(void* self, const AudioTimeStamp& time, const AudioBufferList& output) {
+            auto& device = *static_cast<CountingDevice*>(self);
+            const AllocationCounter counter;
+            device.proc_(device.clientData_, time, output);
+            device.system_.allocations += counter.count();
+            ++device.system_.cycles;
+        }
+
+        static void wentAway(void* self) {
+            auto& device = *static_cast<CountingDevice*>(self);
+            if (device.lost_) device.lost_(device.clientData_);
+        }
+
+        std::unique_ptr<AudioDevice> inner_;
+        CountingDeviceSystem& system_;
+        IOProc proc_ = nullptr;
+        LostHandler lost_ = nullptr;
+        void* clientData_ = nullptr;
+    };
+
+    AudioDeviceSystem& inner_;
+};
+
+} // namespace cadenzio::testing
