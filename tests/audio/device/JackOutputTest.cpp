@@ -6,11 +6,11 @@
 #include "audio/device/jack/JackDeviceSystem.hpp"
 #include "audio/device/jack/JackOutputDevice.hpp"
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
-#include "audio/support/ChildProcess.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
-#include "audio/support/WaitFor.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
-#include "audio/support/WaitFor.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
