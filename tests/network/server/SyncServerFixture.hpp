@@ -26,8 +26,9 @@ protected:
         server->start("Cadenzio Test", "_cadenzioorvo._tcp");
     }
 
-    std::unique_ptr<SyncServer> makeServer(SyncServer::Limits limits = {}, bool advertise = false) {
-        auto made = std::make_unique<SyncServer>(0, security, advertise, SyncProtocol::orvoVersion, limits);
+    std::unique_ptr<SyncServer> makeServer(SyncServer::Limits limits = {}, bool advertise = false,
+                                           std::uint16_t port = 0) {
+        auto made = std::make_unique<SyncServer>(port, security, advertise, SyncProtocol::orvoVersion, limits);
         made->onCommand = [this](const TransportCommand& command) {
             std::lock_guard lock(mutex);
             commands.push_back(command);
