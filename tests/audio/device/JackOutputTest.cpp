@@ -5,12 +5,12 @@
 #include "audio/device/AudioOutputEngine.hpp"
 #include "audio/device/jack/JackDeviceSystem.hpp"
 #include "audio/device/jack/JackOutputDevice.hpp"
-#include "audio/support/ChildProcess.hpp"
 #include "audio/support/JackRecording.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/TestJackSystem.hpp"
-#include "audio/support/WaitFor.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // with crossfades, Single mode, the stop-after marker, and a one-minute soak.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
-#include "audio/support/ChildProcess.hpp"
+#include "support/ChildProcess.hpp"
 #include "audio/support/CountingDeviceSystem.hpp"
 #include "audio/support/JackRecording.hpp"
 #include "audio/support/JackTestServer.hpp"

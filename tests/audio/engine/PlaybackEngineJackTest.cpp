@@ -4,7 +4,7 @@
 #include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
-#include "audio/support/WaitFor.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "audio/midi/MIDIOutput.hpp"
 #include "audio/midi/MIDIUniqueID.hpp"
 #include "audio/midi/alsa/AlsaMIDIBackEnd.hpp"
-#include "audio/support/ChildProcess.hpp"
 #include "audio/support/MediaFixtures.hpp"
-#include "audio/support/WaitFor.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 

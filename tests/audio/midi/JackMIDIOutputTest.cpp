@@ -8,8 +8,8 @@
 #include "audio/midi/jack/JackMIDIBackEnd.hpp"
 #include "audio/support/JackMIDIDump.hpp"
 #include "audio/support/JackTestServer.hpp"
-#include "audio/support/WaitFor.hpp"
 #include "audio/timecode/MTCGenerator.hpp"
+#include "support/WaitFor.hpp"
 
 #include "support/AllocationCounter.hpp"
 

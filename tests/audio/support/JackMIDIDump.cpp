@@ -1,8 +1,8 @@
 #include "audio/support/JackMIDIDump.hpp"
 
 #include "audio/support/JackTestServer.hpp"
-#include "audio/support/WaitFor.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "support/WaitFor.hpp"
 
 #include <atomic>
 #include <charconv>

@@ -3,8 +3,8 @@
 // the test reads back.
 #pragma once
 
-#include "audio/support/ChildProcess.hpp"
 #include "audio/support/MediaFixtures.hpp"
+#include "support/ChildProcess.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // starts when it needs to stop a server under a running client.
 #pragma once
 
-#include "audio/support/ChildProcess.hpp"
+#include "support/ChildProcess.hpp"
 
 #include <memory>
 #include <optional>

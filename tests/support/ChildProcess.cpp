@@ -1,4 +1,4 @@
-#include "audio/support/ChildProcess.hpp"
+#include "support/ChildProcess.hpp"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// A program the tests start as a real peer (jackd, jack_rec) and end by its
+// A program the tests start as a real peer (jackd, jack_rec, avahi-browse, curl) and end by its
 // process id.
 #pragma once
 
