@@ -53,8 +53,7 @@ std::uint32_t PlaybackEngine::systemDestinationLookup(const std::string& uniqueI
     return 0;
 }
 
-PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices,
-                               MIDIOutputFactory makeMIDIOutput,
+PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices, MIDIOutputFactory makeMIDIOutput,
                                SongPlayers::DestinationLookup destinationLookup)
     : audioEngine_(CadenzioConstants::defaultSampleRate, CadenzioConstants::defaultAudioBufferFrames, devices),
       mainQueue_(mainQueue), destinationLookup_(std::move(destinationLookup)),

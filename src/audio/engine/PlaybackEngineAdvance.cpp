@@ -69,8 +69,7 @@ void PlaybackEngine::advancePlaylistAtEnd() {
         stopWithPlayheadAtCurrentSongEnd();
         return;
     }
-    if (!adoptPreloadedSong(*next) &&
-        loadPlaylistIndex(*next, LoadContinuation::advance) == LoadResult::deferred)
+    if (!adoptPreloadedSong(*next) && loadPlaylistIndex(*next, LoadContinuation::advance) == LoadResult::deferred)
         return;
     if (currentSong_) continueAfterLoad(LoadContinuation::advance);
 }
@@ -154,8 +153,8 @@ void PlaybackEngine::mixCrossfadeOutgoing(float* output, std::int64_t frameCount
     const Song& song = definitionOf(outgoing);
     const std::vector<TrackGroup>& groups = *mix.groups;
     const std::int64_t groupCount = busGroupCount(groups);
-    TrackMixer::mixSong(song, groups, outgoing.pcmByTrackID(), snapshotSampleRate(), crossfadeOutgoingPosition_,
-                        frames, channelCount, groupBusScratch_.data(), groupCount, scratch, clickEnabled());
+    TrackMixer::mixSong(song, groups, outgoing.pcmByTrackID(), snapshotSampleRate(), crossfadeOutgoingPosition_, frames,
+                        channelCount, groupBusScratch_.data(), groupCount, scratch, clickEnabled());
     if (groupCount > 0) updateGroupPeaks(groupBusScratch_.data(), groupCount, frames);
     if (song.fadeInSeconds > 0 || song.fadeOutSeconds > 0)
         applySongFade(scratch, frames, channelCount, song, outgoing, crossfadeOutgoingPosition_);
@@ -184,8 +183,7 @@ void PlaybackEngine::clearCrossfade() {
 
 void PlaybackEngine::publishCrossfadeStatus() {
     std::lock_guard guard(crossfadeStatusLock_);
-    crossfadeStatusSongID_ =
-        crossfadeOutgoing_ ? std::optional(crossfadeOutgoing_.loaded->song().id) : std::nullopt;
+    crossfadeStatusSongID_ = crossfadeOutgoing_ ? std::optional(crossfadeOutgoing_.loaded->song().id) : std::nullopt;
     crossfadeStatusPosition_ = crossfadeOutgoingPosition_;
 }
 

@@ -2,8 +2,8 @@
 // cycle: play, pause, stop, panic, seeks, jumps with their short fades, cues,
 // the next-song choice and the fade-out; and the playlist operations the
 // application calls on the main thread.
-#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/device/AudioStreamFormat.hpp"
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/diagnostics/DiagnosticsLine.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
@@ -233,8 +233,7 @@ void PlaybackEngine::startPlayingCurrentSong() {
 
 void PlaybackEngine::continueAfterLoad(LoadContinuation then) {
     switch (then) {
-    case LoadContinuation::none:
-        return;
+    case LoadContinuation::none: return;
     case LoadContinuation::load:
         if (transportState() == TransportState::playing) armJumpFadeIn();
         return;

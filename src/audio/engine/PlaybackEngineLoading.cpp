@@ -3,8 +3,8 @@
 // playlist item current (with the main thread decoding what the render thread
 // may not), installing a song with its players, the play region, following the
 // device's sample rate, and the MIDI and timecode hooks of the transport.
-#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/device/AudioStreamFormat.hpp"
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
@@ -58,8 +58,8 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
                                                     const std::optional<std::filesystem::path>& bundleURL,
                                                     double rate) {
     SongDecodeContext context;
-    context.song = SongNormalization::ensuringTrackAssignments(song, document ? document->groups
-                                                                              : std::vector<TrackGroup>{});
+    context.song =
+        SongNormalization::ensuringTrackAssignments(song, document ? document->groups : std::vector<TrackGroup>{});
     context.targetRate = rate;
     if (bundleURL) context.mediaBase = ShowBundleIO::mediaDirectory(*bundleURL);
     context.usesRehearsalPlaceholderAudio = document && document->manifest.usesRehearsalPlaceholderAudio;
@@ -69,8 +69,8 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
 PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
     PreparedSong prepared;
     prepared.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(std::move(loaded)));
-    prepared.players = keepAlive_.retain(
-        std::make_shared<SongPlayers>(*prepared.loaded, midiOutput_.get(), destinationLookup_));
+    prepared.players =
+        keepAlive_.retain(std::make_shared<SongPlayers>(*prepared.loaded, midiOutput_.get(), destinationLookup_));
     return prepared;
 }
 

@@ -102,8 +102,8 @@ void PlaybackEngine::mixCurrentProgram(float* output, std::int64_t frameCount, s
     }
 }
 
-void PlaybackEngine::applySongFade(float* output, std::int64_t frameCount, std::int64_t channelCount,
-                                   const Song& song, const LoadedSong& loaded, std::int64_t startSample) const {
+void PlaybackEngine::applySongFade(float* output, std::int64_t frameCount, std::int64_t channelCount, const Song& song,
+                                   const LoadedSong& loaded, std::int64_t startSample) const {
     const double rate = playbackSampleRate();
     if (!(rate > 0) || frameCount <= 0) return;
     const auto end = PlayRegionSamples::end(song, loaded.media(), rate);

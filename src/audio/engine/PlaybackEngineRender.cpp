@@ -101,16 +101,12 @@ void PlaybackEngine::renderBody(float* output, std::int64_t frameCount, std::int
         return;
     }
     switch (state) {
-    case TransportState::stopped:
-        decayPeakLevels();
-        return;
+    case TransportState::stopped: decayPeakLevels(); return;
     case TransportState::paused:
         std::fill_n(output, frameCount * channelCount, 0.0f);
         clearPeakLevels();
         return;
-    case TransportState::playing:
-        renderPlaying(output, frameCount, channelCount, mix);
-        return;
+    case TransportState::playing: renderPlaying(output, frameCount, channelCount, mix); return;
     }
 }
 
@@ -162,7 +158,8 @@ void PlaybackEngine::renderPlaying(float* output, std::int64_t frameCount, std::
     updatePeakLevels(output, n, ch);
     const float peakL = channelPeak(output, n, ch, 0);
     const float peakR = channelPeak(output, n, ch, 1);
-    const std::optional<std::int64_t> endSample = PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
+    const std::optional<std::int64_t> endSample =
+        PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
 
     if (wrapped) {
         clock_.advance(afterWrap);
@@ -221,8 +218,7 @@ void PlaybackEngine::renderTimelineScrubAudition(float* output, std::int64_t fra
     }
     const std::int64_t heard = std::min(remaining, frameCount);
     mixCurrentProgram(output, frameCount, channelCount, mix, false, true);
-    if (remaining < frameCount)
-        std::fill(output + heard * channelCount, output + frameCount * channelCount, 0.0f);
+    if (remaining < frameCount) std::fill(output + heard * channelCount, output + frameCount * channelCount, 0.0f);
     clock_.advance(heard);
     {
         std::lock_guard guard(scrubLock_);
@@ -328,14 +324,9 @@ void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
         return;
     }
     switch (transportState()) {
-    case TransportState::stopped:
-        decayPeakLevels();
-        return;
-    case TransportState::paused:
-        clearPeakLevels();
-        return;
-    case TransportState::playing:
-        break;
+    case TransportState::stopped: decayPeakLevels(); return;
+    case TransportState::paused: clearPeakLevels(); return;
+    case TransportState::playing: break;
     }
     countInRemainingFrames_ = 0;
     growScratch(n, ch);

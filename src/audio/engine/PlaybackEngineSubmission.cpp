@@ -50,8 +50,9 @@ void setAutomationPoint(Song& song, const Uuid& trackID, AutomatableParameter pa
         return;
     }
     lane->changePoints([&](std::vector<AutomationPoint>& points) {
-        const auto near = std::find_if(points.begin(), points.end(),
-                                       [&](const AutomationPoint& point) { return std::abs(point.timeSeconds - time) < 0.05; });
+        const auto near = std::find_if(points.begin(), points.end(), [&](const AutomationPoint& point) {
+            return std::abs(point.timeSeconds - time) < 0.05;
+        });
         if (near != points.end()) {
             near->timeSeconds = time;
             near->value = value;
@@ -167,7 +168,8 @@ std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const Transp
 std::optional<std::int64_t> PlaybackEngine::firstPlayableIndex() const {
     if (!activePlaylist_) return std::nullopt;
     const auto& items = activePlaylist_->items;
-    const auto found = std::find_if(items.begin(), items.end(), [](const PlaylistItem& item) { return !item.isSkipped; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [](const PlaylistItem& item) { return !item.isSkipped; });
     if (found == items.end()) return std::nullopt;
     return found - items.begin();
 }
@@ -196,8 +198,7 @@ PlaybackEngine::PreparedSong PlaybackEngine::takePreparedSong(const Uuid& songID
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard guard(preloadLock_);
     for (const auto& entry : jumpPrepared_)
-        if (entry.song.loaded->song().id == songID && now - entry.preparedAt < kPreparedSongLifetime)
-            return entry.song;
+        if (entry.song.loaded->song().id == songID && now - entry.preparedAt < kPreparedSongLifetime) return entry.song;
     return {};
 }
 
@@ -228,8 +229,7 @@ void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Prio
         }
     }
     decodesInFlight_.push_back({context, {std::move(consumer)}});
-    BackgroundQueue& queue =
-        priority == BackgroundQueue::Priority::userInitiated ? userInitiatedQueue_ : utilityQueue_;
+    BackgroundQueue& queue = priority == BackgroundQueue::Priority::userInitiated ? userInitiatedQueue_ : utilityQueue_;
     std::weak_ptr<const bool> alive = alive_;
     queue.post([this, alive, context = std::move(context)] {
         auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
@@ -371,8 +371,8 @@ void PlaybackEngine::applyAutomationFromUI(const Uuid& trackID, AutomatableParam
     mutateCurrentSong([&](Song& song) { setAutomationPoint(song, trackID, parameter, time, stored); });
 }
 
-void PlaybackEngine::applyMoveAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter,
-                                               const Uuid& pointID, double timeSeconds, double value) {
+void PlaybackEngine::applyMoveAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter, const Uuid& pointID,
+                                               double timeSeconds, double value) {
     const double time = automationTime(timeSeconds);
     const double stored = AutomationParameterScale::clampStoredValue(value, parameter);
     mutateCurrentSong([&](Song& song) { moveAutomationPoint(song, trackID, parameter, pointID, time, stored); });

@@ -84,7 +84,8 @@ void SongPlayers::setMTCPlaying(const Song& song, bool playing, std::int64_t sam
 
 void SongPlayers::resetMTCSync(std::int64_t samplePosition, double sampleRate) {
     if (!(sampleRate > 0)) return;
-    for (auto& [trackID, generator] : mtcGeneratorsByTrackID_) generator->resetTransportSync(samplePosition, sampleRate);
+    for (auto& [trackID, generator] : mtcGeneratorsByTrackID_)
+        generator->resetTransportSync(samplePosition, sampleRate);
 }
 
 } // namespace cadenzio

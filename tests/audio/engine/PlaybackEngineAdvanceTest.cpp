@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -15,8 +15,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::EngineRig;
 using testing::constantSamples;
+using testing::EngineRig;
 
 /// A playlist of songs of constant, distinct levels, loaded, with its first
 /// next-song preload done.
@@ -217,7 +217,8 @@ TEST(PlaybackEngineAdvanceTest, SongChangeCallbacksArriveOnTheirThreadsWithNoEng
             std::this_thread::sleep_for(std::chrono::milliseconds(10)); // about real time
         }
     });
-    const bool advanced = show.rig.pumpUntil([&] { return engine.snapshot().playlistIndex == 2 && show.preloads >= 2; });
+    const bool advanced =
+        show.rig.pumpUntil([&] { return engine.snapshot().playlistIndex == 2 && show.preloads >= 2; });
     done = true;
     render.join();
     ASSERT_TRUE(advanced);

@@ -10,8 +10,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::EngineRig;
 using testing::constantSamples;
+using testing::EngineRig;
 
 /// A loaded playlist of `count` five-second songs, driven offline.
 struct Show {

@@ -13,8 +13,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::EngineRig;
 using testing::constantSamples;
+using testing::EngineRig;
 using testing::sharedLogLines;
 
 /// Two ten-second songs of distinct titles, the first playing 2 s in on a running device.

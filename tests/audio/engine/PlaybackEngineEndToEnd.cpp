@@ -3,13 +3,13 @@
 // with crossfades, Single mode, the stop-after marker, and a one-minute soak.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
-#include "support/ChildProcess.hpp"
 #include "audio/support/CountingDeviceSystem.hpp"
 #include "audio/support/JackRecording.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <ebur128.h>
@@ -40,8 +40,9 @@ public:
         std::vector<Song> songs;
         for (int i = 0; i < count; ++i) {
             const std::string name = "noise" + std::to_string(i) + ".wav";
-            testing::writeFloatWav(ShowBundleIO::mediaDirectory(show.path()) / name, 48000, 2,
-                                   testing::noiseSamples(seconds, 48000, 2, 0.25f, 100 + static_cast<std::uint32_t>(i)));
+            testing::writeFloatWav(
+                ShowBundleIO::mediaDirectory(show.path()) / name, 48000, 2,
+                testing::noiseSamples(seconds, 48000, 2, 0.25f, 100 + static_cast<std::uint32_t>(i)));
             Song song;
             song.id = Uuid::random();
             song.title = "Noise " + std::to_string(i);
@@ -53,7 +54,8 @@ public:
         return songs;
     }
 
-    void load(const std::vector<Song>& songs, PlaylistAdvanceMode mode, double crossfadeMilliseconds, bool loops = false) {
+    void load(const std::vector<Song>& songs, PlaylistAdvanceMode mode, double crossfadeMilliseconds,
+              bool loops = false) {
         ShowDocument document;
         document.manifest.sampleRate = 48000;
         document.songs = songs;
@@ -134,14 +136,14 @@ TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudn
     JackShow test;
     test.load(test.noiseSongs(3, 8), PlaylistAdvanceMode::automatic, 4000);
     test.start();
-    const auto wav = std::filesystem::temp_directory_path() / ("cadenzio-playlist-" + std::to_string(::getpid()) + ".wav");
+    const auto wav =
+        std::filesystem::temp_directory_path() / ("cadenzio-playlist-" + std::to_string(::getpid()) + ".wav");
     testing::ChildProcess recorder(testing::jackRecordCommand(test.client(), 2, 24, wav));
     std::this_thread::sleep_for(1s); // the recorder connects its ports
 
     test.engine.submit(TransportCommand::Play{});
     ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::playing; }, 5s));
-    const bool finished =
-        test.runUntil([&] { return test.engine.snapshot().state == TransportState::stopped; }, 30s);
+    const bool finished = test.runUntil([&] { return test.engine.snapshot().state == TransportState::stopped; }, 30s);
     ASSERT_TRUE(finished);
     EXPECT_EQ(test.engine.snapshot().playlistIndex, 2) << "all three songs played";
     EXPECT_EQ(recorder.wait(30s), 0);

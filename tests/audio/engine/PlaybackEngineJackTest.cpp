@@ -3,7 +3,10 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/support/JackTestServer.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/TestJackSystem.hpp"
+#include "audio/support/WavFile.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
@@ -69,21 +72,51 @@ TEST(PlaybackEngineJackTest, AfterLosingItsServerTheEngineStartsOnAnother_Slow) 
     ASSERT_TRUE(doomed.waitUntilAnswering());
     TestEngine test;
     PlaybackEngine& engine = test.engine;
+    testing::ScratchFolder show;
+    testing::writeFloatWav(show / "media" / "song.wav", 48000, 2, testing::constantSamples(30, 48000, 2, 0.5f));
+    ShowDocument document;
+    document.manifest.sampleRate = 48000;
+    Song song;
+    song.id = Uuid::random();
+    song.durationSeconds = 30;
+    song.tracks.emplace_back(Uuid::random(), "Track", TrackKind::audioStereo, std::nullopt, OutputRouting{},
+                             TrackMixState{}, "song.wav");
+    document.songs = {song};
+    document.playlists = {Playlist{Uuid::random(),
+                                   "Set",
+                                   PlaylistAdvanceMode::manual,
+                                   0,
+                                   {{Uuid::random(), song.id, std::nullopt, false}},
+                                   std::nullopt,
+                                   false,
+                                   false,
+                                   {}}};
+    engine.load(document, show.path(), std::nullopt, std::nullopt);
     // The device list offers the default server: make the doomed one the default for a while.
     ::setenv("JACK_DEFAULT_SERVER", doomed.name().c_str(), 1);
     engine.selectOutputDevice("jack:" + doomed.name());
     ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
     engine.startAudio();
-    ASSERT_TRUE(waitForCycle(engine));
+    engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(waitFor([&] { return engine.snapshot().samplePosition > 4800; }));
 
     doomed.stop();
-    ASSERT_TRUE(waitFor([&] { return engine.audioEngine().deviceLost(); }));
-    engine.stopAudio();
+    ASSERT_TRUE(waitFor([&] {
+        engine.serviceTransport(2400);
+        return !engine.isAudioRunning();
+    })) << "the application's tick notices the lost device";
+    const TransportSnapshot lost = engine.snapshot();
+    EXPECT_EQ(lost.state, TransportState::paused) << "the snapshot tells the show stopped where the sound did";
+    const auto lines = testing::sharedLogLines("DEVICE lost: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "DEVICE lost: jack:" + doomed.name());
     engine.takeSlowestRender();
 
     engine.selectOutputDevice("jack:" + shared);
     engine.startAudio();
-    ASSERT_TRUE(waitForCycle(engine));
+    engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(waitFor([&] { return engine.snapshot().samplePosition > lost.samplePosition + 4800; }))
+        << "it plays on from where it stopped";
     engine.stopAudio();
     EXPECT_EQ(engine.takeSlowestRender().frames, 256);
 }

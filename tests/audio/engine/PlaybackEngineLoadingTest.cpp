@@ -9,8 +9,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::EngineRig;
 using testing::constantSamples;
+using testing::EngineRig;
 using testing::sharedLogLines;
 
 TEST(PlaybackEngineLoadingTest, LoadingStartsAtTheRestoredOrFirstPlayableItemStoppedAtItsPlayRegion) {
@@ -30,7 +30,8 @@ TEST(PlaybackEngineLoadingTest, LoadingStartsAtTheRestoredOrFirstPlayableItemSto
             songs.back().trimStartSeconds = 0.5;
         }
         ShowDocument document = EngineRig::document(songs);
-        for (std::size_t i = 0; i < c.skipped.size(); ++i) document.playlists[0].items[i].isSkipped = c.skipped[i] == 'x';
+        for (std::size_t i = 0; i < c.skipped.size(); ++i)
+            document.playlists[0].items[i].isSkipped = c.skipped[i] == 'x';
         rig.engine.load(document, rig.show.path(), std::nullopt, c.restoring);
         const TransportSnapshot snapshot = rig.engine.snapshot();
         EXPECT_EQ(snapshot.playlistIndex, c.expected);
@@ -77,7 +78,8 @@ TEST(PlaybackEngineLoadingTest, SeeksAreClampedIntoThePlayRegion) {
     song.trimStartSeconds = 1;
     song.trimEndSeconds = 10;
     rig.load(EngineRig::document({song}));
-    const std::pair<std::int64_t, std::int64_t> seeks[] = {{10, 48000}, {-5, 48000}, {10'000'000, 480000}, {96000, 96000}};
+    const std::pair<std::int64_t, std::int64_t> seeks[] = {
+        {10, 48000}, {-5, 48000}, {10'000'000, 480000}, {96000, 96000}};
     for (const auto& [target, expected] : seeks) {
         rig.engine.submit(TransportCommand::SeekSamplePosition{target});
         rig.engine.serviceTransport(1);

@@ -13,8 +13,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::EngineRig;
 using testing::constantSamples;
+using testing::EngineRig;
 
 constexpr double kRampScale = 1 << 20;
 
@@ -160,7 +160,8 @@ TEST(PlaybackEngineRenderTest, ScrubbingAPausedTransportPlaysAFifthOfASecondAfte
 
 TEST(PlaybackEngineRenderTest, AJumpFadesOutAndBackInOver288FramesAt48kHz) {
     EngineRig rig;
-    rig.load(routedDocument({EngineRig::audioSong("Jump", rig.addMedia("level.wav", constantSamples(5, 48000, 2, 0.5f)), 5)}));
+    rig.load(routedDocument(
+        {EngineRig::audioSong("Jump", rig.addMedia("level.wav", constantSamples(5, 48000, 2, 0.5f)), 5)}));
     rig.start();
     rig.engine.submit(TransportCommand::Play{});
     rig.cycles(2);
@@ -179,7 +180,8 @@ TEST(PlaybackEngineRenderTest, AJumpFadesOutAndBackInOver288FramesAt48kHz) {
 
 TEST(PlaybackEngineRenderTest, TheOperatorsFadeOutFollowsItsCurveAndEndsWhereAsked) {
     EngineRig rig;
-    rig.load(routedDocument({EngineRig::audioSong("Fade", rig.addMedia("level.wav", constantSamples(5, 48000, 2, 0.5f)), 5)}));
+    rig.load(routedDocument(
+        {EngineRig::audioSong("Fade", rig.addMedia("level.wav", constantSamples(5, 48000, 2, 0.5f)), 5)}));
     rig.start();
     rig.engine.submit(TransportCommand::Play{});
     rig.cycles(2);
@@ -209,9 +211,11 @@ TEST(PlaybackEngineRenderTest, AFadeInRisesAsARaisedCosineFromThePlayRegionStart
 
 TEST(PlaybackEngineRenderTest, ATrackInAGroupBeyondTheMeteredGroupsIsNeverMixedPastTheBuses) {
     EngineRig rig;
-    ShowDocument document = routedDocument({EngineRig::audioSong("Far", rig.addMedia("level.wav", constantSamples(1, 48000, 2, 0.5f)), 1)});
+    ShowDocument document =
+        routedDocument({EngineRig::audioSong("Far", rig.addMedia("level.wav", constantSamples(1, 48000, 2, 0.5f)), 1)});
     while (document.groups.size() < 70)
-        document.groups.push_back({Uuid::random(), "More", OutputRouting{std::nullopt, 0}, GroupOutputLayout::stereo, {}, {}});
+        document.groups.push_back(
+            {Uuid::random(), "More", OutputRouting{std::nullopt, 0}, GroupOutputLayout::stereo, {}, {}});
     document.songs[0].tracks[0].groupID = document.groups[66].id;
     rig.load(document);
     rig.start();
@@ -223,7 +227,8 @@ TEST(PlaybackEngineRenderTest, ATrackInAGroupBeyondTheMeteredGroupsIsNeverMixedP
 
 TEST(PlaybackEngineRenderTest, MetersFallWhileStoppedAndClearWhenPaused) {
     EngineRig rig;
-    rig.load(routedDocument({EngineRig::audioSong("Meter", rig.addMedia("level.wav", constantSamples(5, 48000, 2, 0.5f)), 5)}));
+    rig.load(routedDocument(
+        {EngineRig::audioSong("Meter", rig.addMedia("level.wav", constantSamples(5, 48000, 2, 0.5f)), 5)}));
     rig.start();
     rig.engine.submit(TransportCommand::Play{});
     rig.cycle(512);
@@ -242,7 +247,8 @@ TEST(PlaybackEngineRenderTest, MetersFallWhileStoppedAndClearWhenPaused) {
 
 TEST(PlaybackEngineRenderTest, TheOfflineServiceMovesTheTransportWithoutADevice) {
     EngineRig rig;
-    rig.load(routedDocument({EngineRig::audioSong("Offline", rig.addMedia("level.wav", constantSamples(1, 48000, 2, 0.5f)), 1)}));
+    rig.load(routedDocument(
+        {EngineRig::audioSong("Offline", rig.addMedia("level.wav", constantSamples(1, 48000, 2, 0.5f)), 1)}));
     rig.engine.setOfflineSimulatedChannelCount(1);
     rig.engine.submit(TransportCommand::Play{});
     rig.engine.serviceTransport(0);

@@ -13,8 +13,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::EngineRig;
 using testing::constantSamples;
+using testing::EngineRig;
 using testing::sharedLogLines;
 
 /// How many times a song of this (unique) title was decoded and assembled.
@@ -108,7 +108,8 @@ TEST(PlaybackEngineSubmissionTest, StopOvertakesAPreparationWhoseSongServesALate
     engine.submit(TransportCommand::CueIndex{3});
     engine.submit(TransportCommand::SetMasterVolume{0.5});
     engine.submit(TransportCommand::Stop{});
-    ASSERT_TRUE(show.rig.pumpUntil([&] { return decodesOf(show.titles[3]) == 1; })) << "the decode finishes all the same";
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return decodesOf(show.titles[3]) == 1; }))
+        << "the decode finishes all the same";
     engine.serviceTransport(1);
     EXPECT_EQ(show.snapshot().playlistIndex, 0) << "the overtaken cue is dropped";
     EXPECT_EQ(show.snapshot().state, TransportState::stopped);
@@ -124,9 +125,9 @@ TEST(PlaybackEngineSubmissionTest, StopOvertakesAPreparationWhoseSongServesALate
 TEST(PlaybackEngineSubmissionTest, CommandsWithoutASongToPrepareAreQueuedAsTheyAre) {
     FourSongs show;
     auto& engine = show.rig.engine;
-    const std::vector<TransportCommand> commands = {
-        TransportCommand::CueIndex{4}, TransportCommand::CueIndex{-1}, TransportCommand::LoadPlaylistIndex{0},
-        TransportCommand::FadeOut{1, FadeOutEnd::stayHere}};
+    const std::vector<TransportCommand> commands = {TransportCommand::CueIndex{4}, TransportCommand::CueIndex{-1},
+                                                    TransportCommand::LoadPlaylistIndex{0},
+                                                    TransportCommand::FadeOut{1, FadeOutEnd::stayHere}};
     for (const auto& command : commands) {
         engine.submit(command);
         EXPECT_FALSE(engine.hasPendingSubmissions()) << command.caseName();
@@ -137,8 +138,9 @@ TEST(PlaybackEngineSubmissionTest, TheRenderThreadPlaysSilenceWhileTheMainThread
     FourSongs show;
     auto& engine = show.rig.engine;
     std::vector<std::thread::id> songChanges;
-    engine.setOnActiveSongDidChange(
-        [&](const Song&, const std::optional<std::filesystem::path>&) { songChanges.push_back(std::this_thread::get_id()); });
+    engine.setOnActiveSongDidChange([&](const Song&, const std::optional<std::filesystem::path>&) {
+        songChanges.push_back(std::this_thread::get_id());
+    });
     show.rig.start();
     engine.submit(TransportCommand::Play{});
     EXPECT_FLOAT_EQ(show.rig.cycle()[1000], 0.1f);

@@ -1,9 +1,9 @@
 // The engine's state, snapshot, settings and device handling, on fake devices
 // that the test drives by hand.
 #include "audio/engine/PlaybackEngine.hpp"
-#include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/device/AudioEngineError.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
+#include "audio/engine/threading/ManualMainQueue.hpp"
 
 #include <gtest/gtest.h>
 

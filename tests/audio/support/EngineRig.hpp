@@ -29,8 +29,7 @@ public:
     /// A song whose one stereo track plays the media file.
     static Song audioSong(const std::string& title, const std::string& mediaPath, double durationSeconds);
     /// A document of the songs with one playlist of all of them, in order.
-    static ShowDocument document(const std::vector<Song>& songs,
-                                 PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual,
+    static ShowDocument document(const std::vector<Song>& songs, PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual,
                                  double crossfadeMilliseconds = 0);
     /// Loads the document with its first playlist into the engine.
     void load(const ShowDocument& document, std::optional<std::int64_t> restoringIndex = std::nullopt);

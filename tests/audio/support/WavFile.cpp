@@ -38,7 +38,8 @@ void writeFloatWav(const std::filesystem::path& path, int sampleRate, int channe
     bytes.resize(header + dataBytes);
     std::memcpy(bytes.data() + header, samples.data(), dataBytes);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<float> constantSamples(double seconds, int sampleRate, int channels, float level) {
