@@ -164,6 +164,7 @@ void BM_RenderCycleInCrossfade(benchmark::State& state) {
     measure(state, rig, frames);
     if (!rig.engine.crossfadeOutgoingStatus()) state.SkipWithError("the crossfade ended during the measurement");
 }
-BENCHMARK(BM_RenderCycleInCrossfade)->ArgNames({"frames"})->Arg(512)->Arg(64)->UseManualTime()->Iterations(2000);
+// 400 buffers of 512 frames stay inside the five seconds of overlap.
+BENCHMARK(BM_RenderCycleInCrossfade)->ArgNames({"frames"})->Arg(512)->Arg(64)->UseManualTime()->Iterations(400);
 
 } // namespace

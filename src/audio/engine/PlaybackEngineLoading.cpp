@@ -97,13 +97,15 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     ShowDocument stored = withShowGroups(document);
     std::optional<Playlist> active = playlist;
     if (!active && !stored.playlists.empty()) active = stored.playlists.front();
-    const std::optional<std::int64_t> first = active ? startIndex(*active, restoringPlaylistIndex) : std::nullopt;
+    const std::optional<std::int64_t> start = active ? startIndex(*active, restoringPlaylistIndex) : std::nullopt;
+    const bool hasItems = start.has_value();
+    const std::int64_t first = start.value_or(0);
 
     // The first song is decoded before the hand-over, so that a running device
     // never waits for it.
     PreparedSong firstSong;
-    if (first) {
-        if (const Song* song = stored.song(active->items[*first].songID)) {
+    if (hasItems) {
+        if (const Song* song = stored.song(active->items[static_cast<std::size_t>(first)].songID)) {
             const double rate = stored.manifest.sampleRate;
             const SongDecodeContext context = makeDecodeContext(*song, &stored, bundleURL, rate);
             auto assembled = SongPreparation::assemble(context, SongPreparation::decodeSongMedia(context));
@@ -122,9 +124,9 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
     clock_.setSampleRate(rate);
     resetTransport();
-    if (first) {
+    if (hasItems) {
         if (firstSong) storePreparedSong(firstSong);
-        loadPlaylistIndex(*first, LoadContinuation::none);
+        loadPlaylistIndex(first, LoadContinuation::none);
         return;
     }
     silenceMIDISchedulers(false);
