@@ -3,6 +3,7 @@
 #include "audio/engine/PlaybackEngine.hpp"
 
 #include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/mix/ChannelPeaks.hpp"
 #include "audio/engine/mix/TrackMixer.hpp"
 #include "audio/midi/MIDIEndpointEnumerator.hpp"
 #include "audio/midi/MIDIOutput.hpp"
@@ -193,18 +194,19 @@ std::vector<double> PlaybackEngine::recentGroupPeaks(std::int64_t maxGroups) con
 
 RenderTiming PlaybackEngine::takeSlowestRender() { return std::exchange(slowestRender_, RenderTiming{}); }
 
-void PlaybackEngine::updatePeakLevels(const float* output, std::int64_t frameCount, std::int64_t channelCount) {
+std::pair<float, float> PlaybackEngine::updatePeakLevels(const float* output, std::int64_t frameCount,
+                                                         std::int64_t channelCount) {
     const std::int64_t channels = std::min<std::int64_t>(channelCount, meteredChannelCount);
     std::array<float, meteredChannelCount> peaks{};
-    for (std::int64_t f = 0; f < frameCount; ++f) {
-        const float* frame = output + f * channelCount;
-        for (std::int64_t c = 0; c < channels; ++c) peaks[c] = std::max(peaks[c], std::abs(frame[c]));
+    ChannelPeaks::measure(output, frameCount, channelCount, channels, peaks.data());
+    {
+        std::lock_guard guard(peakLock_);
+        for (std::int64_t c = 0; c < channels; ++c) {
+            const float old = peakLevels_[c];
+            peakLevels_[c] = old <= peaks[c] ? peaks[c] : std::max(0.86f * old, peaks[c]);
+        }
     }
-    std::lock_guard guard(peakLock_);
-    for (std::int64_t c = 0; c < channels; ++c) {
-        const float old = peakLevels_[c];
-        peakLevels_[c] = old <= peaks[c] ? peaks[c] : std::max(0.86f * old, peaks[c]);
-    }
+    return {peaks[0], channelCount > 1 ? peaks[1] : 0.0f};
 }
 
 void PlaybackEngine::updateGroupPeaks(const float* groupBus, std::int64_t groupCount, std::int64_t frameCount) {

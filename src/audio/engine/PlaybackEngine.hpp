@@ -58,6 +58,7 @@
 #include "core/transport/TransportCommand.hpp"
 #include "core/transport/TransportSnapshot.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -330,6 +331,14 @@ private:
     class RenderLockScope;
 
     static std::uint32_t systemDestinationLookup(const std::string& uniqueID);
+    /// The document as the engine keeps it: a document without show groups gets
+    /// the default groups, its songs' own groups moved onto them.
+    static ShowDocument withShowGroups(ShowDocument document);
+    /// The group buses a cycle mixes: one per show group, at most the metered ones.
+    static std::int64_t busGroupCount(const std::vector<TrackGroup>& groups) {
+        return std::min<std::int64_t>(static_cast<std::int64_t>(groups.size()),
+                                      static_cast<std::int64_t>(meteredGroupCount));
+    }
 
     // Submission pipeline (main thread).
     void drainSubmissions();
@@ -392,7 +401,8 @@ private:
                                      const MixSnapshot& mix);
     void publishCountIn();
     void runFadeOutCountdown(std::int64_t frames);
-    void updatePeakLevels(const float* output, std::int64_t frameCount, std::int64_t channelCount);
+    /// Updates the output meters; gives the peaks of channels 0 and 1 (0 when absent).
+    std::pair<float, float> updatePeakLevels(const float* output, std::int64_t frameCount, std::int64_t channelCount);
     void updateGroupPeaks(const float* groupBus, std::int64_t groupCount, std::int64_t frameCount);
     void decayPeakLevels();
     void clearPeakLevels();

@@ -16,15 +16,6 @@
 #include <cmath>
 
 namespace cadenzio {
-namespace {
-
-std::int64_t busGroupCount(const std::vector<TrackGroup>& groups) {
-    return std::min<std::int64_t>(static_cast<std::int64_t>(groups.size()),
-                                  static_cast<std::int64_t>(PlaybackEngine::meteredGroupCount));
-}
-
-} // namespace
-
 // The end of a song -----------------------------------------------------------------
 
 bool PlaybackEngine::handleEndOfSong(std::int64_t frameCount, const MixSnapshot& mix) {

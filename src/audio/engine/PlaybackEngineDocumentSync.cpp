@@ -8,7 +8,6 @@
 #include "core/levels/OutputTrim.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
-#include "core/model/ShowGroupDefaults.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +15,6 @@
 
 namespace cadenzio {
 namespace {
-
-ShowDocument withShowGroups(ShowDocument document) {
-    if (document.groups.empty()) {
-        auto migrated = ShowGroupDefaults::migrateLegacyGroups({}, std::move(document.songs));
-        document.groups = std::move(migrated.groups);
-        document.songs = std::move(migrated.songs);
-    }
-    return document;
-}
 
 /// The destinations of a song's MIDI and MTC tracks looked up now, so that
 /// players can be pointed at them without asking the system under a lock.

@@ -23,16 +23,6 @@
 namespace cadenzio {
 namespace {
 
-/// The document as the engine keeps it: legacy song groups become show groups.
-ShowDocument withShowGroups(ShowDocument document) {
-    if (document.groups.empty()) {
-        auto migrated = ShowGroupDefaults::migrateLegacyGroups({}, std::move(document.songs));
-        document.groups = std::move(migrated.groups);
-        document.songs = std::move(migrated.songs);
-    }
-    return document;
-}
-
 std::optional<std::int64_t> startIndex(const Playlist& playlist, std::optional<std::int64_t> restoring) {
     const auto count = static_cast<std::int64_t>(playlist.items.size());
     if (count == 0) return std::nullopt;
@@ -47,6 +37,15 @@ void replaceSong(ShowDocument& document, const Song& song) {
 }
 
 } // namespace
+
+ShowDocument PlaybackEngine::withShowGroups(ShowDocument document) {
+    if (document.groups.empty()) {
+        auto migrated = ShowGroupDefaults::migrateLegacyGroups({}, std::move(document.songs));
+        document.groups = std::move(migrated.groups);
+        document.songs = std::move(migrated.songs);
+    }
+    return document;
+}
 
 // Preparing songs ---------------------------------------------------------------------
 

@@ -19,11 +19,6 @@ namespace {
 
 const std::vector<TrackGroup> kNoGroups;
 
-std::int64_t busGroupCount(const std::vector<TrackGroup>& groups) {
-    return std::min<std::int64_t>(static_cast<std::int64_t>(groups.size()),
-                                  static_cast<std::int64_t>(PlaybackEngine::meteredGroupCount));
-}
-
 /// The output channel of an LTC track: its group's first channel when the group
 /// is one of the show's, else the track's own routing.
 int ltcChannel(const TrackDefinition& track, const std::vector<TrackGroup>& groups) {

@@ -19,19 +19,6 @@
 namespace cadenzio {
 namespace {
 
-std::int64_t busGroupCount(const std::vector<TrackGroup>& groups) {
-    return std::min<std::int64_t>(static_cast<std::int64_t>(groups.size()),
-                                  static_cast<std::int64_t>(PlaybackEngine::meteredGroupCount));
-}
-
-/// The largest absolute sample of one channel over the frames.
-float channelPeak(const float* output, std::int64_t frameCount, std::int64_t channelCount, std::int64_t channel) {
-    if (channel >= channelCount) return 0;
-    float peak = 0;
-    for (std::int64_t f = 0; f < frameCount; ++f) peak = std::max(peak, std::abs(output[f * channelCount + channel]));
-    return peak;
-}
-
 bool allAudioTracksMuted(const Song& song) {
     bool any = false;
     for (const auto& track : song.tracks) {
@@ -155,9 +142,7 @@ void PlaybackEngine::renderPlaying(float* output, std::int64_t frameCount, std::
     applyStartRamps(output, n, ch);
     phaseMarks_.mixEnd = HostClock::now();
 
-    updatePeakLevels(output, n, ch);
-    const float peakL = channelPeak(output, n, ch, 0);
-    const float peakR = channelPeak(output, n, ch, 1);
+    const auto [peakL, peakR] = updatePeakLevels(output, n, ch);
     const std::optional<std::int64_t> endSample =
         PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
 

@@ -8,6 +8,7 @@
 #include "core/sync/SyncMessageKind.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,6 +52,16 @@ inline SyncEnvelope envelope(std::span<const std::uint8_t> frameBytes) { return 
 template <class T>
 T payload(const SyncEnvelope& envelope) {
     return decode<T>(envelope.payload.bytes);
+}
+
+/// The same, or none when the payload does not decode.
+template <class T>
+std::optional<T> decodedPayload(const SyncEnvelope& envelope) {
+    try {
+        return payload<T>(envelope);
+    } catch (const JsonDecodingError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace cadenzio::SyncCodec

@@ -46,15 +46,6 @@ NetworkError networkError(const asio::error_code& error) {
     return {NetworkError::Domain::other, error.value(), error.message()};
 }
 
-template <class T>
-std::optional<T> decoded(const SyncEnvelope& envelope) {
-    try {
-        return SyncCodec::payload<T>(envelope);
-    } catch (const JsonDecodingError&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 struct SyncClient::Impl {
@@ -222,34 +213,34 @@ struct SyncClient::Impl {
         }
         switch (envelope.kind) {
         case SyncMessageKind::challenge:
-            if (const auto challenge = decoded<SyncChallenge>(envelope)) answer(*challenge);
+            if (const auto challenge = SyncCodec::decodedPayload<SyncChallenge>(envelope)) answer(*challenge);
             return;
         case SyncMessageKind::authResult:
-            if (const auto result = decoded<SyncAuthResult>(envelope)) handle(*result);
+            if (const auto result = SyncCodec::decodedPayload<SyncAuthResult>(envelope)) handle(*result);
             return;
         case SyncMessageKind::stateSnapshot:
         case SyncMessageKind::stateDelta:
-            if (const auto snapshot = decoded<TransportSnapshot>(envelope); snapshot && owner.onSnapshot)
+            if (const auto snapshot = SyncCodec::decodedPayload<TransportSnapshot>(envelope); snapshot && owner.onSnapshot)
                 owner.onSnapshot(*snapshot);
             return;
         case SyncMessageKind::showSnapshot:
-            if (auto snapshot = decoded<ShowSnapshot>(envelope)) {
+            if (auto snapshot = SyncCodec::decodedPayload<ShowSnapshot>(envelope)) {
                 replica.receive(std::move(*snapshot));
                 resyncRequested = false;
                 if (owner.onShowDocument && replica.document()) owner.onShowDocument(*replica.document());
             }
             return;
         case SyncMessageKind::showPatch:
-            if (const auto patch = decoded<ShowPatch>(envelope)) follow(*patch);
+            if (const auto patch = SyncCodec::decodedPayload<ShowPatch>(envelope)) follow(*patch);
             return;
         case SyncMessageKind::meters:
-            if (const auto meters = decoded<MeterFrame>(envelope); meters && owner.onMeters) owner.onMeters(*meters);
+            if (const auto meters = SyncCodec::decodedPayload<MeterFrame>(envelope); meters && owner.onMeters) owner.onMeters(*meters);
             return;
         case SyncMessageKind::waveforms:
-            if (const auto set = decoded<WaveformSet>(envelope); set && owner.onWaveforms) owner.onWaveforms(*set);
+            if (const auto set = SyncCodec::decodedPayload<WaveformSet>(envelope); set && owner.onWaveforms) owner.onWaveforms(*set);
             return;
         case SyncMessageKind::stageInfo:
-            if (const auto stage = decoded<StageInfo>(envelope); stage && owner.onStageInfo) owner.onStageInfo(*stage);
+            if (const auto stage = SyncCodec::decodedPayload<StageInfo>(envelope); stage && owner.onStageInfo) owner.onStageInfo(*stage);
             return;
         default: return; // what a server does not send, and its pongs and errors
         }

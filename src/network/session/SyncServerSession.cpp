@@ -18,16 +18,6 @@ constexpr std::string_view kExpectedAuth = "Expected auth";
 constexpr std::string_view kInternalError = "Internal error";
 constexpr std::string_view kNotPermitted = "Not permitted for this device";
 
-/// The envelope's payload read as T, or none when it does not decode.
-template <class T>
-std::optional<T> decodedPayload(const SyncEnvelope& envelope) {
-    try {
-        return SyncCodec::payload<T>(envelope);
-    } catch (const JsonDecodingError&) {
-        return std::nullopt;
-    }
-}
-
 /// Appends the record as a reply; a record that cannot be encoded is left out.
 template <class T>
 bool appendReply(SyncSessionOutput& output, SyncMessageKind kind, const T& record) {
@@ -84,7 +74,7 @@ SyncSessionOutput SyncServerSession::handle(const SyncEnvelope& envelope) {
 
 void SyncServerSession::handleHello(const SyncEnvelope& envelope, SyncSessionOutput& output) {
     if (envelope.kind != SyncMessageKind::hello) return fail(kExpectedHello, output);
-    const auto hello = decodedPayload<SyncHello>(envelope);
+    const auto hello = SyncCodec::decodedPayload<SyncHello>(envelope);
     if (!hello) return fail(kExpectedHello, output);
     if (hello->protocolVersion != protocolVersion_)
         return fail(format("Unsupported protocol version %ld", {hello->protocolVersion}), output);
@@ -99,7 +89,7 @@ void SyncServerSession::handleHello(const SyncEnvelope& envelope, SyncSessionOut
 void SyncServerSession::handleAuth(const SyncEnvelope& envelope, const AwaitingAuth& pending,
                                    SyncSessionOutput& output) {
     if (envelope.kind != SyncMessageKind::auth) return fail(kExpectedAuth, output);
-    const auto auth = decodedPayload<SyncAuth>(envelope);
+    const auto auth = SyncCodec::decodedPayload<SyncAuth>(envelope);
     if (!auth || !isAcceptableDeviceID(auth->deviceID)) return fail(kExpectedAuth, output);
 
     PINAttemptLimiter& limiter = security_->limiter();
@@ -139,9 +129,9 @@ void SyncServerSession::handleAuthenticated(const SyncEnvelope& envelope, Role r
         output.needsResync = true;
         return;
     case SyncMessageKind::edit:
-        return passOn(decodedPayload<ShowEdit>(envelope), role, output.edits, output);
+        return passOn(SyncCodec::decodedPayload<ShowEdit>(envelope), role, output.edits, output);
     case SyncMessageKind::command:
-        return passOn(decodedPayload<TransportCommand>(envelope), role, output.commands, output);
+        return passOn(SyncCodec::decodedPayload<TransportCommand>(envelope), role, output.commands, output);
     default:
         return;
     }
