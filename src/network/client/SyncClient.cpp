@@ -220,7 +220,8 @@ struct SyncClient::Impl {
             return;
         case SyncMessageKind::stateSnapshot:
         case SyncMessageKind::stateDelta:
-            if (const auto snapshot = SyncCodec::decodedPayload<TransportSnapshot>(envelope); snapshot && owner.onSnapshot)
+            if (const auto snapshot = SyncCodec::decodedPayload<TransportSnapshot>(envelope);
+                snapshot && owner.onSnapshot)
                 owner.onSnapshot(*snapshot);
             return;
         case SyncMessageKind::showSnapshot:
@@ -234,13 +235,16 @@ struct SyncClient::Impl {
             if (const auto patch = SyncCodec::decodedPayload<ShowPatch>(envelope)) follow(*patch);
             return;
         case SyncMessageKind::meters:
-            if (const auto meters = SyncCodec::decodedPayload<MeterFrame>(envelope); meters && owner.onMeters) owner.onMeters(*meters);
+            if (const auto meters = SyncCodec::decodedPayload<MeterFrame>(envelope); meters && owner.onMeters)
+                owner.onMeters(*meters);
             return;
         case SyncMessageKind::waveforms:
-            if (const auto set = SyncCodec::decodedPayload<WaveformSet>(envelope); set && owner.onWaveforms) owner.onWaveforms(*set);
+            if (const auto set = SyncCodec::decodedPayload<WaveformSet>(envelope); set && owner.onWaveforms)
+                owner.onWaveforms(*set);
             return;
         case SyncMessageKind::stageInfo:
-            if (const auto stage = SyncCodec::decodedPayload<StageInfo>(envelope); stage && owner.onStageInfo) owner.onStageInfo(*stage);
+            if (const auto stage = SyncCodec::decodedPayload<StageInfo>(envelope); stage && owner.onStageInfo)
+                owner.onStageInfo(*stage);
             return;
         default: return; // what a server does not send, and its pongs and errors
         }

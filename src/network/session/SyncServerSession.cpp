@@ -116,7 +116,8 @@ void SyncServerSession::handleAuth(const SyncEnvelope& envelope, const AwaitingA
         auto secret = SyncCrypto::makeDeviceSecret();
         auto sealed = SyncCrypto::seal(secret, *pin, pending.nonce);
         if (!sealed) return fail(kInternalError, output);
-        security_->store().save(TrustedDevice{auth->deviceID, pending.clientName, pending.role, ByteData{std::move(secret)}});
+        security_->store().save(
+            TrustedDevice{auth->deviceID, pending.clientName, pending.role, ByteData{std::move(secret)}});
         limiter.recordSuccess(peerKey_);
         return accept(pending.role, auth->deviceID, std::move(sealed), output);
     }
@@ -125,15 +126,12 @@ void SyncServerSession::handleAuth(const SyncEnvelope& envelope, const AwaitingA
 
 void SyncServerSession::handleAuthenticated(const SyncEnvelope& envelope, Role role, SyncSessionOutput& output) {
     switch (envelope.kind) {
-    case SyncMessageKind::showManifest:
-        output.needsResync = true;
-        return;
+    case SyncMessageKind::showManifest: output.needsResync = true; return;
     case SyncMessageKind::edit:
         return passOn(SyncCodec::decodedPayload<ShowEdit>(envelope), role, output.edits, output);
     case SyncMessageKind::command:
         return passOn(SyncCodec::decodedPayload<TransportCommand>(envelope), role, output.commands, output);
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -18,10 +18,9 @@ namespace cadenzio::TrackMixer {
 /// cleared here. `groupBus` holds `groupCount` stereo buses of `frameCount`
 /// frames (bus j from j × 2 × frameCount); it is overwritten. A track whose group
 /// lies at position `groupCount` or later has no bus and is not mixed.
-void mixSong(const Song& song, const std::vector<TrackGroup>& showGroups, const PCMByTrackID& media,
-             double sampleRate, std::int64_t samplePosition, std::int64_t frameCount,
-             std::int64_t outputChannelCount, float* groupBus, std::int64_t groupCount, float* output,
-             bool clickEnabled);
+void mixSong(const Song& song, const std::vector<TrackGroup>& showGroups, const PCMByTrackID& media, double sampleRate,
+             std::int64_t samplePosition, std::int64_t frameCount, std::int64_t outputChannelCount, float* groupBus,
+             std::int64_t groupCount, float* output, bool clickEnabled);
 
 /// The pan law: the side away from the pan falls linearly to 0 at full pan; the
 /// other keeps unity.
