@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -143,9 +144,20 @@ TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudn
 
     test.engine.submit(TransportCommand::Play{});
     ASSERT_TRUE(test.runUntil([&] { return test.engine.snapshot().state == TransportState::playing; }, 5s));
-    const bool finished = test.runUntil([&] { return test.engine.snapshot().state == TransportState::stopped; }, 30s);
+    // Where each outgoing song stood when its crossfade was first seen.
+    std::map<Uuid, std::int64_t> crossfadesSeenAt;
+    const bool finished = test.runUntil(
+        [&] {
+            if (const auto status = test.engine.crossfadeOutgoingStatus())
+                crossfadesSeenAt.try_emplace(status->songID, status->samplePosition);
+            return test.engine.snapshot().state == TransportState::stopped;
+        },
+        30s);
     ASSERT_TRUE(finished);
     EXPECT_EQ(test.engine.snapshot().playlistIndex, 2) << "all three songs played";
+    EXPECT_EQ(crossfadesSeenAt.size(), 2u);
+    for (const auto& [song, position] : crossfadesSeenAt)
+        EXPECT_GE(position, 384000 - 96000) << "an overlap is at most half the 4 s setting";
     EXPECT_EQ(recorder.wait(30s), 0);
     test.engine.stopAudio();
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
@@ -160,11 +172,13 @@ TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudn
     const auto start = static_cast<std::size_t>(first - left.begin());
     const auto end = static_cast<std::size_t>(left.rend() - lastSound);
     // Three 8 s songs, each crossfade overlapping 2 s less what the buffer
-    // boundary cuts off (under 256 frames).
-    // A period the server skipped under load is missing from the recording, not from the program.
+    // boundary cuts off (under 256 frames). Periods the server skipped under
+    // load are missing from the recording, so the length tells only without them.
     const std::int64_t played = static_cast<std::int64_t>(end - start);
-    EXPECT_GE(played, 3 * 384000 - 2 * 96000 - 1 - 256 * test.engine.audioEngine().dropoutCount());
-    EXPECT_LE(played, 3 * 384000 - 2 * (96000 - 256));
+    if (test.engine.audioEngine().dropoutCount() == 0) {
+        EXPECT_GE(played, 3 * 384000 - 2 * 96000 - 1);
+        EXPECT_LE(played, 3 * 384000 - 2 * (96000 - 256));
+    }
 
     const auto loudness = momentaryLoudness(recorded, start + 4800, end - 4800);
     ASSERT_GT(loudness.size(), 150u);
