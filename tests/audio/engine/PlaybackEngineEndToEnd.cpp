@@ -156,8 +156,12 @@ TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudn
     ASSERT_TRUE(finished);
     EXPECT_EQ(test.engine.snapshot().playlistIndex, 2) << "all three songs played";
     EXPECT_EQ(crossfadesSeenAt.size(), 2u);
-    for (const auto& [song, position] : crossfadesSeenAt)
-        EXPECT_GE(position, 384000 - 96000) << "an overlap is at most half the 4 s setting";
+    for (const auto& [song, position] : crossfadesSeenAt) {
+        // The overlap is half the 4 s setting less what the buffer boundary cuts
+        // off; the status is read every 20 ms or so after the crossfade began.
+        EXPECT_GE(position, 384000 - 96000) << "an overlap is at most half the setting";
+        EXPECT_LE(position, 384000 - 96000 + 256 + 4800) << "and not much less";
+    }
     EXPECT_EQ(recorder.wait(30s), 0);
     test.engine.stopAudio();
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
@@ -171,14 +175,16 @@ TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudn
     ASSERT_NE(first, left.end());
     const auto start = static_cast<std::size_t>(first - left.begin());
     const auto end = static_cast<std::size_t>(left.rend() - lastSound);
-    // Three 8 s songs, each crossfade overlapping 2 s less what the buffer
-    // boundary cuts off (under 256 frames). Periods the server skipped under
-    // load are missing from the recording, so the length tells only without them.
-    const std::int64_t played = static_cast<std::int64_t>(end - start);
-    if (test.engine.audioEngine().dropoutCount() == 0) {
-        EXPECT_GE(played, 3 * 384000 - 2 * 96000 - 1);
-        EXPECT_LE(played, 3 * 384000 - 2 * (96000 - 256));
+    // No silence anywhere in the program: the songs and their overlaps follow
+    // each other without a gap. (The recorder may lose a period under load, but
+    // it never makes one silent.)
+    std::size_t silentRun = 0;
+    std::size_t longestSilence = 0;
+    for (std::size_t f = start; f < end; ++f) {
+        silentRun = left[f] == 0 ? silentRun + 1 : 0;
+        longestSilence = std::max(longestSilence, silentRun);
     }
+    EXPECT_LT(longestSilence, 32u);
 
     const auto loudness = momentaryLoudness(recorded, start + 4800, end - 4800);
     ASSERT_GT(loudness.size(), 150u);
