@@ -124,8 +124,6 @@ public:
     /// remembered play position here directly. Edits of the document go through
     /// `submit` (the render cycle does not apply them).
     TransportCommandQueue& commandQueue() { return commandQueue_; }
-    /// Whether the MIDI output could be created.
-    bool hasMIDIOutput() const { return midiOutput_ != nullptr; }
 
     // The snapshot ---------------------------------------------------------------
 
@@ -324,6 +322,8 @@ private:
         std::shared_ptr<const LoadedSong> loaded;
         const Song* song = nullptr;
         const std::vector<TrackGroup>* groups = nullptr;
+        /// The song's play-region end at the playback rate; none without one.
+        std::optional<std::int64_t> endSample;
     };
 
     /// Holds the render lock for a main-thread hand-over and runs the callbacks
@@ -414,8 +414,9 @@ private:
     MixSnapshot mixProgramSnapshot() const;
     void mixCurrentProgram(float* output, std::int64_t frameCount, std::int64_t channelCount, const MixSnapshot& mix,
                            bool advanceTimecode, bool timelineScrubAudition);
+    /// The song's fades over its play region, which ends at `end` (nothing without one).
     void applySongFade(float* output, std::int64_t frameCount, std::int64_t channelCount, const Song& song,
-                       const LoadedSong& loaded, std::int64_t startSample) const;
+                       std::optional<std::int64_t> end, std::int64_t startSample) const;
     void applyFadeOutGain(float* output, std::int64_t frameCount, std::int64_t channelCount) const;
     void finishFadeOut(FadeOutEnd then);
     void cancelFadeOut(bool rampBackUp);
@@ -458,7 +459,11 @@ private:
                                                const std::optional<std::filesystem::path>& bundleURL, double rate);
     PreparedSong makePrepared(LoadedSong loaded);
     PreparedSong assembleLoadedSong(const SongDecodeContext& context, DecodedSongMedia decoded);
-    PreparedSong prepareSongNow(const Song& song);
+    /// Decodes and assembles the song on the calling thread (never the render thread).
+    PreparedSong decodeNow(const SongDecodeContext& context);
+    /// Decodes and assembles a song for a document not yet handed over, writing
+    /// the length its media tell into that document.
+    PreparedSong prepareSongInto(ShowDocument& document, const SongDecodeContext& context);
     void persistSongInDocument(const Song& song);
     void resetTransport();
     enum class LoadResult { unchanged, loaded, deferred };

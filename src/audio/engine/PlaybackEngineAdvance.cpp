@@ -20,7 +20,7 @@ namespace cadenzio {
 
 bool PlaybackEngine::handleEndOfSong(std::int64_t frameCount, const MixSnapshot& mix) {
     if (!currentSong_) return false;
-    const auto end = PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
+    const auto& end = mix.endSample;
     if (!end) return false;
     if (beginCrossfadeIfDue(mix, *end, frameCount)) return true;
     const std::int64_t position = clock_.currentSamplePosition();
@@ -148,7 +148,8 @@ void PlaybackEngine::mixCrossfadeOutgoing(float* output, std::int64_t frameCount
                         channelCount, groupBusScratch_.data(), groupCount, scratch, clickEnabled());
     if (groupCount > 0) updateGroupPeaks(groupBusScratch_.data(), groupCount, frames);
     if (song.fadeInSeconds > 0 || song.fadeOutSeconds > 0)
-        applySongFade(scratch, frames, channelCount, song, outgoing, crossfadeOutgoingPosition_);
+        applySongFade(scratch, frames, channelCount, song,
+                      PlayRegionSamples::end(song, outgoing.media(), playbackSampleRate()), crossfadeOutgoingPosition_);
     const float trim = outputTrimGain();
     if (trim != 1) GainStages::scale(scratch, frames * channelCount, trim);
     applyFadeOutGain(scratch, frames, channelCount);

@@ -294,8 +294,7 @@ void PlaybackEngine::replaceActivePlaylist(const Playlist& playlist) {
     if (!document_) return;
     replacePlaylistInDocument(playlist);
     RenderLockScope scope(*this);
-    activePlaylist_ = playlist;
-    publishActivePlaylistID();
+    setActivePlaylist(playlist);
     editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
     syncPlaylistIndexLocked();
     clearPreloadedNextSong();

@@ -4,7 +4,6 @@
 // definition, trims, automation and MIDI destinations.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
-#include "audio/engine/song/SongPreparation.hpp"
 #include "core/levels/OutputTrim.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
@@ -100,12 +99,7 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
     }
 
     PreparedSong decoded;
-    if (context) {
-        auto assembled = SongPreparation::assemble(*context, SongPreparation::decodeSongMedia(*context));
-        if (assembled.songChanged)
-            if (Song* song = firstWithID(stored.songs, assembled.loaded.song().id)) *song = assembled.loaded.song();
-        decoded = makePrepared(std::move(assembled.loaded));
-    }
+    if (context) decoded = prepareSongInto(stored, *context);
     RenderLockScope scope(*this);
     std::optional<Playlist> next = chosenPlaylist();
     const double manifestRate = stored.manifest.sampleRate;

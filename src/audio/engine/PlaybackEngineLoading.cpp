@@ -84,8 +84,13 @@ void PlaybackEngine::persistSongInDocument(const Song& song) {
     editDocument([&](ShowDocument& document) { replaceSong(document, song); });
 }
 
-PlaybackEngine::PreparedSong PlaybackEngine::prepareSongNow(const Song& song) {
-    const SongDecodeContext context = makeDecodeContext(song);
+PlaybackEngine::PreparedSong PlaybackEngine::prepareSongInto(ShowDocument& document, const SongDecodeContext& context) {
+    auto assembled = SongPreparation::assemble(context, SongPreparation::decodeSongMedia(context));
+    if (assembled.songChanged) replaceSong(document, assembled.loaded.song());
+    return makePrepared(std::move(assembled.loaded));
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::decodeNow(const SongDecodeContext& context) {
     return assembleLoadedSong(context, SongPreparation::decodeSongMedia(context));
 }
 
@@ -106,10 +111,7 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     if (hasItems) {
         if (const Song* song = stored.song(active->items[static_cast<std::size_t>(first)].songID)) {
             const double rate = stored.manifest.sampleRate;
-            const SongDecodeContext context = makeDecodeContext(*song, &stored, bundleURL, rate);
-            auto assembled = SongPreparation::assemble(context, SongPreparation::decodeSongMedia(context));
-            if (assembled.songChanged) replaceSong(stored, assembled.loaded.song());
-            firstSong = makePrepared(std::move(assembled.loaded));
+            firstSong = prepareSongInto(stored, makeDecodeContext(*song, &stored, bundleURL, rate));
         }
     }
 
@@ -117,8 +119,7 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
     bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
     setOutputTrimGain(static_cast<float>(OutputTrim::linearGain(cycleDocument_->manifest.outputTrimDecibels)));
-    activePlaylist_ = active;
-    publishActivePlaylistID();
+    setActivePlaylist(std::move(active));
     const double rate = cycleDocument_->manifest.sampleRate;
     editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
     clock_.setSampleRate(rate);
@@ -168,7 +169,7 @@ PlaybackEngine::LoadResult PlaybackEngine::loadPlaylistIndex(std::int64_t index,
             requestDeferredLoad(index, songID, then);
             return LoadResult::deferred;
         }
-        chosen = prepareSongNow(*song);
+        chosen = decodeNow(makeDecodeContext(*song));
     }
     awaitingLoad_.reset();
     installLoadedSong(chosen);
@@ -341,7 +342,7 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
                 context = makeDecodeContext(*song, cycleDocument_.get(), *bundleURL_, deviceRate);
     }
     PreparedSong decoded;
-    if (context) decoded = assembleLoadedSong(*context, SongPreparation::decodeSongMedia(*context));
+    if (context) decoded = decodeNow(*context);
 
     editDocument([&](ShowDocument& document) { document.manifest.sampleRate = deviceRate; });
     RenderLockScope scope(*this);
@@ -367,7 +368,7 @@ void PlaybackEngine::reloadCurrentSongMedia() {
                 context = makeDecodeContext(*song);
     }
     if (!context) return;
-    PreparedSong decoded = assembleLoadedSong(*context, SongPreparation::decodeSongMedia(*context));
+    PreparedSong decoded = decodeNow(*context);
     RenderLockScope scope(*this);
     installLoadedSong(decoded);
 }

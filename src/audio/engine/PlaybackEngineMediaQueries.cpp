@@ -2,28 +2,12 @@
 // its media changed, its tracks' waveforms and media ends, its MIDI content, and
 // test messages to a MIDI destination.
 #include "audio/engine/PlaybackEngine.hpp"
-#include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/media/LoadedMediaQueries.hpp"
 #include "audio/midi/MIDIOutput.hpp"
-
-#include <charconv>
-#include <cstdint>
+#include "audio/midi/MIDIScheduler.hpp"
+#include "audio/midi/MIDIUniqueID.hpp"
 
 namespace cadenzio {
-namespace {
-
-/// A destination's unique ID from its decimal text; an optional sign is allowed.
-std::optional<std::int32_t> uniqueID(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return std::nullopt;
-    std::string_view digits = *text;
-    if (digits.front() == '+') digits.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 std::shared_ptr<const LoadedSong> PlaybackEngine::currentSongAsDefined() const {
     std::lock_guard guard(renderLock_);
@@ -78,10 +62,10 @@ std::map<Uuid, MIDIContentSummary> PlaybackEngine::trackMIDIContentSummaries() c
 
 void PlaybackEngine::sendMIDITest(const std::vector<std::vector<std::uint8_t>>& messages,
                                   const std::optional<std::string>& destinationID) {
-    const auto destination = uniqueID(destinationID);
+    const auto destination = MIDIUniqueID::parse(destinationID);
     if (!midiOutput_ || !destination) return;
     for (const auto& message : messages) {
-        if (message.empty() || message.size() > 3 || message[0] < 0x80 || message[0] > 0xEF) continue;
+        if (!MIDIScheduler::isShortChannelMessage(message)) continue;
         midiOutput_->send(*destination, message[0], message.size() > 1 ? message[1] : 0,
                           message.size() > 2 ? message[2] : 0, static_cast<int>(message.size()), 0);
     }

@@ -36,6 +36,7 @@ PlaybackEngine::MixSnapshot PlaybackEngine::mixProgramSnapshot() const {
     mix.loaded = currentSong_.loaded;
     mix.song = &definitionOf(*mix.loaded);
     mix.groups = mix.document ? &mix.document->groups : &kNoGroups;
+    mix.endSample = PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
     return mix;
 }
 
@@ -68,7 +69,7 @@ void PlaybackEngine::mixCurrentProgram(float* output, std::int64_t frameCount, s
                         groupBusScratch_.data(), groupCount, output, clickEnabled());
     if (groupCount > 0) updateGroupPeaks(groupBusScratch_.data(), groupCount, frameCount);
     if (song.fadeInSeconds > 0 || song.fadeOutSeconds > 0)
-        applySongFade(output, frameCount, channelCount, song, *mix.loaded, position);
+        applySongFade(output, frameCount, channelCount, song, mix.endSample, position);
     if (!timelineScrubAudition) applyFadeOutGain(output, frameCount, channelCount);
     const float trim = outputTrimGain();
     if (trim != 1) GainStages::scale(output, frameCount * channelCount, trim);
@@ -98,11 +99,9 @@ void PlaybackEngine::mixCurrentProgram(float* output, std::int64_t frameCount, s
 }
 
 void PlaybackEngine::applySongFade(float* output, std::int64_t frameCount, std::int64_t channelCount, const Song& song,
-                                   const LoadedSong& loaded, std::int64_t startSample) const {
+                                   std::optional<std::int64_t> end, std::int64_t startSample) const {
     const double rate = playbackSampleRate();
-    if (!(rate > 0) || frameCount <= 0) return;
-    const auto end = PlayRegionSamples::end(song, loaded.media(), rate);
-    if (!end) return;
+    if (!(rate > 0) || frameCount <= 0 || !end) return;
     GainStages::applySongFade(output, frameCount, channelCount, PlayRegionSamples::start(song, rate), *end,
                               song.fadeInSeconds, song.fadeOutSeconds, rate, startSample);
 }

@@ -143,8 +143,7 @@ void PlaybackEngine::renderPlaying(float* output, std::int64_t frameCount, std::
     phaseMarks_.mixEnd = HostClock::now();
 
     const auto [peakL, peakR] = updatePeakLevels(output, n, ch);
-    const std::optional<std::int64_t> endSample =
-        PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
+    const std::optional<std::int64_t>& endSample = mix.endSample;
 
     if (wrapped) {
         clock_.advance(afterWrap);
@@ -263,10 +262,9 @@ void PlaybackEngine::applySeekFromUI(std::int64_t samplePosition) {
     RenderLockScope scope(*this);
     std::int64_t position = std::max<std::int64_t>(samplePosition, 0);
     if (currentSong_) position = clampIntoPlayRegion(position, *currentSong_.loaded);
-    setPosition(position);
+    relocateTo(position);
+    setSnapshotPosition(position);
     const double rate = std::max(snapshotSampleRate(), 1.0);
-    seekMIDISchedulers(static_cast<double>(position) / rate);
-    resetAllMTCTransportSync(position, rate);
     const bool playing = transportState() == TransportState::playing;
     std::lock_guard guard(scrubLock_);
     if (timelineScrubbingActive_ && !playing) scrubAuditionFramesRemaining_ = saturatedInt64(std::floor(rate * 0.22));
@@ -321,7 +319,7 @@ void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     if (crossfadeOutgoing_) advanceCrossfade(n);
     if (!handleEndOfSong(n, mix)) {
         clock_.advance(n);
-        const auto end = PlayRegionSamples::end(*mix.song, mix.loaded->media(), playbackSampleRate());
+        const auto& end = mix.endSample;
         if (transportState() == TransportState::playing && end && clock_.currentSamplePosition() >= *end)
             stopWithPlayheadAtCurrentSongEnd();
     }

@@ -1,5 +1,7 @@
 #include "audio/midi/MIDIScheduler.hpp"
 
+#include "audio/midi/MIDIUniqueID.hpp"
+
 #include "audio/midi/MIDIHostClock.hpp"
 #include "audio/midi/MIDITimeline.hpp"
 #include "audio/midi/StandardMIDIFile.hpp"
@@ -30,30 +32,17 @@ std::optional<std::vector<ScheduledMIDIEvent>> readFile(const std::filesystem::p
     }
 }
 
-std::optional<std::int32_t> parseUniqueID(std::optional<std::string_view> text) {
-    if (!text || text->empty()) return std::nullopt;
-    std::string_view digits = *text;
-    const bool negative = digits.front() == '-';
-    if (digits.front() == '+' || negative) digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '-' || digits.front() == '+') return std::nullopt;
-    std::int64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
 bool isChannelMessage(const ScheduledMIDIEvent& event) {
-    const auto count = event.bytes.size();
-    return count >= 1 && count <= 3 && event.bytes[0] >= 0x80 && event.bytes[0] <= 0xEF &&
-           !std::isnan(event.timeSeconds);
+    return MIDIScheduler::isShortChannelMessage(event.bytes) && !std::isnan(event.timeSeconds);
 }
 
 } // namespace
 
 MIDIScheduler::MIDIScheduler(MIDIMessageSink* output) : sink_(output) {}
+
+bool MIDIScheduler::isShortChannelMessage(std::span<const std::uint8_t> bytes) {
+    return !bytes.empty() && bytes.size() <= 3 && bytes[0] >= 0x80 && bytes[0] <= 0xEF;
+}
 
 std::vector<ScheduledMIDIEvent> MIDIScheduler::events(const std::filesystem::path& file) {
     return readFile(file).value_or(std::vector<ScheduledMIDIEvent>{});
@@ -82,7 +71,7 @@ void MIDIScheduler::loadEvents(std::span<const ScheduledMIDIEvent> events) {
 }
 
 void MIDIScheduler::setDestinationID(std::optional<std::string_view> text) {
-    const auto destination = parseUniqueID(text);
+    const auto destination = MIDIUniqueID::parse(text);
     const std::lock_guard guard(lock_);
     setDestinationLocked(destination);
 }

@@ -37,6 +37,9 @@ public:
     /// The messages of a Standard MIDI File sorted by time; empty when the file
     /// cannot be opened or read.
     static std::vector<ScheduledMIDIEvent> events(const std::filesystem::path& file);
+    /// 1 to 3 bytes starting with a channel status (0x80 ... 0xEF): what a
+    /// scheduler plays and a test send passes.
+    static bool isShortChannelMessage(std::span<const std::uint8_t> bytes);
     /// Whether the file reads as a Standard MIDI File.
     static bool canLoadFile(const std::filesystem::path& file);
 

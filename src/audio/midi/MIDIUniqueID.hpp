@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ std::int32_t forPortName(std::string_view portName);
 
 /// The ID in decimal, with a minus sign when negative ("-12", "7").
 std::string text(std::int32_t uniqueID);
+
+/// The ID of its decimal text, as a track stores it: digits with an optional
+/// leading sign, within 32 bits. None for absent, empty or any other text.
+std::optional<std::int32_t> parse(std::optional<std::string_view> text);
 
 } // namespace cadenzio::MIDIUniqueID
