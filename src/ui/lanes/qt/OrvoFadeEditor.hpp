@@ -26,7 +26,6 @@ public:
     explicit OrvoFadeEditor(OrvoFadeEditorState::Inputs inputs, QWidget* parent = nullptr);
 
     void setTokens(const DesignTokens& tokens);
-    const OrvoFadeEditorState& state() const { return state_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

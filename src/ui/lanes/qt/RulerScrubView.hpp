@@ -26,8 +26,6 @@ public:
     /// Takes the caller's current numbers, markers, fades and callbacks.
     void setRouter(const TimelineRulerScrubRouter& router);
 
-    const RulerScrubTracker& tracker() const { return tracker_; }
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
