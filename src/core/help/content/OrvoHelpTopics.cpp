@@ -485,7 +485,7 @@ const HelpTopic& orvoOutput() {
                     {"{gearshape} **Settings** → **General** holds the language of the application (English or "
                      "Czech) and the theme: **Dark** for a dark stage, **Light** to stay readable in sunlight.",
                      "{gearshape} **Nastavení** → **Obecné** obsahuje jazyk aplikace (angličtina nebo čeština) a "
-                     "vzhled: **Tmavý** pro tmavé pódium, **Světlý**, aby zůstal čitelný i na slunci."}),
+                     "vzhled: **Tmavý** pro tmavé pódium, **Světlý** pro čitelnost i na slunci."}),
             },
     };
     return topic;
@@ -640,8 +640,9 @@ const HelpTopic& orvoProblems() {
                      "**Send**, **Always send** or **Don't send** – never during playback. With **Send crash reports "
                      "automatically** in {gearshape} **Settings** → **General** it sends the record without asking.",
                      "Po pádu se Cadenzio Orvo při dalším spuštění zeptá, zda odeslat záznam o pádu – **Odeslat**, "
-                     "**Vždy odeslat** nebo **Neodesílat** – nikdy během přehrávání. Se zapnutým **Odesílat hlášení "
-                     "o pádech automaticky** v {gearshape} **Nastavení** → **Obecné** záznam odešle bez ptaní."}),
+                     "**Vždy odeslat** nebo **Neodesílat** – nikdy během přehrávání. Když v {gearshape} **Nastavení** "
+                     "→ "
+                     "**Obecné** zapnete **Odesílat hlášení o pádech automaticky**, odešle se záznam bez ptaní."}),
                 HelpBlock::paragraph(
                     {"In the phone app, **Report a problem…** is in the menu under the device name at the top, or at "
                      "the bottom of the connection screen when no connection is made. Its report carries the "
