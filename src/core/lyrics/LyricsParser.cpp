@@ -99,6 +99,12 @@ struct PendingSegment {
 std::vector<PendingSegment> segmentsOf(Characters line) {
     std::vector<PendingSegment> segments;
     std::optional<ChordSymbol> pending;
+    const auto finishSegment = [&](Characters text) {
+        if (!pending && text.empty()) return;
+        PendingSegment& segment = segments.emplace_back();
+        if (pending) segment.chord = pending->text();
+        segment.text = text;
+    };
     std::size_t textStart = 0;
     std::size_t close = 0; // the first "]" after the current "[", found once for all of them
     std::size_t at = 0;
@@ -133,14 +139,12 @@ std::vector<PendingSegment> segmentsOf(Characters line) {
             }
         }
         if (!joined) {
-            if (pending || !text.empty())
-                segments.push_back({pending ? std::optional(pending->text()) : std::nullopt, text});
+            finishSegment(text);
             pending = std::move(chord);
         }
         at = textStart = close + 1;
     }
-    const Characters text = line.subspan(textStart);
-    if (pending || !text.empty()) segments.push_back({pending ? std::optional(pending->text()) : std::nullopt, text});
+    finishSegment(line.subspan(textStart));
     return segments;
 }
 
