@@ -6,23 +6,9 @@
 #include "core/text/Format.hpp"
 #include "core/text/UnicodeText.hpp"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace cadenzio {
-namespace {
-
-/// A character counts as a letter or a number by the properties of its first code point.
-bool isLetterOrNumber(UChar32 c) {
-    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
-} // namespace
 
 SongMarker::SongMarker(Uuid id, std::string name, std::string detail, std::int64_t colorIndex, double timeSeconds,
                        std::optional<ClickChange> click)
@@ -37,24 +23,11 @@ std::string SongMarker::displayName() const {
 }
 
 std::string SongMarker::matchKey(std::string_view name) {
-    icu::UnicodeString lower =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-    lower.toLower(icu::Locale::getRoot());
-
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) return {};
-    characters->setText(lower);
-
-    icu::UnicodeString kept;
-    int32_t start = characters->first();
-    for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; start = end, end = characters->next())
-        if (isLetterOrNumber(lower.char32At(start))) kept.append(lower, start, end - start);
-
-    std::string key;
-    kept.toUTF8String(key);
-    return nfc(key);
+    const std::string lower = lowercased(name);
+    std::string kept;
+    for (const std::string_view character : graphemeClusters(lower))
+        if (isLetterCharacter(character) || isNumberCharacter(character)) kept += character;
+    return nfc(kept);
 }
 
 JsonValue JsonCodec<SongMarker>::encode(const SongMarker& marker) {

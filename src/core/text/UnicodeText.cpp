@@ -8,6 +8,9 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace cadenzio {
@@ -43,42 +46,125 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
     return nfc(a) == nfc(b);
 }
 
+namespace {
+
+/// This thread's character break iterator, made on first use; null when ICU cannot make one.
+icu::BreakIterator* characterIterator() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return iterator.get();
+}
+
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+/// The end of the code point that starts at `at` (an ill-formed byte counts alone).
+std::size_t codePointEnd(std::string_view text, std::size_t at) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto next = static_cast<std::int64_t>(at);
+    UChar32 c;
+    U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), c);
+    (void)c;
+    return static_cast<std::size_t>(next);
+}
+
+/// The first code point of a non-empty text.
+UChar32 firstCodePoint(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::int64_t at = 0;
+    UChar32 c;
+    U8_NEXT(bytes, at, static_cast<std::int64_t>(text.size()), c);
+    return c;
+}
+
+/// Calls `visit(begin, end)` for every user-perceived character of the text. Two
+/// ASCII characters in a row always have a boundary between them unless they are
+/// "\r\n", so ICU is asked only where a non-ASCII byte follows.
+template <class Visit>
+void forEachCluster(std::string_view text, Visit&& visit) {
+    const std::size_t size = text.size();
+    UText utext = UTEXT_INITIALIZER;
+    icu::BreakIterator* iterator = nullptr;
+    bool iteratorTried = false;
+    for (std::size_t at = 0; at < size;) {
+        std::size_t next;
+        if (isAscii(text[at]) && (at + 1 == size || isAscii(text[at + 1]))) {
+            next = at + (text[at] == '\r' && at + 1 < size && text[at + 1] == '\n' ? 2 : 1);
+        } else {
+            if (!iteratorTried) {
+                iteratorTried = true;
+                UErrorCode status = U_ZERO_ERROR;
+                if (size <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+                    utext_openUTF8(&utext, text.data(), static_cast<std::int64_t>(size), &status);
+                    iterator = characterIterator();
+                    if (iterator && U_SUCCESS(status)) iterator->setText(&utext, status);
+                    if (U_FAILURE(status)) iterator = nullptr;
+                }
+            }
+            const int32_t boundary = iterator ? iterator->following(static_cast<int32_t>(at)) : -1;
+            next = boundary > static_cast<int32_t>(at) ? static_cast<std::size_t>(boundary) : codePointEnd(text, at);
+        }
+        visit(at, next);
+        at = next;
+    }
+    if (iteratorTried) utext_close(&utext);
+}
+
+} // namespace
+
 std::size_t graphemeCount(std::string_view text) {
-    const auto source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) return static_cast<std::size_t>(source.countChar32());
-    characters->setText(source);
     std::size_t count = 0;
-    for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) ++count;
+    forEachCluster(text, [&](std::size_t, std::size_t) { ++count; });
     return count;
 }
 
 std::vector<std::string_view> graphemeClusters(std::string_view text) {
     std::vector<std::string_view> clusters;
-    if (text.empty()) return clusters;
-    UErrorCode status = U_ZERO_ERROR;
-    // Over the UTF-8 bytes themselves, so that the boundaries are byte offsets.
-    UText* utf8 = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_SUCCESS(status)) characters->setText(utf8, status);
-    if (U_FAILURE(status)) {
-        utext_close(utf8);
-        clusters.push_back(text);
-        return clusters;
-    }
-    std::size_t start = 0;
-    for (int32_t end = characters->next(); end != icu::BreakIterator::DONE; end = characters->next()) {
-        const auto stop = static_cast<std::size_t>(end);
-        clusters.push_back(text.substr(start, stop - start));
-        start = stop;
-    }
-    characters.reset();
-    utext_close(utf8);
-    if (start < text.size()) clusters.push_back(text.substr(start));
+    clusters.reserve(text.size());
+    forEachCluster(text,
+                   [&](std::size_t begin, std::size_t end) { clusters.push_back(text.substr(begin, end - begin)); });
     return clusters;
+}
+
+bool isBlankCharacter(std::string_view character) {
+    if (character == " " || character == "\t") return true;
+    if (character.empty() || isAscii(character[0])) return false;
+    if (codePointEnd(character, 0) != character.size()) return false;
+    return u_charType(firstCodePoint(character)) == U_SPACE_SEPARATOR;
+}
+
+bool isNumberCharacter(std::string_view character) {
+    if (character.empty()) return false;
+    if (isAscii(character[0])) return character[0] >= '0' && character[0] <= '9';
+    return u_getIntPropertyValue(firstCodePoint(character), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isLetterCharacter(std::string_view character) {
+    if (character.empty()) return false;
+    if (isAscii(character[0])) {
+        const char c = character[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    return u_hasBinaryProperty(firstCodePoint(character), UCHAR_ALPHABETIC);
+}
+
+std::string lowercased(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), isAscii)) {
+        std::string lower(text);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return lower;
+    }
+    icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    source.toLower(icu::Locale::getRoot());
+    std::string lower;
+    source.toUTF8String(lower);
+    return nfc(lower);
 }
 
 std::string caseAndDiacriticFolded(std::string_view text) {

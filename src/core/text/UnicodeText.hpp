@@ -1,9 +1,12 @@
 // Unicode services on UTF-8 texts: canonical equivalence (two texts that differ
 // only in how accented letters are composed count as the same text), user-perceived
-// characters, and the folding that makes searches blind to case and accents.
+// characters (extended grapheme clusters), the character classes that text
+// parsers test them against, and the folding that makes searches blind to case
+// and accents.
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +27,32 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 /// counts one whether it is one code point or a letter and a combining accent.
 std::size_t graphemeCount(std::string_view text);
 
-/// The user-perceived characters (extended grapheme clusters) of the text in
-/// order, as views into it: "e" followed by a combining accent is one character.
-/// Ill-formed UTF-8 never fails; the pieces always cover the text byte for byte.
+/// The user-perceived characters of the text, in order, as views into it; "\r\n"
+/// is one character. Ill-formed UTF-8 never fails; the pieces always cover the
+/// text byte for byte. Linear in the length of the text; safe from any thread.
 std::vector<std::string_view> graphemeClusters(std::string_view text);
+
+/// The text that a run of consecutive characters of one text covers.
+inline std::string_view joinedCharacters(std::span<const std::string_view> characters) {
+    if (characters.empty()) return {};
+    const char* begin = characters.front().data();
+    return {begin, static_cast<std::size_t>(characters.back().data() + characters.back().size() - begin)};
+}
+
+/// A blank: a character made of one tab or one space separator (U+0020, U+00A0,
+/// U+2000…U+200A, U+3000, …); line breaks are not blanks.
+bool isBlankCharacter(std::string_view character);
+
+/// True when the character's first code point has a Unicode numeric type: the
+/// decimal digits of every script, and other numbers such as "½" or "Ⅻ".
+bool isNumberCharacter(std::string_view character);
+
+/// True when the character's first code point is alphabetic.
+bool isLetterCharacter(std::string_view character);
+
+/// The text in lower case by the full Unicode mapping of no particular language,
+/// in Normalization Form C, so that lower-cased texts compare by canonical equivalence.
+std::string lowercased(std::string_view text);
 
 /// The text with capital and small letters, and letters with and without
 /// diacritics, made the same, independent of any locale: canonically decomposed,

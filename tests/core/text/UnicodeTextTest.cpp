@@ -23,22 +23,57 @@ TEST(UnicodeText, GraphemeCountCountsUserPerceivedCharacters) {
     for (const auto& c : cases) EXPECT_EQ(graphemeCount(c.text), c.count) << c.text;
 }
 
-TEST(UnicodeText, GraphemeClustersSplitTextIntoUserPerceivedCharacters) {
+TEST(UnicodeText, GraphemeClustersCutBetweenUserPerceivedCharacters) {
+    using Views = std::vector<std::string_view>;
     const struct {
         std::string text;
-        std::vector<std::string> clusters;
+        Views clusters;
     } cases[] = {
         {"", {}},
-        {"a{b", {"a", "{", "b"}},
-        {"{\xCC\x81}", {"{\xCC\x81", "}"}}, // a brace carrying a combining accent
-        {"`\xCC\xA3*", {"`\xCC\xA3", "*"}}, // a back-tick carrying a dot below
-        {"\xF0\x9F\x87\xA8\xF0\x9F\x87\xBFx", {"\xF0\x9F\x87\xA8\xF0\x9F\x87\xBF", "x"}}, // flag
-        {"\r\n*", {"\r\n", "*"}},
+        {"ab\r\nc", {"a", "b", "\r\n", "c"}},
+        {"\r\r\n\n", {"\r", "\r\n", "\n"}},
+        {"De\xCC\x81j\xC3\xA0", {"D", "e\xCC\x81", "j", "\xC3\xA0"}},
+        {"[\xCC\x81]", {"[\xCC\x81", "]"}}, // a combining mark joins the ASCII character before it
+        {"a\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"
+         "b",
+         {"a", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", "b"}},
+        {"\xF0\x9F\x87\xA8\xF0\x9F\x87\xBF\xF0\x9F\x87\xA8",
+         {"\xF0\x9F\x87\xA8\xF0\x9F\x87\xBF", "\xF0\x9F\x87\xA8"}}, // regional indicators pair up
+        {"x\xFFy\xC3", {"x", "\xFF", "y", "\xC3"}},                 // ill-formed bytes stand alone
+        {std::string("a\0b", 3), {"a", std::string_view("\0", 1), "b"}},
     };
     for (const auto& c : cases) {
-        const auto clusters = graphemeClusters(c.text);
-        EXPECT_EQ(std::vector<std::string>(clusters.begin(), clusters.end()), c.clusters) << c.text;
+        EXPECT_EQ(graphemeClusters(c.text), c.clusters) << c.text;
+        EXPECT_EQ(graphemeCount(c.text), c.clusters.size()) << c.text;
     }
+}
+
+TEST(UnicodeText, CharacterClasses) {
+    const struct {
+        const char* character;
+        bool blank, number, letter;
+    } cases[] = {
+        {" ", true, false, false},           {"\t", true, false, false},
+        {"\xC2\xA0", true, false, false},    {"\xE2\x80\x83", true, false, false},
+        {"\n", false, false, false},         {"\r", false, false, false},
+        {" \xCC\x81", false, false, false},  {"7", false, true, false},
+        {"\xD9\xA3", false, true, false},    {"\xC2\xBD", false, true, false},
+        {"\xE2\x85\xAB", false, true, true}, {"\xC5\x99", false, false, true},
+        {"e\xCC\x81", false, false, true},   {"#", false, false, false},
+        {"", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isBlankCharacter(c.character), c.blank) << c.character;
+        EXPECT_EQ(isNumberCharacter(c.character), c.number) << c.character;
+        EXPECT_EQ(isLetterCharacter(c.character), c.letter) << c.character;
+    }
+}
+
+TEST(UnicodeText, LowercasedIsComposedAndFollowsNoLanguage) {
+    EXPECT_EQ(lowercased("CHORUS 2"), "chorus 2");
+    EXPECT_EQ(lowercased("REFRE\xCC\x81N"), "refr\xC3\xA9n");
+    EXPECT_EQ(lowercased("\xC5\x98\xC3\x8D"), "\xC5\x99\xC3\xAD");
+    EXPECT_EQ(lowercased("I"), "i");
 }
 
 TEST(UnicodeText, GraphemeClustersCoverIllFormedTextByteForByte) {
