@@ -138,10 +138,9 @@ struct Shadowing {
     std::map<fs::path, fs::path> shadowedBy; ///< shadowed file → the file used instead
 };
 
-template <class T>
-Shadowing shadowing(const std::vector<HeldItem>& held) {
+Shadowing shadowing(const std::vector<HeldItem>& held, const std::vector<std::size_t>& readingOrder) {
     Shadowing result;
-    for (const std::size_t i : readingOrder<T>(held)) {
+    for (const std::size_t i : readingOrder) {
         const auto [used, isFirst] = result.usedFile.emplace(held[i].id, held[i].path);
         if (!isFirst) result.shadowedBy.emplace(held[i].path, used->second);
     }
@@ -185,7 +184,7 @@ void writeItemFiles(const fs::path& showFolder, const fs::path& folder, const st
         } catch (const JsonDecodingError&) {
         }
     }
-    const Shadowing shadows = shadowing<T>(held);
+    const Shadowing shadows = shadowing(held, readingOrder<T>(held));
 
     std::map<Uuid, fs::path> targets;
     std::set<fs::path> written;
@@ -226,10 +225,11 @@ std::vector<T> readItemFiles(const fs::path& folder, std::vector<std::string>& n
         held.push_back(heldItem(entry, *item));
         listed.push_back(std::move(*item));
     }
-    const Shadowing shadows = shadowing<T>(held);
+    const std::vector<std::size_t> order = readingOrder<T>(held);
+    const Shadowing shadows = shadowing(held, order);
     std::vector<T> items;
     std::map<Uuid, std::string> usedTitles;
-    for (const std::size_t i : readingOrder<T>(held)) {
+    for (const std::size_t i : order) {
         const auto shadowed = shadows.shadowedBy.find(held[i].path);
         if (shadowed == shadows.shadowedBy.end()) {
             usedTitles.emplace(held[i].id, held[i].title);
