@@ -1,14 +1,20 @@
 // Reading the tags of large files: only headers are read, so a 500 MB file takes
 // about as long as a small one. Also a 16 MiB comment block of tiny repeated fields,
-// which must stay linear.
+// which must stay linear, and MP3 files whose ID3v2 tag carries a cover picture of
+// 0.1, 0.5 and 2 MB, read beside TagLib as the peer (without audio properties, so
+// that both read the tag alone).
 #include "core/tags/AudioTagReader.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <fileref.h>
+#include <tag.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +80,63 @@ std::filesystem::path repeatedComments() {
     std::ofstream(path, std::ios::binary) << file;
     return path;
 }
+
+void putSyncsafe(std::string& out, std::uint32_t v) {
+    for (int shift = 21; shift >= 0; shift -= 7) out += static_cast<char>((v >> shift) & 0x7F);
+}
+
+std::string id3Frame(std::string_view id, const std::string& data) {
+    std::string frame(id);
+    putSyncsafe(frame, static_cast<std::uint32_t>(data.size()));
+    frame += std::string(2, '\0');
+    return frame + data;
+}
+
+// An MP3 file: an ID3v2.4 tag with title, artist, album, a JPEG-typed cover of
+// `pictureBytes` bytes and a year after it, then 1 MB standing for the audio.
+std::filesystem::path coverArtMp3(std::int64_t pictureBytes) {
+    std::string picture = std::string("\0image/jpeg\0", 12) + '\3' + std::string("\0", 1);
+    std::uint32_t noise = 0x9E3779B9;
+    for (std::int64_t i = 0; i < pictureBytes; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        picture += static_cast<char>(noise >> 24);
+    }
+    const auto text = [](std::string_view value) { return std::string(1, '\3') + std::string(value); };
+    const std::string frames = id3Frame("TIT2", text("Cover song")) + id3Frame("TPE1", text("Band")) +
+                               id3Frame("TALB", text("Album")) + id3Frame("APIC", picture) +
+                               id3Frame("TDRC", text("2024"));
+    std::string file = "ID3";
+    file += '\4';
+    file += std::string(2, '\0');
+    putSyncsafe(file, static_cast<std::uint32_t>(frames.size()));
+    file += frames;
+    std::string audio(1'000'000, '\0');
+    for (std::size_t i = 0; i < audio.size(); i += 418) audio.replace(i, 4, "\xFF\xFB\x90\x64");
+    file += audio;
+    const auto path = scratchFile("cover-" + std::to_string(pictureBytes) + ".mp3");
+    std::ofstream(path, std::ios::binary) << file;
+    return path;
+}
+
+void BM_CoverArtMp3Tags(benchmark::State& state) {
+    const auto path = coverArtMp3(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(AudioTagReader::read(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_CoverArtMp3Tags)->Arg(100'000)->Arg(500'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_CoverArtMp3TagsTagLib(benchmark::State& state) {
+    const auto path = coverArtMp3(state.range(0));
+    for (auto _ : state) {
+        const TagLib::FileRef file(path.c_str(), false);
+        benchmark::DoNotOptimize(file.tag()->title());
+        benchmark::DoNotOptimize(file.tag()->artist());
+        benchmark::DoNotOptimize(file.tag()->album());
+        benchmark::DoNotOptimize(file.tag()->year());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_CoverArtMp3TagsTagLib)->Arg(100'000)->Arg(500'000)->Arg(2'000'000)->Unit(benchmark::kMicrosecond);
 
 void BM_LargeWaveTags(benchmark::State& state) {
     const auto path = largeWave();

@@ -42,6 +42,10 @@ PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::option
     const std::optional<int> outputRate =
         targetSampleRate ? std::optional<int>(media::SampleConverter::integralRate(*targetSampleRate)) : std::nullopt;
     const int sourceRate = reader.parameters().sample_rate;
+    // A damaged header's rate is refused before anything is sized by it; a rate the
+    // header leaves unknown (0) is checked on the decoded frames.
+    if (sourceRate != 0 && !media::SampleConverter::isMediaRate(sourceRate))
+        throw DecoderError(DecoderError::Code::conversionFailed);
     const double rateRatio = outputRate && sourceRate > 0 ? static_cast<double>(*outputRate) / sourceRate : 1.0;
 
     std::vector<float> samples;

@@ -46,6 +46,11 @@ ClickSettings inRange(const ClickSettings& s) {
                          s.subdivisionLevel, s.firstBeatSeconds, s.fromFileStart, s.referenceTrackID);
 }
 
+// The count-in's length, no longer than a sound made from a document alone may be.
+double countInSeconds(const ClickSettings& settings, std::int64_t bars) {
+    return std::min(ClickGrid::countInSeconds(settings, bars), maxSynthesizedSeconds);
+}
+
 double levelOf(ClickTick::Kind kind, const ClickSettings& settings) {
     switch (kind) {
     case ClickTick::Kind::accent: return settings.accentLevel;
@@ -108,7 +113,7 @@ PCMBuffer ClickSynth::buffer(const ClickSettings& settings, const std::vector<So
 }
 
 std::int64_t ClickSynth::countInFrames(const ClickSettings& settings, std::int64_t bars, double sampleRate) {
-    return roundedSampleCount(sampleRate * ClickGrid::countInSeconds(inRange(settings), bars));
+    return roundedSampleCount(sampleRate * countInSeconds(inRange(settings), bars));
 }
 
 PCMBuffer ClickSynth::countInBuffer(const ClickSettings& settings, std::int64_t bars, double sampleRate) {
@@ -116,7 +121,7 @@ PCMBuffer ClickSynth::countInBuffer(const ClickSettings& settings, std::int64_t 
     beatsOnly.subdivision = 1;
     std::vector<float> samples(static_cast<std::size_t>(countInFrames(beatsOnly, bars, sampleRate)));
     if (!samples.empty()) {
-        const double seconds = ClickGrid::countInSeconds(beatsOnly, bars);
+        const double seconds = countInSeconds(beatsOnly, bars);
         render(beatsOnly, ClickGrid::ticksAtConstantTempo(beatsOnly, seconds, 0.0), sampleRate, samples);
     }
     return PCMBuffer(sampleRate, 1, std::move(samples));

@@ -36,7 +36,7 @@ public:
     static PCMBuffer buffer(const ClickSettings& settings, const std::vector<SongMarker>& markers,
                             double durationSeconds, double sampleRate);
     /// Frames of a count-in of that many bars at the settings' tempo and metre;
-    /// 0 for a negative count.
+    /// 0 for a negative count. A count-in lasts at most `maxSynthesizedSeconds`.
     static std::int64_t countInFrames(const ClickSettings& settings, std::int64_t bars, double sampleRate);
     /// The count-in's clicks from an accent at frame 0, without subdivisions and
     /// without the song's tempo changes.

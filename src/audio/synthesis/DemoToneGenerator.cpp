@@ -45,7 +45,8 @@ PCMBuffer DemoToneGenerator::buffer(const TrackDefinition& track, double duratio
 
 PCMBuffer DemoToneGenerator::buffer(std::string_view trackName, bool stereo, double durationSeconds,
                                     double sampleRate) {
-    const std::int64_t frames = std::max<std::int64_t>(truncatedSampleCount(durationSeconds * sampleRate), 1);
+    const double seconds = std::min(durationSeconds, maxSynthesizedSeconds);
+    const std::int64_t frames = std::max<std::int64_t>(truncatedSampleCount(seconds * sampleRate), 1);
     const std::int64_t ramp = truncatedSampleCount(sampleRate * rampSeconds);
     const double pitch = frequency(trackName);
     const std::size_t channels = stereo ? 2 : 1;

@@ -15,7 +15,8 @@ class DemoToneGenerator {
 public:
     /// The tone of a track by its name, in stereo for a stereo audio track.
     static PCMBuffer buffer(const TrackDefinition& track, double durationSeconds, double sampleRate);
-    /// At least one frame; two channels for a stereo track, the left at 0.85 of the right.
+    /// At least one frame and at most `maxSynthesizedSeconds`; two channels for a
+    /// stereo track, the left at 0.85 of the right.
     static PCMBuffer buffer(std::string_view trackName, bool stereo, double durationSeconds, double sampleRate);
 };
 

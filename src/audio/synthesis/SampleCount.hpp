@@ -12,6 +12,12 @@ namespace cadenzio {
 /// stereo); longer requests are cut there instead of overflowing.
 inline constexpr std::int64_t maxSynthesizedSamples = std::int64_t{1} << 32;
 
+/// The longest sound made from what a document says alone (a count-in, a
+/// placeholder tone, the clicks of a song without media): an hour, the longest
+/// click-only song or pause the editors make. Clicks that follow decoded media are
+/// bounded by that media instead.
+inline constexpr double maxSynthesizedSeconds = 3600;
+
 inline std::int64_t truncatedSampleCount(double samples) {
     if (!(samples >= 1)) return 0;
     if (samples >= static_cast<double>(maxSynthesizedSamples)) return maxSynthesizedSamples;

@@ -1,5 +1,8 @@
 #include "core/io/AtomicFile.hpp"
 
+#include "core/io/FileHandle.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,6 +32,15 @@ bool writeAll(int fd, std::string_view bytes) {
 
 FileError FileError::fromErrno(const std::filesystem::path& path, const char* action, int error) {
     return FileError(path, std::string("Could not ") + action + " " + path.string() + ": " + std::strerror(error));
+}
+
+FileError FileError::notARegularFile(const std::filesystem::path& path) {
+    return FileError(path, "Could not open " + path.string() + ": it is not a regular file");
+}
+
+FileError FileError::tooLarge(const std::filesystem::path& path, std::uint64_t limit) {
+    return FileError(path,
+                     "Could not read " + path.string() + ": it is larger than " + std::to_string(limit) + " bytes");
 }
 
 void syncFolder(const std::filesystem::path& folder) {
@@ -74,26 +86,23 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     syncFolder(folder);
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        failWithErrno(path, "read", errno);
-    }
-    std::string content;
-    char buffer[65536];
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
+    std::optional<FileHandle> file = FileHandle::openForReadingIfPresent(path);
+    if (!file) return std::nullopt;
+    const std::uint64_t size = file->size();
+    if (size > maxBytes) throw FileError::tooLarge(path, maxBytes);
+    // One byte of room beyond the size tells a file that grew while it was read.
+    std::string content(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            failWithErrno(path, "read", error);
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        auto* into = reinterpret_cast<std::uint8_t*>(content.data()) + filled;
+        const std::size_t got = file->readUpTo({into, content.size() - filled});
+        filled += got;
+        if (filled < content.size()) break;
+        if (content.size() > maxBytes) throw FileError::tooLarge(path, maxBytes);
+        content.resize(std::min<std::uint64_t>(content.size() * 2, maxBytes + 1));
     }
-    ::close(fd);
+    content.resize(filled);
     return content;
 }
 

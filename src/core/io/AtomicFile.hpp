@@ -2,6 +2,7 @@
 // a temporary file in the same folder, flushed to disk, then renamed over the target.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,10 @@ public:
         : std::runtime_error(message), path_(std::move(path)) {}
     /// "Could not <action> <path>: <the system's text for the error number>".
     static FileError fromErrno(const std::filesystem::path& path, const char* action, int error);
+    /// "Could not open <path>: it is not a regular file".
+    static FileError notARegularFile(const std::filesystem::path& path);
+    /// "Could not read <path>: it is larger than <limit> bytes".
+    static FileError tooLarge(const std::filesystem::path& path, std::uint64_t limit);
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -39,7 +44,13 @@ void syncFolder(const std::filesystem::path& folder);
 /// Writes all bytes to the descriptor, retrying short writes and interruptions; false on an error.
 bool writeAll(int fd, std::string_view bytes);
 
-/// The whole file, or no value when it does not exist; throws FileError on other failures.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+/// The size bound of a file read whole: far above any real document, settings
+/// file, device store or MIDI file.
+inline constexpr std::uint64_t maxWholeFileBytes = std::uint64_t{64} << 20;
+
+/// The whole file, or no value when it does not exist. Throws FileError on other
+/// failures, for anything but a regular file (or a link to one) and for a file
+/// larger than `maxBytes`.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes = maxWholeFileBytes);
 
 } // namespace cadenzio

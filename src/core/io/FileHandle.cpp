@@ -19,9 +19,37 @@ FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const 
     return FileHandle(descriptor, path);
 }
 
-FileHandle FileHandle::openForReading(const std::filesystem::path& path) { return open(path, O_RDONLY, "open"); }
+std::optional<FileHandle> FileHandle::openRegular(const std::filesystem::path& path, int flags, bool absentIsNone) {
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        if (absentIsNone && errno == ENOENT) return std::nullopt;
+        throw FileError::fromErrno(path, "open", errno);
+    }
+    FileHandle file(descriptor, path);
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) throw FileError::fromErrno(path, "open", errno);
+    if (!S_ISREG(info.st_mode)) throw FileError::notARegularFile(path);
+    // Only the open had to be non-blocking; reads of a regular file never are.
+    const int status = ::fcntl(descriptor, F_GETFL);
+    if (status < 0 || ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0)
+        throw FileError::fromErrno(path, "open", errno);
+    return file;
+}
 
-FileHandle FileHandle::openForUpdating(const std::filesystem::path& path) { return open(path, O_RDWR, "open"); }
+FileHandle FileHandle::openForReading(const std::filesystem::path& path) {
+    return std::move(*openRegular(path, O_RDONLY, false));
+}
+
+std::optional<FileHandle> FileHandle::openForReadingIfPresent(const std::filesystem::path& path) {
+    return openRegular(path, O_RDONLY, true);
+}
+
+FileHandle FileHandle::openForUpdating(const std::filesystem::path& path) {
+    return std::move(*openRegular(path, O_RDWR, false));
+}
 
 FileHandle FileHandle::createNew(const std::filesystem::path& path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL, "create");
@@ -61,7 +89,8 @@ std::uint64_t FileHandle::position() const {
 
 void FileHandle::seek(std::uint64_t offset) {
     if (offset > static_cast<std::uint64_t>(INT64_MAX)) throw FileError::fromErrno(path_, "seek in", EINVAL);
-    if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) throw FileError::fromErrno(path_, "seek in", errno);
+    if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        throw FileError::fromErrno(path_, "seek in", errno);
 }
 
 std::uint64_t FileHandle::seekToEnd() {

@@ -1,11 +1,14 @@
 // One open file of the operating system that closes itself. Reads and writes
 // retry short transfers and interruptions; every failure throws FileError
-// naming the file.
+// naming the file. Files opened for reading or updating are regular files only
+// (a symbolic link to one is fine): a FIFO, a device or a folder is refused on
+// the opened descriptor, and opening never waits for a FIFO's other end.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 namespace cadenzio {
@@ -13,6 +16,8 @@ namespace cadenzio {
 class FileHandle {
 public:
     static FileHandle openForReading(const std::filesystem::path& path);
+    /// Same, but none when nothing exists at the path (a dangling link included).
+    static std::optional<FileHandle> openForReadingIfPresent(const std::filesystem::path& path);
     /// Reading and writing an existing file, without truncating it.
     static FileHandle openForUpdating(const std::filesystem::path& path);
     /// A new file for writing; fails when something already exists at the path.
@@ -46,6 +51,9 @@ public:
 private:
     FileHandle(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
     static FileHandle open(const std::filesystem::path& path, int flags, const char* action);
+    /// Opens without blocking and refuses anything but a regular file; none for ENOENT
+    /// when `absentIsNone`.
+    static std::optional<FileHandle> openRegular(const std::filesystem::path& path, int flags, bool absentIsNone);
 
     int descriptor_ = -1;
     std::filesystem::path path_;

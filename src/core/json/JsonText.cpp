@@ -143,6 +143,29 @@ void writeValue(std::string& out, const JsonValue& value, JsonStyle style, int d
     }
 }
 
+/// True when no array or object of the text lies deeper than the limit. Brackets
+/// inside strings do not count; malformed text is left to the parser.
+bool nestsWithinLimit(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJsonNesting) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string writeJsonText(const JsonValue& value, JsonStyle style) {
@@ -152,6 +175,10 @@ std::string writeJsonText(const JsonValue& value, JsonStyle style) {
 }
 
 JsonValue parseJsonText(std::string_view text) {
+    if (!nestsWithinLimit(text))
+        throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
+                                "The given data was not valid JSON. It is nested deeper than " +
+                                    std::to_string(maxJsonNesting) + " levels.");
     try {
         return JsonValue::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& error) {

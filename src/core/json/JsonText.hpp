@@ -17,7 +17,13 @@ enum class JsonStyle {
 /// Writes a value as UTF-8 text. Integral numbers are written without a fraction.
 std::string writeJsonText(const JsonValue& value, JsonStyle style = JsonStyle::compact);
 
-/// Parses UTF-8 JSON text; throws JsonDecodingError (dataCorrupted) on malformed text.
+/// The deepest nesting of arrays and objects that text may have: far beyond any
+/// document, settings file or message, and shallow enough that nothing that walks
+/// a value recursively can run out of stack or write quadratic indentation.
+inline constexpr int maxJsonNesting = 128;
+
+/// Parses UTF-8 JSON text; throws JsonDecodingError (dataCorrupted) on malformed
+/// text and on text nested deeper than `maxJsonNesting`.
 JsonValue parseJsonText(std::string_view text);
 
 } // namespace cadenzio

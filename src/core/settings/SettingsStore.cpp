@@ -27,16 +27,12 @@ std::shared_ptr<SettingsStore>& standardSlot() {
 }
 
 JsonValue loadValues(const std::filesystem::path& path) {
-    std::optional<std::string> text;
     try {
-        text = readWholeFile(path);
-    } catch (const FileError&) {
-        return JsonValue::object();
-    }
-    if (!text) return JsonValue::object();
-    try {
+        const std::optional<std::string> text = readWholeFile(path);
+        if (!text) return JsonValue::object();
         JsonValue values = parseJsonText(*text);
         if (values.is_object()) return values;
+    } catch (const FileError&) {
     } catch (const JsonDecodingError&) {
     }
     // Keep what cannot be read for the user to inspect, rather than overwrite it.

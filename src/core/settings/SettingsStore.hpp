@@ -18,8 +18,10 @@ class SettingsStore {
 public:
     /// A store that lives only as long as the process (tests).
     static std::shared_ptr<SettingsStore> inMemory();
-    /// A store backed by the given JSON file. An unreadable file is kept aside as
-    /// "<name>.unreadable" and the store starts empty.
+    /// A store backed by the given JSON file. A file that cannot be read (not a
+    /// regular file, larger than `maxWholeFileBytes`, not a JSON object, nested
+    /// deeper than `maxJsonNesting`) is kept aside as "<name>.unreadable" and the
+    /// store starts empty.
     static std::shared_ptr<SettingsStore> file(std::filesystem::path path);
     /// The file of a domain: $XDG_CONFIG_HOME/Cadenzio/<domain>.json.
     static std::filesystem::path domainFile(std::string_view domain);

@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace cadenzio {
 namespace {
@@ -49,37 +52,37 @@ std::string encoded(const T& value) {
     return writeJsonText(encodeJson(value), JsonStyle::prettySorted);
 }
 
-/// Leaves a file that already holds exactly these bytes untouched, so that it keeps
-/// its modification time; otherwise replaces it atomically. A file that cannot be
-/// read for the comparison is simply written again.
-void writeIfChanged(const fs::path& path, const std::string& bytes) {
+/// The file's bytes, or none when it cannot be read.
+std::optional<std::string> bytesIfReadable(const fs::path& path) {
     try {
-        if (readWholeFile(path) == bytes) return;
+        return readWholeFile(path);
     } catch (const FileError&) {
+        return std::nullopt;
     }
+}
+
+/// Leaves a file that already holds exactly these bytes untouched, so that it keeps
+/// its modification time; otherwise replaces it atomically (a link at the path is
+/// replaced, never written through). `existing` is what the file holds now, none
+/// when it is missing or unreadable.
+void writeIfChanged(const fs::path& path, const std::string& bytes, const std::optional<std::string>& existing) {
+    if (existing == bytes) return;
     writeFileAtomically(path, bytes, {.createParents = false});
 }
 
-/// Removes the song or playlist files whose name is not "<kept id>.json".
-void removeOrphanJSONFiles(const fs::path& folder, const std::set<std::string>& keepingStemIDs) {
-    for (const fs::path& entry : jsonEntries(folder)) {
-        const std::string name = entry.filename().string();
-        if (keepingStemIDs.contains(std::string(FileNameParts::split(name).base))) continue;
-        std::error_code error;
-        fs::remove_all(entry, error);
-        if (error) throw FileError::fromErrno(entry, "remove", error.value());
-    }
+void writeIfChanged(const fs::path& path, const std::string& bytes) {
+    writeIfChanged(path, bytes, bytesIfReadable(path));
 }
 
-/// One "<id>.json" per item in the folder, and no other "json" file.
-template <class T>
-void writeItemFiles(const fs::path& folder, const std::vector<T>& items) {
-    createFolder(folder);
-    std::set<std::string> ids;
-    for (const T& item : items) ids.insert(item.id.string());
-    removeOrphanJSONFiles(folder, ids);
-    for (const T& item : items)
-        writeIfChanged(folder / (item.id.string() + "." + std::string(kJsonExtension)), encoded(item));
+/// Refuses a folder of the show that leads out of it through a symbolic link, so
+/// that nothing is written or removed outside the show folder.
+void requireInside(const fs::path& showFolder, const fs::path& folder) {
+    std::error_code error;
+    const fs::path root = fs::canonical(showFolder, error);
+    const fs::path resolved = error ? fs::path() : fs::canonical(folder, error);
+    if (error) throw FileError::fromErrno(folder, "write into", error.value());
+    if (std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end()).first != root.end())
+        throw FileError(folder, "Could not write into " + folder.string() + ": it leads out of the show folder");
 }
 
 template <class T>
@@ -99,15 +102,150 @@ std::optional<T> readIfPresent(const fs::path& path) {
     return decodeFile<T>(path, *text);
 }
 
-/// The values of every "json" file in the folder, in listing order; any file that
-/// cannot be read or decoded fails the whole read.
+/// A song or playlist file and the id and title of what it holds.
+struct HeldItem {
+    fs::path path;
+    Uuid id;
+    std::string title;
+};
+
 template <class T>
-std::vector<T> readItemFiles(const fs::path& folder) {
-    std::vector<T> items;
+HeldItem heldItem(const fs::path& path, const T& item) {
+    if constexpr (std::is_same_v<T, Song>)
+        return {path, item.id, item.title};
+    else
+        return {path, item.id, {}};
+}
+
+/// The positions of the files in the order the reader takes them: songs by title
+/// (files of titles that compare equal as listed), playlists as listed.
+template <class T>
+std::vector<std::size_t> readingOrder(const std::vector<HeldItem>& held) {
+    std::vector<std::size_t> order(held.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if constexpr (std::is_same_v<T, Song>) {
+        const LocalizedStandardOrder titleOrder(Loc::language().rawValue(), LocalizedStandardOrder::DigitRuns::asText);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return titleOrder(held[a].title, held[b].title); });
+    }
+    return order;
+}
+
+/// Of files that hold the same item, the one taken first is used; each later one
+/// is "shadowed" by it and is never written or removed.
+struct Shadowing {
+    std::map<Uuid, fs::path> usedFile;       ///< the file each item is read from
+    std::map<fs::path, fs::path> shadowedBy; ///< shadowed file → the file used instead
+};
+
+Shadowing shadowing(const std::vector<HeldItem>& held, const std::vector<std::size_t>& readingOrder) {
+    Shadowing result;
+    for (const std::size_t i : readingOrder) {
+        const auto [used, isFirst] = result.usedFile.emplace(held[i].id, held[i].path);
+        if (!isFirst) result.shadowedBy.emplace(held[i].path, used->second);
+    }
+    return result;
+}
+
+/// "<id>.json" in the folder.
+fs::path itemFile(const fs::path& folder, const Uuid& id) {
+    return folder / (id.string() + "." + std::string(kJsonExtension));
+}
+
+/// Writes one file per item: "<id>.json", except where that file holds a shadowed
+/// copy of an item; the item is then written back to the file it was read from.
+/// Removes the other "json" files, but never a shadowed one, so that no copy of an
+/// item is lost that the save did not write back.
+template <class T>
+void writeItemFiles(const fs::path& showFolder, const fs::path& folder, const std::vector<T>& items) {
+    createFolder(folder);
+    requireInside(showFolder, folder);
+    std::map<Uuid, std::string> encodedItems;
+    std::map<fs::path, const T*> namedAfter;
+    for (const T& item : items) {
+        encodedItems.insert_or_assign(item.id, encoded(item));
+        namedAfter.insert_or_assign(itemFile(folder, item.id), &item);
+    }
+
+    // What each file holds now; a file whose bytes are those of the item it is
+    // named after is taken unread.
+    std::map<fs::path, std::optional<std::string>> existing;
+    std::vector<HeldItem> held;
+    for (const fs::path& entry : jsonEntries(folder)) {
+        const std::optional<std::string>& bytes = existing[entry] = bytesIfReadable(entry);
+        if (!bytes) continue;
+        const auto named = namedAfter.find(entry);
+        if (named != namedAfter.end() && encodedItems.at(named->second->id) == *bytes) {
+            held.push_back(heldItem(entry, *named->second));
+            continue;
+        }
+        try {
+            held.push_back(heldItem(entry, decodeJson<T>(parseJsonText(*bytes))));
+        } catch (const JsonDecodingError&) {
+        }
+    }
+    const Shadowing shadows = shadowing(held, readingOrder<T>(held));
+
+    std::map<Uuid, fs::path> targets;
+    std::set<fs::path> written;
+    for (const auto& [id, bytes] : encodedItems) {
+        fs::path target = itemFile(folder, id);
+        if (shadows.shadowedBy.contains(target)) {
+            const auto source = shadows.usedFile.find(id);
+            if (source == shadows.usedFile.end())
+                throw FileError(target, "Could not write " + target.string() + ": it holds another copy of an item");
+            target = source->second;
+        }
+        written.insert(target);
+        targets.emplace(id, std::move(target));
+    }
+    for (const auto& [entry, bytes] : existing) {
+        if (written.contains(entry) || shadows.shadowedBy.contains(entry)) continue;
+        std::error_code error;
+        fs::remove_all(entry, error);
+        if (error) throw FileError::fromErrno(entry, "remove", error.value());
+    }
+    for (const T& item : items) {
+        const fs::path& target = targets.at(item.id);
+        const auto known = existing.find(target);
+        writeIfChanged(target, encodedItems.at(item.id), known == existing.end() ? std::nullopt : known->second);
+    }
+}
+
+/// The items of every "json" file in the folder in the reader's order, one per
+/// id: of files that hold the same item the first is used, and a notice names
+/// the other. Any file that cannot be read or decoded fails the whole read.
+template <class T>
+std::vector<T> readItemFiles(const fs::path& folder, std::vector<std::string>& notices) {
+    std::vector<T> listed;
+    std::vector<HeldItem> held;
     for (const fs::path& entry : jsonEntries(folder)) {
         std::optional<T> item = readIfPresent<T>(entry);
         if (!item) throw FileError::fromErrno(entry, "read", ENOENT);
-        items.push_back(std::move(*item));
+        held.push_back(heldItem(entry, *item));
+        listed.push_back(std::move(*item));
+    }
+    const std::vector<std::size_t> order = readingOrder<T>(held);
+    const Shadowing shadows = shadowing(held, order);
+    std::vector<T> items;
+    std::map<Uuid, std::string> usedTitles;
+    for (const std::size_t i : order) {
+        const auto shadowed = shadows.shadowedBy.find(held[i].path);
+        if (shadowed == shadows.shadowedBy.end()) {
+            usedTitles.emplace(held[i].id, held[i].title);
+            items.push_back(std::move(listed[i]));
+            continue;
+        }
+        const std::string used = shadowed->second.filename().string();
+        const std::string kept = held[i].path.filename().string();
+        if constexpr (std::is_same_v<T, Song>)
+            notices.push_back(L("The files “%@” and “%@” hold the same song “%@”. The first is used; the other is "
+                                "kept as it is.",
+                                used, kept, usedTitles.at(held[i].id)));
+        else
+            notices.push_back(L("The files “%@” and “%@” hold the same playlist. The first is used; the other is "
+                                "kept as it is.",
+                                used, kept));
     }
     return items;
 }
@@ -133,14 +271,16 @@ void ShowBundleIO::save(const ShowDocument& document, const fs::path& folder) {
     songs.reserve(document.songs.size());
     for (const Song& song : document.songs)
         songs.push_back(ShowGroupDefaults::stripLegacySongGroups(song, document.groups));
-    writeItemFiles(folder / ShowBundlePaths::songsDirectory, songs);
-    writeItemFiles(folder / ShowBundlePaths::playlistsDirectory, document.playlists);
+    writeItemFiles(folder, folder / ShowBundlePaths::songsDirectory, songs);
+    writeItemFiles(folder, folder / ShowBundlePaths::playlistsDirectory, document.playlists);
 
     createFolder(mediaDirectory(folder));
     createFolder(folder / ShowBundlePaths::automationDirectory);
 }
 
-ShowDocument ShowBundleIO::load(const fs::path& folder) {
+ShowDocument ShowBundleIO::load(const fs::path& folder) { return loadWithNotices(folder).document; }
+
+ShowBundleIO::Loaded ShowBundleIO::loadWithNotices(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) throw ShowBundleIOError::invalidBundle();
 
@@ -151,17 +291,16 @@ ShowDocument ShowBundleIO::load(const fs::path& folder) {
     if (auto network = readIfPresent<NetworkSettings>(folder / ShowBundlePaths::network))
         manifest->network = std::move(*network);
 
-    std::vector<Song> songs = readItemFiles<Song>(folder / ShowBundlePaths::songsDirectory);
-    const LocalizedStandardOrder titleOrder(Loc::language().rawValue(), LocalizedStandardOrder::DigitRuns::asText);
-    std::stable_sort(songs.begin(), songs.end(),
-                     [&titleOrder](const Song& a, const Song& b) { return titleOrder(a.title, b.title); });
-    std::vector<Playlist> playlists = readItemFiles<Playlist>(folder / ShowBundlePaths::playlistsDirectory);
+    std::vector<std::string> notices;
+    std::vector<Song> songs = readItemFiles<Song>(folder / ShowBundlePaths::songsDirectory, notices);
+    std::vector<Playlist> playlists = readItemFiles<Playlist>(folder / ShowBundlePaths::playlistsDirectory, notices);
     std::vector<TrackGroup> groups =
         readIfPresent<std::vector<TrackGroup>>(folder / ShowBundlePaths::groups).value_or(std::vector<TrackGroup>{});
 
     auto migrated = ShowGroupDefaults::migrateLegacyGroups(std::move(groups), std::move(songs));
-    return ShowDocument{std::move(*manifest), std::move(migrated.groups), std::move(migrated.songs),
-                        std::move(playlists)};
+    return {
+        ShowDocument{std::move(*manifest), std::move(migrated.groups), std::move(migrated.songs), std::move(playlists)},
+        std::move(notices)};
 }
 
 std::set<std::string> ShowBundleIO::referencedMediaRelativePaths(const ShowDocument& document) {
@@ -194,6 +333,7 @@ void ShowBundleIO::copyReferencedMedia(const fs::path& sourceFolder, const fs::p
         // Copying a file onto itself would first delete the only copy.
         if (fs::equivalent(*from, *to, error)) continue;
         createFolder(to->parent_path());
+        requireInside(destinationFolder, to->parent_path());
         fs::remove_all(*to, error);
         if (error) throw FileError::fromErrno(*to, "remove", error.value());
         if (!fs::copy_file(*from, *to, error)) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cadenzio {
 
@@ -27,15 +28,28 @@ struct ShowBundleIO {
 
     /// Writes the document into the folder (created when missing). Each JSON file is
     /// replaced atomically, and only when its bytes change; song and playlist files of
-    /// songs and playlists the document no longer has are removed. Media are never
-    /// touched. Throws FileError or JsonEncodingError; files written before a
-    /// failure stay written.
+    /// songs and playlists the document no longer has are removed, but never a file
+    /// holding a copy of a song or playlist that another file holds as well and that
+    /// the reader does not use. Nothing is written through a link that leads out of
+    /// the folder. Media are never touched. Throws FileError or JsonEncodingError;
+    /// files written before a failure stay written.
     static void save(const ShowDocument& document, const std::filesystem::path& folder);
 
-    /// Reads the folder back into a document, songs in title order. Throws
+    /// Reads the folder back into a document, songs in title order. Only regular
+    /// files (or links to them) are read, none larger than `maxWholeFileBytes`. Throws
     /// ShowBundleIOError, FileError, or ShowBundleDecodingError naming the damaged file.
     /// Never writes anything.
     static ShowDocument load(const std::filesystem::path& folder);
+
+    struct Loaded {
+        ShowDocument document;
+        /// Texts for the operator about what the folder holds beyond the document:
+        /// a song or playlist that two files hold (the first in reading order is
+        /// used; the other file is kept, and no save removes or overwrites it).
+        std::vector<std::string> notices;
+    };
+    /// `load`, with the notices about the folder.
+    static Loaded loadWithNotices(const std::filesystem::path& folder);
 
     /// Every media path the document refers to, as stored (relative to "media").
     static std::set<std::string> referencedMediaRelativePaths(const ShowDocument& document);

@@ -2,12 +2,14 @@
 
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
+#include "core/io/SafeRelativePath.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
 #include "core/showfiles/ShowPackageRecords.hpp"
 #include "core/text/UnicodeText.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace cadenzio {
 namespace {
@@ -44,19 +46,12 @@ fs::path createRoot(const fs::path& destination) {
 }
 
 /// The file inside the root that a stored path names; refuses a path that is empty,
-/// absolute, or has an empty, "." or ".." component.
+/// absolute, has an empty, "." or ".." component, or holds a NUL (which would cut
+/// the name short, so that the entry lands under another name).
 fs::path safeDestination(const std::string& path, const fs::path& root) {
-    if (path.empty() || path.front() == '/') throw ShowPackageError::unsafePath(path);
-    fs::path target = root;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = path.find('/', start);
-        const std::string_view component = std::string_view(path).substr(start, end - start);
-        if (component.empty() || component == "." || component == "..") throw ShowPackageError::unsafePath(path);
-        target /= component;
-        if (end == std::string::npos) return target;
-        start = end + 1;
-    }
+    std::optional<fs::path> target = SafeRelativePath::join(root, path);
+    if (!target) throw ShowPackageError::unsafePath(path);
+    return std::move(*target);
 }
 
 /// An empty file at the target, its folders created, open for writing.
@@ -73,7 +68,8 @@ void report(const ShowPackage::Progress& progress, double fraction) {
 /// Entries in file order. A writer never lets two entries share bytes, so entries that
 /// overlap can only be crafted, for instance to extract one stored file many times over.
 std::vector<Entry> entriesInFileOrder(std::vector<Entry> entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
     for (std::size_t i = 1; i < entries.size(); ++i)
         if (entries[i].offset < entries[i - 1].offset + entries[i - 1].length) throw ShowPackageError::corrupted();
     return entries;
@@ -124,7 +120,8 @@ void unpackLegacy(const fs::path& packagePath, const fs::path& destination, cons
         const auto record = next();
         if (record.empty()) throw ShowPackageError::corrupted();
         if (record[0] == kLegacyEndRecord) {
-            if (record.size() != 5 || Format::readUInt32(record.data() + 1) != files) throw ShowPackageError::corrupted();
+            if (record.size() != 5 || Format::readUInt32(record.data() + 1) != files)
+                throw ShowPackageError::corrupted();
             report(progress, 1.0);
             return;
         }

@@ -19,7 +19,7 @@ void readContainer(const TagFile& file, TagByteView head, AudioTagReader::Collec
     TagByteView looked = head;
     if (bytesAre(head, 0, "ID3")) {
         const std::uint64_t size = syncsafe(head, 6);
-        if (size <= maxId3TagSize) Id3TagReader::id3v2(file.read(0, 10 + size), collector);
+        if (size <= maxId3TagSize) Id3TagReader::id3v2(file, 0, 10 + size, collector);
         flacOffset = 10 + size;
         afterId3 = file.read(flacOffset, 12);
         looked = afterId3;

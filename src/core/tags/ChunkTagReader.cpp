@@ -16,9 +16,10 @@ constexpr int maxChunkHeaders = 1024;
 enum class SizeOrder { littleEndian, bigEndian };
 
 // Walks the chunks that follow the 12-byte file header and hands each chunk that
-// `wanted` accepts, and that is at most 16 MiB, to `read` with its bytes.
+// `wanted` accepts, and that is at most 16 MiB, to `read` with the offset and size
+// of its contents.
 void walkChunks(const TagFile& file, SizeOrder order, const std::function<bool(const std::string&)>& wanted,
-                const std::function<void(const std::string&, TagByteView)>& read) {
+                const std::function<void(const std::string&, std::uint64_t, std::uint64_t)>& read) {
     std::uint64_t p = 12;
     for (int chunk = 0; chunk < maxChunkHeaders; ++chunk) {
         if (p + 8 > file.size()) return;
@@ -26,7 +27,7 @@ void walkChunks(const TagFile& file, SizeOrder order, const std::function<bool(c
         if (header.size() < 8) return;
         const std::string id = TagText::latin1(TagByteView(header).first(4));
         const std::uint64_t size = order == SizeOrder::littleEndian ? le32(header, 4) : be32(header, 4);
-        if (size <= maxTagBlockBytes && wanted(id)) read(id, file.read(p + 8, size));
+        if (size <= maxTagBlockBytes && wanted(id)) read(id, p + 8, size);
         p += 8 + size + (size & 1);
     }
 }
@@ -54,11 +55,11 @@ void infoList(TagByteView list, AudioTagReader::Collector& collector) {
 void ChunkTagReader::riff(const TagFile& file, AudioTagReader::Collector& collector) {
     walkChunks(
         file, SizeOrder::littleEndian, [](const std::string& id) { return id == "LIST" || isId3Chunk(id); },
-        [&](const std::string& id, TagByteView bytes) {
+        [&](const std::string& id, std::uint64_t offset, std::uint64_t size) {
             if (isId3Chunk(id)) {
-                Id3TagReader::id3v2(bytes, collector);
+                Id3TagReader::id3v2(file, offset, size, collector);
             } else {
-                infoList(bytes, collector);
+                infoList(file.read(offset, size), collector);
             }
         });
 }
@@ -67,11 +68,11 @@ void ChunkTagReader::aiff(const TagFile& file, AudioTagReader::Collector& collec
     const auto& textChunks = TagTables::aiffChunks();
     walkChunks(
         file, SizeOrder::bigEndian, [&](const std::string& id) { return isId3Chunk(id) || textChunks.contains(id); },
-        [&](const std::string& id, TagByteView bytes) {
+        [&](const std::string& id, std::uint64_t offset, std::uint64_t size) {
             if (isId3Chunk(id)) {
-                Id3TagReader::id3v2(bytes, collector);
+                Id3TagReader::id3v2(file, offset, size, collector);
             } else {
-                collector.add(textChunks.at(id), TagText::utf8UpToNul(bytes));
+                collector.add(textChunks.at(id), TagText::utf8UpToNul(file.read(offset, size)));
             }
         });
 }

@@ -5,6 +5,7 @@
 #include "core/tags/TagText.hpp"
 #include "core/text/Format.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,87 @@ std::optional<TagBytes> frameData(int version, std::uint8_t flags, TagByteView d
     return TagBytes(data.begin(), data.end());
 }
 
+// A tag body held in memory.
+class BodyInMemory {
+public:
+    explicit BodyInMemory(TagByteView bytes) : bytes_(bytes) {}
+    std::uint64_t size() const { return bytes_.size(); }
+    TagByteView view(std::uint64_t at, std::uint64_t count) const {
+        return bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+    }
+
+private:
+    TagByteView bytes_;
+};
+
+// A tag body read from the file as the walk asks for it, in windows, so that a
+// frame stepped over is never read. A view lasts until the next one is asked for.
+class BodyInFile {
+public:
+    BodyInFile(const TagFile& file, std::uint64_t start, std::uint64_t size)
+        : file_(file), start_(start), size_(size) {}
+    std::uint64_t size() const { return size_; }
+    /// Fewer bytes than asked for only when reading the file fails.
+    TagByteView view(std::uint64_t at, std::uint64_t count) {
+        if (at < windowAt_ || at - windowAt_ + count > window_.size()) {
+            windowAt_ = at;
+            window_ = file_.read(start_ + at, std::min(std::max(count, windowBytes), size_ - at));
+        }
+        const TagByteView window(window_);
+        const auto from = static_cast<std::size_t>(at - windowAt_);
+        return window.subspan(from, std::min<std::size_t>(static_cast<std::size_t>(count), window.size() - from));
+    }
+
+private:
+    static constexpr std::uint64_t windowBytes = 65536;
+    const TagFile& file_;
+    std::uint64_t start_;
+    std::uint64_t size_;
+    TagBytes window_;
+    std::uint64_t windowAt_ = 0;
+};
+
+// Only text frames, user-defined text and comments can give a tag.
+bool mayGiveATag(std::string_view id) { return id.starts_with('T') || id == "COMM" || id == "COM"; }
+
+// The frames of a tag body of the given version and header flags.
+template <class Body>
+void walkFrames(Body& body, int version, std::uint8_t flags, AudioTagReader::Collector& collector) {
+    const std::size_t headerSize = version == 2 ? 6 : 10;
+    const std::size_t idSize = version == 2 ? 3 : 4;
+    std::uint64_t p = 0;
+    if (version >= 3 && (flags & extendedHeaderFlag) && body.size() >= 4) {
+        const TagByteView extended = body.view(0, 4);
+        if (extended.size() < 4) return;
+        p = version == 3 ? std::uint64_t{be32(extended, 0)} + 4 : syncsafe(extended, 0);
+    }
+    while (p + headerSize <= body.size()) {
+        const TagByteView header = body.view(p, headerSize);
+        if (header.size() < headerSize || header[0] == 0) break;
+        const std::string id = TagText::latin1(header.first(idSize));
+        const std::uint64_t size = version == 2   ? be24(header, 3)
+                                   : version == 3 ? be32(header, 4)
+                                                  : syncsafe(header, 4);
+        const std::uint8_t frameFlags = version == 2 ? 0 : header[9];
+        const std::uint64_t dataStart = p + headerSize;
+        if (body.size() - dataStart < size) break;
+        p = dataStart + size;
+        if (!mayGiveATag(id)) continue;
+        const TagByteView raw = body.view(dataStart, size);
+        if (raw.size() < size) break;
+        const std::optional<TagBytes> data = frameData(version, frameFlags, raw);
+        if (data) Id3TagReader::id3Frame(id, *data, collector);
+    }
+}
+
+// The body of an unsynchronised tag of version 2.2 or 2.3, whose frames can only be
+// found once the whole body is resynchronised.
+void unsynchronisedBody(TagByteView bytes, int version, std::uint8_t flags, AudioTagReader::Collector& collector) {
+    const TagBytes resynchronised = TagText::removeUnsync(bytes);
+    BodyInMemory body(resynchronised);
+    walkFrames(body, version, flags, collector);
+}
+
 std::string v1Field(TagByteView tag, std::size_t start, std::size_t length) {
     TagByteView field = tag.subspan(start, length);
     std::size_t end = 0;
@@ -47,39 +129,24 @@ std::string v1Field(TagByteView tag, std::size_t start, std::size_t length) {
 
 } // namespace
 
-void Id3TagReader::id3v2(TagByteView tag, AudioTagReader::Collector& collector) {
-    if (tag.size() < 10 || !bytesAre(tag, 0, "ID3")) return;
-    const int version = tag[3];
+void Id3TagReader::id3v2(const TagFile& file, std::uint64_t offset, std::uint64_t length,
+                         AudioTagReader::Collector& collector) {
+    if (offset >= file.size()) return;
+    length = std::min(length, file.size() - offset);
+    const TagBytes header = file.read(offset, 10);
+    if (header.size() < 10 || length < 10 || !bytesAre(header, 0, "ID3")) return;
+    const int version = header[3];
     if (version < 2 || version > 4) return;
-    const std::uint8_t flags = tag[5];
-    const std::size_t declared = syncsafe(tag, 6);
-    TagByteView body = tag.subspan(10, std::min<std::size_t>(declared, tag.size() - 10));
-    TagBytes resynchronised;
+    const std::uint8_t flags = header[5];
+    const std::uint64_t bodySize = std::min<std::uint64_t>(syncsafe(header, 6), length - 10);
+    // An unsynchronised tag of version 2.2 or 2.3 is made whole before its frames
+    // can be found; every other tag is walked in the file.
     if (version < 4 && (flags & unsynchronisationFlag)) {
-        resynchronised = TagText::removeUnsync(body);
-        body = resynchronised;
+        unsynchronisedBody(file.read(offset + 10, bodySize), version, flags, collector);
+        return;
     }
-
-    const std::size_t headerSize = version == 2 ? 6 : 10;
-    const std::size_t idSize = version == 2 ? 3 : 4;
-    std::uint64_t p = 0;
-    if (version >= 3 && (flags & extendedHeaderFlag) && body.size() >= 4) {
-        p = version == 3 ? std::uint64_t{be32(body, 0)} + 4 : syncsafe(body, 0);
-    }
-    while (p + headerSize <= body.size()) {
-        const std::size_t at = static_cast<std::size_t>(p);
-        if (body[at] == 0) break;
-        const std::string id = TagText::latin1(body.subspan(at, idSize));
-        const std::uint64_t size = version == 2   ? be24(body, at + 3)
-                                   : version == 3 ? be32(body, at + 4)
-                                                  : syncsafe(body, at + 4);
-        const std::size_t dataStart = at + headerSize;
-        if (body.size() - dataStart < size) break;
-        const TagByteView raw = body.subspan(dataStart, static_cast<std::size_t>(size));
-        p = dataStart + size;
-        const std::optional<TagBytes> data = frameData(version, version == 2 ? 0 : body[at + 9], raw);
-        if (data) id3Frame(id, *data, collector);
-    }
+    BodyInFile body(file, offset + 10, bodySize);
+    walkFrames(body, version, flags, collector);
 }
 
 void Id3TagReader::id3Frame(std::string_view id, TagByteView data, AudioTagReader::Collector& collector) {

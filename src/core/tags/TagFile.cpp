@@ -2,15 +2,17 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cadenzio {
 
 std::unique_ptr<TagFile> TagFile::open(const std::filesystem::path& url) {
-    // Non-blocking, so that a FIFO cannot hang the open; seeking it then fails.
+    // Non-blocking, so that a FIFO cannot hang the open; only a regular file is read.
     const int descriptor = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return nullptr;
-    const off_t end = ::lseek(descriptor, 0, SEEK_END);
+    struct stat info {};
+    const off_t end = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) ? ::lseek(descriptor, 0, SEEK_END) : -1;
     if (end < 0) {
         ::close(descriptor);
         return nullptr;

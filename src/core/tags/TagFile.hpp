@@ -12,7 +12,8 @@ namespace cadenzio {
 
 class TagFile {
 public:
-    /// Opens the file; none when opening or finding its length fails.
+    /// Opens the file; none when it is not a regular file (or a link to one), or
+    /// opening or finding its length fails.
     static std::unique_ptr<TagFile> open(const std::filesystem::path& url);
 
     ~TagFile();

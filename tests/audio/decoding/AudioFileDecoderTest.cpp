@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <sys/stat.h>
 
 namespace cadenzio {
 namespace {
@@ -108,6 +110,7 @@ struct LossyCase {
     const char* file;
     const char* source;
     const char* codec;
+    std::size_t samples; // of the source: half a second of every channel
 };
 
 void PrintTo(const LossyCase& c, std::ostream* out) { *out << c.name; }
@@ -115,8 +118,9 @@ void PrintTo(const LossyCase& c, std::ostream* out) { *out << c.name; }
 class LossyDecodeTest : public testing::TestWithParam<LossyCase> {};
 
 // The reference is ffmpeg's own command-line decode of the same file: the decoder
-// must start and end where it does (encoder delay and padding removed) and differ
-// from it by no more than −60 dB.
+// must start where it does (encoder delay removed) and differ from it by no more
+// than −60 dB. It ends where the source ended: the command line keeps AAC's end
+// padding, which the length declared by the container leaves out.
 TEST_P(LossyDecodeTest, MatchesAReferenceDecode) {
     const LossyCase& c = GetParam();
     test::TempFolder folder;
@@ -126,9 +130,10 @@ TEST_P(LossyDecodeTest, MatchesAReferenceDecode) {
     const std::vector<float> reference = test::readFloats(folder / "reference.raw");
 
     const PCMBuffer decoded = AudioFileDecoder::decode(file);
-    ASSERT_EQ(decoded.interleavedSamples().size(), reference.size());
+    ASSERT_EQ(decoded.interleavedSamples().size(), c.samples);
+    ASSERT_GE(reference.size(), c.samples);
     double error = 0, signal = 0;
-    for (std::size_t i = 0; i < reference.size(); ++i) {
+    for (std::size_t i = 0; i < c.samples; ++i) {
         const double d = decoded.interleavedSamples()[i] - reference[i];
         error += d * d;
         signal += static_cast<double>(reference[i]) * reference[i];
@@ -141,10 +146,10 @@ const char* const mono44 = "aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=0.5";
 const char* const stereo48 = "aevalsrc=0.5*sin(2*PI*440*t)|0.3*sin(2*PI*1320*t):s=48000:d=0.5";
 
 INSTANTIATE_TEST_SUITE_P(Formats, LossyDecodeTest,
-                         testing::Values(LossyCase{"Mp3Mono44", "a.mp3", mono44, "libmp3lame"},
-                                         LossyCase{"Mp3Stereo48", "a.mp3", stereo48, "libmp3lame"},
-                                         LossyCase{"AacMono44", "a.m4a", mono44, "aac"},
-                                         LossyCase{"AacStereo48", "a.m4a", stereo48, "aac"}),
+                         testing::Values(LossyCase{"Mp3Mono44", "a.mp3", mono44, "libmp3lame", 22050},
+                                         LossyCase{"Mp3Stereo48", "a.mp3", stereo48, "libmp3lame", 48000},
+                                         LossyCase{"AacMono44", "a.m4a", mono44, "aac", 22050},
+                                         LossyCase{"AacStereo48", "a.m4a", stereo48, "aac", 48000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Frequency from the positive-going zero crossings, level as RMS, both over the
@@ -223,8 +228,11 @@ TEST(AudioFileDecoderTest, AFileWithoutFramesGivesAnEmptyBufferWithItsChannels) 
 TEST(AudioFileDecoderTest, FilesWithoutReadableSoundThrowFileErrors) {
     test::TempFolder folder;
     test::writeBytes(folder / "text.wav", "not a sound file at all");
-    for (const auto& path :
-         {folder / "missing.wav", folder / "text.wav", folder.path(), test::mediaFixture("video-only.mov")}) {
+    // Only regular files are read: opening a FIFO would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo((folder / "fifo.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.wav");
+    for (const auto& path : {folder / "missing.wav", folder / "text.wav", folder.path(),
+                             test::mediaFixture("video-only.mov"), folder / "fifo.wav", folder / "zero.wav"}) {
         try {
             AudioFileDecoder::decode(path);
             ADD_FAILURE() << path << " was decoded";
@@ -254,7 +262,8 @@ TEST(AudioFileDecoderTest, RatesThatCannotBeConvertedToThrowConversionFailed) {
     test::TempFolder folder;
     const auto file = folder / "tone.wav";
     runTool({"sox", "-n", "-r", "44100", "-b", "16", file.string(), "synth", "0.05", "sine", "440"});
-    for (const double rate : {44100.4, 0.0, -48000.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    for (const double rate :
+         {44100.4, 0.0, -48000.0, std::nan(""), std::numeric_limits<double>::infinity(), 768001.0, 696425564.0}) {
         try {
             AudioFileDecoder::decode(file, rate);
             ADD_FAILURE() << rate << " Hz was accepted";
@@ -263,6 +272,51 @@ TEST(AudioFileDecoderTest, RatesThatCannotBeConvertedToThrowConversionFailed) {
             EXPECT_STREQ(error.what(), "The audio cannot be converted to the playback sample rate.");
         }
     }
+}
+
+TEST(AudioFileDecoderTest, ASourceRateNoMediaCarriesIsRefusedBeforeAnyAllocation) {
+    // A damaged WAV header of 16-bit mono at 696,425,564 Hz: the resampler would take
+    // seconds and gigabytes before failing.
+    test::TempFolder folder;
+    const auto wav = [&](std::uint32_t rate) {
+        auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+        auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+        const std::string data(4000, '\x10');
+        const auto path = folder / ("rate-" + std::to_string(rate) + ".wav");
+        test::writeBytes(path, "RIFF" + u32(36 + 4000) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                                   u32(rate * 2) + u16(2) + u16(16) + "data" + u32(4000) + data);
+        return path;
+    };
+    for (const std::uint32_t rate : {696'425'564u, 768'001u}) {
+        for (const std::optional<double> target : {std::optional<double>(48000.0), std::optional<double>()}) {
+            try {
+                AudioFileDecoder::decode(wav(rate), target);
+                ADD_FAILURE() << rate << " Hz was decoded";
+            } catch (const DecoderError& error) {
+                EXPECT_EQ(error.code(), DecoderError::Code::conversionFailed) << rate;
+            }
+        }
+    }
+    for (const std::uint32_t rate : {1u, 768'000u})
+        EXPECT_EQ(AudioFileDecoder::decode(wav(rate)).frames(), 2000) << rate;
+}
+
+TEST(AudioFileDecoderTest, AacInMp4EndsAtTheLengthTheContainerDeclares) {
+    // The encoder pads the last AAC frame; the container's edit list declares the
+    // real length, 13,230 frames here, and the padding is not part of the sound.
+    test::TempFolder folder;
+    const auto wav = folder / "tone.wav";
+    runTool({"sox", "-D", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.string(), "synth", "0.3", "sine", "440"});
+    for (const char* name : {"tone.m4a", "tone.mp4"}) {
+        SCOPED_TRACE(name);
+        ffmpeg({"-i", wav.string(), "-c:a", "aac", (folder / name).string()});
+        EXPECT_EQ(AudioFileDecoder::decode(folder / name).frames(), 13230);
+        const PCMBuffer converted = AudioFileDecoder::decode(folder / name, 48000.0);
+        EXPECT_NEAR(static_cast<double>(converted.frames()), 14400, 1);
+    }
+    // Lossless sound in the same container keeps every frame.
+    ffmpeg({"-i", wav.string(), "-c:a", "alac", (folder / "alac.m4a").string()});
+    EXPECT_EQ(AudioFileDecoder::decode(folder / "alac.m4a").frames(), 13230);
 }
 
 } // namespace

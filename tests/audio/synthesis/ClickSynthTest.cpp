@@ -1,6 +1,5 @@
 #include "audio/synthesis/ClickSynth.hpp"
 
-#include "audio/synthesis/SampleCount.hpp"
 #include "core/click/ClickGrid.hpp"
 
 #include <gtest/gtest.h>
@@ -253,8 +252,10 @@ TEST(ClickSynthTest, CountInLasts60OverBpmPerQuarterTimesBeatsAndBars) {
         {"no bars", click(120, 4, 1, ClickSound::beep, 1, 1, 1), 0, 48000, 0},
         {"negative bars", click(120, 4, 1, ClickSound::beep, 1, 1, 1), -3, 48000, 0},
         {"no rate", click(120, 4, 1, ClickSound::beep, 1, 1, 1), 2, std::nan(""), 0},
-        {"bars beyond any buffer", click(30, 16, 1, ClickSound::beep, 1, 1, 1),
-         std::numeric_limits<std::int64_t>::max(), 48000, maxSynthesizedSamples},
+        {"bars beyond any buffer: an hour", click(30, 16, 1, ClickSound::beep, 1, 1, 1),
+         std::numeric_limits<std::int64_t>::max(), 48000, 3600 * 48000},
+        {"a billion bars of a damaged file: an hour", click(120, 4, 1, ClickSound::beep, 1, 1, 1), 1'000'000'000, 48000,
+         3600 * 48000},
     };
     for (const auto& c : cases) EXPECT_EQ(ClickSynth::countInFrames(c.settings, c.bars, c.rate), c.frames) << c.name;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 namespace cadenzio {
@@ -123,10 +124,17 @@ TEST(MediaImport, AFailedCopyLeavesNothingBehind) {
     // A missing source fails after the media folder has been made.
     EXPECT_EQ(copyError(sandbox.root / "in" / "missing.wav"), copyFailed);
     EXPECT_TRUE(fs::is_directory(sandbox.show / "media"));
-    // A folder opens but cannot be read: the copy breaks off after the temporary file exists.
+    // Only a regular file is copied: a folder, a FIFO (which would hang the open)
+    // and a device (which would copy without end) are refused before anything is written.
     fs::create_directories(sandbox.root / "in" / "folder.wav");
-    EXPECT_EQ(copyError(sandbox.root / "in" / "folder.wav"), copyFailed);
+    ASSERT_EQ(::mkfifo((sandbox.root / "in" / "fifo.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", sandbox.root / "in" / "zero.wav");
+    for (const char* name : {"folder.wav", "fifo.wav", "zero.wav"})
+        EXPECT_EQ(copyError(sandbox.root / "in" / name), copyFailed) << name;
     EXPECT_TRUE(fs::is_empty(sandbox.show / "media"));
+    // A link to a regular file is copied.
+    fs::create_symlink(sandbox.source("real.wav"), sandbox.root / "in" / "link.wav");
+    EXPECT_EQ(MediaImport::importAudioFile(sandbox.root / "in" / "link.wav", sandbox.show), "link.wav");
 }
 
 TEST(MediaImport, AMediaFolderThatCannotBeMadeGivesTheFileSystemError) {

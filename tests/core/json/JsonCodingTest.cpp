@@ -241,6 +241,24 @@ TEST(JsonText, PrettySortedFormSortsKeysAtEveryLevel) {
               "  \"Id\" : \"X\",\n  \"name\" : \"Show\"\n}");
 }
 
+TEST(JsonText, NestingDeeperThanTheLimitIsRefused) {
+    // Text nested 100,000 deep parses in a loop, but copying or writing the value
+    // recurses once per level and would overflow the stack.
+    const auto nested = [](int depth, std::string_view open, std::string_view close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_NO_THROW(parseJsonText(nested(maxJsonNesting, "[", "]")));
+    EXPECT_NO_THROW(parseJsonText(nested(maxJsonNesting / 2, "{\"k\":[", "]}")));
+    for (const std::string& text : {nested(maxJsonNesting + 1, "[", "]"), nested(100'000, "{\"k\":", "}"),
+                                    nested(maxJsonNesting / 2 + 1, "{\"k\":[", "]}")})
+        EXPECT_THROW(parseJsonText(text), JsonDecodingError) << text.substr(0, 16);
+    // Brackets inside texts are not nesting.
+    EXPECT_EQ(parseJsonText("[\"" + nested(1000, "[{", "}]") + "\\\"[\"]").at(0).get<std::string>().size(), 4002u);
+}
+
 TEST(Uuid, TextFormsAndRandomVersion) {
     const auto id = Uuid::random();
     const std::string text = id.string();

@@ -1,11 +1,13 @@
 #include "core/settings/SettingsStore.hpp"
 
 #include "core/json/JsonCoding.hpp"
+#include "core/json/JsonText.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,40 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsKeptAside) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Broken.json.unreadable"));
     store->setString("k", "v");
     EXPECT_EQ(SettingsStore::file(path)->string("k"), "v");
+}
+
+TEST_F(SettingsFileTest, HostileFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    // Nested 100,000 deep, the first read or write of the key would overflow the
+    // stack; a FIFO would hang the start; /dev/zero would be read until memory ends.
+    const auto nested = [](int depth) {
+        return "{\"k\":" + std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"nested 100,000 deep", [&](const auto& path) { std::ofstream(path) << nested(100'000); }},
+        {"nested 10,000 deep", [&](const auto& path) { std::ofstream(path) << nested(10'000); }},
+        {"a FIFO", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto path = folder / "Domain.json";
+        c.make(path);
+        auto store = SettingsStore::file(path);
+        EXPECT_FALSE(store->value("k"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder / "Domain.json.unreadable")));
+        store->setString("k", "v");
+        EXPECT_EQ(SettingsStore::file(path)->string("k"), "v");
+    }
+    // Nesting within the limit is kept.
+    const auto path = folder / "Deep.json";
+    std::ofstream(path) << nested(maxJsonNesting - 1);
+    EXPECT_TRUE(SettingsStore::file(path)->value("k"));
 }
 
 TEST(SettingsStore, NonFiniteNumbersAreRefused) {

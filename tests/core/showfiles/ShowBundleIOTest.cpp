@@ -14,6 +14,7 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
 #include <variant>
 
 namespace cadenzio {
@@ -194,6 +195,103 @@ TEST(ShowBundleIO, ASongFileUnderAnotherNameLoadsAndMovesToItsIdOnTheNextSave) {
     EXPECT_TRUE(fs::exists(named));
 }
 
+TEST(ShowBundleIO, TwoFilesOfOneSongAreBothKept) {
+    // The reader uses the copy that comes first in title order and names the other;
+    // saves write the used copy back where it came from and leave the other as it is.
+    const struct {
+        const char* name;
+        const char* namedTitle; // the copy in "<id>.json"
+        const char* otherTitle; // the copy in "copy.json"
+        bool namedIsUsed;
+    } cases[] = {
+        {"the copy under the id is used", "Apple", "Zebra", true},
+        {"the copy under another name is used", "Zebra", "Apple", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder root;
+        const fs::path folder = root / "show";
+        ShowDocument document;
+        document.songs.push_back(titled(c.namedTitle));
+        document.songs.push_back(titled("Other"));
+        ShowBundleIO::save(document, folder);
+        Song copy = document.songs[0];
+        copy.title = c.otherTitle;
+        writeFile(folder / "songs/copy.json", writeJsonText(encodeJson(copy), JsonStyle::prettySorted));
+        const fs::path used = c.namedIsUsed ? songFile(folder, copy) : folder / "songs/copy.json";
+        const fs::path kept = c.namedIsUsed ? folder / "songs/copy.json" : songFile(folder, copy);
+        const std::string keptBytes = readFile(kept);
+
+        ShowBundleIO::Loaded loaded = ShowBundleIO::loadWithNotices(folder);
+        ASSERT_EQ(loaded.document.songs.size(), 2u);
+        EXPECT_EQ(loaded.document.songs[0].title, "Apple");
+        EXPECT_EQ(loaded.notices, std::vector<std::string>{"The files “" + used.filename().string() + "” and “" +
+                                                           kept.filename().string() +
+                                                           "” hold the same song “Apple”. The first is "
+                                                           "used; the other is kept as it is."});
+
+        loaded.document.songs[0].fadeInSeconds = 2;
+        ShowBundleIO::save(loaded.document, folder);
+        EXPECT_EQ(readFile(kept), keptBytes);
+        EXPECT_EQ(ShowBundleIO::load(folder).songs[0].fadeInSeconds, 2);
+        // Removing the song from the document removes the copy that was used, only.
+        loaded.document.songs.erase(loaded.document.songs.begin());
+        ShowBundleIO::save(loaded.document, folder);
+        EXPECT_FALSE(fs::exists(used));
+        EXPECT_EQ(readFile(kept), keptBytes);
+    }
+}
+
+TEST(ShowBundleIO, TwoFilesOfOnePlaylistAreBothKept) {
+    ScratchFolder root;
+    const fs::path folder = root / "show";
+    ShowDocument document = sampleDocument();
+    ShowBundleIO::save(document, folder);
+    const std::string named = "playlists/" + document.playlists[0].id.string() + ".json";
+    fs::copy_file(folder / named, folder / "playlists/copy.json");
+
+    const ShowBundleIO::Loaded loaded = ShowBundleIO::loadWithNotices(folder);
+    EXPECT_EQ(loaded.document.playlists.size(), 1u);
+    EXPECT_EQ(loaded.notices.size(), 1u);
+    ShowBundleIO::save(loaded.document, folder);
+    EXPECT_TRUE(fs::exists(folder / named));
+    EXPECT_TRUE(fs::exists(folder / "playlists/copy.json"));
+}
+
+TEST(ShowBundleIO, SavesNeverWriteThroughALinkOutOfTheFolder) {
+    for (const char* linked : {"songs", "playlists"}) {
+        SCOPED_TRACE(linked);
+        ScratchFolder root;
+        const fs::path folder = root / "show";
+        fs::create_directories(folder);
+        writeFile(root / "elsewhere/mine.json", "mine");
+        fs::create_symlink(root / "elsewhere", folder / linked);
+        try {
+            ShowBundleIO::save(sampleDocument(), folder);
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.path(), folder / linked);
+        }
+        EXPECT_EQ(snapshot(root / "elsewhere"), (std::map<std::string, std::string>{{"mine.json", "mine"}}));
+    }
+    // A song file that links out is replaced by a file of its own; its target stays.
+    ScratchFolder root;
+    const fs::path folder = root / "show";
+    ShowDocument document = sampleDocument();
+    writeFile(root / "outside.json", "theirs");
+    fs::create_directories(folder / "songs");
+    fs::create_symlink(root / "outside.json", songFile(folder, document.songs[0]));
+    ShowBundleIO::save(document, folder);
+    EXPECT_EQ(readFile(root / "outside.json"), "theirs");
+    EXPECT_FALSE(fs::is_symlink(songFile(folder, document.songs[0])));
+    // A link inside the folder is followed.
+    ScratchFolder other;
+    fs::create_directories(other / "show/real-songs");
+    fs::create_symlink("real-songs", other / "show/songs");
+    ShowBundleIO::save(document, other / "show");
+    EXPECT_EQ(ShowBundleIO::load(other / "show").songs.size(), 2u);
+}
+
 TEST(ShowBundleIO, SongsLoadInTitleOrderAndEqualTitlesInListingOrder) {
     ScratchFolder root;
     const fs::path folder = root / "show";
@@ -266,7 +364,7 @@ LoadFailure loadFailure(const fs::path& folder) {
     } catch (const ShowBundleDecodingError& error) {
         return "damaged " + fs::relative(error.file(), folder).string();
     } catch (const FileError& error) {
-        return "unreadable " + fs::relative(error.path(), folder).string();
+        return "unreadable " + error.path().lexically_relative(folder).string();
     }
     return {};
 }
@@ -306,6 +404,11 @@ TEST(ShowBundleIO, ADamagedFolderFailsWithATypedErrorAndStaysAsItWas) {
          "damaged playlists/x.json"},
         {"a song file that is a folder", [](const fs::path& f) { fs::create_directories(f / "songs/odd.json"); },
          "unreadable songs/odd.json"},
+        {"a song file that is a FIFO", [](const fs::path& f) { ::mkfifo((f / "songs/fifo.json").c_str(), 0600); },
+         "unreadable songs/fifo.json"},
+        {"a playlist linked to /dev/zero",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f / "playlists/zero.json"); },
+         "unreadable playlists/zero.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,7 +25,10 @@ protected:
 };
 
 TEST_F(UnpackFixture, PathsThatCouldLeaveTheDestinationAreRefused) {
-    for (const std::string path : {"", "/etc/x", "a//b", "a/", "./a", "a/./b", "..", "../x", "a/../../x", "a/.."}) {
+    using namespace std::string_literals;
+    // A NUL would cut the name short: "x\0y" would land as "x", on top of any other "x\0…".
+    for (const std::string& path :
+         {""s, "/etc/x"s, "a//b"s, "a/"s, "./a"s, "a/./b"s, ".."s, "../x"s, "a/../../x"s, "a/.."s, "x\0y"s, "a/b\0"s}) {
         writeFile(package, bytes);
         rewriteIndex(package, Kind::orvoPlaylist, [&](auto& entries) { entries[1].path = path; });
         ScratchFolder destination;
@@ -124,8 +127,9 @@ TEST(ShowPackageLegacy, VersionOneShowFilesAreReadFrontToBack) {
     }
     std::vector<double> progress;
     ShowPackage::unpack(folder / "old.cadenziopkg", out / "x", Kind::show, [&](double f) { progress.push_back(f); });
-    EXPECT_EQ(snapshot(out / "x"), (std::map<std::string, std::string>{
-                                       {"manifest.json", "{}"}, {"media/empty.wav", ""}, {"media/song.wav", "abcdefg"}}));
+    EXPECT_EQ(snapshot(out / "x"),
+              (std::map<std::string, std::string>{
+                  {"manifest.json", "{}"}, {"media/empty.wav", ""}, {"media/song.wav", "abcdefg"}}));
     EXPECT_EQ(progress.back(), 1.0);
 
     EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "old.cadenziopkg", out / "y", Kind::orvoPlaylist); }),
@@ -148,7 +152,11 @@ TEST(ShowPackageLegacy, DamagedVersionOneFilesAreRefused) {
         {"data record longer than due", [](LegacyWriter& w) { w.add("a", {"xy"}, 1), w.end(1); }, corrupted},
         {"unknown record type", [](LegacyWriter& w) { w.write({3}), w.end(0); }, corrupted},
         {"empty record", [](LegacyWriter& w) { w.write({}), w.end(0); }, corrupted},
-        {"file record one byte long", [](LegacyWriter& w) { w.write({1, 0, 0, 0, 9, 'a'}), w.end(1); }, corrupted},
+        {"file record one byte long",
+         [](LegacyWriter& w) {
+             w.write({1, 0, 0, 0, 9, 'a'}), w.end(1);
+         },
+         corrupted},
         {"path not UTF-8", [](LegacyWriter& w) { w.add("\xFF", {}, 0), w.end(1); }, corrupted},
         {"path leaving the folder", [](LegacyWriter& w) { w.add("../evil", {}, 0), w.end(1); },
          ShowPackageError::unsafePath("../evil")},
@@ -159,8 +167,7 @@ TEST(ShowPackageLegacy, DamagedVersionOneFilesAreRefused) {
             LegacyWriter writer(folder / "old");
             c.write(writer);
         }
-        EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "old", out / "x", Kind::show); }), c.error)
-            << c.name;
+        EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "old", out / "x", Kind::show); }), c.error) << c.name;
     }
     // Counted one file too many, the files themselves were written before the end record failed.
     ScratchFolder folder, out;

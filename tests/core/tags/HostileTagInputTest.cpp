@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 
 namespace cadenzio {
 namespace {
@@ -105,6 +106,18 @@ TEST(HostileTagInput, SizesThatOverrunOrLoop) {
          tags({{"title", "x"}})},
     };
     for (const Case& c : cases) EXPECT_EQ(readTags(c.file), c.expected) << c.name;
+}
+
+TEST(HostileTagInput, OnlyRegularFilesAreRead) {
+    ScratchFolder folder;
+    const auto title =
+        folder.write("title.mp3", id3Tag(4, id3Frame(4, "TIT2", id3Text(3, bytes("Linked")))) + TagBytes(16, 0));
+    std::filesystem::create_symlink(title, folder.path() / "link.mp3");
+    EXPECT_EQ(AudioTagReader::read(folder.path() / "link.mp3"), tags({{"title", "Linked"}}));
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.mp3");
+    for (const char* name : {"fifo.mp3", "zero.mp3"})
+        EXPECT_EQ(AudioTagReader::read(folder.path() / name), Tags{}) << name;
 }
 
 TEST(HostileTagInput, BlocksOver16MiBArePassedOver) {

@@ -126,6 +126,27 @@ TEST(Id3v2, TagIsReadOnlyWithinItsDeclaredSize) {
     EXPECT_EQ(readTags(huge + TagBytes(16, 0)), Tags{});
 }
 
+TEST(Id3v2, FramesAroundLargePicturesAreRead) {
+    // Pictures are stepped over without being read; the frames around them, in any
+    // version and also in an ID3 chunk of a WAVE file, are read as usual.
+    TagBytes picture(3 * 65536 + 7, 0xFF);
+    picture[0] = 0;
+    for (const int version : {2, 3, 4}) {
+        SCOPED_TRACE(version);
+        const bool v2 = version == 2;
+        const TagBytes frames = text(v2 ? "TT2" : "TIT2", "Before", version) +
+                                id3Frame(version, v2 ? "PIC" : "APIC", picture) +
+                                id3Frame(version, v2 ? "PIC" : "APIC", TagBytes(5, 0)) +
+                                text(v2 ? "TP1" : "TPE1", "After", version) + TagBytes(64, 0);
+        EXPECT_EQ(readId3(version, frames), tags({{"title", "Before"}, {"artist", "After"}}));
+        const TagBytes chunks = riffChunk("fmt ", TagBytes(16, 0)) + riffChunk("id3 ", id3Tag(version, frames));
+        EXPECT_EQ(readTags(riffFile("RIFF", chunks)), tags({{"title", "Before"}, {"artist", "After"}}));
+    }
+    // A picture that runs past the end of the file ends the walk after the frames before it.
+    const TagBytes cut = id3Tag(4, text("TIT2", "Only") + id3Frame(4, "APIC", picture));
+    EXPECT_EQ(readTags(TagBytes(cut.begin(), cut.end() - 100)), tags({{"title", "Only"}}));
+}
+
 TEST(Id3v1, FillsItsFieldsWhenNoOtherTagHasAny) {
     const TagBytes audio(300, 0x55);
     TagBytes v11Comment(30, 0);

@@ -2,6 +2,9 @@
 
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
+#include <algorithm>
+#include <string_view>
+
 namespace cadenzio::media {
 
 AudioStreamReader::AudioStreamReader(const std::filesystem::path& path) : AudioStreamReader(MediaInput(path)) {}
@@ -30,6 +33,13 @@ std::optional<std::int64_t> AudioStreamReader::estimatedFrames() const {
     if (input_.context()->duration != AV_NOPTS_VALUE && input_.context()->duration > 0)
         return av_rescale(input_.context()->duration, rate, AV_TIME_BASE);
     return std::nullopt;
+}
+
+std::optional<std::int64_t> AudioStreamReader::declaredFrames(int rate) const {
+    const std::string_view container = input_.context()->iformat->name;
+    if (!container.starts_with("mov,") || rate <= 0) return std::nullopt;
+    if (stream_->duration == AV_NOPTS_VALUE || stream_->duration <= 0) return std::nullopt;
+    return av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, rate});
 }
 
 bool AudioStreamReader::readPacket(AVPacket* packet) {
@@ -67,6 +77,7 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, std::vect
     if (!packet || !frame || !first) throw std::bad_alloc();
     Outcome outcome;
     std::optional<SampleConverter> converter;
+    std::optional<std::int64_t> declared;
 
     const auto receiveFrames = [&] {
         while (avcodec_receive_frame(decoder_.get(), frame.get()) >= 0) {
@@ -77,13 +88,16 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, std::vect
                 converter.emplace(static_cast<AVSampleFormat>(frame->format), frame->sample_rate, frame->ch_layout,
                                   format.sampleRate.value_or(frame->sample_rate),
                                   format.channelCount.value_or(frame->ch_layout.nb_channels));
+                declared = declaredFrames(frame->sample_rate);
             } else if (!sameShape(*frame, *first)) {
                 ++outcome.damagedPackets;
                 av_frame_unref(frame.get());
                 continue;
             }
-            outcome.decodedFrames += frame->nb_samples;
-            converter->convert(frame->extended_data, frame->nb_samples, samples);
+            std::int64_t frames = frame->nb_samples;
+            if (declared) frames = std::clamp<std::int64_t>(*declared - outcome.decodedFrames, 0, frames);
+            outcome.decodedFrames += frames;
+            converter->convert(frame->extended_data, static_cast<int>(frames), samples);
             av_frame_unref(frame.get());
             if (onPiece) onPiece(samples, converter->outputChannels());
         }

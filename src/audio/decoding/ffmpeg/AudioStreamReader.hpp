@@ -1,6 +1,8 @@
 // Decodes the first audio stream of a media file and hands its sound on as
 // interleaved 32-bit float at the rate and channel count asked for. Damaged packets
-// are skipped; a failing read of the file stops the decoding and is reported.
+// are skipped; a failing read of the file stops the decoding and is reported. The
+// sound of an MP4 or QuickTime file ends where the container says the stream ends,
+// so the encoder's padding after the last frame (AAC's) is not heard.
 #pragma once
 
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
@@ -53,6 +55,9 @@ public:
 
 private:
     bool readPacket(AVPacket* packet);
+    /// The stream's length in frames at `rate` where the container states it exactly
+    /// (the MP4 family, whose edit list leaves out the encoder's padding); else none.
+    std::optional<std::int64_t> declaredFrames(int rate) const;
     bool sameShape(const AVFrame& frame, const AVFrame& first) const;
 
     MediaInput input_;

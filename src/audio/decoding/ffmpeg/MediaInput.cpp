@@ -6,6 +6,36 @@ namespace cadenzio::media {
 namespace {
 
 constexpr const char* readableContainers = "wav,w64,aiff,caf,flac,mp3,aac,ac3,eac3,amr,au,mov";
+constexpr int ioBufferBytes = 65536;
+
+int readFile(void* opaque, std::uint8_t* buffer, int size) {
+    try {
+        const std::size_t got = static_cast<FileHandle*>(opaque)->readUpTo({buffer, static_cast<std::size_t>(size)});
+        return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+    } catch (const FileError&) {
+        return AVERROR(EIO);
+    }
+}
+
+std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
+    auto& file = *static_cast<FileHandle*>(opaque);
+    try {
+        if (whence & AVSEEK_SIZE) return static_cast<std::int64_t>(file.size());
+        std::int64_t base = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET: break;
+        case SEEK_CUR: base = static_cast<std::int64_t>(file.position()); break;
+        case SEEK_END: base = static_cast<std::int64_t>(file.size()); break;
+        default: return AVERROR(EINVAL);
+        }
+        std::int64_t target = 0;
+        if (__builtin_add_overflow(base, offset, &target) || target < 0) return AVERROR(EINVAL);
+        file.seek(static_cast<std::uint64_t>(target));
+        return target;
+    } catch (const FileError&) {
+        return AVERROR(EIO);
+    }
+}
 
 bool hasSideData(const AVStream* stream, AVPacketSideDataType type) {
     for (int i = 0; i < stream->nb_side_data; ++i) {
@@ -16,12 +46,31 @@ bool hasSideData(const AVStream* stream, AVPacketSideDataType type) {
 
 } // namespace
 
+void MediaInput::IOContextDeleter::operator()(AVIOContext* context) const {
+    av_freep(&context->buffer);
+    avio_context_free(&context);
+}
+
 MediaInput::MediaInput(const std::filesystem::path& path) : path_(path) {
+    try {
+        file_ = std::make_unique<FileHandle>(FileHandle::openForReading(path));
+    } catch (const FileError&) {
+        throw readError(path);
+    }
+    auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
+    if (!buffer) throw readError(path);
+    io_.reset(avio_alloc_context(buffer, ioBufferBytes, 0, file_.get(), readFile, nullptr, seekFile));
+    if (!io_) {
+        av_free(buffer);
+        throw readError(path);
+    }
     AVFormatContext* context = avformat_alloc_context();
     if (!context) throw readError(path);
+    context->pb = io_.get();
     context->format_whitelist = av_strdup(readableContainers);
     AVDictionary* options = localFileOptions();
-    const int opened = avformat_open_input(&context, fileURL(path.string()).c_str(), nullptr, &options);
+    // The name only helps to tell the container; the file is read through `io_`.
+    const int opened = avformat_open_input(&context, path.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) throw readError(path);
     context_.reset(context);

@@ -1,12 +1,16 @@
 // A media file opened for reading through FFmpeg, limited to local files and to the
 // containers the system reads: WAV, Wave64, AIFF, CAF, FLAC, MP3, ADTS AAC, AC-3,
 // AMR, Sun audio and the QuickTime/MP4 family (mov, mp4, m4a, m4v, 3gp). Other
-// containers, playlists and network references are refused.
+// containers, playlists and network references are refused. The file is opened by
+// the system's own file layer, so only a regular file (or a link to one) is read,
+// and a FIFO or a device is refused without waiting on it.
 #pragma once
 
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
+#include "core/io/FileHandle.hpp"
 
 #include <filesystem>
+#include <memory>
 
 namespace cadenzio::media {
 
@@ -35,7 +39,14 @@ public:
     bool isProtected() const;
 
 private:
+    struct IOContextDeleter {
+        void operator()(AVIOContext* context) const;
+    };
+
     std::filesystem::path path_;
+    // Declared before the format context, which reads through them until it is closed.
+    std::unique_ptr<FileHandle> file_;
+    std::unique_ptr<AVIOContext, IOContextDeleter> io_;
     InputContextPtr context_;
     bool sawEncryptedPacket_ = false;
 };

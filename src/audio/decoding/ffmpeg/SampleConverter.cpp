@@ -3,7 +3,6 @@
 #include "audio/decoding/DecoderError.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace cadenzio::media {
 namespace {
@@ -22,7 +21,7 @@ AVChannelLayout orderedLayout(const AVChannelLayout& layout) {
 } // namespace
 
 int SampleConverter::integralRate(double rate) {
-    if (!std::isfinite(rate) || rate < 1 || rate > std::numeric_limits<int>::max() || rate != std::floor(rate))
+    if (!std::isfinite(rate) || rate < minRate || rate > maxRate || rate != std::floor(rate))
         throw DecoderError(DecoderError::Code::conversionFailed);
     return static_cast<int>(rate);
 }
@@ -30,7 +29,7 @@ int SampleConverter::integralRate(double rate) {
 SampleConverter::SampleConverter(AVSampleFormat inputFormat, int inputRate, const AVChannelLayout& inputLayout,
                                  int outputRate, int outputChannels)
     : outputRate_(outputRate), outputChannels_(outputChannels) {
-    if (inputRate <= 0 || outputRate <= 0 || inputLayout.nb_channels <= 0 || outputChannels <= 0)
+    if (!isMediaRate(inputRate) || !isMediaRate(outputRate) || inputLayout.nb_channels <= 0 || outputChannels <= 0)
         throw DecoderError(DecoderError::Code::conversionFailed);
     AVChannelLayout in = orderedLayout(inputLayout);
     AVChannelLayout out{};

@@ -17,11 +17,18 @@ public:
     /// reserving this much beyond the expected length keeps the output from moving.
     static constexpr std::size_t headroomFrames = 16384;
 
-    /// A rate FFmpeg converts to: a whole number of hertz from 1 up; throws
-    /// DecoderError(conversionFailed) for any other value.
+    /// The rates of real media, from 1 Hz to 768 kHz. A rate outside them (a
+    /// damaged header) would make the resampler's filters and output enormous.
+    static constexpr int minRate = 1;
+    static constexpr int maxRate = 768000;
+    static bool isMediaRate(int rate) { return rate >= minRate && rate <= maxRate; }
+
+    /// A rate FFmpeg converts to: a whole number of hertz within the rates of real
+    /// media; throws DecoderError(conversionFailed) for any other value.
     static int integralRate(double rate);
 
-    /// Throws DecoderError(conversionFailed) when FFmpeg cannot convert between the two.
+    /// Throws DecoderError(conversionFailed) when FFmpeg cannot convert between the
+    /// two, or when either rate is not one of real media.
     SampleConverter(AVSampleFormat inputFormat, int inputRate, const AVChannelLayout& inputLayout, int outputRate,
                     int outputChannels);
 

@@ -111,7 +111,8 @@ double lastEventSeconds(const std::vector<LoadedTrackMedia>& loaded) {
 }
 
 // Frames of a song's click track: as long as its longest audio, else its stored
-// duration, else its MIDI plus a second, else five minutes.
+// duration, else its MIDI plus a second, else five minutes. A length that only the
+// document or its MIDI tells is taken up to the longest synthesized sound.
 std::int64_t clickFrames(const Song& song, double rate, const std::vector<LoadedTrackMedia>& loaded) {
     std::int64_t longest = 0;
     for (const LoadedTrackMedia& entry : loaded) {
@@ -120,9 +121,35 @@ std::int64_t clickFrames(const Song& song, double rate, const std::vector<Loaded
         longest = std::max(longest, roundedSampleCount(frames));
     }
     if (longest > 0) return longest;
-    if (const std::int64_t frames = roundedSampleCount(rate * song.durationSeconds); frames > 0) return frames;
+    const auto bounded = [rate](double seconds) {
+        return roundedSampleCount(rate * std::min(seconds, maxSynthesizedSeconds));
+    };
+    if (const std::int64_t frames = bounded(song.durationSeconds); frames > 0) return frames;
     const double lastEvent = lastEventSeconds(loaded);
-    return roundedSampleCount(rate * (lastEvent > 0 ? lastEvent + 1 : clickSecondsWithoutMedia));
+    return bounded(lastEvent > 0 ? lastEvent + 1 : clickSecondsWithoutMedia);
+}
+
+// The issue of a track whose sound could not be made (the memory ran out).
+std::string synthesisIssue() {
+    return L("Long songs with many tracks fill the memory. Close other apps, or split very long songs.");
+}
+
+// The media of one track that is not a click track: inline MIDI events, the
+// decoded file, or a placeholder tone.
+LoadedTrackMedia trackMedia(const TrackDefinition& track, const SongDecodeContext& context,
+                            std::map<Uuid, std::string>& issues) {
+    LoadedTrackMedia entry{track.id, std::nullopt, {}};
+    if (track.kind == TrackKind::midi && track.midiEvents) {
+        entry.midiEvents = inlineEvents(track);
+        return entry;
+    }
+    TrackDecode media = decodeTrackMedia(track, context);
+    if (media.issue) issues.insert_or_assign(track.id, std::move(*media.issue));
+    entry.pcm = std::move(media.pcm);
+    entry.midiEvents = std::move(media.midiEvents);
+    if (!entry.pcm && getsPlaceholderTone(track, context))
+        entry.pcm = DemoToneGenerator::buffer(track, context.song.durationSeconds, context.targetRate);
+    return entry;
 }
 
 } // namespace
@@ -130,20 +157,24 @@ std::int64_t clickFrames(const Song& song, double rate, const std::vector<Loaded
 DecodedSongMedia decodeSongMedia(const SongDecodeContext& context) {
     DecodedSongMedia decoded;
     for (const TrackDefinition& track : context.song.tracks) {
-        LoadedTrackMedia entry{track.id, std::nullopt, {}};
-        if (track.kind == TrackKind::midi && track.midiEvents) {
-            entry.midiEvents = inlineEvents(track);
-        } else {
-            TrackDecode media = decodeTrackMedia(track, context);
-            if (media.issue) decoded.issues.insert_or_assign(track.id, std::move(*media.issue));
-            entry.pcm = std::move(media.pcm);
-            entry.midiEvents = std::move(media.midiEvents);
-            if (!entry.pcm && getsPlaceholderTone(track, context))
-                entry.pcm = DemoToneGenerator::buffer(track, context.song.durationSeconds, context.targetRate);
+        try {
+            decoded.loaded.push_back(trackMedia(track, context, decoded.issues));
+        } catch (const std::exception&) {
+            decoded.issues.insert_or_assign(track.id, synthesisIssue());
+            decoded.loaded.push_back({track.id, std::nullopt, {}});
         }
-        decoded.loaded.push_back(std::move(entry));
     }
-    decoded.countIn = synthesizeClicks(context.song, context.targetRate, decoded.loaded);
+    try {
+        decoded.countIn = synthesizeClicks(context.song, context.targetRate, decoded.loaded);
+    } catch (const std::exception&) {
+        // Clicks come whole or not at all: no click track keeps a part of them.
+        for (LoadedTrackMedia& entry : decoded.loaded) {
+            const TrackDefinition* track = firstWithID(context.song.tracks, entry.trackID);
+            if (!track || track->kind != TrackKind::click || !track->click) continue;
+            entry = {entry.trackID, std::nullopt, {}};
+            decoded.issues.insert_or_assign(entry.trackID, synthesisIssue());
+        }
+    }
     return decoded;
 }
 

@@ -1,9 +1,13 @@
 #include "audio/engine/threading/BackgroundQueue.hpp"
 
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <exception>
+#include <string>
 #include <utility>
 
 namespace cadenzio {
@@ -54,7 +58,19 @@ void BackgroundQueue::run() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
+        runGuarded(task);
+    }
+}
+
+void BackgroundQueue::runGuarded(const std::function<void()>& task) {
+    // An exception leaving a worker thread would end the process; the task's
+    // failure is logged and the queue goes on with the next one.
+    try {
         task();
+    } catch (const std::exception& error) {
+        AudioPlaybackDiagnostics::shared().logPlaybackSession(std::string("TASK_FAILED ") + error.what());
+    } catch (...) {
+        AudioPlaybackDiagnostics::shared().logPlaybackSession("TASK_FAILED");
     }
 }
 

@@ -2,7 +2,8 @@
 // scheduling priority of their own: song decodes for commands run on a queue at
 // normal priority, next-song preloads on one below it, so that a preload never
 // slows down what the operator asked for. Destroying the queue lets the running
-// tasks finish and drops the ones that have not started.
+// tasks finish and drops the ones that have not started. A task that throws is
+// logged as a "TASK_FAILED" line of the playback diagnostics log; the queue runs on.
 #pragma once
 
 #include <condition_variable>
@@ -28,6 +29,7 @@ public:
 
 private:
     void run();
+    static void runGuarded(const std::function<void()>& task);
 
     const Priority priority_;
     std::mutex lock_;

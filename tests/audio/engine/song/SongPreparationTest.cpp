@@ -360,6 +360,55 @@ TEST(SongPreparationTest, CountInsArePlannedPerClickTrack) {
         << "no click track";
 }
 
+TEST(SongPreparationTest, LengthsOnlyTheDocumentTellsAreBoundedByAnHour) {
+    // A damaged song file asks for clicks, a count-in or a placeholder tone of
+    // 31 years; what is made is no longer than an hour, and clicks that follow
+    // real media still follow it.
+    constexpr double rate = 1000;
+    constexpr std::int64_t anHour = 3600 * 1000;
+    const struct {
+        const char* name;
+        double duration;
+        std::int64_t countInBars;
+        std::vector<TrackDefinition> tracks;
+        std::int64_t clickFrames;       // 0: no click track
+        std::int64_t countInFrames;     // 0: no count-in
+        std::int64_t placeholderFrames; // 0: no placeholder
+    } cases[] = {
+        {"clicks over a stored duration of 1e9 s", 1e9, 0, {clickTrack(click(120))}, anHour, 0, 0},
+        {"1e9 bars of count-in", 10, 1'000'000'000, {clickTrack(click(120))}, 10'000, anHour, 0},
+        {"a placeholder tone of 1e9 s", 1e9, 0, {makeTrack(TrackKind::audioMono)}, 0, 0, anHour},
+        {"clicks to the last of the inline MIDI at 1e9 s",
+         0,
+         0,
+         {clickTrack(click(120)), makeTrack(TrackKind::midi)},
+         anHour,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Song song = makeSong(c.duration, c.tracks);
+        song.countInBars = c.countInBars;
+        for (TrackDefinition& track : song.tracks)
+            if (track.kind == TrackKind::midi)
+                track.midiEvents = std::vector<MIDIControlEvent>{
+                    MIDIControlEvent(Uuid::random(), 1e9, MIDIControlEvent::Kind::programChange, 1, 5, 0, 0.01)};
+        const DecodedSongMedia decoded = SongPreparation::decodeSongMedia({song, rate, std::nullopt, true});
+        EXPECT_TRUE(decoded.issues.empty());
+        const std::optional<PCMBuffer>& first = decoded.loaded.at(0).pcm;
+        if (c.clickFrames > 0) {
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->frames(), c.clickFrames);
+        }
+        if (c.placeholderFrames > 0) {
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->frames(), c.placeholderFrames);
+        }
+        EXPECT_EQ(decoded.countIn ? decoded.countIn->frames : 0, c.countInFrames);
+    }
+}
+
 TEST(SongPreparationTest, TheInferredDurationIsTheEndOfTheLatestMedia) {
     constexpr double rate = 8000;
     Song song = makeSong(180, {makeTrack(TrackKind::audioStereo, "a.wav"), makeTrack(TrackKind::midi, "b.mid"),
