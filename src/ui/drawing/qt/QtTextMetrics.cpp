@@ -36,20 +36,30 @@ QFont toQFont(const DrawFont& font) {
     return qfont;
 }
 
-const QFontMetricsF& QtTextMetrics::metrics(const DrawFont& font) {
+QtTextMetrics::Font& QtTextMetrics::font(const DrawFont& font) {
     const auto key = std::make_tuple(font.size, font.weight, font.design);
-    auto found = metrics_.find(key);
-    if (found == metrics_.end()) found = metrics_.emplace(key, QFontMetricsF(toQFont(font))).first;
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) found = fonts_.emplace(key, Font{QFontMetricsF(toQFont(font)), {}}).first;
     return found->second;
 }
 
-double QtTextMetrics::width(std::string_view text, const DrawFont& font) {
-    return metrics(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+double QtTextMetrics::width(std::string_view text, const DrawFont& drawFont) {
+    Font& entry = font(drawFont);
+    if (const auto known = entry.widths.find(text); known != entry.widths.end()) return known->second;
+    const double width =
+        entry.metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (rememberedWidths_ >= rememberedWidthLimit) {
+        for (auto& [key, other] : fonts_) other.widths.clear();
+        rememberedWidths_ = 0;
+    }
+    entry.widths.emplace(text, width);
+    ++rememberedWidths_;
+    return width;
 }
 
-TextMetrics::Line QtTextMetrics::line(const DrawFont& font) {
-    const QFontMetricsF& m = metrics(font);
-    return {m.ascent(), m.descent()};
+TextMetrics::Line QtTextMetrics::line(const DrawFont& drawFont) {
+    const QFontMetricsF& metrics = font(drawFont).metrics;
+    return {metrics.ascent(), metrics.descent()};
 }
 
 } // namespace cadenzio
