@@ -196,9 +196,10 @@ LyricsReaderLayout LyricsReaderLayout::make(const LyricsReaderContent& content, 
     layout.rows_.reserve(layout.state_.lines.size());
     double y = kTopPadding * f;
     for (const LyricsLine& line : layout.state_.lines) {
-        Row row{line.id, y, 0, {}};
+        Row row{line.id, y, 0, false, {}};
         if (const std::optional<double> height = builder.build(line, y, row.items)) {
             row.height = *height;
+            row.shown = true;
             y += *height + kRowSpacing * f;
         }
         layout.rows_.push_back(std::move(row));
@@ -209,8 +210,9 @@ LyricsReaderLayout LyricsReaderLayout::make(const LyricsReaderContent& content, 
 
 std::optional<double> LyricsReaderLayout::scrollOffset(double visibleHeight) const {
     if (!state_.autoScroll) return std::nullopt;
-    const auto row = std::find_if(rows_.begin(), rows_.end(),
-                                  [&](const Row& candidate) { return candidate.lineID == state_.scrollIndex; });
+    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const Row& candidate) {
+        return candidate.shown && candidate.lineID == state_.scrollIndex;
+    });
     if (row == rows_.end()) return std::nullopt;
     const double offset = row->top + readingPosition * row->height - readingPosition * visibleHeight;
     return std::clamp(offset, 0.0, std::max(contentHeight_ - visibleHeight, 0.0));

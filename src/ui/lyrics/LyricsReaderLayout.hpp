@@ -31,6 +31,9 @@ public:
         /// From the top of the content.
         double top = 0;
         double height = 0;
+        /// False for a row that shows nothing (a chord-only line while chords are
+        /// hidden): it takes no place and cannot be scrolled to.
+        bool shown = true;
         /// In content coordinates (the content's top-left corner is 0, 0).
         DrawList items;
     };

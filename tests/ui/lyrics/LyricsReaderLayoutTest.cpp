@@ -166,6 +166,11 @@ TEST(LyricsReaderLayout, ChordsFollowShowChordsAndTranspose) {
     EXPECT_TRUE(plain.rows()[3].items.empty());
     EXPECT_EQ(plain.rows()[3].height, 0);
     EXPECT_DOUBLE_EQ(plain.rows()[4].top, plain.rows()[3].top); // an empty row takes no place
+    hidden.elapsedSeconds = 30; // the scroll index falls on the hidden chords: nowhere to scroll to
+    EXPECT_EQ(layOut(hidden).state().scrollIndex, 3);
+    EXPECT_EQ(layOut(hidden).scrollOffset(50), std::nullopt);
+    hidden.showChords = true;
+    EXPECT_NE(layOut(hidden).scrollOffset(50), std::nullopt);
 
     const struct {
         const char* text;

@@ -8,6 +8,7 @@
 #include "ui/support/RenderOutput.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,14 @@ TEST_P(SetCountdownStageViewTest, TextShowsOnlyTheLyricsAndNarrowScreensStackThe
     ASSERT_NE(view.reader(), nullptr);
     EXPECT_EQ(view.reader()->geometry(), QRect(0, 0, 1280, 720));
     EXPECT_FALSE(findText(view.layout().items, "0:20"));
+
+    // Text and both are separate arrangements: changing between them starts a new reader.
+    const QPointer<LyricsReaderView> first = view.reader();
+    state.content = StageContent::both;
+    render(state, kNowOn);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(view.reader(), nullptr);
+    EXPECT_TRUE(view.reader()->isVisible());
 
     // Back to the times: the reader goes; on a narrow screen the song panel stacks.
     state.content = StageContent::times;
