@@ -114,6 +114,31 @@ void forEachCluster(std::string_view text, Visit&& visit) {
     if (iteratorTried) utext_close(&utext);
 }
 
+enum class CaseMapping { lower, upper };
+
+/// The text in lower or upper case by the mapping of no particular language, in
+/// Normalization Form C; ASCII texts without asking ICU.
+std::string caseMapped(std::string_view text, CaseMapping mapping) {
+    const bool upper = mapping == CaseMapping::upper;
+    if (std::all_of(text.begin(), text.end(), isAscii)) {
+        std::string mapped(text);
+        for (char& c : mapped) {
+            if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return mapped;
+    }
+    icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (upper)
+        source.toUpper(icu::Locale::getRoot());
+    else
+        source.toLower(icu::Locale::getRoot());
+    std::string mapped;
+    source.toUTF8String(mapped);
+    return nfc(mapped);
+}
+
 } // namespace
 
 std::size_t graphemeCount(std::string_view text) {
@@ -152,20 +177,20 @@ bool isLetterCharacter(std::string_view character) {
     return u_hasBinaryProperty(firstCodePoint(character), UCHAR_ALPHABETIC);
 }
 
-std::string lowercased(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), isAscii)) {
-        std::string lower(text);
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return lower;
-    }
-    icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    source.toLower(icu::Locale::getRoot());
-    std::string lower;
-    source.toUTF8String(lower);
-    return nfc(lower);
+bool isWhiteSpaceCharacter(std::string_view character) {
+    if (character == "\r\n") return true;
+    if (character.empty() || codePointEnd(character, 0) != character.size()) return false;
+    return u_isUWhiteSpace(firstCodePoint(character));
 }
+
+bool hasVisibleCharacters(std::string_view text) {
+    const std::vector<std::string_view> characters = graphemeClusters(text);
+    return !std::all_of(characters.begin(), characters.end(), isWhiteSpaceCharacter);
+}
+
+std::string lowercased(std::string_view text) { return caseMapped(text, CaseMapping::lower); }
+
+std::string uppercased(std::string_view text) { return caseMapped(text, CaseMapping::upper); }
 
 std::string caseAndDiacriticFolded(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;

@@ -50,9 +50,20 @@ bool isNumberCharacter(std::string_view character);
 /// True when the character's first code point is alphabetic.
 bool isLetterCharacter(std::string_view character);
 
+/// True when the character is white space in Unicode's sense: a blank or a line
+/// break ("\n", "\r\n", U+2028, …).
+bool isWhiteSpaceCharacter(std::string_view character);
+
+/// True when the text has a character that is not white space.
+bool hasVisibleCharacters(std::string_view text);
+
 /// The text in lower case by the full Unicode mapping of no particular language,
 /// in Normalization Form C, so that lower-cased texts compare by canonical equivalence.
 std::string lowercased(std::string_view text);
+
+/// The text in upper case by the full Unicode mapping of no particular language
+/// ("ß" gives "SS"), in Normalization Form C.
+std::string uppercased(std::string_view text);
 
 /// The text with capital and small letters, and letters with and without
 /// diacritics, made the same, independent of any locale: canonically decomposed,

@@ -1,6 +1,6 @@
 #include "core/stage/SetCountdownFormat.hpp"
 #include "core/localization/Localization.hpp"
-#include "core/stage/IcuZoneAndLocale.hpp"
+#include "support/IcuZoneAndLocale.hpp"
 
 #include <gtest/gtest.h>
 

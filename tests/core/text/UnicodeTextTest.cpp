@@ -76,6 +76,25 @@ TEST(UnicodeText, LowercasedIsComposedAndFollowsNoLanguage) {
     EXPECT_EQ(lowercased("I"), "i");
 }
 
+TEST(UnicodeText, UppercasedIsComposedAndFollowsNoLanguage) {
+    EXPECT_EQ(uppercased("chorus 2"), "CHORUS 2");
+    EXPECT_EQ(uppercased("refre\xCC\x81n"), "REFR\xC3\x89N");
+    EXPECT_EQ(uppercased("\xC5\x99\xC3\xAD\xC5\xA1"), "\xC5\x98\xC3\x8D\xC5\xA0");
+    EXPECT_EQ(uppercased("i stra\xC3\x9F"
+                         "e"),
+              "I STRASSE");
+}
+
+TEST(UnicodeText, WhiteSpaceIsBlanksAndLineBreaks) {
+    for (const char* white : {" ", "\t", "\n", "\r", "\r\n", "\xC2\xA0", "\xE2\x80\xA8", "\xE3\x80\x80"})
+        EXPECT_TRUE(isWhiteSpaceCharacter(white)) << white;
+    for (const char* other : {"a", "", "\xE2\x80\x8B", " \xCC\x81", "  "})
+        EXPECT_FALSE(isWhiteSpaceCharacter(other)) << other;
+    EXPECT_FALSE(hasVisibleCharacters(""));
+    EXPECT_FALSE(hasVisibleCharacters(" \t\r\n\xC2\xA0\n"));
+    EXPECT_TRUE(hasVisibleCharacters("\n\n  la\n"));
+}
+
 TEST(UnicodeText, GraphemeClustersCoverIllFormedTextByteForByte) {
     const std::string text = "a\xFF{\xC3}\xE2\x82"
                              "b\xED\xA0\x80";
