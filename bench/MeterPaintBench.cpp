@@ -1,10 +1,12 @@
 // What painting the output meters costs: 64 LED meters repainted per frame, as
-// a 64-channel meter view redraws at 30 frames per second. The counter
-// "coreShareAt30fps" is the share of one core that 30 such frames a second take.
+// a 64-channel meter view redraws at 30 frames per second, and the whole output
+// meters bar with 64 channels. The counter "coreShareAt30fps" is the share of
+// one core that 30 such frames a second take.
 #include "core/levels/MeterScale.hpp"
 #include "ui/meters/qt/LEDMeterPainter.hpp"
+#include "ui/meters/qt/OutputMetersBarView.hpp"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -54,12 +56,37 @@ void BM_PaintLEDMeterColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintLEDMeterColumns)->Arg(23)->Arg(120)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+/// The output meters bar of a 64-output card, `width` pt wide, with clip marks,
+/// numbers, the performance indicator and the trim knob, repainted whole.
+void BM_PaintOutputMetersBar64(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    OutputMetersBarView bar([](double) {}, [] {});
+    bar.resize(width, 34);
+    OutputMetersBarView::Values values;
+    values.trimDecibels = 0;
+    values.showsPerformance = true;
+    values.performance.stats = PerformanceStats{};
+    values.clipping.assign(channels, false);
+    QImage frame(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    int index = 0;
+    for (auto _ : state) {
+        values.levels = levelsOfFrame(index);
+        values.clipping[static_cast<std::size_t>(index % channels)] = true;
+        ++index;
+        bar.setValues(values);
+        bar.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    reportCoreShare(state);
+}
+BENCHMARK(BM_PaintOutputMetersBar64)->Arg(600)->Arg(1200)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace cadenzio
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
