@@ -1,5 +1,7 @@
 #include "audio/midi/MIDIDestinationFormatting.hpp"
 
+#include "core/text/TrimmedText.hpp"
+
 #include "core/localization/Localization.hpp"
 
 #include <algorithm>
@@ -34,28 +36,6 @@ std::string asciiLowercased(std::string_view text) {
 
 void eraseAll(std::string& text, std::string_view part) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
-}
-
-/// Without white space and line breaks at either end.
-std::string_view trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t begin = 0, end = length;
-    while (begin < end) {
-        std::int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = next;
-    }
-    while (end > begin) {
-        std::int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 /// Names compared in the interface language, without regard to letter case.
@@ -109,7 +89,7 @@ std::string pickerTitle(std::string_view systemName, MIDIDestinationKind kind) {
         std::string stripped(systemName);
         eraseAll(stripped, "Virtual In");
         eraseAll(stripped, "virtual in");
-        const std::string_view app = trimmed(stripped);
+        const std::string_view app = trimmedWhitespace(stripped);
         return L("To app · %@", app.empty() ? systemName : app);
     }
     case MIDIDestinationKind::hardwareOut:

@@ -1,12 +1,10 @@
 // The one-line summary of a song's tags shown under its name.
 #include "core/tags/AudioTagReader.hpp"
 
+#include "core/text/TrimmedText.hpp"
 #include "core/text/UnicodeText.hpp"
 
 #include <optional>
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 namespace cadenzio {
 namespace {
@@ -19,20 +17,7 @@ std::optional<std::string> firstValue(const std::vector<SongTag>& tags, std::str
 }
 
 // Without white space and line breaks at either end, lower-cased by the Unicode rules.
-std::string comparable(std::string_view text) {
-    icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    int32_t begin = 0, end = unicode.length();
-    while (begin < end && u_isUWhiteSpace(unicode.char32At(begin))) begin = unicode.moveIndex32(begin, 1);
-    while (end > begin && u_isUWhiteSpace(unicode.char32At(unicode.moveIndex32(end, -1)))) {
-        end = unicode.moveIndex32(end, -1);
-    }
-    icu::UnicodeString inner = unicode.tempSubStringBetween(begin, end);
-    inner.toLower(icu::Locale::getRoot());
-    std::string out;
-    inner.toUTF8String(out);
-    return out;
-}
+std::string comparable(std::string_view text) { return lowercased(trimmedWhitespace(text)); }
 
 } // namespace
 

@@ -42,10 +42,17 @@ icu::UnicodeString withoutDayPeriod(const icu::UnicodeString& pattern) {
     return out;
 }
 
-std::optional<std::string> formatted(icu::DateFormat& formatter, Date date) {
+std::optional<std::string> formatted(icu::DateFormat& formatter, Date date,
+                                     std::optional<std::string_view> timeZoneID = std::nullopt) {
     const double milliseconds = date.unixSeconds() * 1000;
     if (!(std::fabs(milliseconds) <= kCalendarLimitMilliseconds)) return std::nullopt;
-    formatter.adoptTimeZone(icu::TimeZone::createDefault());
+    if (timeZoneID) {
+        const auto id = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(timeZoneID->data(), static_cast<int32_t>(timeZoneID->size())));
+        formatter.adoptTimeZone(icu::TimeZone::createTimeZone(id));
+    } else {
+        formatter.adoptTimeZone(icu::TimeZone::createDefault());
+    }
     icu::UnicodeString text;
     icu::FieldPosition position;
     UErrorCode status = U_ZERO_ERROR;
@@ -63,6 +70,14 @@ std::optional<std::string> shortTime(Date date, std::string_view localeID) {
     std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
     if (!formatter) return std::nullopt;
     return formatted(*formatter, date);
+}
+
+std::optional<std::string> mediumTime(Date date, std::string_view localeID,
+                                      std::optional<std::string_view> timeZoneID) {
+    const icu::Locale locale(std::string(localeID).c_str());
+    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
+    if (!formatter) return std::nullopt;
+    return formatted(*formatter, date, timeZoneID);
 }
 
 std::optional<std::string> clockWithSeconds(Date date) {

@@ -11,6 +11,9 @@ struct RgbaColor {
 
     /// The same colour with another opacity.
     constexpr RgbaColor withOpacity(double newOpacity) const { return {red, green, blue, newOpacity}; }
+    /// The same colour with its opacity multiplied by `factor`, as when a token is
+    /// drawn "at opacity 0.5": a token that is itself translucent stays so.
+    constexpr RgbaColor fadedTo(double factor) const { return {red, green, blue, opacity * factor}; }
 
     friend constexpr bool operator==(const RgbaColor&, const RgbaColor&) = default;
 };

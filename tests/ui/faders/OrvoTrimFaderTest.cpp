@@ -1,0 +1,97 @@
+#include "ui/faders/qt/OrvoTrimFader.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using test::colorsClose;
+using test::opaque;
+using test::over;
+
+/// The playlist header's trim fader, whose owner stores each reported trim and hands it back.
+struct Header {
+    explicit Header(double decibels) {
+        fader = std::make_unique<OrvoTrimFader>(decibels, [this](double d) {
+            reports.push_back(d);
+            fader->setDecibels(d);
+        });
+        fader->resize(fader->sizeHint());
+        fader->show();
+    }
+    ~Header() {
+        if (fader->popover()) fader->popover()->close();
+    }
+    QPoint sliderPoint(double fromTop) const {
+        const QWidget* slider = fader->slider();
+        return QPoint(slider->width() / 2, static_cast<int>(slider->height() * fromTop));
+    }
+    std::vector<double> reports;
+    std::unique_ptr<OrvoTrimFader> fader;
+};
+
+TEST(OrvoTrimFaderTest, ZeroDecibelMarkAndReadoutInBothThemes) {
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(rawValue(theme));
+        const DesignTokens tokens(theme);
+        Header header(-24);
+        header.fader->setTokens(tokens);
+        const QColor background = opaque(tokens.transportBar());
+        const QImage image = test::renderWidget(*header.fader, background);
+        test::saveRender(image, "trim-fader-" + std::string(rawValue(theme)));
+        const QRect slider = header.fader->slider()->geometry();
+        const int markRow = static_cast<int>(std::floor(slider.top() + 32 - 8.667));
+        // The mark's left end lies beside the slider's groove, over the background.
+        EXPECT_TRUE(colorsClose(image.pixelColor(slider.left() + 4, markRow),
+                                over(background, tokens.textSecondary().fadedTo(0.65)), 4));
+        EXPECT_EQ(image.pixelColor(slider.left() + 4, markRow + 3), background);
+    }
+    EXPECT_EQ(TrimFaderInteraction::readout(-24), "-24.0");
+}
+
+TEST(OrvoTrimFaderTest, DraggingToTheEndsReportsTheLimits) {
+    Header header(0);
+    EXPECT_NEAR(header.fader->slider()->position(), 2.0 / 3, 1e-4);
+    test::drag(header.fader->slider(), header.sliderPoint(0.5), header.sliderPoint(-0.5));
+    ASSERT_FALSE(header.reports.empty());
+    EXPECT_EQ(header.reports.back(), 12);
+    QTest::qWait(100);
+    test::drag(header.fader->slider(), header.sliderPoint(0.5), header.sliderPoint(1.5));
+    EXPECT_EQ(header.reports.back(), -24);
+    for (double trim : header.reports) EXPECT_EQ(std::round(trim * 10) / 10, trim) << "whole tenths";
+
+    QTest::qWait(100);
+    header.reports.clear();
+    test::drag(header.fader->slider(), header.sliderPoint(0.9), header.sliderPoint(0.1), Qt::AltModifier);
+    ASSERT_FALSE(header.reports.empty());
+    for (double trim : header.reports) EXPECT_EQ(trim, 0);
+}
+
+TEST(OrvoTrimFaderTest, DoubleClickRestoresTheTrimAndOpensTheLargeFader) {
+    Header header(0);
+    test::doubleClick(header.fader->slider(), header.sliderPoint(0.95));
+    ASSERT_GE(header.reports.size(), 2u);
+    EXPECT_LT(header.reports.front(), -20) << "the first click jumped to the pointer";
+    EXPECT_EQ(header.reports.back(), 0) << "the second click put the trim back";
+    ASSERT_NE(header.fader->popover(), nullptr);
+    EXPECT_TRUE(header.fader->popover()->isVisible());
+    EXPECT_NEAR(header.fader->popover()->panel().fader().position(), 2.0 / 3, 1e-9);
+    EXPECT_EQ(header.fader->popover()->panel().fader().readout(), "0 dB");
+
+    // The large fader reports trims in dB through the same closure.
+    header.reports.clear();
+    QTest::keyClick(&header.fader->popover()->panel(), Qt::Key_Down);
+    ASSERT_EQ(header.reports.size(), 1u);
+    EXPECT_NEAR(header.reports[0], -0.5, 1e-9);
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,137 @@
+#include "ui/faders/qt/VolumeFaderControl.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+
+#include "core/levels/FaderLaw.hpp"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using test::colorsClose;
+using test::opaque;
+using test::over;
+
+/// A lane row's fader whose owner stores each reported gain and hands it back.
+struct Lane {
+    explicit Lane(double gain, VolumeFaderLayout layout = VolumeFaderLayout::stacked) {
+        VolumeFaderControl::Options options;
+        options.linearGain = gain;
+        options.onChange = [this](double g) {
+            reports.push_back(g);
+            control->setLinearGain(g);
+        };
+        options.layout = layout;
+        options.largeFaderTitle = "3";
+        control = std::make_unique<VolumeFaderControl>(std::move(options));
+        control->resize(control->sizeHint().width(),
+                        layout == VolumeFaderLayout::centeredInRow ? 64 : control->sizeHint().height());
+        control->show();
+        QTest::qWait(5); // the first loop turn after appearing
+    }
+    ~Lane() {
+        if (control->popover()) control->popover()->close();
+    }
+    QPoint sliderPoint(double fraction) const {
+        const QWidget* slider = control->slider();
+        return QPoint(static_cast<int>(slider->width() * fraction), slider->height() / 2);
+    }
+    std::vector<double> reports;
+    std::unique_ptr<VolumeFaderControl> control;
+};
+
+TEST(VolumeFaderControlTest, UnityMarkStandsAtThreeQuartersOfTheWidthInBothThemes) {
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(rawValue(theme));
+        const DesignTokens tokens(theme);
+        for (const auto layout : {VolumeFaderLayout::stacked, VolumeFaderLayout::centeredInRow}) {
+            Lane lane(0, layout); // the thumb at the left, clear of the mark
+            lane.control->setTokens(tokens);
+            const QColor background = opaque(tokens.surface());
+            const QImage image = test::renderWidget(*lane.control, background);
+            const std::string name = layout == VolumeFaderLayout::stacked ? "stacked" : "row";
+            test::saveRender(image, "volume-fader-" + name + "-" + std::string(rawValue(theme)));
+            const QRect slider = lane.control->slider()->geometry();
+            const int markY = slider.center().y() - 4;
+            const QColor left = image.pixelColor(65, markY), right = image.pixelColor(66, markY);
+            const QColor under = image.pixelColor(69, markY);
+            const QColor mark = over(under, tokens.textSecondary().fadedTo(0.65));
+            EXPECT_TRUE(colorsClose(left, mark, 4) || colorsClose(right, mark, 4)) << name;
+        }
+    }
+}
+
+TEST(VolumeFaderControlTest, DoubleClickPutsBackTheGainAndOpensTheLargeFader) {
+    Lane lane(0.5);
+    test::enter(lane.control.get(), QPoint(10, 10));
+    test::doubleClick(lane.control->slider(), lane.sliderPoint(0.95));
+    ASSERT_FALSE(lane.reports.empty()) << "the first click moved the thumb to the pointer";
+    EXPECT_GT(lane.reports.front(), 1.0);
+    QTest::qWait(5);
+    EXPECT_EQ(lane.reports.back(), 0.5) << "the gain from before the first click";
+    ASSERT_NE(lane.control->popover(), nullptr);
+    EXPECT_TRUE(lane.control->popover()->isVisible());
+    EXPECT_DOUBLE_EQ(lane.control->popover()->panel().fader().position(),
+                     FaderLaw::normalizedPositionFromLinearGain(0.5));
+    EXPECT_TRUE(lane.control->interaction().showsLargeFader());
+    lane.control->popover()->close();
+    QTest::qWait(1);
+    EXPECT_FALSE(lane.control->interaction().showsLargeFader());
+    EXPECT_EQ(lane.control->popover(), nullptr);
+}
+
+TEST(VolumeFaderControlTest, WithoutThePointerOverItNoDoubleClickIsSeen) {
+    Lane lane(0.5);
+    test::enter(lane.control.get(), QPoint(10, 10));
+    test::leave(lane.control.get());
+    test::doubleClick(lane.control->slider(), lane.sliderPoint(0.95));
+    QTest::qWait(5);
+    EXPECT_EQ(lane.control->popover(), nullptr);
+    EXPECT_NE(lane.reports.back(), 0.5);
+}
+
+TEST(VolumeFaderControlTest, AltDragsReportUnityAndShiftDragsMoveFinely) {
+    Lane lane(0.1);
+    test::drag(lane.control->slider(), lane.sliderPoint(0.1), lane.sliderPoint(0.9), Qt::AltModifier);
+    ASSERT_FALSE(lane.reports.empty());
+    for (double gain : lane.reports) EXPECT_EQ(gain, 1.0);
+
+    QTest::qWait(120); // released
+    EXPECT_FALSE(lane.control->interaction().isDraggingSlider());
+
+    // With Shift the thumb moves by a tenth of the slider's own movement, from where it stood.
+    lane.control->setLinearGain(1);
+    std::vector<double> raws;
+    QObject::connect(lane.control->slider(), &SystemSlider::positionEdited, [&](double raw) { raws.push_back(raw); });
+    lane.reports.clear();
+    test::drag(lane.control->slider(), lane.sliderPoint(0.75), lane.sliderPoint(0.25), Qt::ShiftModifier);
+    ASSERT_GE(raws.size(), 2u);
+    EXPECT_LT(raws.back(), raws.front() - 0.3);
+    EXPECT_NEAR(lane.control->interaction().sliderPosition(), 0.75 + 0.1 * (raws.back() - raws.front()), 1e-9);
+    EXPECT_NEAR(FaderLaw::normalizedPositionFromLinearGain(lane.reports.back()),
+                lane.control->interaction().sliderPosition(), 1e-9);
+}
+
+TEST(VolumeFaderControlTest, StackedReadoutOpensTheLargeFaderWithoutAChange) {
+    Lane lane(1);
+    QWidget* readout = lane.control->readoutLabel();
+    ASSERT_NE(readout, nullptr);
+    test::doubleClick(readout, readout->rect().center());
+    QTest::qWait(5);
+    EXPECT_NE(lane.control->popover(), nullptr);
+    EXPECT_TRUE(lane.reports.empty());
+    EXPECT_TRUE(lane.control->slider()->toolTip().startsWith(QStringLiteral("0 dB\n")));
+
+    Lane row(0, VolumeFaderLayout::centeredInRow);
+    EXPECT_EQ(row.control->readoutLabel(), nullptr) << "in a row the readout takes no clicks";
+    EXPECT_TRUE(row.control->slider()->toolTip().startsWith(QString::fromUtf8("\u2212\u221E dB")));
+}
+
+} // namespace
+} // namespace cadenzio
