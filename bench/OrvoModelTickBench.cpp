@@ -2,8 +2,8 @@
 // the main queue, servicing the engine, publishing its snapshot, settling
 // navigation, mirroring crossfade, stop-after and levels, with the device poll
 // every 40th and the resume save every 20th heartbeat falling into the average.
-// Cases: stopped and playing while a (fake) card runs, where the engine's own
-// thread mixes; and playing without a card, where the heartbeat also mixes
+// Cases: 0 stopped and 1 playing while a (fake) card runs, where the engine's
+// own thread mixes; 2 playing without a card, where the heartbeat also mixes
 // 0.05 s of audio. "budget%" is the time per heartbeat as a share of its 50 ms.
 #include "app/model/OrvoModel.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
@@ -101,7 +101,13 @@ BENCHMARK(BM_OrvoModelTick)
     ->ArgNames({"songs", "case"})
     ->Args({500, static_cast<int>(Case::stoppedWithCard)})
     ->Args({500, static_cast<int>(Case::playingWithCard)})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+// 200 s of playing, well inside the first song.
+BENCHMARK(BM_OrvoModelTick)
+    ->ArgNames({"songs", "case"})
     ->Args({500, static_cast<int>(Case::playingWithoutCard)})
+    ->Iterations(4000)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

@@ -18,9 +18,11 @@
 
 #include "app/model/OrvoModelPorts.hpp"
 #include "app/model/OrvoQuestion.hpp"
+#include "app/model/OrvoSettingsWriter.hpp"
 #include "app/model/ports/OrvoKeyEvent.hpp"
 #include "audio/device/AudioDeviceInfo.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/threading/BackgroundQueue.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
 #include "core/foundation/Date.hpp"
 #include "core/foundation/Uuid.hpp"
@@ -225,7 +227,8 @@ public:
     /// Chooses the next song; none clears the choice.
     void requestNextSong(std::optional<std::int64_t> index);
     /// Stores the working folder, the current item and the position (to 0.1 s) for
-    /// the next start, each only when it changed; never with a library override.
+    /// the next start, each only when it changed, through the settings writer;
+    /// never with a library override.
     void rememberPlaybackPosition();
 
     // Transport and playback position ---------------------------------------------------
@@ -285,6 +288,8 @@ public:
     /// Re-reads the devices; points the audio at the chosen card when the list
     /// changed and it is not the one running.
     void refreshDevices();
+    /// The same with the devices read on a background thread; the heartbeat's way.
+    void pollDevices();
     /// Another card: asks first while playing or paused.
     void selectDevice(const std::string& uid);
     void applyDeviceChange(const std::string& uid);
@@ -378,6 +383,7 @@ private:
     /// start item is decoded in the background and made current by the heartbeat.
     void loadEngine(std::optional<std::int64_t> restoringIndex);
     void noteLostDevice();
+    void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
     void mirrorEngineState();
     void publishSnapshot(const TransportSnapshot& snapshot);
     void installRemoteCallbacks(SyncServer& server);
@@ -390,6 +396,18 @@ private:
     /// The engine's and the phone remote's way to the main thread; run by the heartbeat.
     ManualMainQueue mainQueue_;
     PlaybackEngine engine_;
+    /// Reads the device list for the heartbeat, which never waits for it.
+    BackgroundQueue deviceReader_{BackgroundQueue::Priority::utility, 1};
+    bool isReadingDevices_ = false;
+    /// Writes the resume position for the heartbeat, which never waits for the file.
+    OrvoSettingsWriter resumeWriter_{ports_.settings};
+    /// The resume position last handed to the writer (or found stored).
+    struct HandedResume {
+        std::optional<std::string> item;
+        double seconds = 0;
+        std::optional<std::string> folder;
+    };
+    std::optional<HandedResume> handedResume_;
 
     ShowDocument document_;
     TransportSnapshot snapshot_;

@@ -144,8 +144,22 @@ void OrvoModel::noteLostDevice() {
     setStatus(L("Sound card unavailable: %@", L("the connection to the sound card was lost")), true);
 }
 
-void OrvoModel::refreshDevices() {
-    std::vector<AudioDeviceInfo> devices = engine_.listOutputDevices();
+void OrvoModel::refreshDevices() { adoptDeviceList(engine_.listOutputDevices()); }
+
+void OrvoModel::pollDevices() {
+    // Reading the list opens clients and device files: tens of milliseconds.
+    if (isReadingDevices_) return;
+    isReadingDevices_ = true;
+    deviceReader_.post([this] {
+        std::vector<AudioDeviceInfo> devices = ports_.devices->outputDevices();
+        mainQueue_.post([this, devices = std::move(devices)]() mutable {
+            isReadingDevices_ = false;
+            adoptDeviceList(std::move(devices));
+        });
+    });
+}
+
+void OrvoModel::adoptDeviceList(std::vector<AudioDeviceInfo> devices) {
     if (devices == outputDevices_) return;
     publish(outputDevices_, std::move(devices), Property::outputDevices);
     if (isRunningUnderTests()) return;

@@ -60,12 +60,24 @@ void OrvoModel::rememberPlaybackPosition() {
     // std::round rounds halves away from zero.
     const double seconds = std::round(static_cast<double>(snapshot_.samplePosition) / snapshot_.sampleRate * 10) / 10;
     const std::string folder = bundleURL_.string();
-    store([&](SettingsStore& settings) {
-        if (settings.string(Keys::resumeItemID) != itemText) settings.setString(Keys::resumeItemID, itemText);
-        if (settings.number(Keys::resumeSeconds).value_or(0) != seconds)
-            settings.setNumber(Keys::resumeSeconds, seconds);
-        if (settings.string(Keys::resumePlaylistPath) != folder) settings.setString(Keys::resumePlaylistPath, folder);
-    });
+    if (!handedResume_) {
+        const SettingsStore& settings = *ports_.settings;
+        handedResume_ =
+            HandedResume{settings.string(Keys::resumeItemID), settings.number(Keys::resumeSeconds).value_or(0),
+                         settings.string(Keys::resumePlaylistPath)};
+    }
+    if (handedResume_->item != itemText) {
+        handedResume_->item = itemText;
+        resumeWriter_.setString(Keys::resumeItemID, itemText);
+    }
+    if (handedResume_->seconds != seconds) {
+        handedResume_->seconds = seconds;
+        resumeWriter_.setNumber(Keys::resumeSeconds, seconds);
+    }
+    if (handedResume_->folder != folder) {
+        handedResume_->folder = folder;
+        resumeWriter_.setString(Keys::resumePlaylistPath, folder);
+    }
 }
 
 } // namespace cadenzio

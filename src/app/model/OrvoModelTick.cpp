@@ -33,7 +33,7 @@ void OrvoModel::tick() {
     mirrorEngineState();
 
     ++devicePollCounter_;
-    if (devicePollCounter_ % kDevicePollTicks == 0) refreshDevices();
+    if (devicePollCounter_ % kDevicePollTicks == 0) pollDevices();
     if (devicePollCounter_ % kResumeSaveTicks == 0) rememberPlaybackPosition();
     if (remoteClientCount_ > 0 && syncServer_) syncServer_->broadcastSnapshot();
 }

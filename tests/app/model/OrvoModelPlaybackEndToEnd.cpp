@@ -35,8 +35,9 @@ public:
     }
     Uuid itemID(std::size_t index) { return OrvoLibrary::playlist(model().document())->items[index].id; }
 
-    ModelRig rig;
+    /// Before the rig: the model reads its devices until it goes.
     testing::TestJackSystem jack;
+    ModelRig rig;
     ShowDocument document;
 };
 

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -251,11 +253,17 @@ TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsT
     EXPECT_EQ(test.a->starts, 1) << "an unchanged list leaves the audio alone";
     EXPECT_EQ(model.devicePollCounter(), counted + 80);
 
-    test.rig.pluggable.unplugged.insert("fake:a"); // the first card goes: "fake:b" is first now
-    test.rig.tick(39 - static_cast<int>(model.devicePollCounter() % 40));
-    EXPECT_EQ(model.outputDevices().size(), 2u) << "not before the next poll";
+    // The poll of the last two-second mark lands before the card goes.
+    test.rig.tick((41 - static_cast<int>(model.devicePollCounter() % 40)) % 40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     test.rig.tick();
-    ASSERT_EQ(model.outputDevices().size(), 1u);
+    test.rig.pluggable.unplug("fake:a"); // the first card goes: "fake:b" is first now
+    test.rig.tick(38 - static_cast<int>(model.devicePollCounter() % 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test.rig.tick(); // the 39th since the last poll
+    EXPECT_EQ(model.outputDevices().size(), 2u) << "not before the next poll";
+    ASSERT_TRUE(test.rig.tickUntil([&] { return model.outputDevices().size() == 1; }, 40))
+        << "the poll of the 40th heartbeat finds it gone";
     EXPECT_EQ(model.activeDeviceUID(), "fake:b");
     EXPECT_EQ(test.b->starts, 1);
 }

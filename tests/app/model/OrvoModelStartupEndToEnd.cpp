@@ -11,6 +11,7 @@
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ using testing::ScratchFolder;
 
 TEST(OrvoModelStartupEndToEnd, FirstStartThenASecondStartThatResumes) {
     CADENZIO_REQUIRE_JACK_SERVER();
+    testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
     ModelRig rig;
-    testing::TestJackSystem jack;
     rig.devices = &jack;
     const fs::path settingsFile = SettingsStore::domainFile("CadenzioOrvo");
     ASSERT_TRUE(settingsFile.string().starts_with(XdgFolders::configHome().string()));
@@ -76,6 +77,7 @@ TEST(OrvoModelStartupEndToEnd, FirstStartThenASecondStartThatResumes) {
     rig.tick(20);
     const TransportSnapshot paused = first.snapshot();
     const double seconds = std::round(static_cast<double>(paused.samplePosition) / paused.sampleRate * 10) / 10;
+    ASSERT_TRUE(testing::waitFor([&] { return rig.settings->number(Keys::resumeSeconds) == seconds; }));
     EXPECT_EQ(rig.settings->string(Keys::resumePlaylistPath), first.bundleURL().string());
     EXPECT_EQ(rig.settings->string(Keys::resumeItemID), OrvoLibrary::playlist(tour)->items[1].id.string());
     EXPECT_EQ(rig.settings->number(Keys::resumeSeconds), seconds);
@@ -102,8 +104,8 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
     // The device list offers the server that clients reach by default.
     ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
 
+    testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
     ModelRig rig;
-    testing::TestJackSystem jack;
     rig.devices = &jack;
     rig.writeLibrary({30});
     OrvoModel& model = rig.start();

@@ -10,6 +10,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -340,7 +341,8 @@ TEST(OrvoModelTransport, TheResumePositionIsStoredEveryTwentyTicksToATenthAndOnl
         SCOPED_TRACE(seconds);
         model.engine().submit(TransportCommand::SeekSamplePosition{static_cast<std::int64_t>(seconds * 48000)});
         rig.tick(20 - static_cast<int>(model.devicePollCounter() % 20));
-        EXPECT_EQ(rig.settings->number(Keys::resumeSeconds), stored);
+        EXPECT_TRUE(testing::waitFor([&] { return rig.settings->number(Keys::resumeSeconds) == stored; }))
+            << "written by the settings writer";
         EXPECT_EQ(rig.settings->string(Keys::resumeItemID),
                   OrvoLibrary::playlist(model.document())->items[1].id.string());
         EXPECT_EQ(rig.settings->string(Keys::resumePlaylistPath), rig.untitledFolder().string());

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,21 +22,32 @@
 
 namespace cadenzio::testing {
 
-/// The fake devices, less the ones a test has unplugged.
+/// The fake devices, less the ones a test has unplugged. The model reads the
+/// list on a thread of its own.
 class PluggableDevices final : public AudioDeviceSystem {
 public:
     std::vector<AudioDeviceInfo> outputDevices() override {
         std::vector<AudioDeviceInfo> listed;
+        std::lock_guard lock(mutex_);
         for (AudioDeviceInfo& device : fake.outputDevices())
-            if (!unplugged.contains(device.uid)) listed.push_back(std::move(device));
+            if (!unplugged_.contains(device.uid)) listed.push_back(std::move(device));
         return listed;
     }
     std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
-        return unplugged.contains(device.uid) ? nullptr : fake.open(device);
+        std::lock_guard lock(mutex_);
+        return unplugged_.contains(device.uid) ? nullptr : fake.open(device);
+    }
+    void unplug(const std::string& uid) {
+        std::lock_guard lock(mutex_);
+        unplugged_.insert(uid);
     }
 
+    /// Set up before the model starts.
     FakeDeviceSystem fake;
-    std::set<std::string> unplugged;
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> unplugged_;
 };
 
 class ModelRig {
