@@ -1,6 +1,6 @@
 // One key press as the window's key monitor sees it: the key, the modifiers
-// held, and what has the keyboard at that moment. Ctrl stands for the other
-// platform's Command, Alt for its Option; Backspace is the key it calls Delete.
+// held, and what has the keyboard at that moment. Ctrl is the modifier of the
+// menu shortcuts; Backspace and Delete are the two deleting keys.
 #pragma once
 
 namespace cadenzio {
@@ -19,7 +19,7 @@ struct OrvoKeyEvent {
     bool modalIsShown = false;
     /// The main window is the active window.
     bool windowIsActive = true;
-    /// A popup (a popover of the other platform) has the keyboard.
+    /// A popup window has the keyboard.
     bool popupHasFocus = false;
     /// A text field or text editor has the focus.
     bool textFieldHasFocus = false;
