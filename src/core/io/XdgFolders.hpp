@@ -11,5 +11,8 @@ std::filesystem::path configHome();
 std::filesystem::path dataHome();
 /// $XDG_STATE_HOME, else ~/.local/state.
 std::filesystem::path stateHome();
+/// The user's documents folder as XDG_DOCUMENTS_DIR in $XDG_CONFIG_HOME/user-dirs.dirs
+/// names it ("$HOME/…" or an absolute path), else ~/Documents.
+std::filesystem::path documentsFolder();
 
 } // namespace cadenzio::XdgFolders

@@ -1,0 +1,453 @@
+// The one controller of the playlist edition. It owns the playback engine, the
+// open playlist (a library document in a working folder), the sound card and
+// output pair, the phone remote and the edition's settings; its constructor is
+// the whole start-up of the back end; a 0.05 s heartbeat follows the engine; and
+// it turns every action of the window, the keyboard and the phone into document
+// edits and transport commands.
+//
+// Main thread only. The window reads the published state through the getters
+// and learns of every change through the change observer; a published value is
+// assigned, and reported, only when it differs. The engine's hand-overs to the
+// main thread and the phone remote's callbacks arrive on the model's main queue,
+// which the heartbeat runs.
+//
+// Operations are spread over files by topic: start-up and state (OrvoModel.cpp),
+// working folders, the heartbeat, navigation and resume, transport, playlist
+// edits and selection, sound card and outputs, the phone remote, and keys.
+#pragma once
+
+#include "app/model/OrvoModelPorts.hpp"
+#include "app/model/OrvoQuestion.hpp"
+#include "app/model/OrvoSettingsWriter.hpp"
+#include "app/model/ports/OrvoKeyEvent.hpp"
+#include "audio/device/AudioDeviceInfo.hpp"
+#include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/threading/BackgroundQueue.hpp"
+#include "audio/engine/threading/ManualMainQueue.hpp"
+#include "core/foundation/Date.hpp"
+#include "core/foundation/Uuid.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/localization/AppLanguage.hpp"
+#include "core/model/ShowDocument.hpp"
+#include "core/reports/WhatsNew.hpp"
+#include "core/transport/TransportCommand.hpp"
+#include "core/transport/TransportSnapshot.hpp"
+#include "core/waveform/OrvoWaveform.hpp"
+#include "network/pairing/SyncServerSecurity.hpp"
+#include "network/server/SyncServer.hpp"
+#include "ui/theme/AppTheme.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace cadenzio {
+
+class OrvoModel final {
+public:
+    /// The published state, named in change reports.
+    enum class Property {
+        document,
+        snapshot,
+        pendingCurrentIndex,
+        pendingNextSong,
+        outputDevices,
+        outputPeaks,
+        patchLevels,
+        crossfadeOutgoing,
+        stopAfterItemID,
+        isDirty,
+        remoteEnabled,
+        remotePIN,
+        remoteClientCount,
+        status,
+        waveforms,
+        bundleURL,
+        playlistFileURL,
+        theme,
+        whatsNew,
+        sendsCrashReportsAutomatically,
+        language,
+        isSelecting,
+        selectedItemIDs,
+    };
+
+    /// A song change the model asked for and the engine has not confirmed yet.
+    struct PendingIndex {
+        std::int64_t index = 0;
+        Date at;
+        bool operator==(const PendingIndex&) const = default;
+    };
+    /// A choice of the next song (none: cleared) not confirmed yet.
+    struct PendingNextSong {
+        std::optional<std::int64_t> index;
+        Date at;
+        bool operator==(const PendingNextSong&) const = default;
+    };
+    /// The song fading out during a crossfade and its position in seconds.
+    struct CrossfadeOutgoing {
+        Uuid songID;
+        double seconds = 0;
+        bool operator==(const CrossfadeOutgoing&) const = default;
+    };
+
+    /// The heartbeat's period, also the length of audio it services when no sound card runs.
+    static constexpr double tickSeconds = 0.05;
+    /// A requested song change or choice shows for at most this long unconfirmed.
+    static constexpr double pendingExpirySeconds = 3;
+    /// The display-awake activity's reason.
+    static constexpr const char* awakeReason = "Cadenzio Orvo plays music";
+
+    /// The start-up: settings, library folder, release notes, PIN and pairing
+    /// security, the last playlist's working folder and its waveforms; then, unless
+    /// under the test-host option, the engine's audio, the remembered position, the
+    /// phone remote, the key monitor, the display-awake activity and the heartbeat.
+    /// Never fails: what goes wrong ends in `status`.
+    explicit OrvoModel(OrvoModelPorts ports = {});
+    ~OrvoModel();
+    OrvoModel(const OrvoModel&) = delete;
+    OrvoModel& operator=(const OrvoModel&) = delete;
+
+    /// Called after every change of a published value, on the main thread.
+    void setOnChange(std::function<void(Property)> observer) { onChange_ = std::move(observer); }
+
+    // Published state --------------------------------------------------------------
+
+    PlaybackEngine& engine() { return engine_; }
+    const ShowDocument& document() const { return document_; }
+    const TransportSnapshot& snapshot() const { return snapshot_; }
+    const std::optional<PendingIndex>& pendingCurrentIndex() const { return pendingCurrentIndex_; }
+    const std::optional<PendingNextSong>& pendingNextSong() const { return pendingNextSong_; }
+    const std::vector<AudioDeviceInfo>& outputDevices() const { return outputDevices_; }
+    /// The device the audio runs on; none while it is stopped or failed. Not published.
+    const std::optional<std::string>& activeDeviceUID() const { return activeDeviceUID_; }
+    /// Peaks of the playlist's left and right output.
+    const std::vector<double>& outputPeaks() const { return outputPeaks_; }
+    /// Peaks of every output channel of the device.
+    const std::vector<double>& patchLevels() const { return patchLevels_; }
+    const std::optional<CrossfadeOutgoing>& crossfadeOutgoing() const { return crossfadeOutgoing_; }
+    const std::optional<Uuid>& stopAfterItemID() const { return stopAfterItemID_; }
+    bool isDirty() const { return isDirty_; }
+    bool remoteEnabled() const { return remoteEnabled_; }
+    const std::string& remotePIN() const { return remotePIN_; }
+    std::int64_t remoteClientCount() const { return remoteClientCount_; }
+    /// One line for the window; empty when all is well.
+    const std::string& status() const { return status_; }
+    /// Overview waveforms by the media path of a song's first track.
+    const std::map<std::string, OrvoWaveform>& waveforms() const { return waveforms_; }
+    /// The working folder in use.
+    const std::filesystem::path& bundleURL() const { return bundleURL_; }
+    /// The playlist file the working folder belongs to; none for the untitled playlist.
+    const std::optional<std::filesystem::path>& playlistFileURL() const { return playlistFileURL_; }
+    const std::optional<std::string>& suggestedName() const { return suggestedName_; }
+    const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
+    /// The folder of the working folders of opened playlist files.
+    const std::filesystem::path& openRoot() const { return openRoot_; }
+    /// The working folder of the untitled playlist.
+    const std::filesystem::path& untitledBundleURL() const { return untitledBundleURL_; }
+    AppTheme theme() const { return theme_; }
+    /// Release notes taken at start-up, waiting for the window.
+    const std::optional<WhatsNew::Notes>& pendingWhatsNew() const { return pendingWhatsNew_; }
+    /// Release notes being shown.
+    const std::optional<WhatsNew::Notes>& whatsNew() const { return whatsNew_; }
+    bool sendsCrashReportsAutomatically() const { return sendsCrashReportsAutomatically_; }
+    AppLanguage language() const { return language_; }
+    std::int64_t devicePollCounter() const { return devicePollCounter_; }
+    bool isSelecting() const { return isSelecting_; }
+    const std::unordered_set<Uuid>& selectedItemIDs() const { return selectedItemIDs_; }
+    /// The pairing security shared with the phone remote's server.
+    const std::shared_ptr<SyncServerSecurity>& syncSecurity() const { return syncSecurity_; }
+    /// The phone remote's server, made on first use and kept.
+    SyncServer& syncServer();
+    bool hasSyncServer() const { return syncServer_ != nullptr; }
+    /// The model runs under the test-host option.
+    bool isRunningUnderTests() const { return ports_.environment.isTestHost; }
+
+    // Settings the window writes -----------------------------------------------------
+
+    /// Stores "light" or "dark" under "orvoTheme".
+    void setTheme(AppTheme theme);
+    /// Makes the language current and stores it.
+    void setLanguage(AppLanguage language);
+    void setSendsCrashReportsAutomatically(bool sends);
+    /// The phone switch: stores the flag and starts or stops the remote.
+    void setRemoteEnabled(bool enabled);
+    /// Moves the notes taken at start-up into `whatsNew`, for the window to show.
+    void showPendingWhatsNew();
+    /// Hides the notes and marks this version's notes seen (not while the newest
+    /// notes are shown at every start).
+    void closeWhatsNew();
+
+    // Working folders ------------------------------------------------------------------
+
+    /// root/<16 hex digits>.cadenzio: the first 8 bytes of the SHA-256 digest of the
+    /// file's path, with symbolic links in its parent folder resolved.
+    static std::filesystem::path workingFolder(const std::filesystem::path& file, const std::filesystem::path& root);
+    /// "<size>|<modification time in ms since 1970, rounded half away from zero>";
+    /// none when either cannot be read.
+    static std::optional<std::string> fileStamp(const std::filesystem::path& file);
+    /// Writes the file's stamp atomically beside the working folder ("<key>.stamp");
+    /// nothing when the file has none; write errors are ignored.
+    static void writeStamp(const std::filesystem::path& file, const std::filesystem::path& working);
+    /// The file's working folder, unpacked afresh unless its stamp still matches
+    /// and it holds a manifest. Throws ShowPackageError or FileError.
+    static std::filesystem::path prepareWorkingFolder(const std::filesystem::path& file,
+                                                      const std::filesystem::path& root);
+    /// Makes the working folder the current playlist: its document (a folder that
+    /// cannot be read is moved aside, never written over), its waveforms, the
+    /// remembered last playlist, the engine (keeping the transport when asked),
+    /// and the sound card. With `removePrevious`, the previous working folder in
+    /// the "Open" folder goes with its stamp.
+    void switchTo(const std::filesystem::path& bundle, const std::optional<std::filesystem::path>& file,
+                  bool keepTransport, bool removePrevious);
+
+    // The heartbeat ---------------------------------------------------------------------
+
+    /// Runs the main queue, services the engine, publishes its state, settles and
+    /// advances navigation, mirrors crossfade, stop-after and levels, polls the
+    /// devices every 40 ticks, remembers the position every 20 and updates phones.
+    void tick();
+
+    // Navigation and resume ---------------------------------------------------------------
+
+    /// The song of the playlist item at the index; null outside the playlist.
+    /// Valid until the document next changes.
+    const Song* song(std::int64_t index) const;
+    void settlePendingNavigation();
+    /// Stopped, with a current song played to within 0.05 s of its end.
+    bool isAtSongEnd() const;
+    /// Goes to the item: cued (played from its start) while playing, else made current.
+    void requestJump(std::int64_t index, bool cue);
+    /// Chooses the next song; none clears the choice.
+    void requestNextSong(std::optional<std::int64_t> index);
+    /// Stores the working folder, the current item and the position (to 0.1 s) for
+    /// the next start, each only when it changed, through the settings writer;
+    /// never with a library override.
+    void rememberPlaybackPosition();
+
+    // Transport and playback position ---------------------------------------------------
+
+    std::int64_t currentIndex() const;
+    std::optional<std::int64_t> preselectedIndex() const;
+    std::optional<std::int64_t> nextTargetIndex() const;
+    std::optional<std::int64_t> crossfadeOutgoingIndex() const;
+    bool isFullMode() const;
+    double playheadSeconds() const;
+    /// The song the engine has current (not a pending jump's); null without one.
+    const Song* currentSong() const;
+    double totalSeconds() const;
+    double elapsedSeconds() const;
+    std::optional<std::int64_t> stopAfterIndex() const;
+    /// The song's cached waveform; empty without one.
+    const OrvoWaveform& waveform(const Song& song) const;
+
+    void togglePlayPause();
+    void fadeOut();
+    void toggleStopAfterCurrent();
+    void previous();
+    void next();
+    void movePreselection(std::int64_t delta);
+    void jumpToPreselection();
+    void play(std::int64_t index);
+    void selectFromHeader(std::int64_t index);
+
+    // Playlist edits and selection ----------------------------------------------------------
+
+    void toggleSkipped(std::int64_t index);
+    void moveItem(std::int64_t from, std::int64_t to);
+    /// Gives the engine the whole document without stopping playback.
+    void reloadEngineKeepingTransport();
+    bool canSelect(std::int64_t index) const;
+    void toggleSelected(std::int64_t index);
+    std::vector<std::int64_t> selectedIndices() const;
+    void stopSelecting();
+    /// Asks before removing the selected items; nothing without a selection.
+    void removeSelected();
+    /// Asks before removing the item; `then` runs after a confirmed removal.
+    void removeItem(std::int64_t index, std::function<void()> then = {});
+    void removeConfirmed(std::int64_t index);
+    void removeConfirmed(std::unordered_set<Uuid> ids);
+
+    // Sound card, output pair and output trim ----------------------------------------------
+
+    /// The preferred device, else the first one; none when it is not listed.
+    std::optional<AudioDeviceInfo> selectedDevice() const;
+    /// The edition's output group; null when the document has none.
+    const TrackGroup* outputGroup() const;
+    /// Loads the playlist into the engine and starts the audio on the chosen card;
+    /// the engine starts at the restored item when one is given.
+    void startEngine(std::optional<std::int64_t> restoringIndex = std::nullopt);
+    /// Stops the audio, selects the chosen card, starts it and follows its rate.
+    void applyAudioDevice();
+    /// Re-reads the devices; points the audio at the chosen card when the list
+    /// changed and it is not the one running.
+    void refreshDevices();
+    /// The same with the devices read on a background thread; the heartbeat's way.
+    void pollDevices();
+    /// Another card: asks first while playing or paused.
+    void selectDevice(const std::string& uid);
+    void applyDeviceChange(const std::string& uid);
+    /// Another output pair: asks first while playing or paused.
+    void setOutputs(int left, int right);
+    void applyOutputs(int left, int right);
+    /// Kept within −24 … +12 dB; not a number gives 0.
+    void setOutputTrim(double decibels);
+    /// Remembers the document's pair for the device under "orvoPatchByDevice".
+    void rememberPatch(const std::string& uid);
+    /// The pair remembered for the device; none unless exactly two channel numbers are stored.
+    static std::optional<OrvoLibrary::OutputPair> savedPatch(const SettingsStore& settings, const std::string& uid);
+
+    // Phone remote -----------------------------------------------------------------------
+
+    /// Starts the remote (and publishes the document, then its changes at most
+    /// every 0.1 s) while it is enabled; stops it otherwise.
+    void configureRemote();
+    void makeNewRemotePIN();
+    /// Runs one command from a phone through the operations above; the rest are ignored.
+    void handleRemote(const TransportCommand& command);
+
+    // Keys and questions ---------------------------------------------------------------------
+
+    /// The keyboard control of the window; true when the key was handled.
+    bool handleKey(const OrvoKeyEvent& event);
+    /// Shows the question and runs the chosen choice's action before returning.
+    void ask(const OrvoQuestion& question);
+
+private:
+    /// What a working folder holds for the model.
+    struct LoadedFolder {
+        ShowDocument document;
+        std::map<std::string, OrvoWaveform> waveforms;
+    };
+
+    void changed(Property property);
+    template <class T>
+    void publish(T& field, T value, Property property) {
+        if (field == value) return;
+        field = std::move(value);
+        changed(property);
+    }
+    /// A sound-card text is replaced by the next successful start of the audio;
+    /// other texts stay until another one replaces them.
+    void setStatus(std::string text, bool fromSoundCard = false) {
+        statusIsFromSoundCard_ = fromSoundCard;
+        publish(status_, std::move(text), Property::status);
+    }
+    void setDirty() { publish(isDirty_, true, Property::isDirty); }
+    /// Edits the document as one published change.
+    template <class Edit>
+    void changeDocument(Edit&& edit) {
+        edit(document_);
+        documentDidChange();
+    }
+    void setDocument(ShowDocument document);
+    /// Reports the change and passes it on to the phone remote.
+    void documentDidChange();
+    void scheduleDocumentPublish();
+    /// Applies the change to the edition's playlist and marks the document dirty;
+    /// false (nothing changed) without one.
+    bool updatePlaylist(const std::function<void(Playlist&)>& change);
+    const Playlist* playlist() const { return OrvoLibrary::playlist(document_); }
+    bool isPlaying() const { return snapshot_.state == TransportState::playing; }
+    Date now() const { return ports_.now(); }
+    /// A task for the scheduler that does nothing once the model is gone.
+    std::function<void()> whileAlive(std::function<void()> task) const;
+    /// Stores a setting; a store that cannot write keeps the value for this run.
+    void store(const std::function<void(SettingsStore&)>& write);
+    bool hasLibraryOverride() const { return ports_.environment.libraryFolder.has_value(); }
+
+    // Start-up steps.
+    void takeReleaseNotes();
+    void takeRemotePIN();
+    void openLastPlaylist();
+    /// The document of the folder; a fresh one (saved there) when it cannot be
+    /// read, after the unreadable folder was moved aside.
+    LoadedFolder loadFolder(const std::filesystem::path& bundle);
+    /// Renames an unreadable working folder beside itself, dated; its new path, or none.
+    std::optional<std::filesystem::path> moveAside(const std::filesystem::path& bundle) const;
+    struct ResumePoint {
+        std::int64_t index = 0;
+        double seconds = 0;
+    };
+    std::optional<ResumePoint> rememberedPosition() const;
+    void restorePlaybackPosition(const std::optional<ResumePoint>& resume);
+    void startHeartbeat();
+
+    /// Hands the document to the engine without decoding on this thread; the
+    /// start item is decoded in the background and made current by the heartbeat.
+    void loadEngine(std::optional<std::int64_t> restoringIndex);
+    void noteLostDevice();
+    void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
+    void mirrorEngineState();
+    void publishSnapshot(const TransportSnapshot& snapshot);
+    void installRemoteCallbacks(SyncServer& server);
+    void setStopAfter(const std::optional<Uuid>& itemID);
+
+    OrvoModelPorts ports_;
+    /// Lets scheduled tasks tell whether the model still exists.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::function<void(Property)> onChange_;
+    /// The engine's and the phone remote's way to the main thread; run by the heartbeat.
+    ManualMainQueue mainQueue_;
+    PlaybackEngine engine_;
+    /// Reads the device list for the heartbeat, which never waits for it.
+    BackgroundQueue deviceReader_{BackgroundQueue::Priority::utility, 1};
+    bool isReadingDevices_ = false;
+    /// Writes the resume position for the heartbeat, which never waits for the file.
+    OrvoSettingsWriter resumeWriter_{ports_.settings};
+    /// The resume position last handed to the writer (or found stored).
+    struct HandedResume {
+        std::optional<std::string> item;
+        double seconds = 0;
+        std::optional<std::string> folder;
+    };
+    std::optional<HandedResume> handedResume_;
+
+    ShowDocument document_;
+    TransportSnapshot snapshot_;
+    std::optional<PendingIndex> pendingCurrentIndex_;
+    std::optional<PendingNextSong> pendingNextSong_;
+    std::vector<AudioDeviceInfo> outputDevices_;
+    std::optional<std::string> activeDeviceUID_;
+    std::vector<double> outputPeaks_{0, 0};
+    std::vector<double> patchLevels_;
+    std::optional<CrossfadeOutgoing> crossfadeOutgoing_;
+    std::optional<Uuid> stopAfterItemID_;
+    bool isDirty_ = false;
+    std::unique_ptr<OrvoDisplayAwake::Activity> awakeActivity_;
+    bool remoteEnabled_ = false;
+    std::string remotePIN_;
+    std::int64_t remoteClientCount_ = 0;
+    std::shared_ptr<SyncServerSecurity> syncSecurity_;
+    /// Forwards document changes to the remote server while it is enabled.
+    bool publishesDocument_ = false;
+    bool documentPublishScheduled_ = false;
+    std::string status_;
+    bool statusIsFromSoundCard_ = false;
+    std::map<std::string, OrvoWaveform> waveforms_;
+    std::filesystem::path libraryFolder_;
+    std::filesystem::path bundleURL_;
+    std::optional<std::filesystem::path> playlistFileURL_;
+    std::optional<std::string> suggestedName_;
+    std::filesystem::path openRoot_;
+    std::filesystem::path untitledBundleURL_;
+    AppTheme theme_ = AppTheme::dark;
+    std::optional<WhatsNew::Notes> pendingWhatsNew_;
+    std::optional<WhatsNew::Notes> whatsNew_;
+    bool sendsCrashReportsAutomatically_ = false;
+    AppLanguage language_ = AppLanguage::english;
+    std::int64_t devicePollCounter_ = 0;
+    bool isSelecting_ = false;
+    std::unordered_set<Uuid> selectedItemIDs_;
+    std::optional<Uuid> selectionAnchor_;
+    /// Declared last: it stops, and its callbacks end, before anything they reach goes.
+    std::unique_ptr<SyncServer> syncServer_;
+};
+
+} // namespace cadenzio

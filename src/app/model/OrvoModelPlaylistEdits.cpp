@@ -1,0 +1,156 @@
+// Edits of the edition's playlist that playback and the phone reach (skipping and
+// moving items), the selection of items and their removal after a question.
+// Every edit goes through one step that changes the document once and marks it
+// unsaved; the operation then tells the engine. Edits never stop playback.
+#include "app/model/OrvoModel.hpp"
+
+#include "core/localization/Localization.hpp"
+
+#include <algorithm>
+
+namespace cadenzio {
+
+namespace {
+
+bool inside(std::int64_t index, const Playlist& playlist) {
+    return index >= 0 && index < static_cast<std::int64_t>(playlist.items.size());
+}
+
+/// Where the chosen next song stands after the item at `from` moved to `to`.
+std::int64_t followMove(std::int64_t chosen, std::int64_t from, std::int64_t to) {
+    if (chosen == from) return to;
+    if (from < to && from < chosen && chosen <= to) return chosen - 1;
+    if (to < from && to <= chosen && chosen < from) return chosen + 1;
+    return chosen;
+}
+
+} // namespace
+
+bool OrvoModel::updatePlaylist(const std::function<void(Playlist&)>& change) {
+    const auto found = std::find_if(document_.playlists.begin(), document_.playlists.end(),
+                                    [](const Playlist& list) { return list.id == OrvoLibrary::playlistID; });
+    if (found == document_.playlists.end()) return false;
+    change(*found);
+    documentDidChange();
+    setDirty();
+    return true;
+}
+
+void OrvoModel::toggleSkipped(std::int64_t index) {
+    const Playlist* list = playlist();
+    if (!list || !inside(index, *list) || index == snapshot_.playlistIndex) return;
+    const bool wasChosen = preselectedIndex() == index;
+    bool nowSkipped = false;
+    updatePlaylist([&](Playlist& edited) {
+        PlaylistItem& item = edited.items[static_cast<std::size_t>(index)];
+        item.isSkipped = !item.isSkipped;
+        nowSkipped = item.isSkipped;
+    });
+    if (nowSkipped && wasChosen) requestNextSong(std::nullopt);
+    engine_.replaceActivePlaylistKeepingTransport(document_, *playlist());
+}
+
+void OrvoModel::moveItem(std::int64_t from, std::int64_t to) {
+    const Playlist* list = playlist();
+    if (!list || !inside(from, *list) || !inside(to, *list) || from == to) return;
+    const std::optional<std::int64_t> chosen = preselectedIndex();
+    updatePlaylist([&](Playlist& edited) {
+        PlaylistItem moved = edited.items[static_cast<std::size_t>(from)];
+        edited.items.erase(edited.items.begin() + from);
+        edited.items.insert(edited.items.begin() + to, std::move(moved));
+    });
+    publish(pendingCurrentIndex_, std::optional<PendingIndex>(), Property::pendingCurrentIndex);
+    engine_.replaceActivePlaylist(*playlist());
+    if (chosen) requestNextSong(followMove(*chosen, from, to));
+}
+
+// Selection ---------------------------------------------------------------------------------------
+
+bool OrvoModel::canSelect(std::int64_t index) const {
+    const Playlist* list = playlist();
+    return list && inside(index, *list) && !(isPlaying() && index == snapshot_.playlistIndex);
+}
+
+void OrvoModel::toggleSelected(std::int64_t index) {
+    if (!canSelect(index)) return;
+    publish(isSelecting_, true, Property::isSelecting);
+    const Uuid id = playlist()->items[static_cast<std::size_t>(index)].id;
+    std::unordered_set<Uuid> selection = selectedItemIDs_;
+    if (selection.erase(id) == 0) {
+        selection.insert(id);
+        selectionAnchor_ = id;
+    }
+    publish(selectedItemIDs_, std::move(selection), Property::selectedItemIDs);
+}
+
+std::vector<std::int64_t> OrvoModel::selectedIndices() const {
+    std::vector<std::int64_t> indices;
+    const Playlist* list = playlist();
+    if (!list) return indices;
+    for (std::size_t i = 0; i < list->items.size(); ++i)
+        if (selectedItemIDs_.contains(list->items[i].id) && canSelect(static_cast<std::int64_t>(i)))
+            indices.push_back(static_cast<std::int64_t>(i));
+    return indices;
+}
+
+void OrvoModel::stopSelecting() {
+    publish(isSelecting_, false, Property::isSelecting);
+    publish(selectedItemIDs_, std::unordered_set<Uuid>(), Property::selectedItemIDs);
+    selectionAnchor_.reset();
+}
+
+// Removal ----------------------------------------------------------------------------------------
+
+void OrvoModel::removeSelected() {
+    const std::vector<std::int64_t> indices = selectedIndices();
+    if (indices.empty()) return;
+    if (indices.size() == 1) {
+        removeItem(indices.front(), whileAlive([this] { stopSelecting(); }));
+        return;
+    }
+    std::unordered_set<Uuid> ids;
+    for (const std::int64_t index : indices) ids.insert(playlist()->items[static_cast<std::size_t>(index)].id);
+    using Choice = OrvoQuestion::Choice;
+    ask(OrvoQuestion(L("Remove the selected songs (%ld) from the playlist?", static_cast<std::int64_t>(indices.size())),
+                     L("The songs and their copies in the playlist are removed when you save the playlist."), true,
+                     {Choice(L("Remove"), Choice::Role::destructive, whileAlive([this, ids] { removeConfirmed(ids); })),
+                      Choice(L("Cancel"), Choice::Role::cancel)}));
+}
+
+void OrvoModel::removeItem(std::int64_t index, std::function<void()> then) {
+    if (!canSelect(index)) return;
+    const Song* target = song(index);
+    using Choice = OrvoQuestion::Choice;
+    ask(OrvoQuestion(L("Remove “%@” from the playlist?", target ? target->title : std::string()),
+                     L("The song and its copy in the playlist are removed when you save the playlist."), true,
+                     {Choice(L("Remove"), Choice::Role::destructive,
+                             [this, alive = std::weak_ptr(alive_), index, then = std::move(then)] {
+                                 if (!alive.expired()) removeConfirmed(index);
+                                 if (then) then();
+                             }),
+                      Choice(L("Cancel"), Choice::Role::cancel)}));
+}
+
+void OrvoModel::removeConfirmed(std::int64_t index) {
+    if (!canSelect(index)) return;
+    ShowDocument edited = document_;
+    OrvoLibrary::removeItem(index, edited);
+    setDocument(std::move(edited));
+    reloadEngineKeepingTransport();
+    setDirty();
+}
+
+void OrvoModel::removeConfirmed(std::unordered_set<Uuid> ids) {
+    const Playlist* list = playlist();
+    if (list && isPlaying() && inside(snapshot_.playlistIndex, *list))
+        ids.erase(list->items[static_cast<std::size_t>(snapshot_.playlistIndex)].id);
+    ShowDocument edited = document_;
+    if (OrvoLibrary::removeItems(ids, edited) > 0) {
+        setDocument(std::move(edited));
+        reloadEngineKeepingTransport();
+        setDirty();
+    }
+    stopSelecting();
+}
+
+} // namespace cadenzio

@@ -1,0 +1,42 @@
+// Everything the application model reaches outside itself, handed in when it is
+// made: the settings store, the environment, the output devices and the MIDI
+// output of its engine, the clock, the main thread's timers, the question
+// dialogs, the key monitor, the display-awake activity and where the phone
+// remote listens. The window passes the real ones, tests pass fakes; a port left
+// empty stands for something this process does not have.
+#pragma once
+
+#include "app/model/OrvoEnvironment.hpp"
+#include "app/model/ports/OrvoDisplayAwake.hpp"
+#include "app/model/ports/OrvoKeyMonitor.hpp"
+#include "app/model/ports/OrvoQuestionPresenter.hpp"
+#include "app/model/ports/OrvoScheduler.hpp"
+#include "audio/device/AudioDeviceSystem.hpp"
+#include "audio/engine/PlaybackEngine.hpp"
+#include "core/foundation/Date.hpp"
+#include "core/product/CadenzioConstants.hpp"
+#include "core/settings/SettingsStore.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace cadenzio {
+
+struct OrvoModelPorts {
+    std::shared_ptr<SettingsStore> settings = SettingsStore::standard();
+    OrvoEnvironment environment = OrvoEnvironment::fromProcess();
+    /// Must outlive the model.
+    AudioDeviceSystem* devices = &AudioDeviceSystem::shared();
+    PlaybackEngine::MIDIOutputFactory makeMIDIOutput = PlaybackEngine::systemMIDIOutput;
+    std::function<Date()> now = &Date::now;
+    std::shared_ptr<OrvoScheduler> scheduler;
+    std::shared_ptr<OrvoQuestionPresenter> questions;
+    std::shared_ptr<OrvoKeyMonitor> keyMonitor;
+    std::shared_ptr<OrvoDisplayAwake> displayAwake;
+    /// The phone remote's TCP port (0: any free port) and whether it announces itself with Bonjour.
+    std::uint16_t remotePort = CadenzioConstants::orvoSyncPort;
+    bool advertisesRemote = true;
+};
+
+} // namespace cadenzio

@@ -1,0 +1,198 @@
+// Working folders: where a playlist file is edited (its key, stamp and
+// unpacking), reading a folder's document, and making a folder the current one.
+#include "app/model/OrvoModel.hpp"
+
+#include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/OrvoWaveformCache.hpp"
+#include "core/crypto/Sha256.hpp"
+#include "core/foundation/Clamping.hpp"
+#include "core/io/AtomicFile.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "core/text/Format.hpp"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <system_error>
+
+namespace cadenzio {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kStampExtension = ".stamp";
+
+fs::path stampFile(const fs::path& working) { return fs::path(working).replace_extension(kStampExtension); }
+
+/// Milliseconds of a time in nanoseconds, halves rounded away from zero.
+std::int64_t roundedMilliseconds(std::int64_t nanoseconds) {
+    constexpr std::int64_t half = 500'000;
+    constexpr std::int64_t perMillisecond = 1'000'000;
+    return nanoseconds >= 0 ? (nanoseconds + half) / perMillisecond : -((-nanoseconds + half) / perMillisecond);
+}
+
+bool holdsSomething(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::exists(status)) return false;
+    return !fs::is_directory(status) || !fs::is_empty(path, error);
+}
+
+/// Whether the path lies inside the folder (not the folder itself), both taken lexically.
+bool isInside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+/// "YYYY-MM-DD HH.MM.SS" in local time, for names the user reads.
+std::string localTimeText(const Date& date) {
+    const std::time_t seconds = static_cast<std::time_t>(saturatedInt64(date.unixSeconds()));
+    std::tm parts{};
+    if (!::localtime_r(&seconds, &parts)) return "unknown time";
+    return format("%04d-%02d-%02d %02d.%02d.%02d",
+                  {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec});
+}
+
+} // namespace
+
+fs::path OrvoModel::workingFolder(const fs::path& file, const fs::path& root) {
+    std::error_code error;
+    fs::path parent = fs::absolute(file, error).parent_path();
+    if (fs::path resolved = fs::weakly_canonical(parent, error); !error) parent = std::move(resolved);
+    const Sha256Digest digest = sha256((parent / file.filename()).string());
+    std::string key;
+    for (std::size_t i = 0; i < 8; ++i) key += format("%02x", {digest[i]});
+    return root / (key + std::string(".") + std::string(CadenzioConstants::bundleExtension));
+}
+
+std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) {
+    struct ::stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    const std::int64_t nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return format("%lld|%lld", {static_cast<long long>(info.st_size), roundedMilliseconds(nanoseconds)});
+}
+
+void OrvoModel::writeStamp(const fs::path& file, const fs::path& working) {
+    const std::optional<std::string> stamp = fileStamp(file);
+    if (!stamp) return;
+    try {
+        writeFileAtomically(stampFile(working), *stamp);
+    } catch (const FileError&) {
+        // Without a stamp the file is unpacked afresh at its next opening.
+    }
+}
+
+fs::path OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& root) {
+    const fs::path folder = workingFolder(file, root);
+    if (const std::optional<std::string> stamp = fileStamp(file)) {
+        std::optional<std::string> saved;
+        try {
+            saved = readWholeFile(stampFile(folder));
+        } catch (const FileError&) {
+        }
+        std::error_code error;
+        if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) return folder;
+    }
+    fs::create_directories(root);
+    // Unpacked beside it first: the old folder goes only once the new one is
+    // complete, so a file that is missing or damaged never costs its folder.
+    const fs::path unpacking = root / ("." + folder.filename().string() + ".unpacking-" + Uuid::random().string());
+    std::error_code ignored;
+    try {
+        ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist);
+        fs::remove_all(folder, ignored);
+        fs::rename(unpacking, folder);
+    } catch (...) {
+        fs::remove_all(unpacking, ignored);
+        throw;
+    }
+    writeStamp(file, folder);
+    return folder;
+}
+
+std::optional<fs::path> OrvoModel::moveAside(const fs::path& bundle) const {
+    const std::string base = bundle.stem().string() + " (unreadable " + localTimeText(now());
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string suffix = attempt == 1 ? ")" : format(" %d)", {attempt});
+        const fs::path target = bundle.parent_path() / (base + suffix + bundle.extension().string());
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(target, error))) continue;
+        fs::rename(bundle, target, error);
+        if (!error) return target;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+OrvoModel::LoadedFolder OrvoModel::loadFolder(const fs::path& bundle) {
+    LoadedFolder loaded;
+    try {
+        loaded.document = OrvoLibrary::normalized(ShowBundleIO::load(bundle), L("Playlist"));
+        loaded.waveforms = OrvoWaveformCache::load(bundle);
+        return loaded;
+    } catch (const std::exception&) {
+    }
+    loaded.document = OrvoLibrary::newDocument(L("Playlist"));
+    // A folder that cannot be read may hold the only copy of a playlist (or one a
+    // newer version wrote): it is kept under another name, never written over.
+    if (holdsSomething(bundle)) {
+        const std::optional<fs::path> moved = moveAside(bundle);
+        if (!moved) {
+            setStatus(L("The playlist folder could not be read: %@", bundle.string()));
+            return loaded;
+        }
+        setStatus(L("The playlist folder could not be read and was moved aside: %@", moved->string()));
+    }
+    try {
+        ShowBundleIO::save(loaded.document, bundle);
+    } catch (const std::exception&) {
+        // The next save tries again.
+    }
+    return loaded;
+}
+
+void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
+                         bool removePrevious) {
+    if (removePrevious) {
+        const fs::path previous = bundleURL_.lexically_normal();
+        if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
+            isInside(previous, openRoot_)) {
+            std::error_code ignored;
+            fs::remove_all(previous, ignored);
+            fs::remove(stampFile(previous), ignored);
+        }
+    }
+    publish(bundleURL_, bundle, Property::bundleURL);
+    publish(playlistFileURL_, file, Property::playlistFileURL);
+    suggestedName_.reset();
+
+    LoadedFolder loaded = loadFolder(bundle);
+    setDocument(std::move(loaded.document));
+    publish(waveforms_, std::move(loaded.waveforms), Property::waveforms);
+    publish(isDirty_, false, Property::isDirty);
+    stopSelecting();
+
+    if (!hasLibraryOverride()) {
+        store([&](SettingsStore& settings) {
+            if (file)
+                settings.setString(OrvoSettingsKeys::lastPlaylistPath, fs::absolute(*file).string());
+            else
+                settings.remove(OrvoSettingsKeys::lastPlaylistPath);
+        });
+    }
+    if (keepTransport) {
+        reloadEngineKeepingTransport();
+    } else {
+        loadEngine(std::nullopt);
+    }
+    if (isRunningUnderTests()) return;
+    if (const std::optional<AudioDeviceInfo> device = selectedDevice(); device && activeDeviceUID_ != device->uid)
+        applyAudioDevice();
+}
+
+} // namespace cadenzio

@@ -1,0 +1,228 @@
+// A phone paired over loopback with the project's own sync client drives the
+// model: every command the phone may give, commands it may not, the snapshots
+// and the document it receives, and switching the remote off and on.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "core/sync/SyncProtocol.hpp"
+#include "network/client/SyncClient.hpp"
+#include "support/WaitFor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace cadenzio {
+namespace {
+
+using testing::ModelRig;
+using C = TransportCommand;
+using namespace std::chrono_literals;
+
+/// The phone: what it received, under a lock of its own.
+class Phone {
+public:
+    Phone() : client("Test phone", SyncProtocol::orvoVersion) {
+        client.onStateChange = [this](const SyncClientState& value) {
+            std::lock_guard lock(mutex);
+            state = value;
+        };
+        client.onSnapshot = [this](const TransportSnapshot& snapshot) {
+            std::lock_guard lock(mutex);
+            snapshots.push_back(snapshot);
+        };
+        client.onShowDocument = [this](const ShowDocument& document) {
+            std::lock_guard lock(mutex);
+            documents.push_back(document);
+        };
+    }
+    ~Phone() { client.disconnect(); }
+
+    void pair(std::uint16_t port, const std::string& pin) {
+        client.connect("127.0.0.1", port, NetworkSettings::Role::companion, {"phone-1", pin, std::nullopt});
+    }
+    bool connected() {
+        std::lock_guard lock(mutex);
+        return state == SyncClientState::connected();
+    }
+    std::size_t snapshotCount() {
+        std::lock_guard lock(mutex);
+        return snapshots.size();
+    }
+    std::vector<ShowDocument> receivedDocuments() {
+        std::lock_guard lock(mutex);
+        return documents;
+    }
+
+    SyncClient client;
+    std::mutex mutex;
+    SyncClientState state;
+    std::vector<TransportSnapshot> snapshots;
+    std::vector<ShowDocument> documents;
+};
+
+/// A model with the remote switched on, on a free port, and a phone paired with it.
+struct Paired {
+    Paired() {
+        rig.settings->setBool(OrvoSettingsKeys::remoteEnabled, true);
+        rig.writeLibrary({10, 10, 10, 10, 10, 10});
+        rig.start();
+        rig.awaitDecodes();
+        phone.pair(model().syncServer().listeningPort(), model().remotePIN());
+        EXPECT_TRUE(rig.tickUntil([&] { return phone.connected() && model().remoteClientCount() == 1; }, 1000));
+    }
+    OrvoModel& model() { return *rig.model; }
+    const Playlist& playlist() { return *OrvoLibrary::playlist(model().document()); }
+    bool sendAndWait(const TransportCommand& command, const std::function<bool()>& done) {
+        phone.client.send(command);
+        return rig.tickUntil(done, 1000);
+    }
+
+    ModelRig rig;
+    Phone phone;
+};
+
+TEST(OrvoModelRemoteEndToEnd, APairedPhoneDrivesEveryCommandOfItsTable) {
+    Paired test;
+    OrvoModel& model = test.model();
+    const Uuid skippedItem = test.playlist().items[3].id;
+    const Uuid movedItem = test.playlist().items[4].id;
+    const Uuid lastItem = test.playlist().items[5].id;
+    const auto& snapshot = [&]() -> const TransportSnapshot& { return model.snapshot(); };
+    struct Step {
+        const char* name;
+        TransportCommand command;
+        std::function<bool()> done;
+    };
+    const Step steps[] = {
+        {"play", C::Play{}, [&] { return snapshot().state == TransportState::playing; }},
+        {"pause", C::Pause{}, [&] { return snapshot().state == TransportState::paused; }},
+        {"cueIndex", C::CueIndex{2},
+         [&] { return snapshot().playlistIndex == 2 && snapshot().state == TransportState::playing; }},
+        {"setNextSong", C::SetNextSong{4}, [&] { return snapshot().nextSongIndex == 4; }},
+        {"cueNext", C::CueNext{}, [&] { return snapshot().playlistIndex == 4; }},
+        {"stop", C::Stop{}, [&] { return snapshot().state == TransportState::stopped; }},
+        {"loadPlaylistIndex", C::LoadPlaylistIndex{1},
+         [&] { return snapshot().playlistIndex == 1 && !model.pendingCurrentIndex(); }},
+        {"seekSamplePosition", C::SeekSamplePosition{3 * 48000},
+         [&] { return snapshot().samplePosition == 3 * 48000; }},
+        {"setItemsSkipped", C::SetItemsSkipped{{skippedItem}, true},
+         [&] { return test.playlist().items[3].isSkipped; }},
+        {"movePlaylistItem", C::MovePlaylistItem{4, 5}, [&] { return test.playlist().items[5].id == movedItem; }},
+        {"setStopAfterItem", C::SetStopAfterItem{lastItem}, [&] { return model.stopAfterItemID() == lastItem; }},
+        {"play again", C::Play{}, [&] { return snapshot().state == TransportState::playing; }},
+        {"fadeOut", C::FadeOut{10, FadeOutEnd::stayHere}, [&] { return snapshot().isFadingOut; }},
+    };
+    for (const Step& step : steps) EXPECT_TRUE(test.sendAndWait(step.command, step.done)) << step.name;
+
+    // Commands the phone may not give change nothing: the ones its role forbids
+    // never reach the model, the others the model ignores. The marker after them
+    // arrives last, so they have been dealt with once it has.
+    test.phone.client.send(C::SetMasterVolume{0.1});
+    test.phone.client.send(C::SetClickEnabled{false});
+    test.phone.client.send(C::SetGroupOutputs{OrvoLibrary::outputGroupID, {4, 5}, GroupOutputLayout::stereo});
+    EXPECT_TRUE(test.sendAndWait(C::Stop{}, [&] { return snapshot().state == TransportState::stopped; }));
+    test.rig.tick(2);
+    EXPECT_EQ(snapshot().masterVolume, 1);
+    EXPECT_TRUE(snapshot().isClickEnabled);
+    EXPECT_EQ(OrvoLibrary::outputs(model.document()), (OrvoLibrary::OutputPair{0, 1}));
+}
+
+TEST(OrvoModelRemoteEndToEnd, ThePhoneGetsSnapshotsOnlyWhenTheyChange) {
+    Paired test;
+    OrvoModel& model = test.model();
+    test.rig.tickUntil([] { return false; }, 20); // settle
+    const std::size_t idle = test.phone.snapshotCount();
+    test.rig.tickUntil([] { return false; }, 40);
+    EXPECT_EQ(test.phone.snapshotCount(), idle) << "40 heartbeats of an unchanged state send nothing";
+
+    model.togglePlayPause();
+    ASSERT_TRUE(test.rig.tickUntil([&] { return test.phone.snapshotCount() > idle + 3; }, 200));
+    {
+        std::lock_guard lock(test.phone.mutex);
+        EXPECT_EQ(test.phone.snapshots.back().state, TransportState::playing);
+        for (std::size_t i = idle + 1; i < test.phone.snapshots.size(); ++i)
+            EXPECT_NE(test.phone.snapshots[i], test.phone.snapshots[i - 1]);
+    }
+
+    // The stop-after mark, kept beside the snapshot in the engine, reaches the phone in it.
+    model.toggleStopAfterCurrent();
+    const Uuid marked = *model.stopAfterItemID();
+    EXPECT_TRUE(test.rig.tickUntil([&] {
+        std::lock_guard lock(test.phone.mutex);
+        return test.phone.snapshots.back().stopAfterItemID == marked;
+    }));
+}
+
+TEST(OrvoModelRemoteEndToEnd, ABurstOfEditsReachesThePhoneAsOneDocument) {
+    Paired test;
+    OrvoModel& model = test.model();
+    ASSERT_TRUE(testing::waitFor([&] { return !test.phone.receivedDocuments().empty(); }));
+    const std::size_t before = test.phone.receivedDocuments().size();
+    model.setOutputTrim(-1);
+    model.setOutputTrim(-2);
+    model.setOutputTrim(-3);
+    EXPECT_EQ(test.rig.scheduler->pendingOnceCount(), 1u) << "one publication waits";
+    test.rig.tick(3);
+    ASSERT_TRUE(testing::waitFor([&] { return test.phone.receivedDocuments().size() > before; }));
+    std::this_thread::sleep_for(200ms);
+    const auto documents = test.phone.receivedDocuments();
+    EXPECT_EQ(documents.size(), before + 1);
+    EXPECT_EQ(documents.back().manifest.outputTrimDecibels, -3);
+}
+
+TEST(OrvoModelRemoteEndToEnd, SwitchingOffAndOnKeepsTheServerAndThePINAndANewPINKeepsThePhone) {
+    Paired test;
+    OrvoModel& model = test.model();
+    SyncServer* server = &model.syncServer();
+    const std::string pin = model.remotePIN();
+
+    model.makeNewRemotePIN();
+    EXPECT_NE(model.remotePIN(), pin);
+    EXPECT_EQ(test.rig.settings->string(OrvoSettingsKeys::remotePIN), model.remotePIN());
+    EXPECT_EQ(model.syncSecurity()->playerPIN(), model.remotePIN());
+    test.rig.tickUntil([] { return false; }, 20);
+    EXPECT_TRUE(test.phone.connected()) << "a paired phone stays trusted";
+    EXPECT_EQ(model.remoteClientCount(), 1);
+
+    model.setRemoteEnabled(false);
+    EXPECT_EQ(test.rig.settings->boolean(OrvoSettingsKeys::remoteEnabled), false);
+    EXPECT_TRUE(test.rig.tickUntil([&] { return model.remoteClientCount() == 0; }));
+    EXPECT_EQ(model.syncServer().listeningPort(), 0);
+    const std::string newPIN = model.remotePIN();
+    model.setRemoteEnabled(true);
+    EXPECT_EQ(&model.syncServer(), server);
+    EXPECT_EQ(model.remotePIN(), newPIN);
+    EXPECT_NE(model.syncServer().listeningPort(), 0);
+}
+
+TEST(OrvoModelRemoteEndToEnd, AServerThatCannotStartLeavesTheSwitchOnAndTriesAgain) {
+    const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(blocker, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(blocker, reinterpret_cast<sockaddr*>(&address), &length);
+
+    ModelRig rig;
+    rig.settings->setBool(OrvoSettingsKeys::remoteEnabled, true);
+    OrvoModelPorts ports = rig.ports();
+    ports.remotePort = ntohs(address.sin_port);
+    OrvoModel& model = rig.start(ports);
+    EXPECT_TRUE(model.status().starts_with("The phone connection could not start: ")) << model.status();
+    EXPECT_TRUE(model.remoteEnabled());
+    EXPECT_EQ(model.syncServer().listeningPort(), 0);
+
+    ::close(blocker);
+    model.configureRemote();
+    EXPECT_EQ(model.syncServer().listeningPort(), ntohs(address.sin_port));
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,321 @@
+// The sound card, the output pair and the output trim on fake devices: the
+// status texts of what goes wrong, the questions while music plays or is paused,
+// the pair remembered per card, following cards that come and go, and levels.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace cadenzio {
+namespace {
+
+using testing::FakeDeviceState;
+using testing::ModelRig;
+using Role = OrvoQuestion::Choice::Role;
+
+/// A model on two fake cards, "fake:a" with 8 outputs and "fake:b" with 2, whose
+/// first song is loaded and current.
+struct TwoCards {
+    TwoCards() {
+        a = &rig.fakeDevices.add("fake:a", 8);
+        b = &rig.fakeDevices.add("fake:b", 2);
+        rig.writeLibrary({30, 30});
+        rig.start();
+        rig.awaitDecodes();
+        cycle();
+    }
+    OrvoModel& model() { return *rig.model; }
+    /// One buffer of the card in use, then a heartbeat.
+    void cycle(int count = 1) {
+        const bool onA = model().activeDeviceUID() == "fake:a";
+        rig.runDevice(onA ? *a : *b, onA ? 8 : 2, count);
+        rig.tick();
+    }
+    void playThenMaybePause(bool pause) {
+        model().togglePlayPause();
+        cycle(4);
+        if (pause) {
+            model().togglePlayPause();
+            cycle();
+        }
+    }
+
+    ModelRig rig;
+    FakeDeviceState* a = nullptr;
+    FakeDeviceState* b = nullptr;
+};
+
+JsonValue patches(const SettingsStore& settings) {
+    return settings.value(OrvoSettingsKeys::patchByDevice).value_or(JsonValue());
+}
+
+TEST(OrvoModelSoundCard, StatusTellsWhatWentWrongAndTheModelKeepsRunning) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelRig&)> setUp;
+        const char* status;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"no sound card", [](ModelRig&) {}, "No sound card", false},
+        {"a card that does not start", [](ModelRig& rig) { rig.fakeDevices.add("fake:dead", 2).startStatus = 7; },
+         "Sound card unavailable: the device did not start (status 7)", false},
+        {"the preferred card is not there",
+         [](ModelRig& rig) {
+             rig.fakeDevices.add("fake:other", 2);
+             ShowDocument document = rig.writeLibrary({3});
+             document.manifest.preferredOutputDeviceUID = "fake:gone";
+             ShowBundleIO::save(document, rig.untitledFolder());
+         },
+         "Sound card unavailable: the device was not found", false},
+        {"a card that refuses the rate plays at its own",
+         [](ModelRig& rig) {
+             FakeDeviceState& card = rig.fakeDevices.add("fake:44k", 2);
+             card.rate = 44100;
+             card.acceptsAnyRate = false;
+         },
+         "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelRig rig;
+        rig.writeLibrary({3});
+        c.setUp(rig);
+        OrvoModel& model = rig.start();
+        EXPECT_EQ(model.status(), c.status);
+        EXPECT_EQ(model.activeDeviceUID().has_value(), c.runs);
+        rig.awaitDecodes();
+        if (c.runs) {
+            rig.runDevice(rig.fakeDevices.entries[0].state, 2);
+            rig.tick();
+        }
+        ASSERT_TRUE(model.snapshot().currentSongID) << "the playlist is loaded all the same";
+        if (!c.runs) {
+            model.togglePlayPause();
+            rig.tick(10);
+            EXPECT_EQ(model.snapshot().state, TransportState::playing) << "it plays without a sound card";
+            EXPECT_EQ(model.snapshot().samplePosition, 10 * 2400);
+        } else {
+            EXPECT_EQ(model.snapshot().sampleRate, 44100) << "the song is decoded at the card's rate";
+            EXPECT_EQ(model.engine().timelineSourceSeconds(*model.snapshot().currentSongID), 3);
+        }
+    }
+}
+
+TEST(OrvoModelSoundCard, AnotherCardAsksWhilePlayingOrPausedAndKeepsTheTransport) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        TwoCards test;
+        OrvoModel& model = test.model();
+        ASSERT_EQ(model.activeDeviceUID(), "fake:a") << "without a preference, the first card";
+        test.playThenMaybePause(paused);
+        const TransportSnapshot before = model.snapshot();
+
+        model.selectDevice("fake:b"); // Cancel
+        ASSERT_EQ(test.rig.questions->asked.size(), 1u);
+        const auto& asked = test.rig.questions->asked[0];
+        EXPECT_EQ(asked.title, "Playback is running");
+        EXPECT_EQ(asked.message, "Changing the sound card restarts the audio output and stops playback.");
+        EXPECT_FALSE(asked.isWarning);
+        EXPECT_EQ(asked.choices, (std::vector<std::string>{"Change and stop", "Cancel"}));
+        EXPECT_EQ(asked.roles, (std::vector<Role>{Role::normal, Role::cancel}));
+        EXPECT_EQ(model.document().manifest.preferredOutputDeviceUID, std::nullopt);
+        EXPECT_FALSE(model.isDirty());
+
+        test.rig.questions->answer = "Change and stop";
+        model.selectDevice("fake:b");
+        EXPECT_EQ(model.document().manifest.preferredOutputDeviceUID, "fake:b");
+        EXPECT_EQ(model.document().manifest.preferredOutputDeviceName, "fake:b");
+        EXPECT_EQ(model.activeDeviceUID(), "fake:b");
+        EXPECT_TRUE(model.isDirty());
+        test.cycle();
+        EXPECT_EQ(model.snapshot().state, before.state) << "the transport is kept";
+        EXPECT_EQ(model.snapshot().currentSongID, before.currentSongID);
+        EXPECT_GE(model.snapshot().samplePosition, before.samplePosition);
+
+        model.selectDevice("fake:b");
+        EXPECT_EQ(test.rig.questions->asked.size(), 2u) << "the card in use: no question";
+    }
+}
+
+TEST(OrvoModelSoundCard, AnotherCardWhileStoppedIsTakenAtOnce) {
+    TwoCards test;
+    OrvoModel& model = test.model();
+    model.selectDevice("fake:b");
+    EXPECT_TRUE(test.rig.questions->asked.empty());
+    EXPECT_EQ(model.activeDeviceUID(), "fake:b");
+    EXPECT_EQ(test.b->starts, 1);
+
+    model.applyDeviceChange("fake:gone");
+    EXPECT_EQ(model.document().manifest.preferredOutputDeviceUID, "fake:gone");
+    EXPECT_EQ(model.document().manifest.preferredOutputDeviceName, std::nullopt);
+    EXPECT_EQ(model.status(), "Sound card unavailable: the device was not found");
+    EXPECT_FALSE(model.activeDeviceUID());
+    EXPECT_FALSE(model.selectedDevice());
+}
+
+TEST(OrvoModelSoundCard, TheOutputPairAsksAsAWarningWhileMusicRunsAndMovesAtOnce) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        TwoCards test;
+        OrvoModel& model = test.model();
+        test.playThenMaybePause(paused);
+        model.setOutputs(0, 1);
+        EXPECT_TRUE(test.rig.questions->asked.empty()) << "the pair in use: nothing";
+
+        model.setOutputs(2, 3); // Cancel
+        ASSERT_EQ(test.rig.questions->asked.size(), 1u);
+        const auto& asked = test.rig.questions->asked[0];
+        EXPECT_EQ(asked.message,
+                  "The music moves to the other outputs at once – on the desk it can jump to different channels.");
+        EXPECT_TRUE(asked.isWarning);
+        EXPECT_EQ(asked.choices, (std::vector<std::string>{"Change outputs", "Cancel"}));
+        EXPECT_EQ(OrvoLibrary::outputs(model.document()), (OrvoLibrary::OutputPair{0, 1}));
+
+        test.rig.questions->answer = "Change outputs";
+        const TransportState state = model.snapshot().state;
+        model.setOutputs(2, 3);
+        EXPECT_EQ(OrvoLibrary::outputs(model.document()), (OrvoLibrary::OutputPair{2, 3}));
+        EXPECT_TRUE(model.isDirty());
+        EXPECT_EQ(patches(*test.rig.settings), JsonValue::parse(R"({"fake:a":[2,3]})"));
+        test.cycle();
+        EXPECT_EQ(OrvoLibrary::outputs(*model.engine().document()), (OrvoLibrary::OutputPair{2, 3}))
+            << "the engine routes to the new pair";
+        EXPECT_EQ(model.snapshot().state, state);
+    }
+}
+
+TEST(OrvoModelSoundCard, EachCardGetsBackThePairLastUsedWithItWhenItFits) {
+    TwoCards test;
+    OrvoModel& model = test.model();
+    auto pair = [&] { return OrvoLibrary::outputs(model.document()); };
+    model.setOutputs(4, 5);
+    model.selectDevice("fake:b");
+    EXPECT_EQ(pair(), (OrvoLibrary::OutputPair{0, 1})) << "4/5 do not fit a 2-output card";
+    model.setOutputs(1, 0);
+    model.selectDevice("fake:a");
+    EXPECT_EQ(pair(), (OrvoLibrary::OutputPair{4, 5}));
+    EXPECT_EQ(patches(*test.rig.settings), JsonValue::parse(R"({"fake:a":[4,5],"fake:b":[1,0]})"));
+    model.selectDevice("fake:b");
+    EXPECT_EQ(pair(), (OrvoLibrary::OutputPair{1, 0}));
+
+    // A remembered pair that does not fit is passed over; a current pair that fits stays.
+    test.rig.settings->setValue(OrvoSettingsKeys::patchByDevice, JsonValue::parse(R"({"fake:a":[7,7]})"));
+    model.selectDevice("fake:a");
+    EXPECT_EQ(pair(), (OrvoLibrary::OutputPair{7, 7}));
+    test.rig.settings->setValue(OrvoSettingsKeys::patchByDevice, JsonValue::parse(R"({"fake:b":[2,3]})"));
+    model.setOutputs(1, 0);
+    model.selectDevice("fake:b");
+    EXPECT_EQ(pair(), (OrvoLibrary::OutputPair{1, 0}));
+}
+
+TEST(OrvoModelSoundCard, ARememberedPairCountsOnlyAsExactlyTwoChannelNumbers) {
+    const std::pair<const char*, std::optional<OrvoLibrary::OutputPair>> cases[] = {
+        {R"({"card":[2,3]})", OrvoLibrary::OutputPair{2, 3}},
+        {R"({"card":[2,3],"other":[1]})", OrvoLibrary::OutputPair{2, 3}},
+        {R"({"card":[2]})", std::nullopt},
+        {R"({"card":[2,3,4]})", std::nullopt},
+        {R"({"card":["2","3"]})", std::nullopt},
+        {R"({"card":[2.5,3]})", std::nullopt},
+        {R"({"card":[2,3],"other":"x"})", std::nullopt}, // a value of another shape spoils the whole map
+        {R"({"card":[2,99999999999]})", std::nullopt},
+        {R"([2,3])", std::nullopt},
+        {R"({"other":[2,3]})", std::nullopt},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        const auto settings = SettingsStore::inMemory();
+        settings->setValue(OrvoSettingsKeys::patchByDevice, JsonValue::parse(stored));
+        EXPECT_EQ(OrvoModel::savedPatch(*settings, "card"), expected);
+    }
+
+    ModelRig rig;
+    rig.environment.isTestHost = true;
+    rig.settings->setValue(OrvoSettingsKeys::patchByDevice, JsonValue::parse(R"({"card":"garbage"})"));
+    rig.start().rememberPatch("card");
+    EXPECT_EQ(patches(*rig.settings), JsonValue::parse(R"({"card":[0,1]})")) << "a malformed map is replaced";
+}
+
+TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsTheFirstCard) {
+    TwoCards test;
+    OrvoModel& model = test.model();
+    const std::int64_t counted = model.devicePollCounter();
+    test.rig.tick(80);
+    EXPECT_EQ(test.a->starts, 1) << "an unchanged list leaves the audio alone";
+    EXPECT_EQ(model.devicePollCounter(), counted + 80);
+
+    // The poll of the last two-second mark lands before the card goes.
+    test.rig.tick((41 - static_cast<int>(model.devicePollCounter() % 40)) % 40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test.rig.tick();
+    test.rig.pluggable.unplug("fake:a"); // the first card goes: "fake:b" is first now
+    test.rig.tick(38 - static_cast<int>(model.devicePollCounter() % 40));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test.rig.tick(); // the 39th since the last poll
+    EXPECT_EQ(model.outputDevices().size(), 2u) << "not before the next poll";
+    ASSERT_TRUE(test.rig.tickUntil([&] { return model.outputDevices().size() == 1; }, 40))
+        << "the poll of the 40th heartbeat finds it gone";
+    EXPECT_EQ(model.activeDeviceUID(), "fake:b");
+    EXPECT_EQ(test.b->starts, 1);
+}
+
+TEST(OrvoModelSoundCard, OutputTrimIsKeptInRangeAndMarksTheDocumentOnlyWhenItChanges) {
+    const std::pair<double, double> cases[] = {{20, 12},
+                                               {-30, -24},
+                                               {-6.5, -6.5},
+                                               {std::numeric_limits<double>::quiet_NaN(), 0},
+                                               {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& [given, stored] : cases) {
+        SCOPED_TRACE(given);
+        ModelRig rig;
+        rig.environment.isTestHost = true;
+        ShowDocument document = rig.writeLibrary({});
+        document.manifest.outputTrimDecibels = 3;
+        ShowBundleIO::save(document, rig.untitledFolder());
+        OrvoModel& model = rig.start();
+        model.setOutputTrim(given);
+        EXPECT_EQ(model.document().manifest.outputTrimDecibels, stored);
+        EXPECT_FLOAT_EQ(model.engine().outputTrimGain(), static_cast<float>(std::pow(10.0, stored / 20)));
+        EXPECT_TRUE(model.isDirty());
+    }
+    ModelRig rig;
+    rig.environment.isTestHost = true;
+    OrvoModel& model = rig.start();
+    model.setOutputTrim(0);
+    EXPECT_FALSE(model.isDirty()) << "the trim it already has";
+}
+
+TEST(OrvoModelSoundCard, MetersShowTheLevelsOfTheOutputPairOfTheCard) {
+    TwoCards test;
+    OrvoModel& model = test.model();
+    model.setOutputs(2, 3);
+    model.togglePlayPause();
+    test.cycle(8);
+    ASSERT_EQ(model.patchLevels().size(), 8u);
+    EXPECT_NEAR(model.outputPeaks()[0], 0.25, 0.01);
+    EXPECT_NEAR(model.outputPeaks()[1], 0.25, 0.01);
+    EXPECT_EQ(model.patchLevels()[0], 0.0);
+    EXPECT_NEAR(model.patchLevels()[2], 0.25, 0.01);
+
+    model.togglePlayPause();
+    test.cycle();
+    test.rig.questions->answer = "Change and stop";
+    model.selectDevice("fake:b"); // a 2-output card: 2/3 do not fit, the pair goes to 0/1
+    model.applyOutputs(2, 3);     // forced onto outputs the card does not have
+    model.togglePlayPause();
+    test.cycle(8);
+    EXPECT_EQ(model.patchLevels().size(), 2u);
+    EXPECT_EQ(model.outputPeaks(), (std::vector<double>{0, 0}));
+}
+
+} // namespace
+} // namespace cadenzio

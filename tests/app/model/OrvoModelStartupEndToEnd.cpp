@@ -1,0 +1,139 @@
+// The model's start-up with the real engine on a JACK server with the dummy
+// driver (JACK_DEFAULT_SERVER), in the temporary XDG home of the test run: the
+// first start, a second start that resumes, and a server that goes away.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "audio/support/JackTestServer.hpp"
+#include "audio/support/TestJackSystem.hpp"
+#include "core/io/XdgFolders.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Keys = OrvoSettingsKeys;
+using namespace std::chrono_literals;
+using testing::ModelRig;
+using testing::ScratchFolder;
+
+TEST(OrvoModelStartupEndToEnd, FirstStartThenASecondStartThatResumes) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
+    ModelRig rig;
+    rig.devices = &jack;
+    const fs::path settingsFile = SettingsStore::domainFile("CadenzioOrvo");
+    ASSERT_TRUE(settingsFile.string().starts_with(XdgFolders::configHome().string()));
+    fs::remove(settingsFile);
+    rig.settings = SettingsStore::file(settingsFile);
+
+    // The first start on a new account.
+    OrvoModel& first = rig.start();
+    const fs::path library = XdgFolders::dataHome() / "Cadenzio Orvo";
+    EXPECT_EQ(first.libraryFolder(), library);
+    EXPECT_TRUE(fs::exists(library / "Library.cadenzio" / "manifest.json"));
+    EXPECT_EQ(first.bundleURL(), library / "Library.cadenzio");
+    EXPECT_FALSE(first.pendingWhatsNew()) << "a fresh installation shows no notes";
+    {
+        const auto stored = SettingsStore::file(settingsFile);
+        const auto pin = stored->string(Keys::remotePIN);
+        ASSERT_TRUE(pin);
+        EXPECT_EQ(*pin, first.remotePIN());
+        EXPECT_EQ(pin->find_first_not_of("0123456789"), std::string::npos);
+        EXPECT_EQ(pin->size(), 6u);
+        EXPECT_EQ(stored->string(WhatsNew::seenVersionKey), "0.47.0");
+    }
+    EXPECT_EQ(first.activeDeviceUID(), "jack:" + *testing::sharedJackServer());
+    EXPECT_TRUE(first.engine().isAudioRunning());
+    EXPECT_EQ(first.status(), "");
+
+    // A playlist file becomes current and plays for a while on its second song.
+    ScratchFolder shows;
+    ShowDocument tour = OrvoLibrary::newDocument("Tour");
+    ScratchFolder source;
+    for (const double seconds : {2.0, 4.0, 2.0})
+        ModelRig::addSong(tour, source.path(), std::to_string(seconds), seconds);
+    ShowBundleIO::save(tour, source.path());
+    const fs::path file = shows / "Tour.cadenzioorvo";
+    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
+    first.switchTo(OrvoModel::prepareWorkingFolder(file, first.openRoot()), file, false, true);
+    EXPECT_EQ(rig.settings->string(Keys::lastPlaylistPath), file.string());
+    ASSERT_TRUE(rig.tickUntil([&] { return first.snapshot().currentSongID == tour.songs[0].id; }));
+    first.play(1);
+    ASSERT_TRUE(rig.tickUntil([&] { return first.elapsedSeconds() > 0.6; }, 100, 50ms));
+    first.togglePlayPause();
+    ASSERT_TRUE(rig.tickUntil([&] { return first.snapshot().state == TransportState::paused; }));
+    rig.tick(20);
+    const TransportSnapshot paused = first.snapshot();
+    const double seconds = std::round(static_cast<double>(paused.samplePosition) / paused.sampleRate * 10) / 10;
+    ASSERT_TRUE(testing::waitFor([&] { return rig.settings->number(Keys::resumeSeconds) == seconds; }));
+    EXPECT_EQ(rig.settings->string(Keys::resumePlaylistPath), first.bundleURL().string());
+    EXPECT_EQ(rig.settings->string(Keys::resumeItemID), OrvoLibrary::playlist(tour)->items[1].id.string());
+    EXPECT_EQ(rig.settings->number(Keys::resumeSeconds), seconds);
+    rig.stop();
+
+    // The second start reads the settings back from the file.
+    rig.settings = SettingsStore::file(settingsFile);
+    OrvoModel& second = rig.start();
+    EXPECT_EQ(second.playlistFileURL(), file);
+    EXPECT_EQ(second.bundleURL(), OrvoModel::workingFolder(file, second.openRoot()));
+    ASSERT_TRUE(rig.tickUntil([&] { return second.snapshot().currentSongID == tour.songs[1].id; }));
+    rig.tick();
+    EXPECT_EQ(second.snapshot().playlistIndex, 1);
+    EXPECT_EQ(second.snapshot().samplePosition, static_cast<std::int64_t>(seconds * 48000));
+    EXPECT_EQ(second.snapshot().state, TransportState::stopped) << "restoring does not start playback";
+}
+
+TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    const std::string shared = *testing::sharedJackServer();
+    const std::string name = "cadenzio-test-" + std::to_string(::getpid()) + "-model-lost";
+    auto server = std::make_unique<testing::PrivateJackServer>(name);
+    ASSERT_TRUE(server->waitUntilAnswering());
+    // The device list offers the server that clients reach by default.
+    ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+
+    testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
+    ModelRig rig;
+    rig.devices = &jack;
+    rig.writeLibrary({30});
+    OrvoModel& model = rig.start();
+    ASSERT_EQ(model.activeDeviceUID(), "jack:" + name);
+    ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().currentSongID.has_value(); }));
+    model.togglePlayPause();
+    ASSERT_TRUE(rig.tickUntil([&] { return model.elapsedSeconds() > 0.2; }, 100, 20ms));
+
+    server->stop();
+    ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 200, 20ms));
+    EXPECT_EQ(model.status(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the show stopped where the sound did";
+    ASSERT_TRUE(rig.tickUntil([&] { return model.outputDevices().empty(); }, 100, 20ms))
+        << "the next device poll finds it gone";
+    rig.tick(45);
+    EXPECT_FALSE(model.engine().isAudioRunning());
+    EXPECT_EQ(model.status(), "Sound card unavailable: the connection to the sound card was lost");
+
+    server.reset();
+    server = std::make_unique<testing::PrivateJackServer>(name);
+    ASSERT_TRUE(server->waitUntilAnswering());
+    ASSERT_TRUE(rig.tickUntil([&] { return model.activeDeviceUID().has_value(); }, 100, 20ms))
+        << "the audio starts again within a device poll of its return";
+    EXPECT_TRUE(model.engine().isAudioRunning());
+    EXPECT_EQ(model.status(), "");
+    rig.stop();
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,241 @@
+// The model's start-up without a real sound card: what it reads and writes in the
+// settings, the library folder it settles on, what the test-host option leaves
+// out, the release notes it takes, and that the first song is decoded off the
+// main thread.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "core/io/XdgFolders.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/product/AppVersion.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cadenzio {
+namespace {
+
+namespace Keys = OrvoSettingsKeys;
+using testing::ModelRig;
+using testing::ScratchFolder;
+
+TEST(OrvoModelStartup, LibraryOverrideLeavesTheUsersSettingsAlone) {
+    ModelRig rig;
+    ScratchFolder library;
+    rig.environment.libraryFolder = library.path();
+    rig.writeLibrary({2, 2});
+    OrvoModel& model = rig.start();
+
+    EXPECT_EQ(model.libraryFolder(), library.path());
+    EXPECT_EQ(model.bundleURL(), library / "Library.cadenzio");
+    EXPECT_EQ(model.document().songs.size(), 2u);
+    EXPECT_FALSE(model.pendingWhatsNew());
+    EXPECT_EQ(model.remotePIN().size(), 6u) << "a PIN is made for this run";
+    EXPECT_EQ(model.status(), "No sound card");
+
+    rig.awaitDecodes();
+    model.togglePlayPause();
+    rig.tick(41); // past a resume save and a device poll
+    EXPECT_GT(model.snapshot().samplePosition, 0) << "it plays without a sound card";
+    for (const std::string_view key : {Keys::remotePIN, Keys::lastPlaylistPath, Keys::resumePlaylistPath,
+                                       Keys::resumeItemID, Keys::resumeSeconds, WhatsNew::seenVersionKey})
+        EXPECT_FALSE(rig.settings->value(key)) << key;
+    EXPECT_FALSE(std::filesystem::exists(ModelRig::defaultLibrary()));
+}
+
+TEST(OrvoModelStartup, TheTestHostOptionStartsNothingOutsideTheModel) {
+    for (const bool testHost : {true, false}) {
+        SCOPED_TRACE(testHost ? "test host" : "application");
+        ModelRig rig;
+        rig.environment.isTestHost = testHost;
+        rig.fakeDevices.add("fake:card", 2);
+        rig.writeLibrary({1});
+        OrvoModel& model = rig.start();
+
+        EXPECT_EQ(model.document().songs.size(), 1u) << "the document is there either way";
+        EXPECT_EQ(rig.scheduler->repeatingCount(), testHost ? 0u : 1u);
+        if (!testHost) {
+            EXPECT_EQ(rig.scheduler->repeatingPeriod(0), 0.05);
+        }
+        EXPECT_EQ(rig.keys->handler != nullptr, !testHost);
+        EXPECT_EQ(rig.awake->alive, testHost ? 0 : 1);
+        if (!testHost) {
+            EXPECT_EQ(rig.awake->reasons, std::vector<std::string>{"Cadenzio Orvo plays music"});
+        }
+        EXPECT_EQ(model.hasSyncServer(), !testHost);
+        EXPECT_EQ(model.engine().isAudioRunning(), !testHost);
+        EXPECT_EQ(rig.fakeDevices.entries[0].state.starts, testHost ? 0 : 1);
+        EXPECT_EQ(model.engine().document() != nullptr, !testHost);
+        EXPECT_EQ(model.snapshot(), TransportSnapshot{});
+
+        rig.stop();
+        EXPECT_EQ(rig.awake->alive, 0) << "the activity ends with the model";
+        rig.tick(3); // a heartbeat left in the scheduler does nothing once the model is gone
+    }
+}
+
+TEST(OrvoModelStartup, TheFirstSongIsDecodedInTheBackground) {
+    ModelRig rig;
+    const ShowDocument written = rig.writeLibrary({20, 1, 1});
+    OrvoModel& model = rig.start();
+
+    EXPECT_FALSE(model.engine().snapshot().currentSongID) << "the constructor returned before the decode";
+    EXPECT_TRUE(model.engine().hasPendingSubmissions());
+    rig.awaitDecodes();
+    EXPECT_EQ(model.snapshot().currentSongID, written.songs[0].id);
+    EXPECT_EQ(model.snapshot().playlistIndex, 0);
+}
+
+TEST(OrvoModelStartup, ARememberedPositionOfThisFolderLoadsItsItemAndQueuesTheSeek) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> path; // none: the untitled folder's
+        int item;
+        double seconds;
+        std::int64_t index;
+        std::int64_t position;
+    };
+    const Case cases[] = {
+        {"position on the third item", std::nullopt, 2, 1.4, 2, static_cast<std::int64_t>(1.4 * 48000)},
+        {"no seek for 0 s", std::nullopt, 2, 0, 2, 0},
+        {"another working folder", "/elsewhere/Library.cadenzio", 2, 1.4, 0, 0},
+        {"an item no longer there", std::nullopt, -1, 1.4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelRig rig;
+        const ShowDocument written = rig.writeLibrary({2, 2, 3});
+        const Playlist& playlist = *OrvoLibrary::playlist(written);
+        rig.settings->setString(Keys::resumePlaylistPath, c.path.value_or(rig.untitledFolder().string()));
+        rig.settings->setString(Keys::resumeItemID,
+                                c.item >= 0 ? playlist.items[c.item].id.string() : Uuid::random().string());
+        rig.settings->setNumber(Keys::resumeSeconds, c.seconds);
+        OrvoModel& model = rig.start();
+        rig.awaitDecodes();
+        EXPECT_EQ(model.snapshot().playlistIndex, c.index);
+        EXPECT_EQ(model.snapshot().samplePosition, c.position);
+        EXPECT_EQ(model.snapshot().state, TransportState::stopped);
+    }
+}
+
+TEST(OrvoModelStartup, ThemeIsDarkUnlessExactlyLightAndIsStoredWhenChanged) {
+    const std::pair<std::optional<std::string>, AppTheme> cases[] = {{"light", AppTheme::light},
+                                                                     {"Light", AppTheme::dark},
+                                                                     {"blue", AppTheme::dark},
+                                                                     {std::nullopt, AppTheme::dark}};
+    for (const auto& [stored, theme] : cases) {
+        SCOPED_TRACE(stored.value_or("(none)"));
+        ModelRig rig;
+        rig.environment.isTestHost = true;
+        if (stored) rig.settings->setString(Keys::theme, *stored);
+        OrvoModel& model = rig.start();
+        EXPECT_EQ(model.theme(), theme);
+        model.setTheme(AppTheme::light);
+        EXPECT_EQ(rig.settings->string(Keys::theme), "light");
+        model.setTheme(AppTheme::dark);
+        EXPECT_EQ(rig.settings->string(Keys::theme), "dark");
+    }
+}
+
+TEST(OrvoModelStartup, ReleaseNotesAreTakenOnceAndMarkedSeenWhenClosed) {
+    Loc::setLanguageForTesting(AppLanguage::czech);
+    struct Case {
+        const char* name;
+        bool previousRun;
+        bool showsLatest;
+        std::optional<std::string> seen;
+        bool notes;
+        std::optional<std::string> seenAfterStart;
+    };
+    const Case cases[] = {
+        {"fresh installation", false, false, std::nullopt, false, "0.47.0"},
+        {"update from a run without a seen mark", true, false, std::nullopt, true, std::nullopt},
+        {"update from 0.46.0", true, false, "0.46.0", true, "0.46.0"},
+        {"already seen", true, false, "0.47.0", false, "0.47.0"},
+        {"newest notes asked for", true, true, "0.47.0", true, "0.47.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelRig rig;
+        rig.environment.isTestHost = true;
+        rig.environment.showsLatestWhatsNew = c.showsLatest;
+        if (c.previousRun) rig.settings->setString(Keys::remotePIN, "123456");
+        if (c.seen) rig.settings->setString(WhatsNew::seenVersionKey, *c.seen);
+        OrvoModel& model = rig.start();
+        ASSERT_EQ(model.pendingWhatsNew().has_value(), c.notes);
+        EXPECT_EQ(rig.settings->string(WhatsNew::seenVersionKey), c.seenAfterStart);
+        if (!c.notes) continue;
+        EXPECT_EQ(model.pendingWhatsNew()->version, "0.47.0");
+        ASSERT_EQ(model.pendingWhatsNew()->items.size(), 3u);
+        EXPECT_EQ(model.pendingWhatsNew()->items[1],
+                  "Odebrání několika skladeb najednou – tlačítko Vybrat skladby v horní liště.");
+
+        model.showPendingWhatsNew();
+        EXPECT_FALSE(model.pendingWhatsNew());
+        EXPECT_TRUE(model.whatsNew());
+        model.closeWhatsNew();
+        EXPECT_FALSE(model.whatsNew());
+        EXPECT_EQ(rig.settings->string(WhatsNew::seenVersionKey), c.showsLatest ? c.seen : "0.47.0");
+    }
+    Loc::setLanguageForTesting(AppLanguage::english);
+}
+
+TEST(OrvoModelStartup, TheStoredPINIsKeptAndAnEmptyOneIsReplaced) {
+    for (const std::string stored : {"004217", ""}) {
+        ModelRig rig;
+        rig.environment.isTestHost = true;
+        rig.settings->setString(Keys::remotePIN, stored);
+        OrvoModel& model = rig.start();
+        if (stored.empty()) {
+            EXPECT_EQ(model.remotePIN().size(), 6u);
+            EXPECT_EQ(rig.settings->string(Keys::remotePIN), model.remotePIN());
+        } else {
+            EXPECT_EQ(model.remotePIN(), stored);
+        }
+        EXPECT_EQ(model.syncSecurity()->playerPIN(), model.remotePIN());
+    }
+}
+
+TEST(OrvoModelStartup, ALastPlaylistInTheDocumentsFolderReopensThroughItsWorkingFolder) {
+    ModelRig rig;
+    rig.environment.isTestHost = true;
+    ScratchFolder documents;
+    testing::writeFile(XdgFolders::configHome() / "user-dirs.dirs",
+                       "XDG_DOCUMENTS_DIR=\"" + documents.path().string() + "\"\n");
+    ScratchFolder source;
+    ShowDocument tour = OrvoLibrary::newDocument("Tour");
+    ModelRig::addSong(tour, source.path(), "Opening", 1);
+    ShowBundleIO::save(tour, source.path());
+    const std::filesystem::path file = documents / "Shows" / "Tour.cadenzioorvo";
+    std::filesystem::create_directories(file.parent_path());
+    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
+    rig.settings->setString(Keys::lastPlaylistPath, "docs:Shows/Tour.cadenzioorvo");
+
+    OrvoModel& model = rig.start();
+    std::filesystem::remove(XdgFolders::configHome() / "user-dirs.dirs");
+    EXPECT_EQ(model.playlistFileURL(), file);
+    EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(file, model.openRoot()));
+    ASSERT_EQ(model.document().songs.size(), 1u);
+    EXPECT_EQ(model.document().songs[0].title, "Opening");
+    EXPECT_EQ(OrvoModel::fileStamp(file),
+              testing::readFile(std::filesystem::path(model.bundleURL()).replace_extension(".stamp")));
+}
+
+TEST(OrvoModelStartup, AMissingLastPlaylistOpensTheUntitledOneAndKeepsThePath) {
+    ModelRig rig;
+    rig.environment.isTestHost = true;
+    rig.writeLibrary({1});
+    rig.settings->setString(Keys::lastPlaylistPath, "/nowhere/Gone.cadenzioorvo");
+    OrvoModel& model = rig.start();
+    EXPECT_EQ(model.bundleURL(), model.untitledBundleURL());
+    EXPECT_FALSE(model.playlistFileURL());
+    EXPECT_EQ(model.document().songs.size(), 1u);
+    EXPECT_EQ(rig.settings->string(Keys::lastPlaylistPath), "/nowhere/Gone.cadenzioorvo");
+    EXPECT_EQ(model.status(), "") << "no message";
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,134 @@
+// Fakes of the model's ports: timers and a clock on virtual time that a test
+// moves by hand, a question presenter that answers as scripted and records what
+// it was asked, a key monitor a test presses keys into, and a display-awake
+// activity that counts.
+#pragma once
+
+#include "app/model/ports/OrvoDisplayAwake.hpp"
+#include "app/model/ports/OrvoKeyMonitor.hpp"
+#include "app/model/ports/OrvoQuestionPresenter.hpp"
+#include "app/model/ports/OrvoScheduler.hpp"
+#include "core/foundation/Date.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio::testing {
+
+/// Timers on virtual time; also the model's clock.
+class ManualScheduler final : public OrvoScheduler {
+public:
+    void repeatEvery(double seconds, std::function<void()> task) override {
+        repeating_.push_back({seconds, elapsed_ + seconds, std::move(task)});
+    }
+    void after(double seconds, std::function<void()> task) override {
+        once_.emplace(elapsed_ + seconds, std::move(task));
+    }
+
+    /// Moves time on, running every task that falls due on the way, in time order.
+    void advance(double seconds) {
+        const double end = elapsed_ + seconds + 1e-9;
+        for (;;) {
+            double due = end;
+            for (const Repeating& task : repeating_) due = std::min(due, task.next);
+            if (!once_.empty()) due = std::min(due, once_.begin()->first);
+            if (due >= end) break;
+            elapsed_ = std::max(elapsed_, due);
+            if (!once_.empty() && once_.begin()->first <= due) {
+                auto task = std::move(once_.begin()->second);
+                once_.erase(once_.begin());
+                task();
+                continue;
+            }
+            for (Repeating& task : repeating_) {
+                if (task.next > due) continue;
+                task.next += task.period;
+                task.run();
+                break;
+            }
+        }
+        elapsed_ = end - 1e-9;
+    }
+
+    std::size_t repeatingCount() const { return repeating_.size(); }
+    double repeatingPeriod(std::size_t index) const { return repeating_.at(index).period; }
+    std::size_t pendingOnceCount() const { return once_.size(); }
+
+    Date now() const { return start_.adding(elapsed_); }
+    std::function<Date()> clock() {
+        return [this] { return now(); };
+    }
+
+private:
+    struct Repeating {
+        double period;
+        double next;
+        std::function<void()> run;
+    };
+    Date start_ = Date::fromUnixSeconds(1'800'000'000);
+    double elapsed_ = 0;
+    std::vector<Repeating> repeating_;
+    std::multimap<double, std::function<void()>> once_;
+};
+
+/// What a question showed, kept after the question is gone.
+struct AskedQuestion {
+    std::string title;
+    std::string message;
+    bool isWarning = false;
+    std::vector<std::string> choices;
+    std::vector<OrvoQuestion::Choice::Role> roles;
+};
+
+/// Presses the choice with the scripted title (none: closes the question without one).
+class ScriptedQuestions final : public OrvoQuestionPresenter {
+public:
+    std::optional<std::size_t> present(const OrvoQuestion& question) override {
+        AskedQuestion record{question.title, question.message, question.isWarning, {}, {}};
+        for (const auto& choice : question.choices) {
+            record.choices.push_back(choice.title);
+            record.roles.push_back(choice.role);
+        }
+        asked.push_back(record);
+        for (std::size_t i = 0; i < question.choices.size(); ++i)
+            if (answer && question.choices[i].title == *answer) return i;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> answer;
+    std::vector<AskedQuestion> asked;
+};
+
+class RecordingKeyMonitor final : public OrvoKeyMonitor {
+public:
+    void install(std::function<bool(const OrvoKeyEvent&)> installed) override { handler = std::move(installed); }
+    bool press(const OrvoKeyEvent& event) const { return handler && handler(event); }
+
+    std::function<bool(const OrvoKeyEvent&)> handler;
+};
+
+class CountingDisplayAwake final : public OrvoDisplayAwake {
+public:
+    class Held final : public Activity {
+    public:
+        explicit Held(int& alive) : alive_(alive) { ++alive_; }
+        ~Held() override { --alive_; }
+
+    private:
+        int& alive_;
+    };
+
+    std::unique_ptr<Activity> begin(const std::string& reason) override {
+        reasons.push_back(reason);
+        return std::make_unique<Held>(alive);
+    }
+
+    std::vector<std::string> reasons;
+    int alive = 0;
+};
+
+} // namespace cadenzio::testing

@@ -1,0 +1,110 @@
+// An application model under test with fake ports: a library of songs written
+// into the untitled working folder of the XDG data folder (or a folder of the
+// test's own), settings in memory, virtual time, scripted questions, and either
+// fake output devices or a real JACK server. Helpers run the heartbeat and wait
+// for the engine's background decodes.
+#pragma once
+
+#include "app/model/OrvoModel.hpp"
+#include "app/model/support/ModelPorts.hpp"
+#include "audio/device/FakeAudioDevice.hpp"
+#include "core/model/ShowDocument.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cadenzio::testing {
+
+/// The fake devices, less the ones a test has unplugged. The model reads the
+/// list on a thread of its own.
+class PluggableDevices final : public AudioDeviceSystem {
+public:
+    std::vector<AudioDeviceInfo> outputDevices() override {
+        std::vector<AudioDeviceInfo> listed;
+        std::lock_guard lock(mutex_);
+        for (AudioDeviceInfo& device : fake.outputDevices())
+            if (!unplugged_.contains(device.uid)) listed.push_back(std::move(device));
+        return listed;
+    }
+    std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
+        std::lock_guard lock(mutex_);
+        return unplugged_.contains(device.uid) ? nullptr : fake.open(device);
+    }
+    void unplug(const std::string& uid) {
+        std::lock_guard lock(mutex_);
+        unplugged_.insert(uid);
+    }
+
+    /// Set up before the model starts.
+    FakeDeviceSystem fake;
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> unplugged_;
+};
+
+class ModelRig {
+public:
+    /// Removes what earlier models left in the default library folder.
+    ModelRig();
+    ~ModelRig();
+    ModelRig(const ModelRig&) = delete;
+    ModelRig& operator=(const ModelRig&) = delete;
+
+    /// "Cadenzio Orvo" in the XDG data folder.
+    static std::filesystem::path defaultLibrary();
+    /// The untitled working folder of the library the model will use.
+    std::filesystem::path untitledFolder() const;
+
+    /// A constant-level stereo WAV of `seconds` in the folder's media, and a song of
+    /// it added to the document's playlist.
+    static Song addSong(ShowDocument& document, const std::filesystem::path& folder, const std::string& title,
+                        double seconds, float level = 0.25f, int sampleRate = 48000);
+    /// A library document of songs of these lengths, titled "Song 1", "Song 2" …,
+    /// saved into the untitled working folder.
+    ShowDocument writeLibrary(const std::vector<double>& seconds,
+                              PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual, double crossfadeMs = 0);
+
+    /// Ports with the fakes; the devices are the fake system unless a test sets `devices`.
+    OrvoModelPorts ports();
+    /// Starts a model with `ports()` (or the given ones).
+    OrvoModel& start();
+    OrvoModel& start(OrvoModelPorts given);
+    void stop() { model.reset(); }
+
+    /// One heartbeat through the scheduler (0.05 s of virtual time).
+    void tick(int count = 1);
+    /// Heartbeats until the condition holds, sleeping `realPause` between them so
+    /// that background decodes and real devices can keep up; false after `limit` ticks.
+    bool tickUntil(const std::function<bool()>& done, int limit = 400,
+                   std::chrono::milliseconds realPause = std::chrono::milliseconds(2));
+    /// Heartbeats without moving virtual time until no command waits for a decode.
+    void awaitDecodes();
+    /// Runs I/O cycles of 512 frames on a started fake device, as its thread would.
+    void runDevice(const FakeDeviceState& device, std::int64_t channels, int cycles = 1);
+
+    std::shared_ptr<SettingsStore> settings = SettingsStore::inMemory();
+    OrvoEnvironment environment;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ScriptedQuestions> questions = std::make_shared<ScriptedQuestions>();
+    std::shared_ptr<RecordingKeyMonitor> keys = std::make_shared<RecordingKeyMonitor>();
+    std::shared_ptr<CountingDisplayAwake> awake = std::make_shared<CountingDisplayAwake>();
+    PluggableDevices pluggable;
+    FakeDeviceSystem& fakeDevices = pluggable.fake;
+    AudioDeviceSystem* devices = &pluggable;
+    std::unique_ptr<OrvoModel> model;
+
+private:
+    std::vector<float> output_;
+    std::vector<AudioBuffer> buffers_;
+    double sampleTime_ = 0;
+};
+
+} // namespace cadenzio::testing
