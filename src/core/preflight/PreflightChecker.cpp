@@ -8,22 +8,6 @@
 #include <cmath>
 
 namespace cadenzio {
-namespace {
-
-bool isReadForTheCheck(const TrackDefinition& track) {
-    switch (track.kind) {
-    case TrackKind::audioMono:
-    case TrackKind::audioStereo:
-    case TrackKind::midi:
-    case TrackKind::video: return track.hasMedia();
-    case TrackKind::timecodeLTC:
-    case TrackKind::timecodeMTC:
-    case TrackKind::click: return false;
-    }
-    return false;
-}
-
-} // namespace
 
 std::vector<PreflightFinding> PreflightChecker::findings(const ShowDocument& document,
                                                          const PreflightEnvironment& environment,
@@ -51,7 +35,7 @@ std::vector<PreflightFile> PreflightChecker::files(const ShowDocument& document)
     std::vector<PreflightFile> files;
     for (const Song& song : document.songs)
         for (const TrackDefinition& track : song.tracks)
-            if (isReadForTheCheck(track))
+            if (PreflightFindingGroups::isReadByTheCheck(track))
                 files.push_back({track.id, song.id, track.name, track.kind, *track.mediaRelativePath});
     return files;
 }
@@ -64,6 +48,19 @@ std::string PreflightChecker::kilohertzText(double hertz) {
 }
 
 namespace PreflightFindingGroups {
+
+bool isReadByTheCheck(const TrackDefinition& track) {
+    switch (track.kind) {
+    case TrackKind::audioMono:
+    case TrackKind::audioStereo:
+    case TrackKind::midi:
+    case TrackKind::video: return track.hasMedia();
+    case TrackKind::timecodeLTC:
+    case TrackKind::timecodeMTC:
+    case TrackKind::click: return false;
+    }
+    return false;
+}
 
 std::string findingID(std::string_view prefix, const Uuid& id) {
     const std::array<char, 36> text = id.characters();

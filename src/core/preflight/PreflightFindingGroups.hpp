@@ -35,6 +35,9 @@ Findings systemFindings(const PreflightEnvironment& environment);
 
 // Shared by the groups.
 
+/// The track's media is among the files the check reads.
+bool isReadByTheCheck(const TrackDefinition& track);
+
 /// A finding id of a prefix and an id in its upper-case text form.
 std::string findingID(std::string_view prefix, const Uuid& id);
 /// Moves the findings of `more` to the end of `findings`.

@@ -42,9 +42,9 @@ std::string outputList(const std::vector<int>& connected) {
     return list;
 }
 
-std::string badFileLine(const PreflightFile& file, PreflightFileStatus status) {
-    return status == PreflightFileStatus::missing ? L("%@ – the file is missing", file.trackName)
-                                                  : L("%@ – the file is damaged or cannot be read", file.trackName);
+std::string badFileLine(const std::string& trackName, PreflightFileStatus status) {
+    return status == PreflightFileStatus::missing ? L("%@ – the file is missing", trackName)
+                                                  : L("%@ – the file is damaged or cannot be read", trackName);
 }
 
 } // namespace
@@ -62,29 +62,26 @@ Findings saveFindings(const PreflightEnvironment& environment) {
 Findings fileFindings(const ShowDocument& document, const PreflightEnvironment& environment,
                       const PreflightChecker::FileStatusTable& fileStatus) {
     if (!environment.isShowSaved) return {};
-    const std::vector<PreflightFile> files = PreflightChecker::files(document);
-
-    // The listed files of each song, in list order, and the files nobody read.
-    std::unordered_map<Uuid, std::vector<std::size_t>> filesBySong;
-    std::unordered_set<Uuid> songsWithFiles;
-    std::int64_t unread = 0;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        filesBySong[files[index].songID].push_back(index);
-        songsWithFiles.insert(files[index].songID);
-        if (!fileStatus.contains(files[index].trackID)) ++unread;
-    }
-
+    // The files of `PreflightChecker::files`, song by song in the same order.
     Findings findings;
+    std::int64_t listed = 0;
+    std::int64_t unread = 0;
+    std::unordered_set<Uuid> songsWithFiles;
     for (const Song& song : document.songs) {
-        const auto songFiles = filesBySong.find(song.id);
-        if (songFiles == filesBySong.end()) continue;
         std::vector<std::string> lines;
         std::int64_t badCount = 0;
-        for (const std::size_t index : songFiles->second) {
-            const auto status = fileStatus.find(files[index].trackID);
-            if (status == fileStatus.end() || status->second == PreflightFileStatus::ok) continue;
+        for (const TrackDefinition& track : song.tracks) {
+            if (!isReadByTheCheck(track)) continue;
+            ++listed;
+            songsWithFiles.insert(song.id);
+            const auto status = fileStatus.find(track.id);
+            if (status == fileStatus.end()) {
+                ++unread;
+                continue;
+            }
+            if (status->second == PreflightFileStatus::ok) continue;
             ++badCount;
-            if (lines.size() < listCap) lines.push_back(badFileLine(files[index], status->second));
+            if (lines.size() < listCap) lines.push_back(badFileLine(track.name, status->second));
         }
         if (badCount == 0) continue;
         if (badCount > static_cast<std::int64_t>(listCap))
@@ -106,9 +103,9 @@ Findings fileFindings(const ShowDocument& document, const PreflightEnvironment& 
                             L("The check did not read them to the end, so it cannot tell whether they play. Run "
                               "the check again."),
                             std::nullopt});
-    } else if (findings.empty() && !files.empty()) {
+    } else if (findings.empty() && listed > 0) {
         findings.push_back({"files-ok", PreflightSeverity::ok, L("All recordings can be played"),
-                            L("%ld files in %ld songs were read completely.", static_cast<std::int64_t>(files.size()),
+                            L("%ld files in %ld songs were read completely.", listed,
                               static_cast<std::int64_t>(songsWithFiles.size())),
                             std::nullopt});
     }
