@@ -2,6 +2,7 @@
 // and languages, the colours at its geometry, and every press going to its
 // callback while the panel itself changes nothing but its fold.
 #include "ui/preflight/qt/PreflightPanelView.hpp"
+#include "ui/preflight/PreflightPanelContent.hpp"
 
 #include "core/preflight/PreflightShowFixture.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -37,6 +38,7 @@ PreflightReport sampleReport() {
     show.environment.keepAwake = false;
     show.environment.remoteClientCount = 2;
     show.environment.audioDeviceSampleRate = 48000;
+    show.environment.audioSampleRateChangedFrom = 44100;
     show.environment.performance = PreflightPerformance{0.31, 0, 0.12, 256};
     return {show.findings(), march5, 12, 4, 7.6};
 }
@@ -55,7 +57,7 @@ struct Stage {
     Presses presses;
 
     explicit Stage(AppTheme theme) {
-        host.resize(PreflightPanelView::width + 40, 720);
+        host.resize(PreflightPanelContent::width + 40, 720);
         host.setAutoFillBackground(true);
         QPalette palette = host.palette();
         palette.setColor(QPalette::Window, toQColor(DesignTokens(theme).background()));
@@ -64,7 +66,7 @@ struct Stage {
                                         [this](const PreflightAction& action) { presses.actions.push_back(action); },
                                         [this] { ++presses.closes; }},
                                        &host);
-        panel->setGeometry(40, 0, PreflightPanelView::width, 720);
+        panel->setGeometry(40, 0, PreflightPanelContent::width, 720);
         panel->setTokens(DesignTokens(theme));
         panel->setTimeZoneForTesting("Europe/Prague");
         host.show();
@@ -193,8 +195,9 @@ TEST(PreflightPanelView, EveryPressGoesToItsCallback) {
               (std::vector<PreflightAction>{PreflightAction::ShowSong{introID}, PreflightAction::SaveShow{}}));
     QTest::mouseClick(stage.child<QAbstractButton>("start"), Qt::LeftButton);
     EXPECT_EQ(stage.presses.starts, 2) << "Check again";
-    // A problem without an action has no button.
-    EXPECT_EQ(stage.child(("action:group-half-" + bandID.string()).c_str()), nullptr);
+    // A warning without an action has no button.
+    EXPECT_NE(stage.child("card:rate-changed"), nullptr);
+    EXPECT_EQ(stage.child("action:rate-changed"), nullptr);
 }
 
 TEST(PreflightPanelView, TheFoldOutlivesStateChanges) {

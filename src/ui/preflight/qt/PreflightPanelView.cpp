@@ -85,7 +85,7 @@ QVBoxLayout* columnOf(QWidget* widget, int spacing, int margin) {
 
 PreflightPanelView::PreflightPanelView(Callbacks callbacks, QWidget* parent)
     : QWidget(parent), callbacks_(std::move(callbacks)) {
-    setFixedWidth(width);
+    setFixedWidth(Content::width);
     setAutoFillBackground(true);
     column_ = new QVBoxLayout(this);
     column_->setSpacing(0);
@@ -270,7 +270,7 @@ QWidget* PreflightPanelView::buildBody(const Content& content) {
                               tokens.textSecondary(), false, page);
         count->setObjectName("count");
         // The current file on one line, cut to the room beside the count.
-        const int room = width - 2 * inset - count->sizeHint().width() - row->spacing() - 8;
+        const int room = Content::width - 2 * inset - count->sizeHint().width() - row->spacing() - 8;
         QLabel* current = label(
             QFontMetrics(caption).elidedText(qs(progress->current), Qt::ElideRight, std::max(room, 0)).toStdString(),
             caption, tokens.textSecondary(), false, page);
@@ -320,20 +320,23 @@ QWidget* PreflightPanelView::buildBody(const Content& content) {
     for (const Content::FindingCard& card : report.cards) column->addWidget(findingCard(card, page));
 
     if (const auto& passed = report.passed) {
+        auto* group = new QVBoxLayout;
+        group->setSpacing(0);
         auto* fold = new PreflightDisclosureButton(qs(passed->label), passed->isUnfolded, tokens.textSecondary(), page);
         fold->setObjectName("passed");
         connect(fold, &QAbstractButton::clicked, this, [this] {
             showsOK_ = !showsOK_;
             rebuild();
         });
-        column->addWidget(fold);
+        group->addWidget(fold);
         if (passed->isUnfolded) {
             auto* list = new QVBoxLayout;
             list->setSpacing(8);
-            list->setContentsMargins(0, 8 - column->spacing(), 0, 0);
+            list->setContentsMargins(0, 8, 0, 0);
             for (const Content::FindingCard& card : passed->cards) list->addWidget(findingCard(card, page));
-            column->addLayout(list);
+            group->addLayout(list);
         }
+        column->addLayout(group);
     }
     column->addWidget(
         label(report.hint, preflightFont(PreflightTextStyle::caption), tokens.textSecondary(), true, page));

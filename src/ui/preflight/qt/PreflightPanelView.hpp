@@ -1,4 +1,4 @@
-// The side panel of the pre-show check, 440 points wide: a header with the close
+// The side panel of the pre-show check, PreflightPanelContent::width (440) points wide: a header with the close
 // button, then by the state of the run the intro with the start button (and the
 // last check of an unchanged show), the progress with a cancel button, or the
 // report with its banner, one card per finding that needs attention with its
@@ -29,8 +29,6 @@ class PreflightPanelView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int width = 440;
-
     struct Callbacks {
         /// Start, or repeat, the check.
         std::function<void()> onStart;
