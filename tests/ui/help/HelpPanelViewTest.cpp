@@ -147,6 +147,7 @@ TEST(HelpPanelView, TypingFiltersTheCardsAsTheUserTypes) {
     EXPECT_TRUE(cards(panel).empty());
     ASSERT_NE(visible(panel, "noResults"), nullptr);
     EXPECT_NE(visible<QLabel>(panel, "footer"), nullptr);
+    settle();
     test::saveRender(shown->host->grab().toImage(), "help-panel-no-results");
     // Return in the field does nothing.
     QTest::keyClick(search, Qt::Key_Return);

@@ -5,11 +5,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -41,15 +43,33 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
 std::vector<std::filesystem::path> themeFolders() {
     std::string dataDirs = "/usr/local/share:/usr/share";
     if (const char* value = std::getenv("XDG_DATA_DIRS"); value && *value) dataDirs = value;
+    // The system's own folder last, also when the environment names others only.
+    dataDirs += ":/usr/share";
     std::vector<std::filesystem::path> folders;
     std::stringstream stream(dataDirs);
     for (std::string dir; std::getline(stream, dir, ':');) {
-        if (!dir.empty()) folders.push_back(std::filesystem::path(dir) / "icons" / "Adwaita" / "scalable");
+        if (dir.empty()) continue;
+        std::filesystem::path folder = std::filesystem::path(dir) / "icons" / "Adwaita" / "scalable";
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
     }
     return folders;
 }
 
-/// The renderer of an icon by its name, loaded once; null when there is none.
+/// The theme's file of an icon, in whichever of its categories it lies.
+std::optional<std::filesystem::path> themeIconFile(std::string_view iconName) {
+    const std::string fileName = std::string(iconName) + ".svg";
+    for (const std::filesystem::path& folder : themeFolders()) {
+        std::error_code error;
+        for (const auto& category : std::filesystem::directory_iterator(folder, error)) {
+            std::filesystem::path file = category.path() / fileName;
+            if (std::filesystem::is_regular_file(file, error)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The renderer of an icon by its name, loaded once; null when there is none. Views
+/// paint on the main thread only, so the loaded icons need no lock.
 QSvgRenderer* renderer(std::string_view iconName) {
     static std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> loaded;
     if (const auto found = loaded.find(iconName); found != loaded.end()) return found->second.get();
@@ -58,17 +78,10 @@ QSvgRenderer* renderer(std::string_view iconName) {
     for (const auto& [name, data] : projectIcons) {
         if (name == iconName) svg = std::make_unique<QSvgRenderer>(QByteArray(data.data(), qsizetype(data.size())));
     }
-    const std::string fileName = std::string(iconName) + ".svg";
-    for (const std::filesystem::path& folder : svg ? std::vector<std::filesystem::path>{} : themeFolders()) {
-        std::error_code error;
-        for (const auto& category : std::filesystem::directory_iterator(folder, error)) {
-            const std::filesystem::path file = category.path() / fileName;
-            if (std::filesystem::is_regular_file(file, error)) {
-                svg = std::make_unique<QSvgRenderer>(QString::fromStdString(file.string()));
-                break;
-            }
+    if (!svg) {
+        if (const auto file = themeIconFile(iconName)) {
+            svg = std::make_unique<QSvgRenderer>(QString::fromStdString(file->string()));
         }
-        if (svg) break;
     }
     if (svg && !svg->isValid()) svg.reset();
     QSvgRenderer* result = svg.get();
