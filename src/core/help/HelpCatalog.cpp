@@ -38,6 +38,12 @@ std::string foldedSearchText(const HelpTopic& topic, AppLanguage language) {
 
 } // namespace
 
+const HelpTopic* HelpCatalog::topic(std::string_view id) {
+    const std::vector<HelpTopic>& list = topics();
+    const auto found = std::find_if(list.begin(), list.end(), [id](const HelpTopic& topic) { return topic.id == id; });
+    return found == list.end() ? nullptr : &*found;
+}
+
 std::vector<HelpText> HelpCatalog::allTexts(const HelpTopic& topic) {
     std::vector<HelpText> texts{topic.title, topic.summary};
     for (const HelpBlock& block : topic.blocks) {

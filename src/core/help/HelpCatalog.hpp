@@ -14,6 +14,12 @@ namespace cadenzio {
 
 class HelpCatalog {
 public:
+    /// The show edition's nineteen topics, in display order.
+    static const std::vector<HelpTopic>& topics();
+    /// The first topic of the show edition's list whose id is exactly `id`, or
+    /// null; it looks in no other list. The topic lives as long as the program.
+    static const HelpTopic* topic(std::string_view id);
+
     /// The playlist edition's twelve topics, in display order.
     static const std::vector<HelpTopic>& orvoTopics();
     /// The eleven topics of the playlist edition's app for Android tablets.
@@ -33,6 +39,10 @@ public:
     /// words gives the whole list. No ranking, no limit, no fuzzy matching.
     static std::vector<HelpTopic> topicsMatching(std::string_view query, AppLanguage language,
                                                  const std::vector<HelpTopic>& list);
+    /// The same over the show edition's list.
+    static std::vector<HelpTopic> topicsMatching(std::string_view query, AppLanguage language) {
+        return topicsMatching(query, language, topics());
+    }
 };
 
 } // namespace cadenzio

@@ -38,8 +38,15 @@ struct ShippedList {
     const std::vector<HelpTopic>& topics;
 };
 
-std::vector<ShippedList> shippedLists() {
+/// The lists of the playlist edition, on the computer and on Android tablets.
+std::vector<ShippedList> playlistEditionLists() {
     return {{"orvo", HelpCatalog::orvoTopics()}, {"android", HelpCatalog::orvoAndroidTopics()}};
+}
+
+std::vector<ShippedList> shippedLists() {
+    std::vector<ShippedList> lists = playlistEditionLists();
+    lists.push_back({"show", HelpCatalog::topics()});
+    return lists;
 }
 
 /// The texts of a topic that carry mark-up: the summary and the readable texts of
@@ -88,7 +95,7 @@ std::string markUpFault(const std::string& text) {
     for (const Piece& piece : HelpRichTextParser::pieces(text)) {
         if (piece.kind == Piece::Kind::icon) {
             if (!HelpSymbolIcons::themeIconName(piece.text)) return "the unknown symbol «" + piece.text + "»";
-        } else if (piece.text.find_first_of("{}") != std::string::npos) {
+        } else if (piece.kind != Piece::Kind::code && piece.text.find_first_of("{}") != std::string::npos) {
             return "a stray brace in «" + piece.text + "»";
         }
     }
@@ -105,9 +112,56 @@ TEST(HelpContent, ListsHoldTheirTopicsInDisplayOrder) {
                                         "orvo-android-transport", "orvo-android-next-song", "orvo-crossfade",
                                         "orvo-android-loudness", "orvo-android-output", "orvo-android-phone",
                                         "orvo-android-pad", "orvo-android-problems"}));
+    EXPECT_EQ(ids(HelpCatalog::topics()),
+              (std::vector<std::string>{"quick-start", "import", "show", "setlist", "transport", "tracks", "click",
+                                        "timeline", "groups", "midi", "video", "countdown", "texts", "time-slot",
+                                        "preflight", "remote", "settings", "troubleshooting", "shortcuts"}));
     // Built once: the same list at every call.
     EXPECT_EQ(&HelpCatalog::orvoTopics(), &HelpCatalog::orvoTopics());
     EXPECT_EQ(&HelpCatalog::orvoAndroidTopics(), &HelpCatalog::orvoAndroidTopics());
+    EXPECT_EQ(&HelpCatalog::topics(), &HelpCatalog::topics());
+}
+
+TEST(HelpContent, TopicByIdLooksOnlyInTheShowEditionsList) {
+    const HelpTopic* slot = HelpCatalog::topic("time-slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->title.en, "Time slot – will we make it?");
+    EXPECT_EQ(slot, &HelpCatalog::topics()[13]);
+    EXPECT_EQ(HelpCatalog::topic("shortcuts"), &HelpCatalog::topics().back());
+    for (const char* missing : {"orvo-keys", "orvo-crossfade", "orvo-android-pad", "Time-slot", "time-slot ", ""}) {
+        EXPECT_EQ(HelpCatalog::topic(missing), nullptr) << "«" << missing << "»";
+    }
+}
+
+TEST(HelpContent, TheShowEditionsListHasTheFiguresAndScreenshots) {
+    std::vector<std::string> figures, screenshots;
+    for (const HelpTopic& topic : HelpCatalog::topics()) {
+        for (std::size_t index = 0; index < topic.blocks.size(); ++index) {
+            if (const auto* figure = topic.blocks[index].as<HelpBlock::Figure>()) {
+                EXPECT_EQ(index, 0u) << topic.id << ": a figure comes first";
+                figures.push_back(topic.id + " " + std::string(figure->figure.rawValue()));
+            }
+            if (const auto* screenshot = topic.blocks[index].as<HelpBlock::Screenshot>()) {
+                screenshots.push_back(screenshot->name);
+            }
+        }
+    }
+    EXPECT_EQ(figures, (std::vector<std::string>{"setlist setlist", "transport transport", "timeline timeline",
+                                                 "groups groups", "remote phone"}));
+    EXPECT_EQ(screenshots, (std::vector<std::string>{"main-window", "setlist-skipped", "transport", "tracks",
+                                                     "video-smooth", "video-settings", "video-dimmer", "countdown",
+                                                     "stage-text", "time-slot", "preflight", "settings-general"}));
+
+    const HelpTopic& shortcuts = HelpCatalog::topics().back();
+    ASSERT_EQ(shortcuts.blocks.size(), 2u);
+    const auto* keys = shortcuts.blocks[0].as<HelpBlock::Keys>();
+    ASSERT_NE(keys, nullptr);
+    std::vector<std::string> keyStrings;
+    for (const HelpKey& row : keys->rows) keyStrings.push_back(row.keys);
+    EXPECT_EQ(keyStrings, (std::vector<std::string>{"Space", "P", "Ctrl+.", "Ctrl+Alt+.", "Ctrl+0", "←", "→", "Return",
+                                                    "Ctrl+Alt+N", "Ctrl+Shift+P", "Ctrl+Alt+K", "Ctrl+?", "Ctrl+N",
+                                                    "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Esc"}));
+    EXPECT_NE(shortcuts.blocks[1].as<HelpBlock::Tip>(), nullptr);
 }
 
 TEST(HelpContent, TheCrossfadeTopicIsOneValueInBothLists) {
@@ -200,7 +254,7 @@ TEST(HelpContent, TheComputersListHasItsKeysAndOneScreenshot) {
 
     // Screenshots and figures: one screenshot in the computer's list, none on the tablet.
     std::vector<std::string> screenshots;
-    for (const auto& [name, topics] : shippedLists()) {
+    for (const auto& [name, topics] : playlistEditionLists()) {
         for (const HelpTopic& topic : topics) {
             for (const HelpBlock& block : topic.blocks) {
                 EXPECT_EQ(block.as<HelpBlock::Figure>(), nullptr) << topic.id;
@@ -249,6 +303,7 @@ TEST(HelpSymbolIcons, MapsEverySymbolToAnIconOfTheInstalledTheme) {
     for (const std::string& symbol : symbols) {
         const auto icon = HelpSymbolIcons::themeIconName(symbol);
         ASSERT_TRUE(icon) << symbol;
+        if (HelpSymbolIcons::isProjectIcon(*icon)) continue; // drawn by the views themselves
         EXPECT_TRUE(installed.contains(std::string(*icon))) << symbol << " → " << *icon;
     }
 }

@@ -107,6 +107,22 @@ TEST(HelpSearch, EveryWordMustOccurIgnoringCaseAndDiacritics) {
     }
 }
 
+TEST(HelpSearch, WithoutAListTheShowEditionsTopicsAreSearched) {
+    const auto& show = HelpCatalog::topics();
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("", AppLanguage::english)), ids(show));
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("   ", AppLanguage::czech)), ids(show));
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("kemper", AppLanguage::english)), std::vector<std::string>{"midi"});
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("KEMPER", AppLanguage::czech)), std::vector<std::string>{"midi"});
+    // Czech keywords and texts, found without their diacritics.
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("casovy slot", AppLanguage::czech)),
+              ids(HelpCatalog::topicsMatching("časový slot", AppLanguage::czech)));
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("odpocet setu", AppLanguage::czech)).front(), "transport");
+    // The playlist edition's topics are not in the default list.
+    EXPECT_EQ(ids(HelpCatalog::topicsMatching("cadenzioorvo", AppLanguage::english)), std::vector<std::string>{});
+    EXPECT_EQ(search("gearshape", AppLanguage::english, show),
+              ids(HelpCatalog::topicsMatching("{gearshape}", AppLanguage::english)));
+}
+
 TEST(HelpSearch, ShippedListsAnswerTheirKnownQueries) {
     const auto& orvo = HelpCatalog::orvoTopics();
     const auto& android = HelpCatalog::orvoAndroidTopics();
@@ -203,7 +219,7 @@ std::vector<std::string> spaceSeparatedWords(const std::string& text) {
 }
 
 TEST(HelpSearch, AgreesWithAnIndependentFoldingOverEveryShippedText) {
-    for (const auto* list : {&HelpCatalog::orvoTopics(), &HelpCatalog::orvoAndroidTopics()}) {
+    for (const auto* list : {&HelpCatalog::orvoTopics(), &HelpCatalog::orvoAndroidTopics(), &HelpCatalog::topics()}) {
         for (const AppLanguage language : AppLanguage::allCases()) {
             // Every text, folded both ways and in capitals, gives the same bytes.
             std::vector<std::string> foldedTopics;

@@ -1,0 +1,124 @@
+#include "ui/help/qt/HelpSymbolPainter.hpp"
+
+#include "core/help/HelpSymbolIcons.hpp"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace cadenzio {
+namespace {
+
+// The project's own single-colour icons, on the theme's 16 × 16 grid, for symbols
+// the icon theme has no icon for.
+constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
+    {"cadenzio-metronome-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M6.2 1.5h3.6l3.4 13h-10.4z" fill="none" stroke="#2e3436" stroke-width="1.6" stroke-linejoin="round"/>)"
+     R"(<rect x="3.4" y="10.5" width="9.2" height="4" fill="#2e3436"/>)"
+     R"(<path d="M8 11.5l4.2-8.5" stroke="#2e3436" stroke-width="1.5" stroke-linecap="round"/>)"
+     R"(<circle cx="10.4" cy="6.6" r="1.5" fill="#2e3436"/></svg>)"},
+    {"cadenzio-piano-keys-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<rect x="1.3" y="2.3" width="13.4" height="11.4" rx="1.5" fill="none" stroke="#2e3436" stroke-width="1.6"/>)"
+     R"(<path d="M5.6 2.5v11M10.4 2.5v11" stroke="#2e3436" stroke-width="1.2"/>)"
+     R"(<rect x="4.2" y="2.5" width="2.8" height="6.5" fill="#2e3436"/>)"
+     R"(<rect x="9" y="2.5" width="2.8" height="6.5" fill="#2e3436"/></svg>)"},
+    {"cadenzio-ruler-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<rect x="0.8" y="4.3" width="14.4" height="7.4" rx="1.2" fill="none" stroke="#2e3436" stroke-width="1.6"/>)"
+     R"(<path d="M4 4.5v3.5M6.5 4.5v2M9 4.5v3.5M11.5 4.5v2" stroke="#2e3436" stroke-width="1.3"/></svg>)"},
+};
+
+/// The icon theme's folders of scalable icons, most important first.
+std::vector<std::filesystem::path> themeFolders() {
+    std::string dataDirs = "/usr/local/share:/usr/share";
+    if (const char* value = std::getenv("XDG_DATA_DIRS"); value && *value) dataDirs = value;
+    // The system's own folder last, also when the environment names others only.
+    dataDirs += ":/usr/share";
+    std::vector<std::filesystem::path> folders;
+    std::stringstream stream(dataDirs);
+    for (std::string dir; std::getline(stream, dir, ':');) {
+        if (dir.empty()) continue;
+        std::filesystem::path folder = std::filesystem::path(dir) / "icons" / "Adwaita" / "scalable";
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+/// The theme's file of an icon, in whichever of its categories it lies.
+std::optional<std::filesystem::path> themeIconFile(std::string_view iconName) {
+    const std::string fileName = std::string(iconName) + ".svg";
+    for (const std::filesystem::path& folder : themeFolders()) {
+        std::error_code error;
+        for (const auto& category : std::filesystem::directory_iterator(folder, error)) {
+            std::filesystem::path file = category.path() / fileName;
+            if (std::filesystem::is_regular_file(file, error)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The renderer of an icon by its name, loaded once; null when there is none. Views
+/// paint on the main thread only, so the loaded icons need no lock.
+QSvgRenderer* renderer(std::string_view iconName) {
+    static std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> loaded;
+    if (const auto found = loaded.find(iconName); found != loaded.end()) return found->second.get();
+
+    std::unique_ptr<QSvgRenderer> svg;
+    for (const auto& [name, data] : projectIcons) {
+        if (name == iconName) svg = std::make_unique<QSvgRenderer>(QByteArray(data.data(), qsizetype(data.size())));
+    }
+    if (!svg) {
+        if (const auto file = themeIconFile(iconName)) {
+            svg = std::make_unique<QSvgRenderer>(QString::fromStdString(file->string()));
+        }
+    }
+    if (svg && !svg->isValid()) svg.reset();
+    QSvgRenderer* result = svg.get();
+    loaded.emplace(std::string(iconName), std::move(svg));
+    return result;
+}
+
+QSvgRenderer* symbolRenderer(std::string_view symbol) {
+    const auto iconName = HelpSymbolIcons::themeIconName(symbol);
+    return iconName ? renderer(*iconName) : nullptr;
+}
+
+} // namespace
+
+bool HelpSymbolPainter::has(std::string_view symbol) { return symbolRenderer(symbol) != nullptr; }
+
+QImage HelpSymbolPainter::image(std::string_view symbol, QSizeF size, const QColor& color, qreal devicePixelRatio) {
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(size.width() * devicePixelRatio))),
+                       std::max(1, static_cast<int>(std::ceil(size.height() * devicePixelRatio))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QSvgRenderer* svg = symbolRenderer(symbol);
+    if (!svg) return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg->render(&painter, QRectF(QPointF(0, 0), size));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), size), color);
+    return image;
+}
+
+void HelpSymbolPainter::paint(QPainter& painter, const QRectF& square, std::string_view symbol, const QColor& color) {
+    if (square.isEmpty() || !has(symbol)) return;
+    const qreal scale = std::max(1.0, painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+                        std::max(1.0, std::hypot(painter.transform().m11(), painter.transform().m12()));
+    painter.drawImage(square, image(symbol, square.size(), color, scale));
+}
+
+} // namespace cadenzio
