@@ -3,6 +3,8 @@
 #include "app/updates/support/UpdaterHarness.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/updates/OrvoUpdateBadgeState.hpp"
+#include "ui/updates/OrvoUpdatesSectionState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +408,64 @@ TEST(OrvoUpdaterTest, ASkippedVersionIsNotOfferedByTheScheduleButStillByTheOpera
     updater.checkForUpdates();
     ASSERT_TRUE(harness.runUntil([&] { return harness.window->shows(Stage::updateFound); }));
     EXPECT_EQ(harness.window->prompts.back().displayVersion, "0.48.0");
+}
+
+/// What the settings' section and the top bar's badge are given by the window.
+OrvoUpdatesSectionState sectionOf(const OrvoUpdater& updater) {
+    OrvoUpdatesSectionState state;
+    state.hasController = updater.controller() != nullptr;
+    state.canCheckForUpdates = updater.canCheckForUpdates();
+    state.isBusy = updater.isBusy();
+    return state;
+}
+
+OrvoUpdateBadgeState badgeOf(const OrvoUpdater& updater) {
+    OrvoUpdateBadgeState state;
+    state.pendingVersion = updater.pendingVersion();
+    state.isBusy = updater.isBusy();
+    return state;
+}
+
+TEST(OrvoUpdaterTest, TheSectionAndTheBadgeFollowTheDriver) {
+    {
+        UpdaterHarness harness;
+        auto configuration = harness.configuration();
+        configuration.build.publicKey = " ";
+        OrvoUpdater updater(configuration);
+        updater.start();
+        EXPECT_EQ(sectionOf(updater).caption(), "Updates are off in this build.");
+        EXPECT_FALSE(sectionOf(updater).buttonEnabled());
+        EXPECT_FALSE(badgeOf(updater).isVisible());
+    }
+    UpdaterHarness harness;
+    auto release = harness.release("0.48.0");
+    release.item.displayVersion = "0.48";
+    harness.publish({release});
+    OrvoUpdater updater(harness.configuration());
+    harness.window->inFocus = false;
+    updater.start();
+    EXPECT_FALSE(sectionOf(updater).buttonEnabled()) << "the check at start is running";
+    ASSERT_TRUE(harness.runUntil([&] { return updater.pendingVersion().has_value(); }));
+    EXPECT_TRUE(sectionOf(updater).buttonEnabled());
+    EXPECT_EQ(sectionOf(updater).caption(), "Cadenzio Orvo looks for a new version at start and once a day. "
+                                            "Nothing is installed while music plays.");
+    EXPECT_TRUE(badgeOf(updater).isVisible());
+    EXPECT_EQ(badgeOf(updater).title(), "Update 0.48");
+    EXPECT_TRUE(badgeOf(updater).isEnabled());
+
+    updater.setBusy(true); // playing or paused
+    EXPECT_FALSE(sectionOf(updater).buttonEnabled());
+    EXPECT_EQ(sectionOf(updater).caption(), "Updates are checked only when playback is stopped.");
+    EXPECT_FALSE(badgeOf(updater).isEnabled());
+    EXPECT_EQ(badgeOf(updater).toolTip(), "Updates are checked only when playback is stopped.");
+
+    updater.setBusy(false);
+    updater.checkForUpdates(); // the badge's click
+    EXPECT_FALSE(badgeOf(updater).isVisible());
+    EXPECT_FALSE(sectionOf(updater).buttonEnabled()) << "while the update window is open";
+    harness.window->answer(UpdateReply::remindLater);
+    EXPECT_TRUE(sectionOf(updater).buttonEnabled());
+    EXPECT_FALSE(badgeOf(updater).isVisible());
 }
 
 } // namespace
