@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,13 @@ using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 HttpsClient::HttpsClient(Options options) : options_(std::move(options)) { initialiseCurlOnce(); }
 
+bool HttpsClient::isHTTPSAddress(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+               return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+           });
+}
+
 void HttpsClient::fetch(const std::string& url, std::uint64_t maxBytes,
                         const std::function<void(std::string_view)>& sink, const std::atomic<bool>* cancelled) const {
     using Kind = Failure::Kind;
@@ -99,19 +107,14 @@ void HttpsClient::fetch(const std::string& url, std::uint64_t maxBytes,
     case CURLE_OK:
         if (status != 200) throw Failure(Kind::failed, L("the server answered with status %ld", status));
         return;
-    case CURLE_HTTP_RETURNED_ERROR:
-        throw Failure(Kind::failed, L("the server answered with status %ld", status));
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        throw Failure(Kind::failed, L("only HTTPS addresses are allowed"));
-    case CURLE_FILESIZE_EXCEEDED:
-        throw Failure(Kind::tooLarge, L("it is larger than %ld bytes", maxBytes));
+    case CURLE_HTTP_RETURNED_ERROR: throw Failure(Kind::failed, L("the server answered with status %ld", status));
+    case CURLE_UNSUPPORTED_PROTOCOL: throw Failure(Kind::failed, L("only HTTPS addresses are allowed"));
+    case CURLE_FILESIZE_EXCEEDED: throw Failure(Kind::tooLarge, L("it is larger than %ld bytes", maxBytes));
     case CURLE_WRITE_ERROR:
         if (transfer.tooLarge) throw Failure(Kind::tooLarge, L("it is larger than %ld bytes", maxBytes));
         break;
-    case CURLE_ABORTED_BY_CALLBACK:
-        throw Failure(Kind::cancelled, L("the transfer was cancelled"));
-    default:
-        break;
+    case CURLE_ABORTED_BY_CALLBACK: throw Failure(Kind::cancelled, L("the transfer was cancelled"));
+    default: break;
     }
     throw Failure(Kind::failed, errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(result));
 }
@@ -119,7 +122,8 @@ void HttpsClient::fetch(const std::string& url, std::uint64_t maxBytes,
 std::string HttpsClient::fetchText(const std::string& url, std::uint64_t maxBytes,
                                    const std::atomic<bool>* cancelled) const {
     std::string body;
-    fetch(url, maxBytes, [&body](std::string_view piece) { body.append(piece); }, cancelled);
+    fetch(
+        url, maxBytes, [&body](std::string_view piece) { body.append(piece); }, cancelled);
     return body;
 }
 

@@ -36,6 +36,9 @@ public:
 
     explicit HttpsClient(Options options = {});
 
+    /// The address starts with "https://" (in any case) and has more after it.
+    static bool isHTTPSAddress(std::string_view url);
+
     /// Hands the body to `sink` piece by piece. Throws Failure (its text in the
     /// current language), or what the sink throws.
     void fetch(const std::string& url, std::uint64_t maxBytes, const std::function<void(std::string_view)>& sink,

@@ -38,7 +38,8 @@ void OrvoUpdater::checkForUpdates() {
 std::optional<UpdateError> OrvoUpdater::mayPerformUpdateCheck(UpdateCheckKind) {
     assert(onMainThread());
     if (!isBusy_) return std::nullopt;
-    return UpdateError(std::string(refusalDomain), refusalCode, L("Updates are checked only when playback is stopped."));
+    return UpdateError(std::string(refusalDomain), refusalCode,
+                       L("Updates are checked only when playback is stopped."));
 }
 
 bool OrvoUpdater::supportsGentleScheduledUpdateReminders() {

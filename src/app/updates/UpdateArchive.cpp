@@ -25,9 +25,7 @@ constexpr std::size_t readBlockBytes = 64 * 1024;
     throw UpdateError(UpdateError::Code::installFailed, L("The update could not be installed: %@", detail));
 }
 
-[[noreturn]] void failUnsafe(std::string_view path) {
-    fail(L("the archive holds an unsafe entry: %@", path));
-}
+[[noreturn]] void failUnsafe(std::string_view path) { fail(L("the archive holds an unsafe entry: %@", path)); }
 
 [[noreturn]] void failWithErrno(const std::filesystem::path& path, const char* action) {
     fail(FileError::fromErrno(path, action, errno).what());
@@ -99,7 +97,8 @@ public:
 
     void folder(const std::string& path, mode_t mode) {
         const Descriptor opened = openFolder(components(path), path);
-        if (::fchmod(opened.get(), (mode & 0755) | 0700) != 0) failWithErrno(destination_ / path, "set the permissions of");
+        if (::fchmod(opened.get(), (mode & 0755) | 0700) != 0)
+            failWithErrno(destination_ / path, "set the permissions of");
     }
 
     void file(archive* reader, const std::string& path, archive_entry* entry) {
@@ -108,7 +107,8 @@ public:
         parts.pop_back();
         const Descriptor parent = openFolder(parts, path);
         const mode_t mode = (archive_entry_perm(entry) & 0755) | 0600;
-        const Descriptor file(::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        const Descriptor file(
+            ::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (file.get() < 0) failWithErrno(destination_ / path, "create");
         const void* block = nullptr;
         std::size_t size = 0;

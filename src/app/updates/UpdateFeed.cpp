@@ -1,5 +1,6 @@
 #include "app/updates/UpdateFeed.hpp"
 
+#include "app/updates/HttpsClient.hpp"
 #include "app/updates/UpdateError.hpp"
 #include "app/updates/UpdateVersion.hpp"
 #include "core/localization/Localization.hpp"
@@ -27,7 +28,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool hasControlCharacters(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 /// The prefix the root element declares for the layer's namespace.
@@ -43,14 +45,9 @@ std::optional<std::string> layerPrefix(const pugi::xml_node& root) {
     return std::nullopt;
 }
 
-bool isHTTPSAddress(std::string_view url) {
-    constexpr std::string_view scheme = "https://";
-    if (url.size() <= scheme.size() || url.size() > UpdateFeed::maxURLLength) return false;
-    if (!std::equal(scheme.begin(), scheme.end(), url.begin(),
-                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); })) {
-        return false;
-    }
-    return !hasControlCharacters(url) && url.find(' ') == std::string_view::npos;
+bool isDownloadAddress(std::string_view url) {
+    return HttpsClient::isHTTPSAddress(url) && url.size() <= UpdateFeed::maxURLLength && !hasControlCharacters(url) &&
+           url.find(' ') == std::string_view::npos;
 }
 
 std::optional<std::uint64_t> parseLength(std::string_view text) {
@@ -77,13 +74,15 @@ UpdateItem readItem(const pugi::xml_node& node, const std::string& prefix) {
 
     const pugi::xml_node enclosure = node.child("enclosure");
     const std::string_view url = trimmed(enclosure.attribute("url").value());
-    if (!isHTTPSAddress(url)) refuse(L("Version %@ in the update feed has no HTTPS download address.", item.version));
+    if (!isDownloadAddress(url))
+        refuse(L("Version %@ in the update feed has no HTTPS download address.", item.version));
     item.archiveURL = std::string(url);
 
     const auto length = parseLength(trimmed(enclosure.attribute("length").value()));
     if (!length) refuse(L("Version %@ in the update feed has no valid length.", item.version));
     if (*length > UpdateFeed::maxArchiveBytes) {
-        refuse(L("Version %@ in the update feed is larger than %ld MiB.", item.version, UpdateFeed::maxArchiveBytes >> 20));
+        refuse(L("Version %@ in the update feed is larger than %ld MiB.", item.version,
+                 UpdateFeed::maxArchiveBytes >> 20));
     }
     item.length = *length;
 

@@ -171,8 +171,8 @@ std::filesystem::path UpdateInstallation::switchTo(const std::filesystem::path& 
     const std::filesystem::path relativeTarget = std::filesystem::path("versions") / item_.version;
     const std::filesystem::path target = location_.root / relativeTarget;
     std::error_code error;
-    const std::filesystem::path current =
-        std::filesystem::weakly_canonical(location_.root / std::filesystem::read_symlink(location_.currentLink(), error), error);
+    const std::filesystem::path current = std::filesystem::weakly_canonical(
+        location_.root / std::filesystem::read_symlink(location_.currentLink(), error), error);
     if (!error && current == target) return target / location_.executableName; // installed before, not yet started
 
     // A tree left by an attempt killed between the rename and the switch; it never started.
@@ -184,7 +184,8 @@ std::filesystem::path UpdateInstallation::switchTo(const std::filesystem::path& 
     const std::filesystem::path newLink = location_.root / newLinkName;
     std::filesystem::remove(newLink, error);
     if (::symlink(relativeTarget.c_str(), newLink.c_str()) != 0) failWithErrno(newLink, "create");
-    if (::rename(newLink.c_str(), location_.currentLink().c_str()) != 0) failWithErrno(location_.currentLink(), "replace");
+    if (::rename(newLink.c_str(), location_.currentLink().c_str()) != 0)
+        failWithErrno(location_.currentLink(), "replace");
     syncFolder(location_.root);
 
     removeOlderTrees(target);

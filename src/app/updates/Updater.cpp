@@ -14,13 +14,6 @@
 namespace cadenzio {
 namespace {
 
-bool isHTTPSAddress(std::string_view url) {
-    constexpr std::string_view scheme = "https://";
-    return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-           });
-}
-
 std::vector<UpdateItem> fetchFeed(const HttpsClient::Options& https, const std::string& url,
                                   const std::atomic<bool>* cancelled) {
     std::string document;
@@ -31,7 +24,8 @@ std::vector<UpdateItem> fetchFeed(const HttpsClient::Options& https, const std::
             throw UpdateError(UpdateError::Code::feedInvalid,
                               L("The update feed is larger than %ld MiB.", UpdateFeed::maxFeedBytes >> 20));
         }
-        throw UpdateError(UpdateError::Code::feedUnavailable, L("The update feed could not be loaded: %@", failure.what()));
+        throw UpdateError(UpdateError::Code::feedUnavailable,
+                          L("The update feed could not be loaded: %@", failure.what()));
     }
     return UpdateFeed::parse(document);
 }
@@ -52,9 +46,11 @@ std::shared_ptr<UpdateInstallation> download(const UpdaterConfiguration& configu
         file.close();
     } catch (const HttpsClient::Failure& failure) {
         if (failure.kind() == HttpsClient::Failure::Kind::tooLarge) {
-            throw UpdateError(UpdateError::Code::lengthMismatch, L("The download is not as long as the update feed says."));
+            throw UpdateError(UpdateError::Code::lengthMismatch,
+                              L("The download is not as long as the update feed says."));
         }
-        throw UpdateError(UpdateError::Code::downloadFailed, L("The update could not be downloaded: %@", failure.what()));
+        throw UpdateError(UpdateError::Code::downloadFailed,
+                          L("The update could not be downloaded: %@", failure.what()));
     } catch (const FileError& error) {
         throw UpdateError(UpdateError::Code::downloadFailed, L("The update could not be downloaded: %@", error.what()));
     }
@@ -77,12 +73,13 @@ Updater::~Updater() {
 
 std::optional<UpdateError> Updater::start() {
     if (started_) return std::nullopt;
-    if (!isHTTPSAddress(configuration_.build.feedURL)) {
+    if (!HttpsClient::isHTTPSAddress(configuration_.build.feedURL)) {
         return UpdateError(UpdateError::Code::badConfiguration, L("The update feed address is not an HTTPS address."));
     }
     key_ = UpdatePublicKey::parse(configuration_.build.publicKey);
     if (!key_) {
-        return UpdateError(UpdateError::Code::badConfiguration, L("The public key for updates is not a valid Ed25519 key."));
+        return UpdateError(UpdateError::Code::badConfiguration,
+                           L("The public key for updates is not a valid Ed25519 key."));
     }
     started_ = true;
     setPhase(Phase::idle);
@@ -313,13 +310,13 @@ std::optional<UpdateItem> Updater::newest(const std::vector<UpdateItem>& items, 
 template <class Result>
 void Updater::runInBackground(std::function<Result()> job, std::function<void(Result)> done) {
     if (worker_.joinable()) worker_.join();
-    worker_ = std::thread([job = std::move(job), done = std::move(done), queue = configuration_.mainQueue,
-                           life = std::weak_ptr(life_)] {
-        auto result = std::make_shared<Result>(job());
-        queue->post([done, result, life] {
-            if (life.lock()) done(std::move(*result));
+    worker_ = std::thread(
+        [job = std::move(job), done = std::move(done), queue = configuration_.mainQueue, life = std::weak_ptr(life_)] {
+            auto result = std::make_shared<Result>(job());
+            queue->post([done, result, life] {
+                if (life.lock()) done(std::move(*result));
+            });
         });
-    });
 }
 
 } // namespace cadenzio

@@ -236,11 +236,12 @@ TEST(OrvoUpdaterTest, TamperedUnsignedMisMeasuredOlderAndHostileUpdatesAreRefuse
              h.publish({release});
          },
          Stage::failed, "The release notes of version 0.48.0 are longer than 64 KiB."},
-        {"enormous feed",
-         [&](UpdaterHarness& h, UpdaterConfiguration&) { h.server.serve("/feed.xml", bigFeed); }, Stage::failed,
-         "The update feed is larger than 4 MiB."},
+        {"enormous feed", [&](UpdaterHarness& h, UpdaterConfiguration&) { h.server.serve("/feed.xml", bigFeed); },
+         Stage::failed, "The update feed is larger than 4 MiB."},
         {"enormous feed sent without a length",
-         [&](UpdaterHarness& h, UpdaterConfiguration&) { h.server.serve("/feed.xml", {200, bigFeed, {}, false}); },
+         [&](UpdaterHarness& h, UpdaterConfiguration&) {
+             h.server.serve("/feed.xml", {200, bigFeed, {}, false});
+         },
          Stage::failed, "The update feed is larger than 4 MiB."},
         {"archive redirected to plain HTTP",
          [](UpdaterHarness& h, UpdaterConfiguration&) {
@@ -393,7 +394,8 @@ TEST(OrvoUpdaterTest, ASkippedVersionIsNotOfferedByTheScheduleButStillByTheOpera
 
     const std::size_t shown = harness.window->prompts.size();
     harness.timer->fire();
-    ASSERT_TRUE(harness.runUntil([&] { return harness.server.requestCount("/feed.xml") == 2 && updater.canCheckForUpdates(); }));
+    ASSERT_TRUE(harness.runUntil(
+        [&] { return harness.server.requestCount("/feed.xml") == 2 && updater.canCheckForUpdates(); }));
     EXPECT_EQ(harness.window->prompts.size(), shown);
     EXPECT_FALSE(updater.pendingVersion());
 

@@ -1,5 +1,5 @@
-#include "app/updates/UpdateError.hpp"
 #include "app/updates/UpdateFeed.hpp"
+#include "app/updates/UpdateError.hpp"
 #include "app/updates/UpdateVersion.hpp"
 #include "app/updates/support/TestRelease.hpp"
 
@@ -58,18 +58,22 @@ TEST(UpdateVersionTest, ComparesNumberByNumberAndRefusesAnythingElse) {
 }
 
 TEST(UpdateFeedTest, ReadsEveryEntryWithItsFieldsWhateverPrefixTheFeedDeclares) {
-    UpdateItem newer{"0.48.0", "0.48 “Lucerna”", "https://example.org/orvo-0.48.0.tar.xz", 52428800,
-                     std::vector<std::uint8_t>(64, 1), "Fades are smoother.\n\nThe meters & the <clock> are sharper."};
+    UpdateItem newer{"0.48.0",
+                     "0.48 “Lucerna”",
+                     "https://example.org/orvo-0.48.0.tar.xz",
+                     52428800,
+                     std::vector<std::uint8_t>(64, 1),
+                     "Fades are smoother.\n\nThe meters & the <clock> are sharper."};
     UpdateItem older{"0.46.2", "0.46.2", "HTTPS://example.org/orvo-0.46.2.tar.xz", 1, std::vector<std::uint8_t>(64, 2),
                      ""};
     EXPECT_EQ(UpdateFeed::parse(feedDocument({newer, older})), (std::vector<UpdateItem>{newer, older}));
 
     // Another prefix, blanks around the values, notes in CDATA and no display version.
-    const auto items = UpdateFeed::parse(oneItemFeed(
-        "<u:version> 0.48.0\n</u:version><description><![CDATA[<b>bold</b> stays text]]></description>"
-        "<enclosure url=\" https://example.org/a.tar.xz \" length=\" 100 \" u:signature=\"" +
-            signature + "\"/>",
-        "u"));
+    const auto items = UpdateFeed::parse(
+        oneItemFeed("<u:version> 0.48.0\n</u:version><description><![CDATA[<b>bold</b> stays text]]></description>"
+                    "<enclosure url=\" https://example.org/a.tar.xz \" length=\" 100 \" u:signature=\"" +
+                        signature + "\"/>",
+                    "u"));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].version, "0.48.0");
     EXPECT_EQ(items[0].displayVersion, "0.48.0");
@@ -116,7 +120,8 @@ TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
         {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
                      enclosure("https://example.org/a", "-100", signature)),
          "Version 0.48.0 in the update feed has no valid length."},
-        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure("https://example.org/a", "0", signature)),
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "0", signature)),
          "Version 0.48.0 in the update feed has no valid length."},
         {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
                      enclosure("https://example.org/a", "18446744073709551616", signature)),
@@ -141,9 +146,8 @@ TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
 }
 
 TEST(UpdateFeedTest, OneDamagedEntryRefusesTheWholeFeedAndTheMessagesFollowTheLanguage) {
-    const std::string document =
-        "<rss xmlns:cadenzio=\"urn:cadenzio:updates\"><channel><item>" + validItem() +
-        "</item><item><cadenzio:version>0.49.0</cadenzio:version></item></channel></rss>";
+    const std::string document = "<rss xmlns:cadenzio=\"urn:cadenzio:updates\"><channel><item>" + validItem() +
+                                 "</item><item><cadenzio:version>0.49.0</cadenzio:version></item></channel></rss>";
     EXPECT_EQ(refusal(document), "Version 0.49.0 in the update feed has no HTTPS download address.");
     Loc::setLanguageForTesting(AppLanguage::czech);
     EXPECT_EQ(refusal(document), "Verze 0.49.0 v seznamu aktualizací nemá adresu ke stažení přes HTTPS.");

@@ -1,5 +1,5 @@
-#include "app/updates/UpdateError.hpp"
 #include "app/updates/UpdateInstallation.hpp"
+#include "app/updates/UpdateError.hpp"
 #include "app/updates/UpdatePublicKey.hpp"
 #include "app/updates/support/TestInstall.hpp"
 #include "app/updates/support/TestRelease.hpp"
@@ -149,8 +149,8 @@ std::vector<TestArchiveEntry> largeTree(const std::string& version) {
     for (int file = 0; file < 2000; ++file) {
         std::string contents;
         for (int line = 0; line < 200; ++line) contents += "line " + std::to_string(line * file) + "\n";
-        entries.push_back(TestArchiveEntry::file("data/" + std::to_string(file / 100) + "/" + std::to_string(file),
-                                                 contents));
+        entries.push_back(
+            TestArchiveEntry::file("data/" + std::to_string(file / 100) + "/" + std::to_string(file), contents));
     }
     return entries;
 }
@@ -168,7 +168,8 @@ std::size_t filesBelow(const std::filesystem::path& folder) {
 /// The tree an attempt is unpacking, if one is under way.
 std::optional<std::filesystem::path> treeBeingUnpacked(const TestInstall& installed) {
     for (const auto& entry : std::filesystem::directory_iterator(installed.root() / "versions")) {
-        if (entry.path().filename().string().starts_with(".update-") && std::filesystem::exists(entry.path() / "tree")) {
+        if (entry.path().filename().string().starts_with(".update-") &&
+            std::filesystem::exists(entry.path() / "tree")) {
             return entry.path() / "tree";
         }
     }

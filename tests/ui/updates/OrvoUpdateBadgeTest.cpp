@@ -1,5 +1,5 @@
-#include "ui/updates/OrvoUpdateBadgeState.hpp"
 #include "ui/updates/qt/OrvoUpdateBadge.hpp"
+#include "ui/updates/OrvoUpdateBadgeState.hpp"
 
 #include "core/localization/Localization.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -19,7 +19,9 @@ namespace {
 QColor over(const RgbaColor& color, const RgbaColor& background) {
     const QColor top = toQColor(color);
     const QColor below = toQColor(background);
-    const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a * top.alphaF() + b * (1 - top.alphaF()))); };
+    const auto mix = [&](int a, int b) {
+        return static_cast<int>(std::lround(a * top.alphaF() + b * (1 - top.alphaF())));
+    };
     return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()), mix(top.blue(), below.blue()));
 }
 

@@ -1,5 +1,5 @@
-#include "ui/updates/OrvoUpdateWindowState.hpp"
 #include "ui/updates/qt/OrvoUpdateWindow.hpp"
+#include "ui/updates/OrvoUpdateWindowState.hpp"
 
 #include "core/localization/Localization.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -59,7 +59,10 @@ TEST(OrvoUpdateWindowTest, EachStageHasItsTextsAndButtons) {
          {{Action::close, "Later"}, {Action::restart, "Restart Now"}},
          false},
         {Stage::upToDate, "Cadenzio Orvo 0.47.0 is the latest version.", "", {{Action::close, "OK"}}, false},
-        {Stage::failed, "Update failed", "The update feed is not XML (error at byte 20).", {{Action::close, "OK"}},
+        {Stage::failed,
+         "Update failed",
+         "The update feed is not XML (error at byte 20).",
+         {{Action::close, "OK"}},
          false},
     };
     for (const auto& [stage, heading, message, buttons, progress] : cases) {
@@ -80,10 +83,10 @@ TEST(OrvoUpdateWindowTest, EachStageHasItsTextsAndButtons) {
 TEST(OrvoUpdateWindowTest, TheWindowSpeaksTheApplicationsLanguage) {
     Loc::setLanguageForTesting(AppLanguage::czech);
     const OrvoUpdateWindowState state{content(Stage::updateFound)};
-    EXPECT_EQ(buttonsOf(state), (std::vector<std::pair<Action, std::string>>{
-                                    {Action::skipVersion, "Přeskočit tuto verzi"},
-                                    {Action::remindLater, "Připomenout později"},
-                                    {Action::install, "Nainstalovat aktualizaci"}}));
+    EXPECT_EQ(buttonsOf(state),
+              (std::vector<std::pair<Action, std::string>>{{Action::skipVersion, "Přeskočit tuto verzi"},
+                                                           {Action::remindLater, "Připomenout později"},
+                                                           {Action::install, "Nainstalovat aktualizaci"}}));
     EXPECT_EQ(state.heading(), "Je k dispozici verze 0.48");
     EXPECT_EQ(state.releaseNotesHeading(), "Co je nového");
     EXPECT_EQ(state.windowTitle(), "Aktualizace");
@@ -113,10 +116,10 @@ TEST(OrvoUpdateWindowTest, ShowsTheOfferWithItsNotesAsPlainTextAndEveryStageInBo
              {std::pair{"found", content(Stage::updateFound)}, std::pair{"installing", content(Stage::installing)},
               std::pair{"installed", content(Stage::installed)},
               std::pair{"failed", content(Stage::failed, "The signature of the update does not match. The update "
-                                                          "was not installed.")}}) {
+                                                         "was not installed.")}}) {
             auto window = shownWindow(shown, theme);
-            test::saveRender(window->grab().toImage(), std::string("update-window-") + name + "-" +
-                                                           std::string(rawValue(theme)));
+            test::saveRender(window->grab().toImage(),
+                             std::string("update-window-") + name + "-" + std::string(rawValue(theme)));
             EXPECT_EQ(window->width(), OrvoUpdateWindowState::width);
             const OrvoUpdateWindowState state{shown};
             auto* notes = window->findChild<QPlainTextEdit*>("releaseNotes");
@@ -153,8 +156,8 @@ TEST(OrvoUpdateWindowTest, EveryButtonEscapeAndClosingReportTheirAction) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     window->show();
     window->close();
-    EXPECT_EQ(actions, (std::vector<Action>{Action::skipVersion, Action::remindLater, Action::install,
-                                            Action::restart, Action::close, Action::close}));
+    EXPECT_EQ(actions, (std::vector<Action>{Action::skipVersion, Action::remindLater, Action::install, Action::restart,
+                                            Action::close, Action::close}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "ui/updates/OrvoUpdatesSectionState.hpp"
 #include "ui/updates/qt/OrvoUpdatesSection.hpp"
+#include "ui/updates/OrvoUpdatesSectionState.hpp"
 
 #include "core/localization/Localization.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -66,9 +66,9 @@ std::unique_ptr<OrvoUpdatesSection> shownSection(const OrvoUpdatesSectionState& 
 
 TEST(OrvoUpdatesSectionTest, StacksHeadingRowAndWrappingCaptionInTheThemesColours) {
     for (const AppTheme theme : allAppThemes) {
-        for (const auto& [name, state] : {std::pair{"on", sectionState(true, true, false)},
-                                          std::pair{"busy", sectionState(true, true, true)},
-                                          std::pair{"off", sectionState(false, false, false)}}) {
+        for (const auto& [name, state] :
+             {std::pair{"on", sectionState(true, true, false)}, std::pair{"busy", sectionState(true, true, true)},
+              std::pair{"off", sectionState(false, false, false)}}) {
             auto section = shownSection(state, theme);
             test::saveRender(section->grab().toImage(),
                              std::string("updates-section-") + name + "-" + std::string(rawValue(theme)));

@@ -27,7 +27,8 @@ QIcon tintedSymbol(std::string_view symbol, const QColor& color, qreal devicePix
     if (const char* value = std::getenv("XDG_DATA_DIRS"); value != nullptr && *value != '\0') dataFolders = value;
     std::stringstream folders(dataFolders);
     for (std::string folder; std::getline(folders, folder, ':');) {
-        const auto file = std::filesystem::path(folder) / "icons/Adwaita/scalable/status" / (std::string(*name) + ".svg");
+        const auto file =
+            std::filesystem::path(folder) / "icons/Adwaita/scalable/status" / (std::string(*name) + ".svg");
         QSvgRenderer svg(QString::fromStdString(file.string()));
         if (!svg.isValid()) continue;
         const int pixels = static_cast<int>(std::ceil(OrvoUpdateBadge::symbolPixels * devicePixelRatio));

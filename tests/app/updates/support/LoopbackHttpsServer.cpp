@@ -29,7 +29,8 @@ std::string reason(int status) {
 
 bool writeAll(SSL* ssl, std::string_view bytes) {
     while (!bytes.empty()) {
-        const int written = SSL_write(ssl, bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 16)));
+        const int written =
+            SSL_write(ssl, bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 16)));
         if (written <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -42,9 +43,9 @@ LoopbackHttpsServer::LoopbackHttpsServer(const std::filesystem::path& folder) : 
     // A client that gives up mid-answer must not end the test process.
     std::signal(SIGPIPE, SIG_IGN);
     const std::filesystem::path key = folder / "key.pem";
-    ChildProcess made({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                       "-nodes", "-keyout", key.string(), "-out", certificate_.string(), "-days", "2", "-subj",
-                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    ChildProcess made({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                       "-keyout", key.string(), "-out", certificate_.string(), "-days", "2", "-subj", "/CN=127.0.0.1",
+                       "-addext", "subjectAltName=IP:127.0.0.1"});
     if (made.wait() != 0) throw std::runtime_error("openssl req failed");
 
     context_ = SSL_CTX_new(TLS_server_method());

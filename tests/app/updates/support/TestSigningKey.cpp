@@ -26,7 +26,8 @@ std::vector<std::uint8_t> TestSigningKey::sign(std::string_view bytes) const {
     std::size_t size = signature.size();
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_.get());
-    EVP_DigestSign(context, signature.data(), &size, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EVP_DigestSign(context, signature.data(), &size, reinterpret_cast<const unsigned char*>(bytes.data()),
+                   bytes.size());
     EVP_MD_CTX_free(context);
     return signature;
 }
