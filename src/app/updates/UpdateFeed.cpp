@@ -1,0 +1,124 @@
+#include "app/updates/UpdateFeed.hpp"
+
+#include "app/updates/HttpsClient.hpp"
+#include "app/updates/UpdateError.hpp"
+#include "app/updates/UpdateVersion.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/text/Base64.hpp"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace cadenzio {
+namespace {
+
+constexpr std::size_t signatureBytes = 64;
+
+[[noreturn]] void refuse(const std::string& message) { throw UpdateError(UpdateError::Code::feedInvalid, message); }
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool hasControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+/// The prefix the root element declares for the layer's namespace.
+std::optional<std::string> layerPrefix(const pugi::xml_node& root) {
+    constexpr std::string_view declaration = "xmlns:";
+    for (const pugi::xml_attribute& attribute : root.attributes()) {
+        const std::string_view name = attribute.name();
+        if (name.starts_with(declaration) && name.size() > declaration.size() &&
+            attribute.value() == UpdateFeed::namespaceURI) {
+            return std::string(name.substr(declaration.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+bool isDownloadAddress(std::string_view url) {
+    return HttpsClient::isHTTPSAddress(url) && url.size() <= UpdateFeed::maxURLLength && !hasControlCharacters(url) &&
+           url.find(' ') == std::string_view::npos;
+}
+
+std::optional<std::uint64_t> parseLength(std::string_view text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (error != std::errc() || end != text.data() + text.size() || length == 0) return std::nullopt;
+    return length;
+}
+
+UpdateItem readItem(const pugi::xml_node& node, const std::string& prefix) {
+    const auto version = UpdateVersion::parse(trimmed(node.child((prefix + ":version").c_str()).text().get()));
+    if (!version) refuse(L("An entry of the update feed has no valid version number."));
+    UpdateItem item;
+    item.version = version->text();
+
+    const std::string_view display = trimmed(node.child((prefix + ":displayVersion").c_str()).text().get());
+    if (display.size() > UpdateFeed::maxDisplayVersionLength || hasControlCharacters(display)) {
+        refuse(L("Version %@ in the update feed has no valid display version.", item.version));
+    }
+    item.displayVersion = display.empty() ? item.version : std::string(display);
+
+    const pugi::xml_node enclosure = node.child("enclosure");
+    const std::string_view url = trimmed(enclosure.attribute("url").value());
+    if (!isDownloadAddress(url))
+        refuse(L("Version %@ in the update feed has no HTTPS download address.", item.version));
+    item.archiveURL = std::string(url);
+
+    const auto length = parseLength(trimmed(enclosure.attribute("length").value()));
+    if (!length) refuse(L("Version %@ in the update feed has no valid length.", item.version));
+    if (*length > UpdateFeed::maxArchiveBytes) {
+        refuse(L("Version %@ in the update feed is larger than %ld MiB.", item.version,
+                 UpdateFeed::maxArchiveBytes >> 20));
+    }
+    item.length = *length;
+
+    const auto signature = Base64::decode(trimmed(enclosure.attribute((prefix + ":signature").c_str()).value()));
+    if (!signature || signature->size() != signatureBytes) {
+        refuse(L("Version %@ in the update feed carries no valid signature.", item.version));
+    }
+    item.signature = *signature;
+
+    const std::string_view notes = trimmed(node.child("description").text().get());
+    if (notes.size() > UpdateFeed::maxReleaseNotesBytes) {
+        refuse(L("The release notes of version %@ are longer than %ld KiB.", item.version,
+                 UpdateFeed::maxReleaseNotesBytes >> 10));
+    }
+    item.releaseNotes = std::string(notes);
+    return item;
+}
+
+} // namespace
+
+std::vector<UpdateItem> UpdateFeed::parse(std::string_view document) {
+    if (document.size() > maxFeedBytes) refuse(L("The update feed is larger than %ld MiB.", maxFeedBytes >> 20));
+    pugi::xml_document xml;
+    // No DOCTYPE processing: entities other than the predefined ones are never expanded.
+    const pugi::xml_parse_result result = xml.load_buffer(document.data(), document.size(), pugi::parse_default);
+    if (!result) refuse(L("The update feed is not XML (error at byte %ld).", static_cast<long>(result.offset)));
+
+    const pugi::xml_node root = xml.document_element();
+    const auto prefix = layerPrefix(root);
+    const pugi::xml_node channel = root.child("channel");
+    if (std::string_view(root.name()) != "rss" || !prefix || !channel) {
+        refuse(L("The update feed is not an RSS feed of versions."));
+    }
+    std::vector<UpdateItem> items;
+    for (const pugi::xml_node& node : channel.children("item")) items.push_back(readItem(node, *prefix));
+    return items;
+}
+
+} // namespace cadenzio

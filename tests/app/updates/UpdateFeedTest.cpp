@@ -1,0 +1,158 @@
+#include "app/updates/UpdateFeed.hpp"
+#include "app/updates/UpdateError.hpp"
+#include "app/updates/UpdateVersion.hpp"
+#include "app/updates/support/TestRelease.hpp"
+
+#include "core/localization/Localization.hpp"
+#include "core/text/Base64.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace cadenzio {
+namespace {
+
+using testing::feedDocument;
+
+const std::string signature = Base64::encode(std::vector<std::uint8_t>(64, 7));
+
+std::string oneItemFeed(const std::string& item, const std::string& prefix = "cadenzio") {
+    return "<rss version=\"2.0\" xmlns:" + prefix + "=\"urn:cadenzio:updates\"><channel><item>" + item +
+           "</item></channel></rss>";
+}
+
+std::string enclosure(const std::string& url, const std::string& length, const std::string& signatureText) {
+    return "<enclosure url=\"" + url + "\" length=\"" + length + "\" cadenzio:signature=\"" + signatureText + "\"/>";
+}
+
+std::string validItem(const std::string& extra = "") {
+    return "<cadenzio:version>0.48.0</cadenzio:version>" + enclosure("https://example.org/a.tar.xz", "100", signature) +
+           extra;
+}
+
+/// The error text of parsing the document, or "parsed".
+std::string refusal(const std::string& document) {
+    try {
+        UpdateFeed::parse(document);
+        return "parsed";
+    } catch (const UpdateError& error) {
+        EXPECT_TRUE(error.is(UpdateError::Code::feedInvalid));
+        return error.what();
+    }
+}
+
+TEST(UpdateVersionTest, ComparesNumberByNumberAndRefusesAnythingElse) {
+    const auto v = [](const char* text) { return *UpdateVersion::parse(text); };
+    EXPECT_LT(v("0.47.0"), v("0.48.0"));
+    EXPECT_LT(v("0.9"), v("0.10"));
+    EXPECT_EQ(v("1.2"), v("1.2.0"));
+    EXPECT_GT(v("1.2.0.1"), v("1.2"));
+    EXPECT_GT(v("0.999999999"), v("0.99999999"));
+    EXPECT_EQ(v("1.0.0.0.0.0.0.1").text(), "1.0.0.0.0.0.0.1");
+    for (const char* bad : {"", "1.", ".1", "1..2", "v1.2", "1.2-beta", " 1.2", "1.2 ", "+1", "-1", "1.2.3.4.5.6.7.8.9",
+                            "1234567890", "1,2"}) {
+        EXPECT_FALSE(UpdateVersion::parse(bad)) << bad;
+    }
+}
+
+TEST(UpdateFeedTest, ReadsEveryEntryWithItsFieldsWhateverPrefixTheFeedDeclares) {
+    UpdateItem newer{"0.48.0",
+                     "0.48 “Lucerna”",
+                     "https://example.org/orvo-0.48.0.tar.xz",
+                     52428800,
+                     std::vector<std::uint8_t>(64, 1),
+                     "Fades are smoother.\n\nThe meters & the <clock> are sharper."};
+    UpdateItem older{"0.46.2", "0.46.2", "HTTPS://example.org/orvo-0.46.2.tar.xz", 1, std::vector<std::uint8_t>(64, 2),
+                     ""};
+    EXPECT_EQ(UpdateFeed::parse(feedDocument({newer, older})), (std::vector<UpdateItem>{newer, older}));
+
+    // Another prefix, blanks around the values, notes in CDATA and no display version.
+    const auto items = UpdateFeed::parse(
+        oneItemFeed("<u:version> 0.48.0\n</u:version><description><![CDATA[<b>bold</b> stays text]]></description>"
+                    "<enclosure url=\" https://example.org/a.tar.xz \" length=\" 100 \" u:signature=\"" +
+                        signature + "\"/>",
+                    "u"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].version, "0.48.0");
+    EXPECT_EQ(items[0].displayVersion, "0.48.0");
+    EXPECT_EQ(items[0].archiveURL, "https://example.org/a.tar.xz");
+    EXPECT_EQ(items[0].length, 100u);
+    EXPECT_EQ(items[0].releaseNotes, "<b>bold</b> stays text");
+
+    EXPECT_TRUE(UpdateFeed::parse("<rss xmlns:c=\"urn:cadenzio:updates\"><channel/></rss>").empty());
+}
+
+TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
+    const std::string notes(UpdateFeed::maxReleaseNotesBytes + 1, 'x');
+    const struct {
+        std::string document;
+        std::string message;
+    } cases[] = {
+        {"this is not < XML", "The update feed is not XML (error at byte 13)."},
+        {"", "The update feed is not XML (error at byte 0)."},
+        {"<feed xmlns:cadenzio=\"urn:cadenzio:updates\"><channel/></feed>",
+         "The update feed is not an RSS feed of versions."},
+        {"<rss><channel><item/></channel></rss>", "The update feed is not an RSS feed of versions."},
+        {"<rss xmlns:cadenzio=\"urn:other\"><channel/></rss>", "The update feed is not an RSS feed of versions."},
+        {"<rss xmlns:cadenzio=\"urn:cadenzio:updates\"/>", "The update feed is not an RSS feed of versions."},
+        {oneItemFeed(enclosure("https://example.org/a", "1", signature)),
+         "An entry of the update feed has no valid version number."},
+        {oneItemFeed("<cadenzio:version>0.48-beta</cadenzio:version>"),
+         "An entry of the update feed has no valid version number."},
+        {oneItemFeed("<version>0.48.0</version>" + enclosure("https://example.org/a", "1", signature)),
+         "An entry of the update feed has no valid version number."},
+        {oneItemFeed(validItem("<cadenzio:displayVersion>" + std::string(65, '9') + "</cadenzio:displayVersion>")),
+         "Version 0.48.0 in the update feed has no valid display version."},
+        {oneItemFeed(validItem("<cadenzio:displayVersion>0.48&#10;beta</cadenzio:displayVersion>")),
+         "Version 0.48.0 in the update feed has no valid display version."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>"),
+         "Version 0.48.0 in the update feed has no HTTPS download address."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("http://example.org/a.tar.xz", "100", signature)),
+         "Version 0.48.0 in the update feed has no HTTPS download address."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/" + std::string(UpdateFeed::maxURLLength, 'a'), "100", signature)),
+         "Version 0.48.0 in the update feed has no HTTPS download address."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure("https://example.org/a", "", signature)),
+         "Version 0.48.0 in the update feed has no valid length."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "-100", signature)),
+         "Version 0.48.0 in the update feed has no valid length."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "0", signature)),
+         "Version 0.48.0 in the update feed has no valid length."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "18446744073709551616", signature)),
+         "Version 0.48.0 in the update feed has no valid length."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "1073741825", signature)),
+         "Version 0.48.0 in the update feed is larger than 1024 MiB."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure("https://example.org/a", "100", "")),
+         "Version 0.48.0 in the update feed carries no valid signature."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "100", Base64::encode(std::vector<std::uint8_t>(63, 7)))),
+         "Version 0.48.0 in the update feed carries no valid signature."},
+        {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
+                     enclosure("https://example.org/a", "100", "not base64!")),
+         "Version 0.48.0 in the update feed carries no valid signature."},
+        {oneItemFeed(validItem("<description>" + notes + "</description>")),
+         "The release notes of version 0.48.0 are longer than 64 KiB."},
+        {oneItemFeed(validItem("<description>" + std::string(UpdateFeed::maxFeedBytes, ' ') + "</description>")),
+         "The update feed is larger than 4 MiB."},
+    };
+    for (const auto& [document, message] : cases) EXPECT_EQ(refusal(document), message) << document.substr(0, 200);
+}
+
+TEST(UpdateFeedTest, OneDamagedEntryRefusesTheWholeFeedAndTheMessagesFollowTheLanguage) {
+    const std::string document = "<rss xmlns:cadenzio=\"urn:cadenzio:updates\"><channel><item>" + validItem() +
+                                 "</item><item><cadenzio:version>0.49.0</cadenzio:version></item></channel></rss>";
+    EXPECT_EQ(refusal(document), "Version 0.49.0 in the update feed has no HTTPS download address.");
+    Loc::setLanguageForTesting(AppLanguage::czech);
+    EXPECT_EQ(refusal(document), "Verze 0.49.0 v seznamu aktualizací nemá adresu ke stažení přes HTTPS.");
+    Loc::setLanguageForTesting(AppLanguage::english);
+}
+
+} // namespace
+} // namespace cadenzio
