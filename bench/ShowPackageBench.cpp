@@ -247,6 +247,9 @@ Clock::duration rawOpen(const MappedFile& package, const PackageRecords& layout)
     return elapsed;
 }
 
+// Each timed step removes what its last run wrote right before it starts, as the
+// operations do, so that every step finds the memory just freed in the same state.
+
 /// Writes `bytes` into one new file in 1 MiB writes from memory, as an in-order writer must.
 Clock::duration writeAloneIn(const fs::path& target, std::uint64_t bytes) {
     const std::vector<std::uint8_t> block(ShowPackage::chunkSize, 0x5A);
@@ -260,9 +263,7 @@ Clock::duration writeAloneIn(const fs::path& target, std::uint64_t bytes) {
     }
     ::fsync(out);
     ::close(out);
-    const auto elapsed = Clock::now() - start;
-    fs::remove(target);
-    return elapsed;
+    return Clock::now() - start;
 }
 
 /// Writes every file of the show, with its size, into a new folder in 1 MiB writes from memory.
@@ -283,9 +284,7 @@ Clock::duration writeAloneOut(const fs::path& destination) {
         }
         ::close(out);
     }
-    const auto elapsed = Clock::now() - start;
-    fs::remove_all(destination);
-    return elapsed;
+    return Clock::now() - start;
 }
 
 /// Empty when the raw cipher, given the package's key and nonces, makes every chunk
@@ -363,6 +362,7 @@ void BM_PackShow(benchmark::State& state) {
         for (int step = 0; step < 3; ++step) run((step + round) % 3);
         ++round;
     }
+    fs::remove(written);
     if (const std::string mismatch = packageMismatch(files); !mismatch.empty())
         return state.SkipWithError(mismatch.c_str());
     times.report(state);
@@ -374,13 +374,13 @@ void BM_UnpackShow(benchmark::State& state) {
     if (!fs::exists(packagePath())) ShowPackage::pack(show().source, packagePath(), kKind);
     const MappedFile package(packagePath());
     const PackageRecords layout(package);
-    const fs::path destination = show().root / "unpacked";
+    const fs::path destination = show().root / "unpacked", written = show().root / "written";
     Interleaved times;
     int round = 0;
     for (auto _ : state) {
         const auto run = [&](int step) {
             if (step == 0) return times.raw += rawOpen(package, layout), void();
-            if (step == 1) return times.write += writeAloneOut(show().root / "written"), void();
+            if (step == 1) return times.write += writeAloneOut(written), void();
             fs::remove_all(destination);
             const auto start = Clock::now();
             ShowPackage::unpack(packagePath(), destination, kKind);
@@ -391,6 +391,7 @@ void BM_UnpackShow(benchmark::State& state) {
         for (int step = 0; step < 3; ++step) run((step + round) % 3);
         ++round;
     }
+    fs::remove_all(written);
     const std::string mismatch = folderMismatch(destination, files);
     fs::remove_all(destination);
     if (!mismatch.empty()) return state.SkipWithError(mismatch.c_str());
