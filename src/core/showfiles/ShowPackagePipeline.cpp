@@ -14,7 +14,10 @@ std::size_t ShowPackagePipeline::defaultThreads() {
 }
 
 ShowPackagePipeline::ShowPackagePipeline(const AesGcm::Key& key, std::size_t threads)
-    : key_(key), maxThreads_(std::max<std::size_t>(threads, 1)) {}
+    : key_(key), maxThreads_(std::max<std::size_t>(threads, 1)) {
+    // Starting a worker then fails only for want of a thread, never for want of room to list it.
+    threads_.reserve(maxThreads_);
+}
 
 ShowPackagePipeline::~ShowPackagePipeline() {
     {
