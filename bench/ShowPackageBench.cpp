@@ -233,18 +233,16 @@ struct PackageRecords {
     }
 };
 
-/// Opens every chunk record of the package on one thread, into one reused buffer.
-Clock::duration rawOpen(const MappedFile& package, const PackageRecords& layout) {
+/// Opens every chunk record of the package on one thread, into one reused buffer;
+/// `authentic` is cleared when one does not open.
+Clock::duration rawOpen(const MappedFile& package, const PackageRecords& layout, bool& authentic) {
     AesGcm cipher(layout.key);
     std::vector<std::uint8_t> plaintext(ShowPackage::chunkSize);
-    bool authentic = true;
     const auto start = Clock::now();
     for (const auto& record : layout.records)
         authentic &= cipher.open(package.bytes().subspan(record.at, record.body), record.aad,
                                  std::span(plaintext).first(record.body - AesGcm::overhead));
-    const auto elapsed = Clock::now() - start;
-    if (!authentic) throw std::runtime_error("a record of the package did not open");
-    return elapsed;
+    return Clock::now() - start;
 }
 
 // Each timed step removes what its last run wrote right before it starts, as the
@@ -376,10 +374,11 @@ void BM_UnpackShow(benchmark::State& state) {
     const PackageRecords layout(package);
     const fs::path destination = show().root / "unpacked", written = show().root / "written";
     Interleaved times;
+    bool authentic = true;
     int round = 0;
     for (auto _ : state) {
         const auto run = [&](int step) {
-            if (step == 0) return times.raw += rawOpen(package, layout), void();
+            if (step == 0) return times.raw += rawOpen(package, layout, authentic), void();
             if (step == 1) return times.write += writeAloneOut(written), void();
             fs::remove_all(destination);
             const auto start = Clock::now();
@@ -392,7 +391,8 @@ void BM_UnpackShow(benchmark::State& state) {
         ++round;
     }
     fs::remove_all(written);
-    const std::string mismatch = folderMismatch(destination, files);
+    const std::string mismatch =
+        authentic ? folderMismatch(destination, files) : "raw AES-256-GCM did not open every record of the package";
     fs::remove_all(destination);
     if (!mismatch.empty()) return state.SkipWithError(mismatch.c_str());
     times.report(state);
