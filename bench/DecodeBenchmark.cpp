@@ -1,7 +1,9 @@
-// Decoding a five-minute song to 32-bit float at 48 kHz: the project's decoder
-// against a plain FFmpeg decode-and-convert loop on the same file in the same run.
-// Counters per format: both times, their ratio (1.0 = no overhead), the peak
-// resident memory one decode adds and the size of the decoded result.
+// Decoding a song of 1, 5 and 20 minutes (stereo, 44.1 kHz) to 32-bit float at
+// 48 kHz: the project's decoder against a plain FFmpeg loop (demux, decode, convert,
+// drain the converter) on the same file in the same run, the two in alternating
+// order. Both must give the same frames, sample for sample; a run where they differ
+// fails. Counters per format and length: both times, their ratio (1.0 = no overhead),
+// the peak resident memory one decode of ours adds and the size of the decoded result.
 #include "audio/decoding/AudioFileDecoder.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,10 +18,13 @@ extern "C" {
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,20 +53,22 @@ struct SongFolder {
     ~SongFolder() { std::filesystem::remove_all(path); }
 };
 
-// Five minutes of stereo pink noise at 44.1 kHz in the format, made once per run.
-const std::filesystem::path& song(const std::string& extension, const std::string& codec) {
+// Stereo pink noise at 44.1 kHz of the given length in the format, made once per run.
+const std::filesystem::path& song(const std::string& extension, const std::string& codec, std::int64_t minutes) {
     static const SongFolder folder;
     static std::map<std::string, std::filesystem::path> made;
-    if (auto found = made.find(extension); found != made.end()) return found->second;
-    const auto path = folder.path / ("song." + extension);
+    const std::string name = "song-" + std::to_string(minutes) + "min." + extension;
+    if (auto found = made.find(name); found != made.end()) return found->second;
+    const auto path = folder.path / name;
     run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-         "anoisesrc=d=300:c=pink:r=44100:a=0.3", "-ac", "2", "-c:a", codec, path.string()});
-    return made.emplace(extension, path).first->second;
+         "anoisesrc=d=" + std::to_string(minutes * 60) + ":c=pink:r=44100:a=0.3", "-ac", "2", "-c:a", codec,
+         path.string()});
+    return made.emplace(name, path).first->second;
 }
 
 // FFmpeg's own loop: demux, decode, convert every frame to interleaved stereo float
-// at 48 kHz.
-std::size_t ffmpegDecode(const std::filesystem::path& path) {
+// at 48 kHz, and drain what the converter still holds at the end.
+std::vector<float> ffmpegDecode(const std::filesystem::path& path) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open");
     avformat_find_stream_info(format, nullptr);
@@ -78,6 +85,14 @@ std::size_t ffmpegDecode(const std::filesystem::path& path) {
     // decoding and conversion are compared.
     std::vector<float> samples;
     samples.reserve(static_cast<std::size_t>((av_rescale(format->duration, targetRate, AV_TIME_BASE) + 16384) * 2));
+    const auto convert = [&](const std::uint8_t** in, int count) {
+        const int room = swr_get_out_samples(converter, count);
+        const std::size_t start = samples.size();
+        samples.resize(start + static_cast<std::size_t>(room) * 2);
+        auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + start);
+        const int made = swr_convert(converter, &out, room, in, count);
+        samples.resize(start + static_cast<std::size_t>(std::max(made, 0)) * 2);
+    };
     const auto drain = [&] {
         while (avcodec_receive_frame(decoder, frame) >= 0) {
             if (!converter) {
@@ -85,13 +100,7 @@ std::size_t ffmpegDecode(const std::filesystem::path& path) {
                                     static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
                 swr_init(converter);
             }
-            const int room = swr_get_out_samples(converter, frame->nb_samples);
-            const std::size_t start = samples.size();
-            samples.resize(start + static_cast<std::size_t>(room) * 2);
-            auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + start);
-            const int made = swr_convert(converter, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
-                                         frame->nb_samples);
-            samples.resize(start + static_cast<std::size_t>(made) * 2);
+            convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
             av_frame_unref(frame);
         }
     };
@@ -101,13 +110,13 @@ std::size_t ffmpegDecode(const std::filesystem::path& path) {
     }
     avcodec_send_packet(decoder, nullptr);
     drain();
-    const std::size_t count = samples.size();
+    if (converter) convert(nullptr, 0);
     av_frame_free(&frame);
     av_packet_free(&packet);
     swr_free(&converter);
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
-    return count;
+    return samples;
 }
 
 long statusKilobytes(const char* field) {
@@ -125,26 +134,50 @@ bool resetPeakMemory() {
     return static_cast<bool>(clear.flush());
 }
 
+/// Empty when both decodes gave the same frames, sample for sample.
+std::string difference(std::span<const float> ours, const std::vector<float>& plain) {
+    if (ours.size() != plain.size())
+        return "ours has " + std::to_string(ours.size() / 2) + " frames, the plain loop " +
+               std::to_string(plain.size() / 2);
+    const auto at = std::mismatch(ours.begin(), ours.end(), plain.begin());
+    if (at.first != ours.end()) return "frame " + std::to_string((at.first - ours.begin()) / 2) + " differs";
+    return "";
+}
+
 void decodeSong(benchmark::State& state, const std::string& extension, const std::string& codec) {
-    const auto& path = song(extension, codec);
+    const auto& path = song(extension, codec, state.range(0));
     double ours = 0, theirs = 0, peakMB = 0, resultMB = 0;
     using Clock = std::chrono::steady_clock;
+    bool oursFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ffmpegDecode(path));
-        const auto t1 = Clock::now();
-        const bool measured = resetPeakMemory();
-        const long before = statusKilobytes("VmRSS:");
-        const auto t2 = Clock::now();
-        {
-            const cadenzio::PCMBuffer buffer = cadenzio::AudioFileDecoder::decode(path, targetRate);
-            benchmark::DoNotOptimize(buffer.frames());
-            resultMB = static_cast<double>(buffer.interleavedSamples().size() * sizeof(float)) / 1e6;
+        std::optional<cadenzio::PCMBuffer> buffer;
+        std::vector<float> plain;
+        const auto runOurs = [&] {
+            const bool measured = resetPeakMemory();
+            const long before = statusKilobytes("VmRSS:");
+            const auto start = Clock::now();
+            buffer = cadenzio::AudioFileDecoder::decode(path, targetRate);
+            const auto elapsed = Clock::now() - start;
+            if (measured) peakMB = std::max(peakMB, static_cast<double>(statusKilobytes("VmHWM:") - before) / 1e3);
+            ours += std::chrono::duration<double>(elapsed).count();
+            state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        };
+        const auto runPlain = [&] {
+            const auto start = Clock::now();
+            plain = ffmpegDecode(path);
+            theirs += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (oursFirst) {
+            runOurs(), runPlain();
+        } else {
+            runPlain(), runOurs();
         }
-        const auto t3 = Clock::now();
-        if (measured) peakMB = std::max(peakMB, static_cast<double>(statusKilobytes("VmHWM:") - before) / 1e3);
-        theirs += std::chrono::duration<double>(t1 - t0).count();
-        ours += std::chrono::duration<double>(t3 - t2).count();
+        oursFirst = !oursFirst;
+        resultMB = static_cast<double>(buffer->interleavedSamples().size() * sizeof(float)) / 1e6;
+        if (const std::string mismatch = difference(buffer->interleavedSamples(), plain); !mismatch.empty()) {
+            state.SkipWithError(mismatch.c_str());
+            break;
+        }
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["ffmpeg_ms"] = theirs / iterations * 1e3;
@@ -155,13 +188,28 @@ void decodeSong(benchmark::State& state, const std::string& extension, const std
 }
 
 BENCHMARK_CAPTURE(decodeSong, flac, std::string("flac"), std::string("flac"))
+    ->ArgName("minutes")
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(4);
 BENCHMARK_CAPTURE(decodeSong, mp3, std::string("mp3"), std::string("libmp3lame"))
+    ->ArgName("minutes")
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(4);
 BENCHMARK_CAPTURE(decodeSong, aac, std::string("m4a"), std::string("aac"))
+    ->ArgName("minutes")
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(4);
 
 } // namespace

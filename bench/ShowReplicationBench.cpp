@@ -1,19 +1,24 @@
-// Cost of publishing a show to paired devices: making the patch between two
-// documents and applying it on a device, for shows of 250, 500 and 1,000 songs of
-// 32 tracks, when nothing changed, one track changed, one title changed and two
-// songs swapped. Both must grow linearly and stay well under the 100 ms
-// publishing interval.
+// Cost of publishing one edit of a show to paired devices: making the patch from the
+// last published document to the edited one and applying it to a device's copy,
+// timed together, for shows of 100, 1,000 and 10,000 songs of 32 tracks, after a
+// one-song edit and after two songs swapped places. The device's copy is made before
+// and destroyed after the timed part. Both must grow linearly and stay well under the
+// 100 ms publishing interval. After every application the device must carry what the
+// edited document carries (no patch left between them); a run where it does not fails.
 #include "core/replication/ShowReplication.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace cadenzio {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 ShowDocument show(std::int64_t songCount) {
     ShowDocument document;
@@ -40,55 +45,54 @@ ShowDocument show(std::int64_t songCount) {
 
 using Change = std::function<void(ShowDocument&)>;
 
-const Change kIdentical = [](ShowDocument&) {};
-const Change kOneTrack = [](ShowDocument& d) { d.songs[d.songs.size() / 2].tracks[7].mix.volume = 0.5; };
-const Change kOneTitle = [](ShowDocument& d) { d.songs[d.songs.size() / 2].title = "Renamed"; };
-const Change kReorder = [](ShowDocument& d) { std::swap(d.songs.front(), d.songs.back()); };
+const Change kOneSongEdit = [](ShowDocument& d) {
+    Song& song = d.songs[d.songs.size() / 2];
+    song.title = "Renamed";
+    song.tracks[7].mix.volume = 0.5;
+};
+const Change kTwoSongsSwapped = [](ShowDocument& d) {
+    std::swap(d.songs[d.songs.size() / 4], d.songs[d.songs.size() * 3 / 4]);
+};
 
-void BM_MakePatch(benchmark::State& state, const Change& change) {
+void BM_PublishEdit(benchmark::State& state, const Change& change) {
     const ShowDocument from = show(state.range(0));
     ShowDocument to = from;
     change(to);
-    for (auto _ : state) benchmark::DoNotOptimize(ShowReplication::makePatch(from, to, 1));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_ApplyPatch(benchmark::State& state, const Change& change) {
-    const ShowDocument from = show(state.range(0));
-    ShowDocument to = from;
-    change(to);
-    // An unchanged show makes no patch; the device then gets one that only restates the order.
-    ShowPatch restated{1, 2, std::nullopt, std::nullopt, std::nullopt, {}, {}};
-    for (const Song& song : from.songs) restated.songOrder.push_back(song.id);
-    const ShowPatch patch = ShowReplication::makePatch(from, to, 1).value_or(restated);
+    Clock::duration making{}, applying{};
     for (auto _ : state) {
-        state.PauseTiming();
-        ShowDocument device = from;
-        state.ResumeTiming();
-        if (!ShowReplication::apply(patch, device)) throw std::logic_error("the patch did not apply");
-        benchmark::DoNotOptimize(device);
+        std::optional<ShowDocument> device = from;
+        const auto start = Clock::now();
+        const std::optional<ShowPatch> patch = ShowReplication::makePatch(from, to, 1);
+        const auto made = Clock::now();
+        const bool applied = patch && ShowReplication::apply(*patch, *device);
+        const auto end = Clock::now();
+        making += made - start;
+        applying += end - made;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (!applied || ShowReplication::makePatch(*device, to, 1)) {
+            state.SkipWithError("the device does not carry the edited show");
+            break;
+        }
+        device.reset(); // destroyed before the next copy is made, outside the timing
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["make_ms"] = std::chrono::duration<double, std::milli>(making).count() / iterations;
+    state.counters["apply_ms"] = std::chrono::duration<double, std::milli>(applying).count() / iterations;
     state.SetComplexityN(state.range(0));
 }
 
-#define REPLICATION_BENCHMARKS(name, change)                                                                           \
-    BENCHMARK_CAPTURE(BM_MakePatch, name, change)                                                                      \
-        ->Arg(250)                                                                                                     \
-        ->Arg(500)                                                                                                     \
-        ->Arg(1000)                                                                                                    \
-        ->Unit(benchmark::kMillisecond)                                                                                \
-        ->Complexity(benchmark::oN);                                                                                   \
-    BENCHMARK_CAPTURE(BM_ApplyPatch, name, change)                                                                     \
-        ->Arg(250)                                                                                                     \
-        ->Arg(500)                                                                                                     \
-        ->Arg(1000)                                                                                                    \
-        ->Unit(benchmark::kMillisecond)                                                                                \
-        ->Complexity(benchmark::oN)
-
-REPLICATION_BENCHMARKS(identical, kIdentical);
-REPLICATION_BENCHMARKS(oneTrack, kOneTrack);
-REPLICATION_BENCHMARKS(oneTitle, kOneTitle);
-REPLICATION_BENCHMARKS(reorder, kReorder);
+BENCHMARK_CAPTURE(BM_PublishEdit, oneSongEdit, kOneSongEdit)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_PublishEdit, twoSongsSwapped, kTwoSongsSwapped)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 } // namespace cadenzio

@@ -28,11 +28,15 @@ public:
     AesGcm& operator=(const AesGcm&) = delete;
 
     /// Seals the plaintext under the nonce into `combined`, which holds exactly
-    /// plaintext.size() + overhead bytes. Throws std::runtime_error when the cipher fails.
+    /// plaintext.size() + overhead bytes. The plaintext may lie where its ciphertext goes
+    /// (at combined + nonceSize), to seal in place; no other overlap is allowed.
+    /// Throws std::runtime_error when the cipher fails.
     void seal(std::span<const std::uint8_t, nonceSize> nonce, std::span<const std::uint8_t> plaintext,
               std::span<const std::uint8_t> aad, std::span<std::uint8_t> combined);
     /// Opens a combined box into `plaintext`, which holds exactly combined.size() − overhead
     /// bytes; false when the box is too short or not authentic (wrong key, data or bytes).
+    /// The plaintext may lie where the ciphertext is (at combined + nonceSize), to open in
+    /// place; no other overlap is allowed.
     bool open(std::span<const std::uint8_t> combined, std::span<const std::uint8_t> aad,
               std::span<std::uint8_t> plaintext);
 

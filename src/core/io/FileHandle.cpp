@@ -113,6 +113,22 @@ std::size_t FileHandle::readUpTo(std::span<std::uint8_t> buffer) {
     return filled;
 }
 
+std::size_t FileHandle::readUpToAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) - filled) throw FileError::fromErrno(path_, "read", EINVAL);
+        const ssize_t got =
+            ::pread(descriptor_, buffer.data() + filled, buffer.size() - filled, static_cast<off_t>(offset + filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError::fromErrno(path_, "read", errno);
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
 void FileHandle::write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());

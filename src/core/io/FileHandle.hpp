@@ -41,6 +41,9 @@ public:
 
     /// Fills the buffer from the current position; fewer bytes only at the end of the file.
     std::size_t readUpTo(std::span<std::uint8_t> buffer);
+    /// Fills the buffer from `offset` without using or moving the position, so that several
+    /// threads may read one file at once; fewer bytes only at the end of the file.
+    std::size_t readUpToAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
     /// Writes every byte at the current position.
     void write(std::span<const std::uint8_t> bytes);
     /// Makes what was written durable.

@@ -6,11 +6,13 @@
 #include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
+#include "core/showfiles/ShowPackagePipeline.hpp"
 #include "core/showfiles/ShowPackageRecords.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,10 +27,11 @@ using Entry = ShowPackageFormat::Entry;
 struct Progression {
     const ShowPackage::Progress& callback;
     double total = 1;
-    std::uint64_t completed = 0;
+    /// Plaintext bytes of the files whose steps have been added.
+    std::uint64_t added = 0;
 
-    void report(std::uint64_t doneInFile) const {
-        if (callback) callback(static_cast<double>(completed + doneInFile) / total);
+    void report(std::uint64_t done) const {
+        if (callback) callback(static_cast<double>(done) / total);
     }
 };
 
@@ -41,25 +44,54 @@ std::vector<PackedFile> listFolder(const fs::path& folder) {
     return PackedFile::regularFiles(resolved);
 }
 
-/// Writes one file as an entry at `offset`: its nonce, then its chunk records.
-Entry writeEntry(const PackedFile& source, std::uint64_t offset, ShowPackageRecords& records, FileHandle& package,
-                 Progression& progression, std::vector<std::uint8_t>& chunk) {
-    package.seek(offset);
+/// Adds the steps that write one file as an entry at `offset`: its nonce, then its chunk
+/// records, each read and sealed by a worker and written here in order, reporting progress
+/// after each. Returns the entry as it will be once its steps are finished.
+Entry addEntry(const PackedFile& source, std::uint64_t offset, ShowPackagePipeline& pipeline, FileHandle& package,
+               Progression& progression) {
+    using Buffer = ShowPackagePipeline::Buffer;
     Entry entry{source.relativePath, {}, offset, Format::EntryNonce{}.size(), source.size, source.modifiedMs};
     Format::randomBytes(entry.nonce);
-    package.write(entry.nonce);
-    FileHandle file = FileHandle::openForReading(source.url);
-    std::uint64_t remaining = source.size;
-    for (std::uint64_t index = 0; remaining > 0; ++index) {
-        chunk.resize(static_cast<std::size_t>(std::min(remaining, ShowPackage::chunkSize)));
-        if (file.readUpTo(chunk) != chunk.size())
-            throw FileError(source.url, "Could not read " + source.url.string() + ": it became shorter while packing.");
-        entry.length += records.write(chunk, Format::chunkAAD(entry.nonce, index), package);
-        remaining -= chunk.size();
-        progression.report(source.size - remaining);
+    pipeline.add({}, [&package, offset, nonce = entry.nonce](Buffer&) {
+        package.seek(offset);
+        package.write(nonce);
+    });
+    const auto file = std::make_shared<const FileHandle>(FileHandle::openForReading(source.url));
+    for (std::uint64_t at = 0, index = 0; at < source.size; at += ShowPackage::chunkSize, ++index) {
+        const auto size = static_cast<std::size_t>(std::min(source.size - at, ShowPackage::chunkSize));
+        entry.length += ShowPackageRecords::recordSize(size);
+        pipeline.add(
+            [file, at, size, aad = Format::chunkAAD(entry.nonce, index)](AesGcm& cipher, Buffer& record) {
+                record.resize(ShowPackageRecords::recordSize(size));
+                const auto plaintext = std::span(record).subspan(ShowPackageRecords::plaintextOffset, size);
+                if (file->readUpToAt(at, plaintext) != size)
+                    throw FileError(file->path(),
+                                    "Could not read " + file->path().string() + ": it became shorter while packing.");
+                ShowPackageRecords::sealInPlace(cipher, record, aad);
+            },
+            [&package, &progression, done = progression.added + at + size](Buffer& record) {
+                package.write(record);
+                progression.report(done);
+            },
+            size);
     }
-    progression.completed += source.size;
+    progression.added += source.size;
     return entry;
+}
+
+/// Writes the files as entries one after another from `offset` on; returns the entries.
+std::vector<Entry> writeEntries(const std::vector<const PackedFile*>& files, std::uint64_t offset,
+                                const AesGcm::Key& key, FileHandle& package, Progression& progression) {
+    std::vector<Entry> entries;
+    entries.reserve(files.size());
+    ShowPackagePipeline pipeline(key);
+    pipeline.run([&] {
+        for (const PackedFile* file : files) {
+            entries.push_back(addEntry(*file, offset, pipeline, package, progression));
+            offset += entries.back().length;
+        }
+    });
+    return entries;
 }
 
 void writeIndexOffset(FileHandle& package, std::uint64_t indexOffset) {
@@ -133,19 +165,18 @@ void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind
     FileHandle package = FileHandle::createNew(temporary.path());
     Format::Salt salt;
     Format::randomBytes(salt);
-    ShowPackageRecords records(Format::derivedKey(salt, kind, keys));
+    const AesGcm::Key key = Format::derivedKey(salt, kind, keys);
     package.write(Format::header(kind, salt, 0));
 
-    std::vector<Entry> entries;
-    entries.reserve(files.size());
-    std::vector<std::uint8_t> chunk;
-    std::uint64_t offset = Format::headerSize;
-    for (const PackedFile& file : files) {
-        entries.push_back(writeEntry(file, offset, records, package, progression, chunk));
-        offset += entries.back().length;
-    }
+    std::vector<const PackedFile*> sources;
+    for (const PackedFile& file : files) sources.push_back(&file);
+    const std::vector<Entry> entries = writeEntries(sources, Format::headerSize, key, package, progression);
+    std::uint64_t indexOffset = Format::headerSize;
+    for (const Entry& entry : entries) indexOffset += entry.length;
+    package.seek(indexOffset);
+    ShowPackageRecords records(key);
     Format::writeIndex(entries, records, kind, package);
-    writeIndexOffset(package, offset);
+    writeIndexOffset(package, indexOffset);
     package.sync();
     package.close();
 
@@ -195,18 +226,18 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
         if (!supersededPaths.contains(entry.path)) entries.push_back(entry);
 
     FileHandle file = FileHandle::openForUpdating(package);
-    ShowPackageRecords records(Format::derivedKey(old.salt, kind, keys));
+    const AesGcm::Key key = Format::derivedKey(old.salt, kind, keys);
     std::uint64_t append = file.seekToEnd();
     std::uint64_t bytes = 0;
     for (const PackedFile* source : changed) bytes += source->size;
     Progression progression{progress, progressTotal(bytes)};
-    std::vector<std::uint8_t> chunk;
-    for (const PackedFile* source : changed) {
-        entries.push_back(writeEntry(*source, append, records, file, progression, chunk));
-        append += entries.back().length;
+    for (Entry& entry : writeEntries(changed, append, key, file, progression)) {
+        append += entry.length;
+        entries.push_back(std::move(entry));
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
     file.seek(append);
+    ShowPackageRecords records(key);
     Format::writeIndex(entries, records, kind, file);
     // The new entries and index are durable before the header points at them.
     file.sync();

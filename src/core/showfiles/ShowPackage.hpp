@@ -3,6 +3,10 @@
 // by appending only what changed, unpacking into an empty folder, and telling
 // a file's kind by its magic. Every operation is synchronous and keeps no state;
 // the optional progress callback gets fractions from 0 to 1 on the caller's thread.
+// Files are streamed in chunks of 1 MiB: a few worker threads read and seal (or read
+// and open) the chunks ahead, a bounded number at a time, while the caller's thread writes
+// them in order, so that the file is the same as if one thread did it all, and a
+// failure stops the operation right where a single thread would have stopped.
 #pragma once
 
 #include "core/showfiles/ShowPackageKeys.hpp"

@@ -5,6 +5,7 @@
 #include "core/io/SafeRelativePath.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
+#include "core/showfiles/ShowPackagePipeline.hpp"
 #include "core/showfiles/ShowPackageRecords.hpp"
 #include "core/text/UnicodeText.hpp"
 
@@ -75,23 +76,42 @@ std::vector<Entry> entriesInFileOrder(std::vector<Entry> entries) {
     return entries;
 }
 
-void extractEntry(const Entry& entry, FileHandle& package, ShowPackageRecords& records, FileHandle& target,
-                  const ShowPackage::Progress& progress, std::uint64_t done, double total) {
-    package.seek(entry.offset);
+/// Adds the steps that extract one entry: creating its file, then its chunk records, each
+/// read and opened by a worker and written here in order, reporting progress after each,
+/// then closing the file. The framing is walked here, so that a record's length is known
+/// before it is read; every check fails at its place in the order.
+void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
+                   std::optional<FileHandle>& target, ShowPackagePipeline& pipeline,
+                   const ShowPackage::Progress& progress, std::uint64_t done, double total) {
+    using Buffer = ShowPackagePipeline::Buffer;
+    pipeline.add({}, [&target, &root, &path = entry.path](Buffer&) { target = createTarget(path, root); });
     Format::EntryNonce nonce;
-    if (package.readUpTo(nonce) != nonce.size() || nonce != entry.nonce) throw ShowPackageError::corrupted();
+    if (package.readUpToAt(entry.offset, nonce) != nonce.size() || nonce != entry.nonce)
+        throw ShowPackageError::corrupted();
     std::uint64_t remaining = entry.size;
     std::uint64_t consumed = nonce.size();
     for (std::uint64_t chunk = 0; remaining > 0; ++chunk) {
-        const auto record = records.read(Format::chunkAAD(nonce, chunk), package);
-        consumed += record.consumed;
-        if (record.plaintext.size() > remaining || consumed > entry.length) throw ShowPackageError::corrupted();
-        target.write(record.plaintext);
-        remaining -= record.plaintext.size();
-        report(progress, static_cast<double>(done + consumed) / total);
+        const std::uint64_t at = entry.offset + consumed;
+        const std::uint32_t body = ShowPackageRecords::bodyLengthAt(package, at, packageSize);
+        const std::uint64_t plaintext = body - AesGcm::overhead;
+        consumed += std::uint64_t{body} + 4;
+        if (plaintext > remaining || consumed > entry.length) throw ShowPackageError::corrupted();
+        pipeline.add(
+            [&package, at, body, aad = Format::chunkAAD(nonce, chunk)](AesGcm& cipher, Buffer& record) {
+                record.resize(body);
+                if (package.readUpToAt(at + 4, record) != body) throw ShowPackageError::corrupted();
+                ShowPackageRecords::openInPlace(cipher, record, aad);
+            },
+            [&target, &progress, fraction = static_cast<double>(done + consumed) / total](Buffer& record) {
+                target->write(std::span(record).subspan(AesGcm::nonceSize, record.size() - AesGcm::overhead));
+                report(progress, fraction);
+            },
+            body);
+        remaining -= plaintext;
     }
     // Also an empty file's entry must be its nonce alone.
     if (consumed != entry.length) throw ShowPackageError::corrupted();
+    pipeline.add({}, [&target](Buffer&) { target.reset(); });
 }
 
 /// Format version 1 of the show kind: a 22-byte header (magic, version, salt), then
@@ -157,17 +177,20 @@ void ShowPackage::unpack(const fs::path& package, const fs::path& destination, K
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
     const fs::path root = createRoot(destination);
 
-    ShowPackageRecords records(Format::derivedKey(index.salt, kind, keys));
     std::uint64_t lengths = 0;
     for (const Entry& entry : entries) lengths += entry.length;
     const double total = lengths <= 1 ? 1.0 : static_cast<double>(lengths);
-    FileHandle file = FileHandle::openForReading(package);
-    std::uint64_t done = 0;
-    for (const Entry& entry : entries) {
-        FileHandle target = createTarget(entry.path, root);
-        extractEntry(entry, file, records, target, progress, done, total);
-        done += entry.length;
-    }
+    const FileHandle file = FileHandle::openForReading(package);
+    const std::uint64_t size = file.size();
+    std::optional<FileHandle> target;
+    ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
+    pipeline.run([&] {
+        std::uint64_t done = 0;
+        for (const Entry& entry : entries) {
+            addExtraction(entry, file, size, root, target, pipeline, progress, done, total);
+            done += entry.length;
+        }
+    });
     report(progress, 1.0);
 }
 

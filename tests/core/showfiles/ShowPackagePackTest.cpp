@@ -1,4 +1,7 @@
 #include "PackageFixtures.hpp"
+#include "ReferencePackage.hpp"
+
+#include "core/showfiles/ShowPackagePipeline.hpp"
 
 namespace cadenzio {
 namespace {
@@ -55,6 +58,52 @@ TEST(ShowPackagePack, RoundTripsEveryFileByteForByte) {
         offset += entry.length;
     }
     EXPECT_EQ(offset + index.indexRecordLength, index.fileSize);
+}
+
+/// A folder of every size that matters: empty, one byte, one chunk exactly, several chunks
+/// and a byte, a file just under the size sealed on the caller's thread, many small files,
+/// all with whole-second modification times.
+struct LayoutFolder {
+    ScratchFolder source;
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::int64_t> modifiedMs;
+
+    LayoutFolder() {
+        files["empty"] = "";
+        files["one"] = "1";
+        files["media/exact.wav"] = patterned(kChunk, 1);
+        files["media/long.wav"] = patterned(5 * kChunk + 3, 2);
+        files["media/short.wav"] = patterned(ShowPackagePipeline::smallWork - 1, 3);
+        for (int i = 0; i < 40; ++i)
+            files["songs/s" + std::to_string(i) + ".json"] = "{\"n\":" + std::to_string(i) + "}";
+        long seconds = 1'600'000'000;
+        for (const auto& [path, content] : files) put(path, content, ++seconds);
+    }
+    void put(const std::string& path, const std::string& content, long seconds) {
+        files[path] = content;
+        writeFile(source / path, content);
+        setModified(source / path, seconds);
+        modifiedMs[path] = seconds * 1000;
+    }
+};
+
+// Chunks are sealed on several threads; the file must still be, byte for byte, the one the
+// format prescribes: rebuilt independently from the contents and the file's own random draws.
+TEST(ShowPackagePack, TheFileIsExactlyWhatTheFormatPrescribes) {
+    LayoutFolder folder;
+    ScratchFolder out;
+    ShowPackage::pack(folder.source.path(), out / "show.cadenziopkg", Kind::show);
+    const std::string actual = readFile(out / "show.cadenziopkg");
+
+    const testing::ReferencePackage reference(actual, Kind::show);
+    std::string expected(Format::headerSize, '\0');
+    std::vector<Format::Entry> entries;
+    for (const auto& [path, content] : folder.files)
+        entries.push_back(reference.appendEntry(expected, path, content, folder.modifiedMs[path]));
+    const std::uint64_t indexOffset = expected.size();
+    reference.appendIndex(expected, entries);
+    expected.replace(0, Format::headerSize, reference.header(indexOffset));
+    EXPECT_TRUE(testing::sameBytes(actual, expected));
 }
 
 TEST(ShowPackagePack, ChunksAreAtMostOneMebibyteAndNumberedInTheirData) {
@@ -151,7 +200,9 @@ TEST(ShowPackagePack, FailedPackLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_THROW(ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist,
                                    [](double) { throw std::runtime_error("stop"); }),
                  std::runtime_error);
-    // A file that became shorter after the folder was listed.
+    // A file that became shorter after the folder was listed, before it was read: files are
+    // read at most a pipeline's capacity of chunks ahead of what has been written.
+    writeFile(source / "a", std::string(ShowPackagePipeline::capacity * kChunk, 'a'));
     EXPECT_THROW(ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist,
                                    [&](double) { fs::resize_file(source / "b", 5); }),
                  FileError);
@@ -159,6 +210,25 @@ TEST(ShowPackagePack, FailedPackLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(snapshot(folder.path()).size(), 1u);
     EXPECT_THROW(ShowPackage::pack(source / "missing", folder / "p", Kind::orvoPlaylist), FileError);
     EXPECT_THROW(ShowPackage::pack(source.path(), folder / "no-folder/p", Kind::orvoPlaylist), FileError);
+}
+
+TEST(ShowPackagePack, AWriteFailureMidwayFailsThePackAndLeavesTheTarget) {
+    ScratchFolder source, folder;
+    writeFile(source / "media/a.wav", patterned(5 * kChunk, 4));
+    writeFile(source / "songs/b.json", "{}");
+    writeFile(folder / "p", "previous contents");
+    std::vector<double> progress;
+    {
+        const FileSizeLimit full(5 * kChunk / 2);
+        EXPECT_THROW(ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist,
+                                       [&](double f) { progress.push_back(f); }),
+                     FileError);
+    }
+    // Two chunks went in before the third was refused; nothing claimed the pack complete.
+    EXPECT_EQ(progress.size(), 2u);
+    EXPECT_LT(progress.back(), 0.5);
+    EXPECT_EQ(readFile(folder / "p"), "previous contents");
+    EXPECT_EQ(snapshot(folder.path()).size(), 1u);
 }
 
 } // namespace

@@ -65,6 +65,52 @@ TEST_F(UnpackFixture, TheDestinationMustBeEmptyOrMissing) {
     EXPECT_THROW(ShowPackage::unpack(package, out / "file", Kind::orvoPlaylist), FileError);
 }
 
+// Records are opened ahead on several threads, but written in order: a damaged chunk
+// stops the extraction right before it, with every earlier byte written and none after.
+TEST(ShowPackageUnpack, ADamagedChunkStopsRightBeforeIt) {
+    constexpr std::uint64_t kChunk = ShowPackage::chunkSize;
+    ScratchFolder source, folder, out;
+    const std::string big = patterned(6 * kChunk + 3, 5);
+    writeFile(source / "a", "first");
+    writeFile(source / "big", big);
+    writeFile(source / "z", "last");
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    std::string bytes = readFile(folder / "p");
+    const auto entries = Format::readIndex(folder / "p", Kind::orvoPlaylist, ShowPackageKeys::defaultKeys()).entries;
+    ASSERT_EQ(entries[1].path, "big");
+    const std::size_t fourthChunk = entries[1].offset + 16 + 3 * (4 + 28 + kChunk);
+    bytes[fourthChunk + 4 + 28 + 1000] ^= 1;
+    writeFile(folder / "p", bytes);
+
+    std::vector<double> progress;
+    EXPECT_EQ(packageError([&] {
+                  ShowPackage::unpack(folder / "p", out / "x", Kind::orvoPlaylist,
+                                      [&](double f) { progress.push_back(f); });
+              }),
+              ShowPackageError::corrupted());
+    EXPECT_EQ(readFile(out / "x/a"), "first");
+    EXPECT_TRUE(readFile(out / "x/big") == big.substr(0, 3 * kChunk));
+    EXPECT_FALSE(fs::exists(out / "x/z"));
+    EXPECT_EQ(progress.size(), 4u); // "a" and three chunks of "big"
+}
+
+TEST(ShowPackageUnpack, AWriteFailureMidwayIsReported) {
+    constexpr std::uint64_t kChunk = ShowPackage::chunkSize;
+    ScratchFolder source, folder, out;
+    writeFile(source / "big", patterned(5 * kChunk, 6));
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    std::vector<double> progress;
+    {
+        const FileSizeLimit full(5 * kChunk / 2);
+        EXPECT_THROW(
+            ShowPackage::unpack(folder / "p", out / "x", Kind::orvoPlaylist, [&](double f) { progress.push_back(f); }),
+            FileError);
+    }
+    EXPECT_EQ(progress.size(), 2u);
+    EXPECT_GE(fs::file_size(out / "x/big"), 2 * kChunk);
+    EXPECT_LT(fs::file_size(out / "x/big"), 5 * kChunk);
+}
+
 TEST_F(UnpackFixture, ProgressStaysWithinOneAndEndsWithOne) {
     std::vector<double> progress;
     ShowPackage::unpack(package, out / "x", Kind::orvoPlaylist, [&](double f) { progress.push_back(f); });

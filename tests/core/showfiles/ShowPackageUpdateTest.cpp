@@ -1,7 +1,5 @@
 #include "PackageFixtures.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "ReferencePackage.hpp"
 
 namespace cadenzio {
 namespace {
@@ -15,10 +13,7 @@ Format::Index indexOf(const fs::path& package) {
 
 std::string salt(const std::string& package) { return package.substr(6, 16); }
 
-void setModified(const fs::path& file, long seconds) {
-    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-}
+constexpr std::uint64_t kChunk = ShowPackage::chunkSize;
 
 /// A playlist folder whose one large file keeps the dead space of small changes low.
 class UpdateFixture : public ::testing::Test {
@@ -192,6 +187,63 @@ TEST_F(UpdateFixture, AnInterruptedUpdateLeavesTheOldVersionReadable) {
     std::string interrupted = after.substr(0, after.size() - 10);
     interrupted.replace(22, 8, before.substr(22, 8));
     writeFile(package, interrupted);
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+}
+
+// What an update appends is, byte for byte, what the format prescribes: the changed
+// files' entries in listing order after everything that was there, then the index of the
+// kept and the new entries in path order; before it only the index offset changes.
+TEST(ShowPackageUpdate, AppendedBytesAreExactlyWhatTheFormatPrescribes) {
+    ScratchFolder source, folder;
+    std::map<std::string, std::string> files{{"a.json", "{}"},
+                                             {"media/big.wav", patterned(2 * kChunk + 5, 1)},
+                                             {"songs/one.json", "{\"title\":\"One\"}"},
+                                             {"z", "last"}};
+    long seconds = 1'600'000'000;
+    for (const auto& [path, content] : files) {
+        writeFile(source / path, content);
+        setModified(source / path, ++seconds);
+    }
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    const std::string before = readFile(folder / "p");
+    const auto old = indexOf(folder / "p");
+
+    // One file changed, one new file of several chunks, one removed.
+    const std::string added = patterned(3 * kChunk + 1, 2), changed = "{\"title\":\"One, again\"}";
+    writeFile(source / "media/added.wav", added);
+    setModified(source / "media/added.wav", 1'700'000'001);
+    writeFile(source / "songs/one.json", changed);
+    setModified(source / "songs/one.json", 1'700'000'002);
+    fs::remove(source / "z");
+    ShowPackage::update(source.path(), folder / "p", Kind::orvoPlaylist);
+    const std::string after = readFile(folder / "p");
+
+    const testing::ReferencePackage reference(after, Kind::orvoPlaylist);
+    std::string expected = before;
+    std::vector<Format::Entry> entries{old.entries[0], old.entries[1]}; // "a.json" and "media/big.wav" are kept
+    entries.push_back(reference.appendEntry(expected, "media/added.wav", added, 1'700'000'001'000));
+    entries.push_back(reference.appendEntry(expected, "songs/one.json", changed, 1'700'000'002'000));
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    const std::uint64_t indexOffset = expected.size();
+    reference.appendIndex(expected, entries);
+    expected.replace(0, Format::headerSize, reference.header(indexOffset));
+    EXPECT_TRUE(testing::sameBytes(after, expected));
+}
+
+// A write that fails midway (here: the disk is full) fails the update; the file keeps
+// pointing at its old index and reads as the old version.
+TEST_F(UpdateFixture, AWriteFailureMidwayLeavesTheOldVersion) {
+    const auto oldFiles = unpacked(package);
+    writeFile(source / "media/b.wav", patterned(4 * kChunk, 3));
+    {
+        const FileSizeLimit full(before.size() + 2 * kChunk);
+        EXPECT_THROW(ShowPackage::update(source.path(), package, Kind::orvoPlaylist), FileError);
+    }
+    const std::string after = readFile(package);
+    EXPECT_EQ(after.substr(0, Format::headerSize), before.substr(0, Format::headerSize));
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(unpacked(package), oldFiles);
     ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
     EXPECT_EQ(unpacked(package), snapshot(source.path()));
 }
