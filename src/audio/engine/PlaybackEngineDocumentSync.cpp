@@ -4,6 +4,7 @@
 // definition, trims, automation and MIDI destinations.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "core/levels/OutputTrim.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
@@ -69,7 +70,8 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
         keep = canKeepLoadedSong(stored, bundleURL);
         if (!keep && remembered.currentSongID) {
             double rate = snapshotSampleRate();
-            if (std::abs(stored.manifest.sampleRate - rate) > 0.5) rate = stored.manifest.sampleRate;
+            const double manifestRate = PlaybackSampleRate::whole(stored.manifest.sampleRate);
+            if (std::abs(manifestRate - rate) > 0.5) rate = manifestRate;
             if (const Song* song = stored.song(*remembered.currentSongID))
                 context = makeDecodeContext(*song, &stored, bundleURL, rate);
         }
@@ -102,7 +104,7 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
     if (context) decoded = prepareSongInto(stored, *context);
     RenderLockScope scope(*this);
     std::optional<Playlist> next = chosenPlaylist();
-    const double manifestRate = stored.manifest.sampleRate;
+    const double manifestRate = PlaybackSampleRate::whole(stored.manifest.sampleRate);
     publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
     bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
     setOutputTrimGain(trim);

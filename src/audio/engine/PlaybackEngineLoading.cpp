@@ -8,6 +8,7 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
+#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "audio/engine/song/SongPreparation.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/levels/OutputTrim.hpp"
@@ -59,7 +60,7 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
     SongDecodeContext context;
     context.song =
         SongNormalization::ensuringTrackAssignments(song, document ? document->groups : std::vector<TrackGroup>{});
-    context.targetRate = rate;
+    context.targetRate = PlaybackSampleRate::whole(rate);
     if (bundleURL) context.mediaBase = ShowBundleIO::mediaDirectory(*bundleURL);
     context.usesRehearsalPlaceholderAudio = document && document->manifest.usesRehearsalPlaceholderAudio;
     return context;
@@ -102,6 +103,7 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     std::optional<Playlist> active = playlist;
     if (!active && !stored.playlists.empty()) active = stored.playlists.front();
     const std::optional<std::int64_t> start = active ? startIndex(*active, restoringPlaylistIndex) : std::nullopt;
+    const double rate = PlaybackSampleRate::whole(stored.manifest.sampleRate);
     const bool hasItems = start.has_value();
     const std::int64_t first = start.value_or(0);
 
@@ -109,10 +111,8 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     // never waits for it.
     PreparedSong firstSong;
     if (hasItems) {
-        if (const Song* song = stored.song(active->items[static_cast<std::size_t>(first)].songID)) {
-            const double rate = stored.manifest.sampleRate;
+        if (const Song* song = stored.song(active->items[static_cast<std::size_t>(first)].songID))
             firstSong = prepareSongInto(stored, makeDecodeContext(*song, &stored, bundleURL, rate));
-        }
     }
 
     RenderLockScope scope(*this);
@@ -120,7 +120,6 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
     setOutputTrimGain(static_cast<float>(OutputTrim::linearGain(cycleDocument_->manifest.outputTrimDecibels)));
     setActivePlaylist(std::move(active));
-    const double rate = cycleDocument_->manifest.sampleRate;
     editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
     clock_.setSampleRate(rate);
     resetTransport();
@@ -249,7 +248,7 @@ void PlaybackEngine::alignClockToPlayRegionStart() {
 double PlaybackEngine::playbackSampleRate() const {
     const double rate = snapshotSampleRate();
     if (rate > 0) return rate;
-    return cycleDocument_ ? cycleDocument_->manifest.sampleRate : 48000.0;
+    return PlaybackSampleRate::whole(cycleDocument_ ? cycleDocument_->manifest.sampleRate : 0);
 }
 
 void PlaybackEngine::setPosition(std::int64_t position) {
@@ -321,12 +320,12 @@ double PlaybackEngine::timelineSourceSeconds(const Uuid& songID) const {
 
 void PlaybackEngine::syncPlaybackSampleRateToDevice() {
     if (!isAudioRunning()) return;
-    const double deviceRate = audioEngine_.sampleRate();
-    if (!(deviceRate > 0)) return;
+    if (!(audioEngine_.sampleRate() > 0)) return;
+    const double deviceRate = PlaybackSampleRate::whole(audioEngine_.sampleRate());
     const double playbackRate = snapshotSampleRate();
     if (std::abs(deviceRate - playbackRate) <= 0.5) {
         DiagnosticsLine line;
-        line.append("SYNC rate ok device=").appendDecimal(deviceRate).append(" format=");
+        line.append("SYNC rate ok device=").appendDecimal(audioEngine_.sampleRate()).append(" format=");
         if (const auto& format = audioEngine_.outputStreamFormat())
             AudioStreamFormat::appendSummary(line, *format);
         else
