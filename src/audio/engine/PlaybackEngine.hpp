@@ -473,6 +473,9 @@ private:
     void requestDeferredLoad(std::int64_t index, const Uuid& songID, LoadContinuation then);
     void serveDeferredLoad(const DeferredLoadRequest& request);
     void finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song);
+    /// A later pause, stop or panic wins over a load the main thread still
+    /// decodes: the song is installed, but the transport stays as it is.
+    void keepTransportAfterAwaitedLoad();
     /// The song as the document now defines it, else the loaded song's own definition.
     const Song& definitionOf(const LoadedSong& loaded) const;
     void refreshCycleDocument() const;

@@ -102,6 +102,7 @@ void PlaybackEngine::play() {
 }
 
 void PlaybackEngine::pause() {
+    keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
     clearCrossfade();
@@ -117,6 +118,7 @@ void PlaybackEngine::stop() {
         std::lock_guard guard(auditionLoopLock_);
         auditionLoop_.reset();
     }
+    keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
     clearCrossfade();
@@ -128,6 +130,7 @@ void PlaybackEngine::stop() {
 }
 
 void PlaybackEngine::panic() {
+    keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
     silenceMIDISchedulers(true);

@@ -200,7 +200,7 @@ void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
     std::optional<SongDecodeContext> context;
     {
         RenderLockScope scope(*this);
-        if (awaitingLoad_ != request) return;
+        if (!awaitingLoad_ || awaitingLoad_->token != request.token) return;
         const Song* song = cycleDocument_ ? cycleDocument_->song(request.songID) : nullptr;
         if (!song) {
             awaitingLoad_.reset();
@@ -215,9 +215,15 @@ void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
 void PlaybackEngine::finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song) {
     storePreparedSong(song);
     RenderLockScope scope(*this);
-    if (awaitingLoad_ != request) return;
+    if (!awaitingLoad_ || awaitingLoad_->token != request.token) return;
+    // A pause, stop or panic since the request has changed what follows the load.
+    const LoadContinuation then = awaitingLoad_->then;
     awaitingLoad_.reset();
-    if (loadPlaylistIndex(request.index, request.then) == LoadResult::loaded) continueAfterLoad(request.then);
+    if (loadPlaylistIndex(request.index, then) == LoadResult::loaded) continueAfterLoad(then);
+}
+
+void PlaybackEngine::keepTransportAfterAwaitedLoad() {
+    if (awaitingLoad_) awaitingLoad_->then = LoadContinuation::none;
 }
 
 // The play region -------------------------------------------------------------------

@@ -25,14 +25,14 @@ std::size_t decodesOf(const std::string& title) {
 
 /// A rig with a playlist of four one-second songs of distinct levels, loaded.
 struct FourSongs {
-    FourSongs() {
+    explicit FourSongs(PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual) {
         const std::string prefix = Uuid::random().string().substr(0, 8);
         for (int i = 0; i < 4; ++i) {
             titles.push_back(prefix + "-" + std::to_string(i));
             const std::string media = rig.addMedia(titles.back() + ".wav", constantSamples(1, 48000, 2, levels[i]));
             songs.push_back(EngineRig::audioSong(titles.back(), media, 1));
         }
-        rig.load(EngineRig::document(songs));
+        rig.load(EngineRig::document(songs, mode));
     }
     TransportSnapshot snapshot() const { return rig.engine.snapshot(); }
     /// Pumps until no submission waits for a decode any more.
@@ -159,6 +159,49 @@ TEST(PlaybackEngineSubmissionTest, TheRenderThreadPlaysSilenceWhileTheMainThread
     EXPECT_EQ(songChanges.back(), std::this_thread::get_id()) << "installed on the main thread";
     show.rig.cycle();
     EXPECT_FLOAT_EQ(show.rig.cycle()[1000], 0.3f) << "the cued song plays";
+}
+
+TEST(PlaybackEngineSubmissionTest, APauseStopOrPanicDuringADeferredLoadWinsOverTheLoad) {
+    struct Case {
+        TransportCommand command;
+        TransportState expected;
+    };
+    const Case cases[] = {{TransportCommand::Pause{}, TransportState::paused},
+                          {TransportCommand::Stop{}, TransportState::stopped},
+                          {TransportCommand::Panic{}, TransportState::stopped}};
+    for (const bool advance : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(advance ? "advance, " : "cue, ") + std::string(c.command.caseName()));
+            FourSongs show(advance ? PlaylistAdvanceMode::automatic : PlaylistAdvanceMode::manual);
+            auto& engine = show.rig.engine;
+            show.rig.start();
+            engine.submit(TransportCommand::Play{});
+            std::int64_t target = 1;
+            if (advance) {
+                // The main thread does nothing meanwhile, so the next song's preload
+                // never starts and the automatic advance has to wait for a decode.
+                show.rig.cycles(96);
+            } else {
+                target = 2;
+                show.rig.cycle();
+                engine.commandQueue().enqueue(TransportCommand::CueIndex{target});
+                show.rig.cycles(2); // the jump's fade-out, then the load handed to the main thread
+            }
+            ASSERT_EQ(show.snapshot().state, TransportState::playing) << "the load waits";
+            ASSERT_NE(show.snapshot().currentSongID, show.songs[static_cast<std::size_t>(target)].id);
+
+            engine.submit(c.command);
+            show.rig.cycle();
+            ASSERT_TRUE(show.rig.pumpUntil([&] {
+                return show.snapshot().currentSongID == show.songs[static_cast<std::size_t>(target)].id;
+            })) << "the song is installed all the same";
+            const auto after = show.rig.cycles(4);
+            EXPECT_EQ(show.snapshot().state, c.expected);
+            EXPECT_EQ(show.snapshot().playlistIndex, target);
+            EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float sample) { return sample == 0; }))
+                << "nothing plays by itself";
+        }
+    }
 }
 
 } // namespace
