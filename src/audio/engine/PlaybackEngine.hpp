@@ -170,8 +170,9 @@ public:
     /// True from a successful `startAudio()` to the next `stopAudio()`.
     bool isAudioRunning() const { return isAudioRunning_.load(); }
 
-    /// Decoded samples of the current and the preloaded song, and the current
-    /// song's tracks with audio.
+    /// Decoded samples of every song the engine holds (the current, preloaded and
+    /// outgoing songs and those prepared for commands), each counted once; and
+    /// the current song's tracks with audio.
     LoadedSongMemory loadedSongMemory() const;
 
     // Audio start and stop, devices ----------------------------------------------
@@ -313,6 +314,8 @@ private:
     struct PreparedEntry {
         PreparedSong song;
         std::chrono::steady_clock::time_point preparedAt;
+        /// Commands that count on the song and have not taken it yet.
+        std::int64_t claims = 1;
     };
 
     /// What one render cycle mixes: the current song as the document now defines
@@ -342,12 +345,20 @@ private:
 
     // Submission pipeline (main thread).
     void drainSubmissions();
-    std::optional<SongDecodeContext> preparationContext(const TransportCommand& command) const;
+    std::optional<SongDecodeContext> preparationContext(const TransportCommand& command);
     std::optional<std::int64_t> firstPlayableIndex() const;
     std::optional<std::int64_t> nextTargetIndex() const;
-    PreparedSong takePreparedSong(const Uuid& songID) const;
+    /// The prepared song for the song id, taken once by a command that counted on
+    /// it; none when no fresh one is kept.
+    PreparedSong takePreparedSong(const Uuid& songID);
+    PreparedSong peekPreparedSong(const Uuid& songID) const;
+    /// A later command counts on the song prepared for an earlier one; false when none is kept.
+    bool claimPreparedSong(const Uuid& songID);
     /// Keeps a song decoded for a command (main thread).
     void storePreparedSong(const PreparedSong& song);
+    void releasePreparedSongs(const std::function<bool(const PreparedEntry&)>& release);
+    void releaseExpiredPreparedSongs();
+    void releasePreparedSongsMissingFrom(const ShowDocument& document);
     static bool isAppliedOnMainThread(const TransportCommand& command);
     void applyOnMainThread(const TransportCommand& command);
 
@@ -366,6 +377,8 @@ private:
     void startFadeOut(double seconds, FadeOutEnd then);
     void armJumpFadeIn();
     void cancelJump();
+    /// A jump that will never run lets go of the song prepared for it.
+    void releasePreparedSongOf(const PendingJump& dropped);
     void dropFadeOut();
     void logPlaySession();
     void syncPlaylistIndexLocked();
@@ -602,7 +615,8 @@ private:
     bool preloadNextScheduled_ = false;
     std::int64_t preloadToken_ = 0;
     /// Songs decoded for waiting commands, newest last, each usable for a few
-    /// seconds after its hand-over; the main thread adds and drops, every thread reads.
+    /// seconds after its hand-over; the main thread adds and drops, the thread
+    /// that runs a command takes.
     std::vector<PreparedEntry> jumpPrepared_;
 
     mutable std::mutex peakLock_;

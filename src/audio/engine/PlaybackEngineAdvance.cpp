@@ -235,7 +235,7 @@ void PlaybackEngine::startPreload(const Uuid& songID, std::int64_t token) {
         if (preloadToken_ == token) preloadNextScheduled_ = false;
         return;
     }
-    if (const PreparedSong prepared = takePreparedSong(songID)) {
+    if (const PreparedSong prepared = peekPreparedSong(songID)) {
         finishPreload(songID, token, prepared);
         return;
     }
@@ -287,6 +287,8 @@ bool PlaybackEngine::adoptPreloadedSong(std::int64_t index) {
     const PreparedSong song = std::exchange(preloadedNextSong_, PreparedSong{});
     installLoadedSong(song);
     const Uuid id = song.loaded->song().id;
+    // A command that counted on a song prepared for it is served all the same.
+    takePreparedSong(id);
     editSnapshot([&](TransportSnapshot& stored) {
         stored.playlistIndex = index;
         stored.currentSongID = id;

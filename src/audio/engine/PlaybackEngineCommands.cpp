@@ -171,6 +171,7 @@ void PlaybackEngine::logPlaySession() {
 
 void PlaybackEngine::requestJump(PendingJump jump, bool onAudioThread) {
     if (onAudioThread && transportState() == TransportState::playing && currentSong_) {
+        if (pendingJump_) releasePreparedSongOf(*pendingJump_); // the newer jump replaces it
         pendingJump_ = jump;
         if (jumpFadeOutRemaining_ != 0) return;
         jumpFadeOutTotal_ = jumpFadeLength(snapshotSampleRate());
@@ -201,10 +202,18 @@ void PlaybackEngine::armJumpFadeIn() {
 }
 
 void PlaybackEngine::cancelJump() {
+    if (pendingJump_) releasePreparedSongOf(*pendingJump_);
     pendingJump_.reset();
     jumpFadeOutRemaining_ = 0;
     jumpFadeOutTotal_ = 0;
     jumpFadeInRemaining_ = 0;
+}
+
+void PlaybackEngine::releasePreparedSongOf(const PendingJump& dropped) {
+    if (!activePlaylist_ || dropped.index < 0 ||
+        dropped.index >= static_cast<std::int64_t>(activePlaylist_->items.size()))
+        return;
+    takePreparedSong(activePlaylist_->items[dropped.index].songID);
 }
 
 void PlaybackEngine::dropFadeOut() {

@@ -91,6 +91,7 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
         const bool playlistChanged = playlist && (!activePlaylist_ || *playlist != *activePlaylist_);
         std::optional<Playlist> next = chosenPlaylist();
         publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
+        releasePreparedSongsMissingFrom(*cycleDocument_);
         setOutputTrimGain(trim);
         setActivePlaylist(std::move(next));
         if (playlistChanged) {
@@ -106,6 +107,9 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
     std::optional<Playlist> next = chosenPlaylist();
     const double manifestRate = PlaybackSampleRate::whole(stored.manifest.sampleRate);
     publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
+    // The songs' media, rate or groups changed, or this is another show: what
+    // was prepared for commands may no longer fit.
+    releasePreparedSongs([](const PreparedEntry&) { return true; });
     bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
     setOutputTrimGain(trim);
     setActivePlaylist(std::move(next));
@@ -130,6 +134,7 @@ void PlaybackEngine::replaceActivePlaylistKeepingTransport(const ShowDocument& d
     auto stored = std::make_shared<const ShowDocument>(withShowGroups(document));
     RenderLockScope scope(*this);
     publishDocument(std::move(stored));
+    releasePreparedSongsMissingFrom(*cycleDocument_);
     setActivePlaylist(playlist);
     editSnapshot([&](TransportSnapshot& snapshot) {
         if (!snapshot.nextSongIndex) return;

@@ -123,6 +123,8 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
     clock_.setSampleRate(rate);
     resetTransport();
+    // Songs prepared for the old document's commands go with it.
+    releasePreparedSongs([](const PreparedEntry&) { return true; });
     if (hasItems) {
         if (firstSong) storePreparedSong(firstSong);
         loadPlaylistIndex(first, LoadContinuation::none);

@@ -292,6 +292,7 @@ std::optional<std::pair<double, double>> PlaybackEngine::auditionLoopSeconds() c
 
 void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     serveRenderRequests();
+    releaseExpiredPreparedSongs();
     keepAlive_.collect();
     if (isAudioRunning()) {
         if (audioEngine_.deviceLost()) handleLostDevice();

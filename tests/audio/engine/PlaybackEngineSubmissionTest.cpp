@@ -4,6 +4,7 @@
 #include "audio/support/EngineRig.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/WavFile.hpp"
+#include "support/HeapUsage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,13 @@ std::size_t decodesOf(const std::string& title) {
 
 /// A rig with a playlist of four one-second songs of distinct levels, loaded.
 struct FourSongs {
-    explicit FourSongs(PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual) {
+    explicit FourSongs(PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual, double seconds = 1) {
         const std::string prefix = Uuid::random().string().substr(0, 8);
         for (int i = 0; i < 4; ++i) {
             titles.push_back(prefix + "-" + std::to_string(i));
-            const std::string media = rig.addMedia(titles.back() + ".wav", constantSamples(1, 48000, 2, levels[i]));
-            songs.push_back(EngineRig::audioSong(titles.back(), media, 1));
+            const std::string media =
+                rig.addMedia(titles.back() + ".wav", constantSamples(seconds, 48000, 2, levels[i]));
+            songs.push_back(EngineRig::audioSong(titles.back(), media, seconds));
         }
         rig.load(EngineRig::document(songs, mode));
     }
@@ -202,6 +204,57 @@ TEST(PlaybackEngineSubmissionTest, APauseStopOrPanicDuringADeferredLoadWinsOverT
                 << "nothing plays by itself";
         }
     }
+}
+
+/// Bytes of decoded stereo audio at 48 kHz.
+std::int64_t stereoBytes(double seconds) { return static_cast<std::int64_t>(seconds * 48000) * 2 * 4; }
+
+TEST(PlaybackEngineSubmissionTest, PreparedSongsAreReleasedOnceTakenAndWhenTheDocumentChanges) {
+    FourSongs show(PlaylistAdvanceMode::manual, 3);
+    auto& engine = show.rig.engine;
+    show.rig.start();
+    const std::string media = show.rig.addMedia("other.wav", constantSamples(0.1, 48000, 2, 0.5f));
+    const ShowDocument other = EngineRig::document({EngineRig::audioSong("Other", media, 0.1)});
+    show.rig.load(other);
+    ASSERT_TRUE(show.settle());
+    const std::size_t baseline = testing::liveHeapBytes();
+
+    show.rig.load(EngineRig::document(show.songs));
+    for (std::int64_t index : {1, 2, 3}) engine.submit(TransportCommand::CueIndex{index});
+    ASSERT_TRUE(show.settle());
+    show.rig.cycles(4);
+    ASSERT_EQ(show.snapshot().playlistIndex, 3);
+    EXPECT_EQ(engine.loadedSongMemory().bytes, stereoBytes(3)) << "the cued songs went once taken";
+
+    // A cue that a stop overtakes leaves its song prepared for a while.
+    engine.submit(TransportCommand::CueIndex{1});
+    engine.submit(TransportCommand::Stop{});
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.loadedSongMemory().bytes == 2 * stereoBytes(3); }))
+        << "the prepared song is counted";
+
+    show.rig.load(other);
+    ASSERT_TRUE(show.settle());
+    engine.serviceTransport(1); // the application's tick frees what the engine let go of
+    EXPECT_EQ(engine.loadedSongMemory().bytes, stereoBytes(0.1));
+    const auto grown = static_cast<std::int64_t>(testing::liveHeapBytes()) - static_cast<std::int64_t>(baseline);
+    EXPECT_LT(grown, stereoBytes(3) / 2) << "the old document's songs are freed";
+}
+
+TEST(PlaybackEngineSubmissionTest, APreparedSongThatNoCommandTakesIsReleasedWhenItsTimeIsUp) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    bool preloaded = false;
+    engine.setOnNextSongDidPreload([&](const Song&, const auto&) { preloaded = true; });
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return preloaded; }));
+    const std::int64_t held = engine.loadedSongMemory().bytes;
+    ASSERT_EQ(held, 2 * stereoBytes(1)) << "the current and the preloaded song";
+    engine.submit(TransportCommand::CueIndex{2});
+    engine.submit(TransportCommand::Stop{});
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.loadedSongMemory().bytes == held + stereoBytes(1); }));
+    const auto prepared = std::chrono::steady_clock::now();
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.loadedSongMemory().bytes == held; }, std::chrono::seconds(10)))
+        << "the application's tick lets it go";
+    EXPECT_GE(std::chrono::steady_clock::now() - prepared, std::chrono::seconds(4));
 }
 
 } // namespace
