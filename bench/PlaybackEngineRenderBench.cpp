@@ -13,8 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -166,5 +169,86 @@ void BM_RenderCycleInCrossfade(benchmark::State& state) {
 }
 // 400 buffers of 512 frames stay inside the five seconds of overlap.
 BENCHMARK(BM_RenderCycleInCrossfade)->ArgNames({"frames"})->Arg(512)->Arg(64)->UseManualTime()->Iterations(400);
+
+/// The edits of the main thread that reach the render state.
+enum class Edit {
+    advanceMode,
+    loops,
+    replacePlaylist,
+    replacePlaylistKeepingTransport,
+    syncDocument,
+    songDefinition,
+    songTrim
+};
+
+void BM_RenderLockHoldDuringEdits(benchmark::State& state) {
+    const auto edit = static_cast<Edit>(state.range(0));
+    const auto groups = Rig::groups(16);
+    std::vector<Song> songs;
+    for (int i = 0; i < 1000; ++i) songs.push_back(songOf(4, groups, true));
+    Rig rig(groups, songs, PlaylistAdvanceMode::manual, 0);
+    const ShowDocument document = *rig.engine.document();
+    Playlist playlist = document.playlists.front();
+
+    // A render thread plays meanwhile, so that the hand-overs meet it as in a show.
+    std::atomic<bool> running{true};
+    std::thread renderThread([&] {
+        std::vector<float> output(static_cast<std::size_t>(64 * outputChannels));
+        std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(outputChannels),
+                                          static_cast<std::uint32_t>(output.size() * sizeof(float)), output.data()}};
+        while (running.load(std::memory_order_relaxed)) {
+            rig.cycle(output, buffers, 64);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    rig.engine.takeLongestRenderLockHold();
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        ++round;
+        Song song = songs[0];
+        const auto start = std::chrono::steady_clock::now();
+        switch (edit) {
+        case Edit::advanceMode:
+            rig.engine.submit(TransportCommand::SetPlaylistAdvanceMode{round % 2 ? PlaylistAdvanceMode::automatic
+                                                                                 : PlaylistAdvanceMode::manual});
+            break;
+        case Edit::loops: rig.engine.submit(TransportCommand::SetPlaylistLoops{round % 2 == 1}); break;
+        case Edit::replacePlaylist:
+            playlist.name = "Set " + std::to_string(round);
+            rig.engine.replaceActivePlaylist(playlist);
+            break;
+        case Edit::replacePlaylistKeepingTransport:
+            playlist.name = "Set " + std::to_string(round);
+            rig.engine.replaceActivePlaylistKeepingTransport(document, playlist);
+            break;
+        case Edit::syncDocument: {
+            ShowDocument edited = document;
+            edited.songs[500].title = "Renamed " + std::to_string(round);
+            rig.engine.syncDocumentPreservingTransport(edited, rig.folder.path(), std::nullopt);
+            break;
+        }
+        case Edit::songDefinition:
+            song.tracks[0].mix.volume = round % 2 ? 0.5 : 0.7;
+            rig.engine.syncSongDefinitionFromUI(song);
+            break;
+        case Edit::songTrim:
+            song.trimEndSeconds = round % 2 ? 8.0 : 9.0;
+            rig.engine.applySongTrimFromUI(song);
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The application's tick frees what the engine let go of.
+        rig.engine.serviceTransport(1);
+        rig.queue.runPending();
+    }
+    running = false;
+    renderThread.join();
+    state.counters["longestHold_us"] =
+        std::chrono::duration<double, std::micro>(rig.engine.takeLongestRenderLockHold()).count();
+}
+// The longest time the main thread held the render lock (which a render cycle
+// may wait for) while it edits a 1,000-song show; the time is the edit's own.
+BENCHMARK(BM_RenderLockHoldDuringEdits)->ArgNames({"edit"})->DenseRange(0, 6)->UseManualTime()->Iterations(200);
 
 } // namespace

@@ -207,6 +207,11 @@ public:
     /// The slowest render cycle measured since the last call, which starts the
     /// measurement again. Call it while no device runs.
     RenderTiming takeSlowestRender();
+    /// The longest time a main-thread hand-over held the render lock (and a render
+    /// cycle may have waited) since the last call, which starts the measurement again.
+    std::chrono::steady_clock::duration takeLongestRenderLockHold() {
+        return std::exchange(longestRenderLockHold_, std::chrono::steady_clock::duration::zero());
+    }
 
     // Transport commands -----------------------------------------------------------
 
@@ -381,7 +386,11 @@ private:
     void releasePreparedSongOf(const PendingJump& dropped);
     void dropFadeOut();
     void logPlaySession();
-    void syncPlaylistIndexLocked();
+    /// Points the playlist index at the current song's item; `hint` is where the
+    /// main thread found that item before it took the render lock.
+    void syncPlaylistIndexLocked(std::optional<std::int64_t> hint = std::nullopt);
+    /// The item of the snapshot's current song in the playlist.
+    std::optional<std::int64_t> currentSongItemIndex(const Playlist& playlist) const;
 
     // Document edits (main thread).
     void publishDocument(std::shared_ptr<const ShowDocument> document);
@@ -402,7 +411,6 @@ private:
                         std::optional<bool> isMuted);
     void setPlaylistAdvanceMode(PlaylistAdvanceMode mode);
     void setPlaylistLoops(bool loops);
-    void replacePlaylistInDocument(const Playlist& playlist);
 
     // Render cycle.
     void render(float* output, std::size_t frameCount, std::size_t channelCount);
@@ -512,8 +520,15 @@ private:
     void publishActivePlaylistID();
     /// The current song as the document now defines it, sharing its media; null without one.
     std::shared_ptr<const LoadedSong> currentSongAsDefined() const;
-    bool canKeepLoadedSong(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL) const;
-    void setActivePlaylist(std::optional<Playlist> playlist);
+    /// Whether a synced document leaves the current song's decoded media as they
+    /// are; the part that needs no render state (main thread).
+    bool documentKeepsSongMedia(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
+                                const std::optional<Uuid>& currentID) const;
+    /// A playlist to hand over, built before the render lock is taken; null for none.
+    static std::shared_ptr<const Playlist> sharedPlaylist(const std::optional<Playlist>& playlist);
+    void setActivePlaylist(std::shared_ptr<const Playlist> playlist);
+    /// The document with the playlist of the same id replaced (main thread, outside the render lock).
+    std::shared_ptr<const ShowDocument> documentWithPlaylist(const Playlist& playlist) const;
 
     // Main-thread chores the render thread asked for.
     void serveRenderRequests();
@@ -560,7 +575,9 @@ private:
     /// Main thread only: it holds the render lock, so its document edits reach
     /// `cycleDocument_` at once.
     bool mainHoldsRenderLock_ = false;
-    std::optional<Playlist> activePlaylist_;
+    /// Replaced whole, never edited in place: the main thread builds the new one
+    /// before it takes the render lock. Written on the main thread only.
+    std::shared_ptr<const Playlist> activePlaylist_;
     std::shared_ptr<const std::optional<std::filesystem::path>> bundleURL_;
     PreparedSong currentSong_;
     PreparedSong preloadedNextSong_;
@@ -648,6 +665,9 @@ private:
     /// Render-cycle state.
     RenderTiming slowestRender_;
     RenderPhaseMarks phaseMarks_;
+
+    /// Main thread only.
+    std::chrono::steady_clock::duration longestRenderLockHold_{};
 
     /// Main thread only: keeps what the render thread may hold alive.
     KeepAlivePool keepAlive_;

@@ -304,21 +304,35 @@ void PlaybackEngine::startFadeOut(double seconds, FadeOutEnd then) {
 
 void PlaybackEngine::replaceActivePlaylist(const Playlist& playlist) {
     if (!document_) return;
-    replacePlaylistInDocument(playlist);
+    publishDocument(documentWithPlaylist(playlist));
+    auto next = std::make_shared<const Playlist>(playlist);
+    const std::optional<std::int64_t> hint = currentSongItemIndex(*next);
     RenderLockScope scope(*this);
-    setActivePlaylist(playlist);
+    setActivePlaylist(std::move(next));
     editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
-    syncPlaylistIndexLocked();
+    syncPlaylistIndexLocked(hint);
     clearPreloadedNextSong();
     schedulePreloadNextSong();
 }
 
 void PlaybackEngine::syncPlaylistIndexWithCurrentSong() {
+    if (!activePlaylist_) return;
+    const std::optional<std::int64_t> hint = currentSongItemIndex(*activePlaylist_);
     RenderLockScope scope(*this);
-    syncPlaylistIndexLocked();
+    syncPlaylistIndexLocked(hint);
 }
 
-void PlaybackEngine::syncPlaylistIndexLocked() {
+std::optional<std::int64_t> PlaybackEngine::currentSongItemIndex(const Playlist& playlist) const {
+    const std::optional<Uuid> currentID = snapshot().currentSongID;
+    if (!currentID) return std::nullopt;
+    const auto& items = playlist.items;
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const PlaylistItem& item) { return item.songID == *currentID; });
+    if (found == items.end()) return std::nullopt;
+    return found - items.begin();
+}
+
+void PlaybackEngine::syncPlaylistIndexLocked(std::optional<std::int64_t> hint) {
     if (!activePlaylist_) return;
     const auto& items = activePlaylist_->items;
     if (items.empty()) {
@@ -339,10 +353,15 @@ void PlaybackEngine::syncPlaylistIndexLocked() {
         index = snapshotStorage_.playlistIndex;
     }
     if (currentID) {
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [&](const PlaylistItem& item) { return item.songID == *currentID; });
-        if (found != items.end()) {
-            editSnapshot([&](TransportSnapshot& stored) { stored.playlistIndex = found - items.begin(); });
+        // The render thread may have changed the song since the main thread looked.
+        const auto count = static_cast<std::int64_t>(items.size());
+        if (!hint || *hint < 0 || *hint >= count || items[*hint].songID != *currentID) {
+            const auto found = std::find_if(items.begin(), items.end(),
+                                            [&](const PlaylistItem& item) { return item.songID == *currentID; });
+            hint = found == items.end() ? std::nullopt : std::optional<std::int64_t>(found - items.begin());
+        }
+        if (hint) {
+            editSnapshot([&](TransportSnapshot& stored) { stored.playlistIndex = *hint; });
             return;
         }
     }

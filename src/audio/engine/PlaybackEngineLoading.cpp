@@ -115,16 +115,21 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
             firstSong = prepareSongInto(stored, makeDecodeContext(*song, &stored, bundleURL, rate));
     }
 
+    const float trim = static_cast<float>(OutputTrim::linearGain(stored.manifest.outputTrimDecibels));
+    auto published = std::make_shared<const ShowDocument>(std::move(stored));
+    auto bundle = std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
+    std::shared_ptr<const Playlist> playing = sharedPlaylist(active);
+    // Songs prepared for the old document's commands go with it.
+    releasePreparedSongs([](const PreparedEntry&) { return true; });
+
     RenderLockScope scope(*this);
-    publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
-    bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
-    setOutputTrimGain(static_cast<float>(OutputTrim::linearGain(cycleDocument_->manifest.outputTrimDecibels)));
-    setActivePlaylist(std::move(active));
+    publishDocument(std::move(published));
+    bundleURL_ = keepAlive_.retain(std::move(bundle));
+    setOutputTrimGain(trim);
+    setActivePlaylist(std::move(playing));
     editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
     clock_.setSampleRate(rate);
     resetTransport();
-    // Songs prepared for the old document's commands go with it.
-    releasePreparedSongs([](const PreparedEntry&) { return true; });
     if (hasItems) {
         if (firstSong) storePreparedSong(firstSong);
         loadPlaylistIndex(first, LoadContinuation::none);

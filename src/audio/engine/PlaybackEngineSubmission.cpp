@@ -451,32 +451,37 @@ void PlaybackEngine::renameShowGroup(const Uuid& groupID, const std::string& nam
     });
 }
 
+// The active playlist's settings. The new playlist and document are built before
+// the render lock is taken; under it they are only handed over.
+
 void PlaybackEngine::setPlaylistAdvanceMode(PlaylistAdvanceMode mode) {
-    RenderLockScope scope(*this);
     if (!document_ || !activePlaylist_) return;
-    Playlist playlist = *activePlaylist_;
-    playlist.advanceMode = mode;
+    auto playlist = std::make_shared<Playlist>(*activePlaylist_);
+    playlist->advanceMode = mode;
+    std::shared_ptr<const ShowDocument> document = documentWithPlaylist(*playlist);
+    RenderLockScope scope(*this);
     if (mode == PlaylistAdvanceMode::automatic && !followsNextSongInFullMode())
         editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
-    replacePlaylistInDocument(playlist);
-    activePlaylist_ = std::move(playlist);
+    publishDocument(std::move(document));
+    setActivePlaylist(std::move(playlist));
 }
 
 void PlaybackEngine::setPlaylistLoops(bool loops) {
-    RenderLockScope scope(*this);
     if (!document_ || !activePlaylist_) return;
-    Playlist playlist = *activePlaylist_;
-    playlist.loops = loops;
-    replacePlaylistInDocument(playlist);
-    activePlaylist_ = std::move(playlist);
+    auto playlist = std::make_shared<Playlist>(*activePlaylist_);
+    playlist->loops = loops;
+    std::shared_ptr<const ShowDocument> document = documentWithPlaylist(*playlist);
+    RenderLockScope scope(*this);
+    publishDocument(std::move(document));
+    setActivePlaylist(std::move(playlist));
     clearPreloadedNextSong();
     schedulePreloadNextSong();
 }
 
-void PlaybackEngine::replacePlaylistInDocument(const Playlist& playlist) {
-    editDocument([&](ShowDocument& document) {
-        if (Playlist* stored = firstWithID(document.playlists, playlist.id)) *stored = playlist;
-    });
+std::shared_ptr<const ShowDocument> PlaybackEngine::documentWithPlaylist(const Playlist& playlist) const {
+    auto edited = std::make_shared<ShowDocument>(*document_);
+    if (Playlist* stored = firstWithID(edited->playlists, playlist.id)) *stored = playlist;
+    return edited;
 }
 
 } // namespace cadenzio
