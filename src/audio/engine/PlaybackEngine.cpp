@@ -167,6 +167,7 @@ void PlaybackEngine::stopAudio() {
     {
         RenderLockScope scope(*this);
         silenceMIDISchedulers(false);
+        clearCutTail();
     }
     isAudioRunning_.store(false);
 }

@@ -334,6 +334,30 @@ private:
         std::optional<std::int64_t> endSample;
     };
 
+    /// What was sounding when a pause, stop or seek cut the playing transport:
+    /// it goes on from where it was cut and fades out over the short de-click
+    /// ramp, beside whatever plays next. It has positions of its own, so the
+    /// clock and the snapshot report the cut as it was commanded.
+    struct CutTail {
+        struct Source {
+            std::shared_ptr<const LoadedSong> loaded;
+            const Song* song = nullptr;
+            /// The song's count-in rather than the song itself.
+            bool countIn = false;
+            std::int64_t position = 0;
+            /// The gain the source had at the cut.
+            float gain = 0;
+        };
+        /// Keeps the songs' definitions and the groups alive.
+        std::shared_ptr<const ShowDocument> document;
+        const std::vector<TrackGroup>* groups = nullptr;
+        /// The current song (or its count-in) and the outgoing song of a crossfade.
+        std::array<Source, 2> sources;
+        std::size_t sourceCount = 0;
+        std::int64_t remaining = 0;
+        std::int64_t total = 0;
+    };
+
     /// Holds the render lock for a main-thread hand-over and runs the callbacks
     /// it recorded once the lock is released.
     class RenderLockScope;
@@ -415,6 +439,8 @@ private:
     // Render cycle.
     void render(float* output, std::size_t frameCount, std::size_t channelCount);
     void renderBody(float* output, std::int64_t frameCount, std::int64_t channelCount);
+    /// What the transport state makes of the buffer after the commands.
+    void renderTransport(float* output, std::int64_t frameCount, std::int64_t channelCount);
     void renderPlaying(float* output, std::int64_t frameCount, std::int64_t channelCount, const MixSnapshot& mix);
     std::int64_t renderCountIn(float* output, std::int64_t frameCount, std::int64_t channelCount,
                                const MixSnapshot& mix);
@@ -442,6 +468,10 @@ private:
     void finishFadeOut(FadeOutEnd then);
     void cancelFadeOut(bool rampBackUp);
     void armPlayFadeIn();
+    /// Keeps what sounds now fading out past a cut of the playing transport.
+    void beginCutRamp();
+    void renderCutTail(float* output, std::int64_t frameCount, std::int64_t channelCount);
+    void clearCutTail();
     void applyStartRamps(float* output, std::int64_t frameCount, std::int64_t channelCount);
 
     // End of song, crossfade, advance and preload.
@@ -600,6 +630,7 @@ private:
     FadeOutEnd fadeOutThen_ = FadeOutEnd::songStart;
     std::vector<float> groupBusScratch_;
     std::vector<float> meterScratch_;
+    CutTail cutTail_;
     /// A load the render thread handed to the main thread; the cycle plays
     /// silence until it is served.
     std::optional<DeferredLoadRequest> awaitingLoad_;

@@ -102,6 +102,7 @@ void PlaybackEngine::play() {
 }
 
 void PlaybackEngine::pause() {
+    beginCutRamp();
     keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
@@ -118,6 +119,7 @@ void PlaybackEngine::stop() {
         std::lock_guard guard(auditionLoopLock_);
         auditionLoop_.reset();
     }
+    beginCutRamp();
     keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
@@ -148,9 +150,12 @@ void PlaybackEngine::panic() {
 void PlaybackEngine::seek(std::int64_t samplePosition) {
     const std::int64_t target = currentSong_ ? clampIntoPlayRegion(samplePosition, *currentSong_.loaded)
                                              : std::max<std::int64_t>(samplePosition, 0);
+    const bool playing = transportState() == TransportState::playing;
+    if (playing) beginCutRamp();
     countInRemainingFrames_ = 0;
     clearCrossfade();
     setPosition(target);
+    if (playing) armPlayFadeIn();
     const double rate = snapshotSampleRate();
     seekMIDISchedulers(static_cast<double>(target) / secondsDivisor(rate));
     if (rate > 0) resetAllMTCTransportSync(target, rate);
