@@ -3,8 +3,10 @@
 // and the end-of-song test. 2, 16 and 64 stereo tracks over 1 and 16 groups into
 // 8 output channels, in buffers of 512 and 64 frames, with the faders alone and
 // with volume and pan lanes ramping on every track; and a buffer in the middle
-// of a two-song crossfade. "budget%" is the time per buffer as a share of the
-// buffer's own duration at 48 kHz.
+// of a two-song crossfade. Each measurement follows a warm-up and fails when
+// the measured cycles were silent. "budget%" is the time per buffer as a share
+// of the buffer's own duration at 48 kHz. Last, the longest time the main
+// thread holds the render lock while it edits a 1,000-song show.
 #include "audio/device/FakeAudioDevice.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -123,18 +126,25 @@ struct Rig {
     double sampleTime = 0;
 };
 
-void measure(benchmark::State& state, Rig& rig, std::int64_t frames) {
+/// Times whole cycles of `frames` after a warm-up of the same cycles (caches,
+/// the play fade-in, the first reads of every lane), and fails when the
+/// measured cycles played nothing, so that a silent engine cannot look fast.
+void measure(benchmark::State& state, Rig& rig, std::int64_t frames, int warmUpCycles = 200) {
     std::vector<float> output(static_cast<std::size_t>(frames * outputChannels));
     std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(outputChannels),
                                       static_cast<std::uint32_t>(output.size() * sizeof(float)), output.data()}};
+    for (int i = 0; i < warmUpCycles; ++i) rig.cycle(output, buffers, frames);
     double seconds = 0;
+    float loudest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         rig.cycle(output, buffers, frames);
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
+        for (const float sample : output) loudest = std::max(loudest, std::abs(sample));
     }
+    if (!(loudest > 0.01f)) state.SkipWithError("the measured cycles played nothing");
     const double bufferSeconds = static_cast<double>(frames) / 48000;
     state.counters["budget%"] = 100 * seconds / static_cast<double>(state.iterations()) / bufferSeconds;
 }
@@ -164,10 +174,11 @@ void BM_RenderCycleInCrossfade(benchmark::State& state) {
     std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(outputChannels),
                                       static_cast<std::uint32_t>(output.size() * sizeof(float)), output.data()}};
     while (!rig.engine.crossfadeOutgoingStatus()) rig.cycle(output, buffers, frames);
-    measure(state, rig, frames);
+    // A short warm-up: the overlap lasts five seconds.
+    measure(state, rig, frames, 20);
     if (!rig.engine.crossfadeOutgoingStatus()) state.SkipWithError("the crossfade ended during the measurement");
 }
-// 400 buffers of 512 frames stay inside the five seconds of overlap.
+// 20 and 400 buffers of 512 frames stay inside the five seconds of overlap.
 BENCHMARK(BM_RenderCycleInCrossfade)->ArgNames({"frames"})->Arg(512)->Arg(64)->UseManualTime()->Iterations(400);
 
 /// The edits of the main thread that reach the render state.
