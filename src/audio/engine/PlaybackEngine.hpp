@@ -374,7 +374,9 @@ private:
 
     // Submission pipeline (main thread).
     void drainSubmissions();
-    std::optional<SongDecodeContext> preparationContext(const TransportCommand& command);
+    /// The song a command will make current that has to be decoded first; none
+    /// when it is current, prepared or preloaded already, or there is none.
+    std::optional<Uuid> songToPrepare(const TransportCommand& command);
     std::optional<std::int64_t> firstPlayableIndex() const;
     std::optional<std::int64_t> nextTargetIndex() const;
     /// The prepared song for the song id, taken once by a command that counted on
@@ -506,6 +508,11 @@ private:
 
     // Song preparation and loading.
     SongDecodeContext makeDecodeContext(const Song& song) const;
+    /// The decode context of a song of the published document, built on the main
+    /// thread without the render lock; none when the document has no such song.
+    std::optional<SongDecodeContext> publishedDecodeContext(const Uuid& songID) const;
+    /// The current song's id, read under the render lock (main thread).
+    std::optional<Uuid> currentSongID() const;
     static SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
                                                const std::optional<std::filesystem::path>& bundleURL, double rate);
     PreparedSong makePrepared(LoadedSong loaded);

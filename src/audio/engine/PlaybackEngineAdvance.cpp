@@ -225,11 +225,12 @@ void PlaybackEngine::schedulePreloadNextSong() {
 }
 
 void PlaybackEngine::startPreload(const Uuid& songID, std::int64_t token) {
-    std::optional<SongDecodeContext> context;
+    bool wanted = false;
     {
         RenderLockScope scope(*this);
-        if (isStillPreloadTarget(songID)) context = makeDecodeContext(*cycleDocument_->song(songID));
+        wanted = isStillPreloadTarget(songID);
     }
+    const std::optional<SongDecodeContext> context = wanted ? publishedDecodeContext(songID) : std::nullopt;
     if (!context) {
         std::lock_guard guard(preloadLock_);
         if (preloadToken_ == token) preloadNextScheduled_ = false;

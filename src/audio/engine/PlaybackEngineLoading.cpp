@@ -66,6 +66,19 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
     return context;
 }
 
+std::optional<SongDecodeContext> PlaybackEngine::publishedDecodeContext(const Uuid& songID) const {
+    const Song* song = document_ ? document_->song(songID) : nullptr;
+    if (!song) return std::nullopt;
+    const double rate = snapshotSampleRate();
+    return makeDecodeContext(*song, document_.get(), *bundleURL_, rate > 0 ? rate : document_->manifest.sampleRate);
+}
+
+std::optional<Uuid> PlaybackEngine::currentSongID() const {
+    std::lock_guard guard(renderLock_);
+    if (!currentSong_) return std::nullopt;
+    return currentSong_.loaded->song().id;
+}
+
 PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
     PreparedSong prepared;
     prepared.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(std::move(loaded)));
@@ -204,16 +217,14 @@ void PlaybackEngine::requestDeferredLoad(std::int64_t index, const Uuid& songID,
 }
 
 void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
-    std::optional<SongDecodeContext> context;
+    std::optional<SongDecodeContext> context = publishedDecodeContext(request.songID);
     {
         RenderLockScope scope(*this);
         if (!awaitingLoad_ || awaitingLoad_->token != request.token) return;
-        const Song* song = cycleDocument_ ? cycleDocument_->song(request.songID) : nullptr;
-        if (!song) {
+        if (!context) {
             awaitingLoad_.reset();
             return;
         }
-        context = makeDecodeContext(*song);
     }
     decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
                [this, request](const PreparedSong& prepared) { finishDeferredLoad(request, prepared); });
@@ -347,12 +358,9 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
         return;
     }
     std::optional<SongDecodeContext> context;
-    {
-        RenderLockScope scope(*this);
-        if (currentSong_ && cycleDocument_)
-            if (const Song* song = cycleDocument_->song(currentSong_.loaded->song().id))
-                context = makeDecodeContext(*song, cycleDocument_.get(), *bundleURL_, deviceRate);
-    }
+    if (const std::optional<Uuid> current = currentSongID())
+        if (const Song* song = document_ ? document_->song(*current) : nullptr)
+            context = makeDecodeContext(*song, document_.get(), *bundleURL_, deviceRate);
     PreparedSong decoded;
     if (context) decoded = decodeNow(*context);
 
@@ -372,13 +380,8 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
 }
 
 void PlaybackEngine::reloadCurrentSongMedia() {
-    std::optional<SongDecodeContext> context;
-    {
-        RenderLockScope scope(*this);
-        if (currentSong_ && cycleDocument_)
-            if (const Song* song = cycleDocument_->song(currentSong_.loaded->song().id))
-                context = makeDecodeContext(*song);
-    }
+    const std::optional<Uuid> current = currentSongID();
+    const std::optional<SongDecodeContext> context = current ? publishedDecodeContext(*current) : std::nullopt;
     if (!context) return;
     PreparedSong decoded = decodeNow(*context);
     RenderLockScope scope(*this);

@@ -115,11 +115,12 @@ void PlaybackEngine::drainSubmissions() {
             applyOnMainThread(command);
             continue;
         }
-        std::optional<SongDecodeContext> context;
+        std::optional<Uuid> songID;
         {
             RenderLockScope scope(*this);
-            context = preparationContext(command);
+            songID = songToPrepare(command);
         }
+        const std::optional<SongDecodeContext> context = songID ? publishedDecodeContext(*songID) : std::nullopt;
         if (!context) {
             commandQueue_.enqueue(std::move(command));
             continue;
@@ -142,7 +143,7 @@ void PlaybackEngine::resumeSubmissions(std::int64_t generation, TransportCommand
     drainSubmissions();
 }
 
-std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const TransportCommand& command) {
+std::optional<Uuid> PlaybackEngine::songToPrepare(const TransportCommand& command) {
     std::optional<std::int64_t> target;
     if (const auto* load = command.as<TransportCommand::LoadPlaylistIndex>())
         target = load->index;
@@ -162,7 +163,7 @@ std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const Transp
     if (currentSong_ && currentSong_.loaded->song().id == song->id) return std::nullopt;
     if (claimPreparedSong(song->id)) return std::nullopt;
     if (preloadedNextSong_ && preloadedNextSong_.loaded->song().id == song->id) return std::nullopt;
-    return makeDecodeContext(*song);
+    return song->id;
 }
 
 std::optional<std::int64_t> PlaybackEngine::firstPlayableIndex() const {

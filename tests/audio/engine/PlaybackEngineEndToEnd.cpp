@@ -71,21 +71,20 @@ public:
         engine.load(document, show.path(), std::nullopt, std::nullopt);
     }
 
-    /// Starts the audio on the shared server, keeping its 256-frame buffers.
+    /// Starts the audio on the shared server, with its own 256-frame buffers.
     void start() {
-        engine.configureAudioBuffer(256);
         engine.selectOutputDevice("jack:" + *sharedJackServer());
         engine.startAudio();
     }
 
-    /// Starts the audio on a server of the test's own with `periodFrames` buffers.
+    /// Starts the audio on a server of the test's own, whose buffers are `periodFrames` long.
     void startOn(const testing::PrivateJackServer& server, std::uint32_t periodFrames) {
-        engine.configureAudioBuffer(periodFrames);
         // The device list offers the default server: make the private one the default while selecting.
         ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
         engine.selectOutputDevice("jack:" + server.name());
         ::setenv("JACK_DEFAULT_SERVER", sharedJackServer()->c_str(), 1);
         engine.startAudio();
+        EXPECT_EQ(engine.effectiveBufferFrameSize(), periodFrames) << "the server keeps its own buffer size";
     }
 
     /// Does the main thread's share, as the application's tick would, until the
