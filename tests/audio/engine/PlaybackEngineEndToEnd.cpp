@@ -80,9 +80,10 @@ public:
     /// Starts the audio on a server of the test's own, whose buffers are `periodFrames` long.
     void startOn(const testing::PrivateJackServer& server, std::uint32_t periodFrames) {
         // The device list offers the default server: make the private one the default while selecting.
+        const std::string shared = *sharedJackServer();
         ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
         engine.selectOutputDevice("jack:" + server.name());
-        ::setenv("JACK_DEFAULT_SERVER", sharedJackServer()->c_str(), 1);
+        ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
         engine.startAudio();
         EXPECT_EQ(engine.effectiveBufferFrameSize(), periodFrames) << "the server keeps its own buffer size";
     }
@@ -267,9 +268,10 @@ TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSine
     test.load({song}, PlaylistAdvanceMode::manual, 0);
     test.startOn(server, 1024);
     const auto wav = std::filesystem::temp_directory_path() / ("cadenzio-cuts-" + std::to_string(::getpid()) + ".wav");
+    const std::string shared = *sharedJackServer();
     ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
     testing::ChildProcess recorder(testing::jackRecordCommand(test.client(), 2, 8, wav));
-    ::setenv("JACK_DEFAULT_SERVER", sharedJackServer()->c_str(), 1);
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
     std::this_thread::sleep_for(1s); // the recorder connects its ports
 
     const auto playFor = [&](std::chrono::milliseconds time) { test.runUntil([] { return false; }, time); };
