@@ -21,8 +21,9 @@
 // Locks. The render state (current, preloaded and outgoing songs, the playlist,
 // the counters of count-in, ramps, fade-out and crossfade, scratch buffers) sits
 // under the render lock, which the render cycle holds for its whole run and the
-// main thread takes for its short hand-overs (never across a decode, a file or a
-// callback). Under it, in this order, the mix-state lock guards the published
+// main thread takes for its short hand-overs (never across a decode, a file, a
+// callback or a copy of the document: new state is built before the lock is
+// taken and handed over by pointer). Under it, in this order, the mix-state lock guards the published
 // document; then come leaf locks each held for a copy or a few stores: the
 // snapshot (recursive), peaks, scrub, audition loop, crossfade status, preload,
 // stop-after, and the clock's own. Callbacks run after every engine lock is
@@ -414,7 +415,7 @@ private:
     void logPlaySession();
     /// Points the playlist index at the current song's item; `hint` is where the
     /// main thread found that item before it took the render lock.
-    void syncPlaylistIndexLocked(std::optional<std::int64_t> hint = std::nullopt);
+    void syncPlaylistIndexLocked(std::optional<std::int64_t> hint);
     /// The item of the snapshot's current song in the playlist.
     std::optional<std::int64_t> currentSongItemIndex(const Playlist& playlist) const;
 
