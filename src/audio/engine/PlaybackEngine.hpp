@@ -23,8 +23,9 @@
 // under the render lock, which the render cycle holds for its whole run and the
 // main thread takes for its short hand-overs (never across a decode, a file, a
 // callback or a copy of the document: new state is built before the lock is
-// taken and handed over by pointer). Under it, in this order, the mix-state lock guards the published
-// document; then come leaf locks each held for a copy or a few stores: the
+// taken and handed over by pointer). Under it, in this order, the mix-state
+// lock guards the published document; then come leaf locks each held for a
+// copy or a few stores: the
 // snapshot (recursive), peaks, scrub, audition loop, crossfade status, preload,
 // stop-after, and the clock's own. Callbacks run after every engine lock is
 // released.
