@@ -25,10 +25,9 @@
 // callback or a copy of the document: new state is built before the lock is
 // taken and handed over by pointer). Under it, in this order, the mix-state
 // lock guards the published document; then come leaf locks each held for a
-// copy or a few stores: the
-// snapshot (recursive), peaks, scrub, audition loop, crossfade status, preload,
-// stop-after, and the clock's own. Callbacks run after every engine lock is
-// released.
+// copy or a few stores: the snapshot (recursive), peaks, scrub, audition loop,
+// crossfade status, preload, stop-after, and the clock's own. Callbacks run
+// after every engine lock is released.
 #pragma once
 
 #include "audio/device/AudioDeviceInfo.hpp"
