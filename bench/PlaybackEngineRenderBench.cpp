@@ -3,8 +3,10 @@
 // and the end-of-song test. 2, 16 and 64 stereo tracks over 1 and 16 groups into
 // 8 output channels, in buffers of 512 and 64 frames, with the faders alone and
 // with volume and pan lanes ramping on every track; and a buffer in the middle
-// of a two-song crossfade. "budget%" is the time per buffer as a share of the
-// buffer's own duration at 48 kHz.
+// of a two-song crossfade. Each measurement follows a warm-up and fails when
+// the measured cycles were silent. "budget%" is the time per buffer as a share
+// of the buffer's own duration at 48 kHz. Last, the longest time the main
+// thread holds the render lock while it edits a 1,000-song show.
 #include "audio/device/FakeAudioDevice.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
@@ -13,8 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -120,18 +126,25 @@ struct Rig {
     double sampleTime = 0;
 };
 
-void measure(benchmark::State& state, Rig& rig, std::int64_t frames) {
+/// Times whole cycles of `frames` after a warm-up of the same cycles (caches,
+/// the play fade-in, the first reads of every lane), and fails when the
+/// measured cycles played nothing, so that a silent engine cannot look fast.
+void measure(benchmark::State& state, Rig& rig, std::int64_t frames, int warmUpCycles = 200) {
     std::vector<float> output(static_cast<std::size_t>(frames * outputChannels));
     std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(outputChannels),
                                       static_cast<std::uint32_t>(output.size() * sizeof(float)), output.data()}};
+    for (int i = 0; i < warmUpCycles; ++i) rig.cycle(output, buffers, frames);
     double seconds = 0;
+    float loudest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         rig.cycle(output, buffers, frames);
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
+        for (const float sample : output) loudest = std::max(loudest, std::abs(sample));
     }
+    if (!(loudest > 0.01f)) state.SkipWithError("the measured cycles played nothing");
     const double bufferSeconds = static_cast<double>(frames) / 48000;
     state.counters["budget%"] = 100 * seconds / static_cast<double>(state.iterations()) / bufferSeconds;
 }
@@ -161,10 +174,92 @@ void BM_RenderCycleInCrossfade(benchmark::State& state) {
     std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(outputChannels),
                                       static_cast<std::uint32_t>(output.size() * sizeof(float)), output.data()}};
     while (!rig.engine.crossfadeOutgoingStatus()) rig.cycle(output, buffers, frames);
-    measure(state, rig, frames);
+    // A short warm-up: the overlap lasts five seconds.
+    measure(state, rig, frames, 20);
     if (!rig.engine.crossfadeOutgoingStatus()) state.SkipWithError("the crossfade ended during the measurement");
 }
-// 400 buffers of 512 frames stay inside the five seconds of overlap.
+// 20 and 400 buffers of 512 frames stay inside the five seconds of overlap.
 BENCHMARK(BM_RenderCycleInCrossfade)->ArgNames({"frames"})->Arg(512)->Arg(64)->UseManualTime()->Iterations(400);
+
+/// The edits of the main thread that reach the render state.
+enum class Edit {
+    advanceMode,
+    loops,
+    replacePlaylist,
+    replacePlaylistKeepingTransport,
+    syncDocument,
+    songDefinition,
+    songTrim
+};
+
+void BM_RenderLockHoldDuringEdits(benchmark::State& state) {
+    const auto edit = static_cast<Edit>(state.range(0));
+    const auto groups = Rig::groups(16);
+    std::vector<Song> songs;
+    for (int i = 0; i < 1000; ++i) songs.push_back(songOf(4, groups, true));
+    Rig rig(groups, songs, PlaylistAdvanceMode::manual, 0);
+    const ShowDocument document = *rig.engine.document();
+    Playlist playlist = document.playlists.front();
+
+    // A render thread plays meanwhile, so that the hand-overs meet it as in a show.
+    std::atomic<bool> running{true};
+    std::thread renderThread([&] {
+        std::vector<float> output(static_cast<std::size_t>(64 * outputChannels));
+        std::vector<AudioBuffer> buffers{{static_cast<std::uint32_t>(outputChannels),
+                                          static_cast<std::uint32_t>(output.size() * sizeof(float)), output.data()}};
+        while (running.load(std::memory_order_relaxed)) {
+            rig.cycle(output, buffers, 64);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    rig.engine.takeLongestRenderLockHold();
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        ++round;
+        Song song = songs[0];
+        const auto start = std::chrono::steady_clock::now();
+        switch (edit) {
+        case Edit::advanceMode:
+            rig.engine.submit(TransportCommand::SetPlaylistAdvanceMode{round % 2 ? PlaylistAdvanceMode::automatic
+                                                                                 : PlaylistAdvanceMode::manual});
+            break;
+        case Edit::loops: rig.engine.submit(TransportCommand::SetPlaylistLoops{round % 2 == 1}); break;
+        case Edit::replacePlaylist:
+            playlist.name = "Set " + std::to_string(round);
+            rig.engine.replaceActivePlaylist(playlist);
+            break;
+        case Edit::replacePlaylistKeepingTransport:
+            playlist.name = "Set " + std::to_string(round);
+            rig.engine.replaceActivePlaylistKeepingTransport(document, playlist);
+            break;
+        case Edit::syncDocument: {
+            ShowDocument edited = document;
+            edited.songs[500].title = "Renamed " + std::to_string(round);
+            rig.engine.syncDocumentPreservingTransport(edited, rig.folder.path(), std::nullopt);
+            break;
+        }
+        case Edit::songDefinition:
+            song.tracks[0].mix.volume = round % 2 ? 0.5 : 0.7;
+            rig.engine.syncSongDefinitionFromUI(song);
+            break;
+        case Edit::songTrim:
+            song.trimEndSeconds = round % 2 ? 8.0 : 9.0;
+            rig.engine.applySongTrimFromUI(song);
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The application's tick frees what the engine let go of.
+        rig.engine.serviceTransport(1);
+        rig.queue.runPending();
+    }
+    running = false;
+    renderThread.join();
+    state.counters["longestHold_us"] =
+        std::chrono::duration<double, std::micro>(rig.engine.takeLongestRenderLockHold()).count();
+}
+// The longest time the main thread held the render lock (which a render cycle
+// may wait for) while it edits a 1,000-song show; the time is the edit's own.
+BENCHMARK(BM_RenderLockHoldDuringEdits)->ArgNames({"edit"})->DenseRange(0, 6)->UseManualTime()->Iterations(200);
 
 } // namespace

@@ -27,6 +27,9 @@ public:
     virtual bool setNominalSampleRate(double rate) = 0;
     virtual std::optional<std::uint32_t> bufferFrameSize() const = 0;
     virtual bool setBufferFrameSize(std::uint32_t frames) = 0;
+    /// The buffer size belongs to a server that other programs play through too,
+    /// so that changing it changes theirs.
+    virtual bool sharesBufferSizeWithOtherClients() const = 0;
     virtual std::optional<AudioStreamDescription> outputStreamFormat() const = 0;
     virtual bool setOutputStreamFormat(const AudioStreamDescription& format) = 0;
     virtual std::optional<std::uint32_t> outputLatencyFrames() const = 0;

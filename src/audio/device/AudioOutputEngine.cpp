@@ -85,7 +85,7 @@ void AudioOutputEngine::selectDevice(const std::optional<std::string>& uid) {
     device_->setNominalSampleRate(sampleRate());
     if (const auto rate = device_->nominalSampleRate()) sampleRate_.store(*rate, std::memory_order_relaxed);
     configureStreamFormat();
-    device_->setBufferFrameSize(bufferFrameSize_);
+    if (!device_->sharesBufferSizeWithOtherClients()) device_->setBufferFrameSize(bufferFrameSize_);
     if (const auto frames = device_->bufferFrameSize()) bufferFrameSize_ = *frames;
 }
 
@@ -128,8 +128,19 @@ void AudioOutputEngine::storeStreamFormat(const AudioStreamDescription& format, 
 void AudioOutputEngine::configureBufferFrameSize(std::uint32_t frames) {
     bufferFrameSize_ = frames;
     if (!device_) return;
+    const std::optional<std::uint32_t> before = device_->bufferFrameSize();
     device_->setBufferFrameSize(frames);
-    if (const auto accepted = device_->bufferFrameSize()) bufferFrameSize_ = *accepted;
+    const std::optional<std::uint32_t> accepted = device_->bufferFrameSize();
+    if (accepted) bufferFrameSize_ = *accepted;
+    if (device_->sharesBufferSizeWithOtherClients() && before && accepted && *before != *accepted) {
+        DiagnosticsLine line;
+        line.append("DEVICE buffer ")
+            .append(*before)
+            .append(" -> ")
+            .append(*accepted)
+            .append(" frames on the server, for every client of it");
+        AudioPlaybackDiagnostics::shared().logPlaybackSession(line.text());
+    }
 }
 
 std::uint32_t AudioOutputEngine::effectiveBufferFrameSize() const {

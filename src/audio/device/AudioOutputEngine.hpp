@@ -43,7 +43,9 @@ public:
     AudioOutputEngine& operator=(const AudioOutputEngine&) = delete;
 
     /// Selects the device with this UID (none: no device); always leaves the driver stopped.
-    /// Throws AudioEngineError (deviceNotFound).
+    /// A device that owns its buffer size is asked for the requested one; a server
+    /// whose buffer size its other clients share (JACK) keeps its own, which is
+    /// adopted. Throws AudioEngineError (deviceNotFound).
     void selectDevice(const std::optional<std::string>& uid);
     /// Throws AudioEngineError (noDeviceSelected, ioProcCreationFailed, deviceStartFailed).
     void start();
@@ -51,7 +53,8 @@ public:
     bool isRunning() const { return ioProcInstalled_; }
 
     void setRenderCallback(RenderCallback callback) { renderCallback_ = std::move(callback); }
-    /// Asks the device for this buffer size and adopts what it reports back.
+    /// Asks the device for this buffer size and adopts what it reports back; on a
+    /// shared server the change is logged, as it reaches every client.
     void configureBufferFrameSize(std::uint32_t frames);
     /// The device's buffer size, or the requested one without a device.
     std::uint32_t effectiveBufferFrameSize() const;

@@ -127,13 +127,24 @@ void PlaybackEngine::setClickEnabled(bool enabled) {
 }
 
 PlaybackEngine::LoadedSongMemory PlaybackEngine::loadedSongMemory() const {
-    std::lock_guard guard(renderLock_);
+    std::vector<std::shared_ptr<const LoadedSong>> held;
+    held.reserve(8);
     LoadedSongMemory memory;
-    if (currentSong_) {
-        memory.bytes += currentSong_.loaded->decodedSampleBytes();
-        memory.audioTrackCount = static_cast<std::int64_t>(currentSong_.loaded->pcmByTrackID().size());
+    {
+        std::lock_guard guard(renderLock_);
+        for (const PreparedSong* song : {&currentSong_, &preloadedNextSong_, &crossfadeOutgoing_})
+            if (*song) held.push_back(song->loaded);
+        if (currentSong_)
+            memory.audioTrackCount = static_cast<std::int64_t>(currentSong_.loaded->pcmByTrackID().size());
+        std::lock_guard preparedGuard(preloadLock_);
+        for (const PreparedEntry& entry : jumpPrepared_) held.push_back(entry.song.loaded);
     }
-    if (preloadedNextSong_) memory.bytes += preloadedNextSong_.loaded->decodedSampleBytes();
+    // Songs that share their decoded material (an edited song and its original) count once.
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const bool counted = std::any_of(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(i),
+                                         [&](const auto& earlier) { return earlier->sharesMediaWith(*held[i]); });
+        if (!counted) memory.bytes += held[i]->decodedSampleBytes();
+    }
     return memory;
 }
 
@@ -156,6 +167,7 @@ void PlaybackEngine::stopAudio() {
     {
         RenderLockScope scope(*this);
         silenceMIDISchedulers(false);
+        clearCutTail();
     }
     isAudioRunning_.store(false);
 }

@@ -21,12 +21,13 @@
 // Locks. The render state (current, preloaded and outgoing songs, the playlist,
 // the counters of count-in, ramps, fade-out and crossfade, scratch buffers) sits
 // under the render lock, which the render cycle holds for its whole run and the
-// main thread takes for its short hand-overs (never across a decode, a file or a
-// callback). Under it, in this order, the mix-state lock guards the published
-// document; then come leaf locks each held for a copy or a few stores: the
-// snapshot (recursive), peaks, scrub, audition loop, crossfade status, preload,
-// stop-after, and the clock's own. Callbacks run after every engine lock is
-// released.
+// main thread takes for its short hand-overs (never across a decode, a file, a
+// callback or a copy of the document: new state is built before the lock is
+// taken and handed over by pointer). Under it, in this order, the mix-state
+// lock guards the published document; then come leaf locks each held for a
+// copy or a few stores: the snapshot (recursive), peaks, scrub, audition loop,
+// crossfade status, preload, stop-after, and the clock's own. Callbacks run
+// after every engine lock is released.
 #pragma once
 
 #include "audio/device/AudioDeviceInfo.hpp"
@@ -170,8 +171,9 @@ public:
     /// True from a successful `startAudio()` to the next `stopAudio()`.
     bool isAudioRunning() const { return isAudioRunning_.load(); }
 
-    /// Decoded samples of the current and the preloaded song, and the current
-    /// song's tracks with audio.
+    /// Decoded samples of every song the engine holds (the current, preloaded and
+    /// outgoing songs and those prepared for commands), each counted once; and
+    /// the current song's tracks with audio.
     LoadedSongMemory loadedSongMemory() const;
 
     // Audio start and stop, devices ----------------------------------------------
@@ -206,6 +208,11 @@ public:
     /// The slowest render cycle measured since the last call, which starts the
     /// measurement again. Call it while no device runs.
     RenderTiming takeSlowestRender();
+    /// The longest time a main-thread hand-over held the render lock (and a render
+    /// cycle may have waited) since the last call, which starts the measurement again.
+    std::chrono::steady_clock::duration takeLongestRenderLockHold() {
+        return std::exchange(longestRenderLockHold_, std::chrono::steady_clock::duration::zero());
+    }
 
     // Transport commands -----------------------------------------------------------
 
@@ -313,6 +320,8 @@ private:
     struct PreparedEntry {
         PreparedSong song;
         std::chrono::steady_clock::time_point preparedAt;
+        /// Commands that count on the song and have not taken it yet.
+        std::int64_t claims = 1;
     };
 
     /// What one render cycle mixes: the current song as the document now defines
@@ -324,6 +333,30 @@ private:
         const std::vector<TrackGroup>* groups = nullptr;
         /// The song's play-region end at the playback rate; none without one.
         std::optional<std::int64_t> endSample;
+    };
+
+    /// What was sounding when a pause, stop or seek cut the playing transport:
+    /// it goes on from where it was cut and fades out over the short de-click
+    /// ramp, beside whatever plays next. It has positions of its own, so the
+    /// clock and the snapshot report the cut as it was commanded.
+    struct CutTail {
+        struct Source {
+            std::shared_ptr<const LoadedSong> loaded;
+            const Song* song = nullptr;
+            /// The song's count-in rather than the song itself.
+            bool countIn = false;
+            std::int64_t position = 0;
+            /// The gain the source had at the cut.
+            float gain = 0;
+        };
+        /// Keeps the songs' definitions and the groups alive.
+        std::shared_ptr<const ShowDocument> document;
+        const std::vector<TrackGroup>* groups = nullptr;
+        /// The current song (or its count-in) and the outgoing song of a crossfade.
+        std::array<Source, 2> sources;
+        std::size_t sourceCount = 0;
+        std::int64_t remaining = 0;
+        std::int64_t total = 0;
     };
 
     /// Holds the render lock for a main-thread hand-over and runs the callbacks
@@ -342,12 +375,22 @@ private:
 
     // Submission pipeline (main thread).
     void drainSubmissions();
-    std::optional<SongDecodeContext> preparationContext(const TransportCommand& command) const;
+    /// The song a command will make current that has to be decoded first; none
+    /// when it is current, prepared or preloaded already, or there is none.
+    std::optional<Uuid> songToPrepare(const TransportCommand& command);
     std::optional<std::int64_t> firstPlayableIndex() const;
     std::optional<std::int64_t> nextTargetIndex() const;
-    PreparedSong takePreparedSong(const Uuid& songID) const;
+    /// The prepared song for the song id, taken once by a command that counted on
+    /// it; none when no fresh one is kept.
+    PreparedSong takePreparedSong(const Uuid& songID);
+    PreparedSong peekPreparedSong(const Uuid& songID) const;
+    /// A later command counts on the song prepared for an earlier one; false when none is kept.
+    bool claimPreparedSong(const Uuid& songID);
     /// Keeps a song decoded for a command (main thread).
     void storePreparedSong(const PreparedSong& song);
+    void releasePreparedSongs(const std::function<bool(const PreparedEntry&)>& release);
+    void releaseExpiredPreparedSongs();
+    void releasePreparedSongsMissingFrom(const ShowDocument& document);
     static bool isAppliedOnMainThread(const TransportCommand& command);
     void applyOnMainThread(const TransportCommand& command);
 
@@ -366,9 +409,15 @@ private:
     void startFadeOut(double seconds, FadeOutEnd then);
     void armJumpFadeIn();
     void cancelJump();
+    /// A jump that will never run lets go of the song prepared for it.
+    void releasePreparedSongOf(const PendingJump& dropped);
     void dropFadeOut();
     void logPlaySession();
-    void syncPlaylistIndexLocked();
+    /// Points the playlist index at the current song's item; `hint` is where the
+    /// main thread found that item before it took the render lock.
+    void syncPlaylistIndexLocked(std::optional<std::int64_t> hint);
+    /// The item of the snapshot's current song in the playlist.
+    std::optional<std::int64_t> currentSongItemIndex(const Playlist& playlist) const;
 
     // Document edits (main thread).
     void publishDocument(std::shared_ptr<const ShowDocument> document);
@@ -389,11 +438,12 @@ private:
                         std::optional<bool> isMuted);
     void setPlaylistAdvanceMode(PlaylistAdvanceMode mode);
     void setPlaylistLoops(bool loops);
-    void replacePlaylistInDocument(const Playlist& playlist);
 
     // Render cycle.
     void render(float* output, std::size_t frameCount, std::size_t channelCount);
     void renderBody(float* output, std::int64_t frameCount, std::int64_t channelCount);
+    /// What the transport state makes of the buffer after the commands.
+    void renderTransport(float* output, std::int64_t frameCount, std::int64_t channelCount);
     void renderPlaying(float* output, std::int64_t frameCount, std::int64_t channelCount, const MixSnapshot& mix);
     std::int64_t renderCountIn(float* output, std::int64_t frameCount, std::int64_t channelCount,
                                const MixSnapshot& mix);
@@ -421,6 +471,10 @@ private:
     void finishFadeOut(FadeOutEnd then);
     void cancelFadeOut(bool rampBackUp);
     void armPlayFadeIn();
+    /// Keeps what sounds now fading out past a cut of the playing transport.
+    void beginCutRamp();
+    void renderCutTail(float* output, std::int64_t frameCount, std::int64_t channelCount);
+    void clearCutTail();
     void applyStartRamps(float* output, std::int64_t frameCount, std::int64_t channelCount);
 
     // End of song, crossfade, advance and preload.
@@ -455,6 +509,11 @@ private:
 
     // Song preparation and loading.
     SongDecodeContext makeDecodeContext(const Song& song) const;
+    /// The decode context of a song of the published document, built on the main
+    /// thread without the render lock; none when the document has no such song.
+    std::optional<SongDecodeContext> publishedDecodeContext(const Uuid& songID) const;
+    /// The current song's id, read under the render lock (main thread).
+    std::optional<Uuid> currentSongID() const;
     static SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
                                                const std::optional<std::filesystem::path>& bundleURL, double rate);
     PreparedSong makePrepared(LoadedSong loaded);
@@ -473,6 +532,9 @@ private:
     void requestDeferredLoad(std::int64_t index, const Uuid& songID, LoadContinuation then);
     void serveDeferredLoad(const DeferredLoadRequest& request);
     void finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song);
+    /// A later pause, stop or panic wins over a load the main thread still
+    /// decodes: the song is installed, but the transport stays as it is.
+    void keepTransportAfterAwaitedLoad();
     /// The song as the document now defines it, else the loaded song's own definition.
     const Song& definitionOf(const LoadedSong& loaded) const;
     void refreshCycleDocument() const;
@@ -496,8 +558,15 @@ private:
     void publishActivePlaylistID();
     /// The current song as the document now defines it, sharing its media; null without one.
     std::shared_ptr<const LoadedSong> currentSongAsDefined() const;
-    bool canKeepLoadedSong(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL) const;
-    void setActivePlaylist(std::optional<Playlist> playlist);
+    /// Whether a synced document leaves the current song's decoded media as they
+    /// are; the part that needs no render state (main thread).
+    bool documentKeepsSongMedia(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
+                                const std::optional<Uuid>& currentID) const;
+    /// A playlist to hand over, built before the render lock is taken; null for none.
+    static std::shared_ptr<const Playlist> sharedPlaylist(const std::optional<Playlist>& playlist);
+    void setActivePlaylist(std::shared_ptr<const Playlist> playlist);
+    /// The document with the playlist of the same id replaced (main thread, outside the render lock).
+    std::shared_ptr<const ShowDocument> documentWithPlaylist(const Playlist& playlist) const;
 
     // Main-thread chores the render thread asked for.
     void serveRenderRequests();
@@ -544,7 +613,9 @@ private:
     /// Main thread only: it holds the render lock, so its document edits reach
     /// `cycleDocument_` at once.
     bool mainHoldsRenderLock_ = false;
-    std::optional<Playlist> activePlaylist_;
+    /// Replaced whole, never edited in place: the main thread builds the new one
+    /// before it takes the render lock. Written on the main thread only.
+    std::shared_ptr<const Playlist> activePlaylist_;
     std::shared_ptr<const std::optional<std::filesystem::path>> bundleURL_;
     PreparedSong currentSong_;
     PreparedSong preloadedNextSong_;
@@ -567,6 +638,7 @@ private:
     FadeOutEnd fadeOutThen_ = FadeOutEnd::songStart;
     std::vector<float> groupBusScratch_;
     std::vector<float> meterScratch_;
+    CutTail cutTail_;
     /// A load the render thread handed to the main thread; the cycle plays
     /// silence until it is served.
     std::optional<DeferredLoadRequest> awaitingLoad_;
@@ -599,7 +671,8 @@ private:
     bool preloadNextScheduled_ = false;
     std::int64_t preloadToken_ = 0;
     /// Songs decoded for waiting commands, newest last, each usable for a few
-    /// seconds after its hand-over; the main thread adds and drops, every thread reads.
+    /// seconds after its hand-over; the main thread adds and drops, the thread
+    /// that runs a command takes.
     std::vector<PreparedEntry> jumpPrepared_;
 
     mutable std::mutex peakLock_;
@@ -631,6 +704,9 @@ private:
     /// Render-cycle state.
     RenderTiming slowestRender_;
     RenderPhaseMarks phaseMarks_;
+
+    /// Main thread only.
+    std::chrono::steady_clock::duration longestRenderLockHold_{};
 
     /// Main thread only: keeps what the render thread may hold alive.
     KeepAlivePool keepAlive_;

@@ -225,17 +225,18 @@ void PlaybackEngine::schedulePreloadNextSong() {
 }
 
 void PlaybackEngine::startPreload(const Uuid& songID, std::int64_t token) {
-    std::optional<SongDecodeContext> context;
+    bool wanted = false;
     {
         RenderLockScope scope(*this);
-        if (isStillPreloadTarget(songID)) context = makeDecodeContext(*cycleDocument_->song(songID));
+        wanted = isStillPreloadTarget(songID);
     }
+    const std::optional<SongDecodeContext> context = wanted ? publishedDecodeContext(songID) : std::nullopt;
     if (!context) {
         std::lock_guard guard(preloadLock_);
         if (preloadToken_ == token) preloadNextScheduled_ = false;
         return;
     }
-    if (const PreparedSong prepared = takePreparedSong(songID)) {
+    if (const PreparedSong prepared = peekPreparedSong(songID)) {
         finishPreload(songID, token, prepared);
         return;
     }
@@ -287,6 +288,8 @@ bool PlaybackEngine::adoptPreloadedSong(std::int64_t index) {
     const PreparedSong song = std::exchange(preloadedNextSong_, PreparedSong{});
     installLoadedSong(song);
     const Uuid id = song.loaded->song().id;
+    // A command that counted on a song prepared for it is served all the same.
+    takePreparedSong(id);
     editSnapshot([&](TransportSnapshot& stored) {
         stored.playlistIndex = index;
         stored.currentSongID = id;

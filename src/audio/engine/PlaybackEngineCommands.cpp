@@ -102,6 +102,8 @@ void PlaybackEngine::play() {
 }
 
 void PlaybackEngine::pause() {
+    beginCutRamp();
+    keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
     clearCrossfade();
@@ -117,6 +119,8 @@ void PlaybackEngine::stop() {
         std::lock_guard guard(auditionLoopLock_);
         auditionLoop_.reset();
     }
+    beginCutRamp();
+    keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
     clearCrossfade();
@@ -128,6 +132,7 @@ void PlaybackEngine::stop() {
 }
 
 void PlaybackEngine::panic() {
+    keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
     silenceMIDISchedulers(true);
@@ -145,9 +150,12 @@ void PlaybackEngine::panic() {
 void PlaybackEngine::seek(std::int64_t samplePosition) {
     const std::int64_t target = currentSong_ ? clampIntoPlayRegion(samplePosition, *currentSong_.loaded)
                                              : std::max<std::int64_t>(samplePosition, 0);
+    const bool playing = transportState() == TransportState::playing;
+    if (playing) beginCutRamp();
     countInRemainingFrames_ = 0;
     clearCrossfade();
     setPosition(target);
+    if (playing) armPlayFadeIn();
     const double rate = snapshotSampleRate();
     seekMIDISchedulers(static_cast<double>(target) / secondsDivisor(rate));
     if (rate > 0) resetAllMTCTransportSync(target, rate);
@@ -168,6 +176,7 @@ void PlaybackEngine::logPlaySession() {
 
 void PlaybackEngine::requestJump(PendingJump jump, bool onAudioThread) {
     if (onAudioThread && transportState() == TransportState::playing && currentSong_) {
+        if (pendingJump_) releasePreparedSongOf(*pendingJump_); // the newer jump replaces it
         pendingJump_ = jump;
         if (jumpFadeOutRemaining_ != 0) return;
         jumpFadeOutTotal_ = jumpFadeLength(snapshotSampleRate());
@@ -198,10 +207,18 @@ void PlaybackEngine::armJumpFadeIn() {
 }
 
 void PlaybackEngine::cancelJump() {
+    if (pendingJump_) releasePreparedSongOf(*pendingJump_);
     pendingJump_.reset();
     jumpFadeOutRemaining_ = 0;
     jumpFadeOutTotal_ = 0;
     jumpFadeInRemaining_ = 0;
+}
+
+void PlaybackEngine::releasePreparedSongOf(const PendingJump& dropped) {
+    if (!activePlaylist_ || dropped.index < 0 ||
+        dropped.index >= static_cast<std::int64_t>(activePlaylist_->items.size()))
+        return;
+    takePreparedSong(activePlaylist_->items[dropped.index].songID);
 }
 
 void PlaybackEngine::dropFadeOut() {
@@ -292,21 +309,35 @@ void PlaybackEngine::startFadeOut(double seconds, FadeOutEnd then) {
 
 void PlaybackEngine::replaceActivePlaylist(const Playlist& playlist) {
     if (!document_) return;
-    replacePlaylistInDocument(playlist);
+    publishDocument(documentWithPlaylist(playlist));
+    auto next = std::make_shared<const Playlist>(playlist);
+    const std::optional<std::int64_t> hint = currentSongItemIndex(*next);
     RenderLockScope scope(*this);
-    setActivePlaylist(playlist);
+    setActivePlaylist(std::move(next));
     editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
-    syncPlaylistIndexLocked();
+    syncPlaylistIndexLocked(hint);
     clearPreloadedNextSong();
     schedulePreloadNextSong();
 }
 
 void PlaybackEngine::syncPlaylistIndexWithCurrentSong() {
+    if (!activePlaylist_) return;
+    const std::optional<std::int64_t> hint = currentSongItemIndex(*activePlaylist_);
     RenderLockScope scope(*this);
-    syncPlaylistIndexLocked();
+    syncPlaylistIndexLocked(hint);
 }
 
-void PlaybackEngine::syncPlaylistIndexLocked() {
+std::optional<std::int64_t> PlaybackEngine::currentSongItemIndex(const Playlist& playlist) const {
+    const std::optional<Uuid> currentID = snapshot().currentSongID;
+    if (!currentID) return std::nullopt;
+    const auto& items = playlist.items;
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const PlaylistItem& item) { return item.songID == *currentID; });
+    if (found == items.end()) return std::nullopt;
+    return found - items.begin();
+}
+
+void PlaybackEngine::syncPlaylistIndexLocked(std::optional<std::int64_t> hint) {
     if (!activePlaylist_) return;
     const auto& items = activePlaylist_->items;
     if (items.empty()) {
@@ -327,10 +358,15 @@ void PlaybackEngine::syncPlaylistIndexLocked() {
         index = snapshotStorage_.playlistIndex;
     }
     if (currentID) {
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [&](const PlaylistItem& item) { return item.songID == *currentID; });
-        if (found != items.end()) {
-            editSnapshot([&](TransportSnapshot& stored) { stored.playlistIndex = found - items.begin(); });
+        // The render thread may have changed the song since the main thread looked.
+        const auto count = static_cast<std::int64_t>(items.size());
+        if (!hint || *hint < 0 || *hint >= count || items[*hint].songID != *currentID) {
+            const auto found = std::find_if(items.begin(), items.end(),
+                                            [&](const PlaylistItem& item) { return item.songID == *currentID; });
+            hint = found == items.end() ? std::nullopt : std::optional<std::int64_t>(found - items.begin());
+        }
+        if (hint) {
+            editSnapshot([&](TransportSnapshot& stored) { stored.playlistIndex = *hint; });
             return;
         }
     }

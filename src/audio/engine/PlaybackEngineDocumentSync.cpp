@@ -4,6 +4,7 @@
 // definition, trims, automation and MIDI destinations.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
+#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "core/levels/OutputTrim.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
@@ -30,15 +31,14 @@ SongPlayers::DestinationLookup resolvedDestinations(const Song& song, const Song
 
 } // namespace
 
-bool PlaybackEngine::canKeepLoadedSong(const ShowDocument& document,
-                                       const std::optional<std::filesystem::path>& bundleURL) const {
-    std::optional<Uuid> currentID;
-    {
-        std::lock_guard guard(snapshotLock_);
-        currentID = snapshotStorage_.currentSongID;
-    }
-    if (!currentID || !currentSong_ || !cycleDocument_) return false;
-    const ShowDocument& old = *cycleDocument_;
+// Everything that grows with the document (copies, comparisons, lookups) is done
+// before the render lock is taken; under it the new values are only handed over.
+
+bool PlaybackEngine::documentKeepsSongMedia(const ShowDocument& document,
+                                            const std::optional<std::filesystem::path>& bundleURL,
+                                            const std::optional<Uuid>& currentID) const {
+    if (!currentID || !document_) return false;
+    const ShowDocument& old = *document_;
     if (*bundleURL_ != bundleURL) return false;
     if (old.manifest.sampleRate != document.manifest.sampleRate ||
         old.manifest.usesRehearsalPlaceholderAudio != document.manifest.usesRehearsalPlaceholderAudio)
@@ -49,15 +49,34 @@ bool PlaybackEngine::canKeepLoadedSong(const ShowDocument& document,
     return before && after && before->playbackRelevant() == after->playbackRelevant();
 }
 
-void PlaybackEngine::setActivePlaylist(std::optional<Playlist> playlist) {
-    activePlaylist_ = std::move(playlist);
+std::shared_ptr<const Playlist> PlaybackEngine::sharedPlaylist(const std::optional<Playlist>& playlist) {
+    return playlist ? std::make_shared<const Playlist>(*playlist) : nullptr;
+}
+
+void PlaybackEngine::setActivePlaylist(std::shared_ptr<const Playlist> playlist) {
+    activePlaylist_ = keepAlive_.retain(playlist);
     publishActivePlaylistID();
 }
 
 void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& document,
                                                      const std::optional<std::filesystem::path>& bundleURL,
                                                      const std::optional<Playlist>& playlist) {
-    ShowDocument stored = withShowGroups(document);
+    auto stored = std::make_shared<ShowDocument>(withShowGroups(document));
+    const std::optional<Uuid> currentID = snapshot().currentSongID;
+    const bool keepsMedia = documentKeepsSongMedia(*stored, bundleURL, currentID);
+    // The playlist the engine plays: the given one, else the new document's copy
+    // of the active one (unchanged when the document has none).
+    std::shared_ptr<const Playlist> next = activePlaylist_;
+    if (playlist) {
+        next = sharedPlaylist(playlist);
+    } else if (activePlaylist_) {
+        if (const Playlist* same = firstWithID(stored->playlists, activePlaylist_->id))
+            next = std::make_shared<const Playlist>(*same);
+    }
+    const bool playlistChanged = playlist && (!activePlaylist_ || *playlist != *activePlaylist_);
+    releasePreparedSongsMissingFrom(*stored);
+    const float trim = static_cast<float>(OutputTrim::linearGain(stored->manifest.outputTrimDecibels));
+
     TransportSnapshot remembered;
     std::int64_t position = 0;
     bool keep = false;
@@ -66,45 +85,36 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
         RenderLockScope scope(*this);
         remembered = snapshot();
         position = clock_.currentSamplePosition();
-        keep = canKeepLoadedSong(stored, bundleURL);
-        if (!keep && remembered.currentSongID) {
-            double rate = snapshotSampleRate();
-            if (std::abs(stored.manifest.sampleRate - rate) > 0.5) rate = stored.manifest.sampleRate;
-            if (const Song* song = stored.song(*remembered.currentSongID))
-                context = makeDecodeContext(*song, &stored, bundleURL, rate);
+        keep = keepsMedia && currentSong_ && remembered.currentSongID == currentID;
+        if (keep) {
+            publishDocument(stored);
+            setOutputTrimGain(trim);
+            setActivePlaylist(std::move(next));
+            if (playlistChanged) {
+                clearPreloadedNextSong();
+                schedulePreloadNextSong();
+            }
+            return;
         }
     }
-    // The playlist the engine plays: the given one, else the new document's copy
-    // of the active one (unchanged when the document has none).
-    auto chosenPlaylist = [&]() -> std::optional<Playlist> {
-        if (playlist) return playlist;
-        if (activePlaylist_)
-            if (const Playlist* same = firstWithID(stored.playlists, activePlaylist_->id)) return *same;
-        return activePlaylist_;
-    };
-    const float trim = static_cast<float>(OutputTrim::linearGain(stored.manifest.outputTrimDecibels));
-
-    if (keep) {
-        RenderLockScope scope(*this);
-        const bool playlistChanged = playlist && (!activePlaylist_ || *playlist != *activePlaylist_);
-        std::optional<Playlist> next = chosenPlaylist();
-        publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
-        setOutputTrimGain(trim);
-        setActivePlaylist(std::move(next));
-        if (playlistChanged) {
-            clearPreloadedNextSong();
-            schedulePreloadNextSong();
-        }
-        return;
+    if (remembered.currentSongID) {
+        double rate = snapshotSampleRate();
+        const double manifestRate = PlaybackSampleRate::whole(stored->manifest.sampleRate);
+        if (std::abs(manifestRate - rate) > 0.5) rate = manifestRate;
+        if (const Song* song = stored->song(*remembered.currentSongID))
+            context = makeDecodeContext(*song, stored.get(), bundleURL, rate);
     }
 
     PreparedSong decoded;
-    if (context) decoded = prepareSongInto(stored, *context);
+    if (context) decoded = prepareSongInto(*stored, *context);
+    const double manifestRate = PlaybackSampleRate::whole(stored->manifest.sampleRate);
+    auto bundle = std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
     RenderLockScope scope(*this);
-    std::optional<Playlist> next = chosenPlaylist();
-    const double manifestRate = stored.manifest.sampleRate;
-    publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
-    bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
+    publishDocument(std::move(stored));
+    // The songs' media, rate or groups changed, or this is another show: what
+    // was prepared for commands may no longer fit.
+    releasePreparedSongs([](const PreparedEntry&) { return true; });
+    bundleURL_ = keepAlive_.retain(std::move(bundle));
     setOutputTrimGain(trim);
     setActivePlaylist(std::move(next));
     if (std::abs(manifestRate - snapshotSampleRate()) > 0.5) {
@@ -126,13 +136,15 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
 
 void PlaybackEngine::replaceActivePlaylistKeepingTransport(const ShowDocument& document, const Playlist& playlist) {
     auto stored = std::make_shared<const ShowDocument>(withShowGroups(document));
+    auto next = std::make_shared<const Playlist>(playlist);
+    releasePreparedSongsMissingFrom(*stored);
     RenderLockScope scope(*this);
-    publishDocument(std::move(stored));
-    setActivePlaylist(playlist);
+    publishDocument(stored);
+    setActivePlaylist(std::move(next));
     editSnapshot([&](TransportSnapshot& snapshot) {
         if (!snapshot.nextSongIndex) return;
-        const std::int64_t next = *snapshot.nextSongIndex;
-        if (next < 0 || next >= static_cast<std::int64_t>(playlist.items.size()) || playlist.items[next].isSkipped)
+        const std::int64_t index = *snapshot.nextSongIndex;
+        if (index < 0 || index >= static_cast<std::int64_t>(playlist.items.size()) || playlist.items[index].isSkipped)
             snapshot.nextSongIndex.reset();
     });
     clearPreloadedNextSong();
@@ -140,23 +152,39 @@ void PlaybackEngine::replaceActivePlaylistKeepingTransport(const ShowDocument& d
 }
 
 void PlaybackEngine::syncSongDefinitionFromUI(const Song& song) {
+    if (!document_ || !document_->song(song.id)) return;
     const SongPlayers::DestinationLookup destinations = resolvedDestinations(song, destinationLookup_);
-    RenderLockScope scope(*this);
-    if (!cycleDocument_ || !cycleDocument_->song(song.id)) return;
     editDocument([&](ShowDocument& document) { *firstWithID(document.songs, song.id) = song; });
-    if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
-    currentSong_.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(song, *currentSong_.loaded));
+    std::shared_ptr<const LoadedSong> current;
+    {
+        RenderLockScope scope(*this);
+        if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
+        current = currentSong_.loaded;
+    }
+    auto edited = keepAlive_.retain(std::make_shared<const LoadedSong>(song, *current));
+    RenderLockScope scope(*this);
+    // The render thread may have moved on to another song meanwhile.
+    if (currentSong_.loaded != current) return;
+    currentSong_.loaded = std::move(edited);
     currentSong_.players->reconfigure(song, destinations);
 }
 
 void PlaybackEngine::applySongTrimFromUI(const Song& song) {
-    RenderLockScope scope(*this);
-    if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
-    const double timeline = timelineSourceSecondsLocked(song.id);
+    std::shared_ptr<const LoadedSong> current;
+    double timeline = 0;
+    {
+        RenderLockScope scope(*this);
+        if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
+        current = currentSong_.loaded;
+        timeline = timelineSourceSecondsLocked(song.id);
+    }
     const Song trimmed = timeline > 0 ? song.normalizedTrim(timeline) : song.normalizedTrim();
-    currentSong_.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(trimmed, *currentSong_.loaded));
-    if (cycleDocument_ && cycleDocument_->song(song.id))
+    auto edited = keepAlive_.retain(std::make_shared<const LoadedSong>(trimmed, *current));
+    if (document_ && document_->song(song.id))
         editDocument([&](ShowDocument& document) { *firstWithID(document.songs, song.id) = trimmed; });
+    RenderLockScope scope(*this);
+    if (currentSong_.loaded != current) return;
+    currentSong_.loaded = std::move(edited);
     setPosition(clampIntoPlayRegion(clock_.currentSamplePosition(), *currentSong_.loaded));
 }
 

@@ -8,6 +8,7 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
+#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "audio/engine/song/SongPreparation.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/levels/OutputTrim.hpp"
@@ -59,10 +60,23 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
     SongDecodeContext context;
     context.song =
         SongNormalization::ensuringTrackAssignments(song, document ? document->groups : std::vector<TrackGroup>{});
-    context.targetRate = rate;
+    context.targetRate = PlaybackSampleRate::whole(rate);
     if (bundleURL) context.mediaBase = ShowBundleIO::mediaDirectory(*bundleURL);
     context.usesRehearsalPlaceholderAudio = document && document->manifest.usesRehearsalPlaceholderAudio;
     return context;
+}
+
+std::optional<SongDecodeContext> PlaybackEngine::publishedDecodeContext(const Uuid& songID) const {
+    const Song* song = document_ ? document_->song(songID) : nullptr;
+    if (!song) return std::nullopt;
+    const double rate = snapshotSampleRate();
+    return makeDecodeContext(*song, document_.get(), *bundleURL_, rate > 0 ? rate : document_->manifest.sampleRate);
+}
+
+std::optional<Uuid> PlaybackEngine::currentSongID() const {
+    std::lock_guard guard(renderLock_);
+    if (!currentSong_) return std::nullopt;
+    return currentSong_.loaded->song().id;
 }
 
 PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
@@ -102,6 +116,7 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     std::optional<Playlist> active = playlist;
     if (!active && !stored.playlists.empty()) active = stored.playlists.front();
     const std::optional<std::int64_t> start = active ? startIndex(*active, restoringPlaylistIndex) : std::nullopt;
+    const double rate = PlaybackSampleRate::whole(stored.manifest.sampleRate);
     const bool hasItems = start.has_value();
     const std::int64_t first = start.value_or(0);
 
@@ -109,18 +124,22 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     // never waits for it.
     PreparedSong firstSong;
     if (hasItems) {
-        if (const Song* song = stored.song(active->items[static_cast<std::size_t>(first)].songID)) {
-            const double rate = stored.manifest.sampleRate;
+        if (const Song* song = stored.song(active->items[static_cast<std::size_t>(first)].songID))
             firstSong = prepareSongInto(stored, makeDecodeContext(*song, &stored, bundleURL, rate));
-        }
     }
 
+    const float trim = static_cast<float>(OutputTrim::linearGain(stored.manifest.outputTrimDecibels));
+    auto published = std::make_shared<const ShowDocument>(std::move(stored));
+    auto bundle = std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
+    std::shared_ptr<const Playlist> playing = sharedPlaylist(active);
+    // Songs prepared for the old document's commands go with it.
+    releasePreparedSongs([](const PreparedEntry&) { return true; });
+
     RenderLockScope scope(*this);
-    publishDocument(std::make_shared<const ShowDocument>(std::move(stored)));
-    bundleURL_ = keepAlive_.retain(std::make_shared<const std::optional<std::filesystem::path>>(bundleURL));
-    setOutputTrimGain(static_cast<float>(OutputTrim::linearGain(cycleDocument_->manifest.outputTrimDecibels)));
-    setActivePlaylist(std::move(active));
-    const double rate = cycleDocument_->manifest.sampleRate;
+    publishDocument(std::move(published));
+    bundleURL_ = keepAlive_.retain(std::move(bundle));
+    setOutputTrimGain(trim);
+    setActivePlaylist(std::move(playing));
     editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = rate; });
     clock_.setSampleRate(rate);
     resetTransport();
@@ -198,16 +217,14 @@ void PlaybackEngine::requestDeferredLoad(std::int64_t index, const Uuid& songID,
 }
 
 void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
-    std::optional<SongDecodeContext> context;
+    std::optional<SongDecodeContext> context = publishedDecodeContext(request.songID);
     {
         RenderLockScope scope(*this);
-        if (awaitingLoad_ != request) return;
-        const Song* song = cycleDocument_ ? cycleDocument_->song(request.songID) : nullptr;
-        if (!song) {
+        if (!awaitingLoad_ || awaitingLoad_->token != request.token) return;
+        if (!context) {
             awaitingLoad_.reset();
             return;
         }
-        context = makeDecodeContext(*song);
     }
     decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
                [this, request](const PreparedSong& prepared) { finishDeferredLoad(request, prepared); });
@@ -216,9 +233,15 @@ void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
 void PlaybackEngine::finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song) {
     storePreparedSong(song);
     RenderLockScope scope(*this);
-    if (awaitingLoad_ != request) return;
+    if (!awaitingLoad_ || awaitingLoad_->token != request.token) return;
+    // A pause, stop or panic since the request has changed what follows the load.
+    const LoadContinuation then = awaitingLoad_->then;
     awaitingLoad_.reset();
-    if (loadPlaylistIndex(request.index, request.then) == LoadResult::loaded) continueAfterLoad(request.then);
+    if (loadPlaylistIndex(request.index, then) == LoadResult::loaded) continueAfterLoad(then);
+}
+
+void PlaybackEngine::keepTransportAfterAwaitedLoad() {
+    if (awaitingLoad_) awaitingLoad_->then = LoadContinuation::none;
 }
 
 // The play region -------------------------------------------------------------------
@@ -249,7 +272,7 @@ void PlaybackEngine::alignClockToPlayRegionStart() {
 double PlaybackEngine::playbackSampleRate() const {
     const double rate = snapshotSampleRate();
     if (rate > 0) return rate;
-    return cycleDocument_ ? cycleDocument_->manifest.sampleRate : 48000.0;
+    return PlaybackSampleRate::whole(cycleDocument_ ? cycleDocument_->manifest.sampleRate : 0);
 }
 
 void PlaybackEngine::setPosition(std::int64_t position) {
@@ -321,12 +344,12 @@ double PlaybackEngine::timelineSourceSeconds(const Uuid& songID) const {
 
 void PlaybackEngine::syncPlaybackSampleRateToDevice() {
     if (!isAudioRunning()) return;
-    const double deviceRate = audioEngine_.sampleRate();
-    if (!(deviceRate > 0)) return;
+    if (!(audioEngine_.sampleRate() > 0)) return;
+    const double deviceRate = PlaybackSampleRate::whole(audioEngine_.sampleRate());
     const double playbackRate = snapshotSampleRate();
     if (std::abs(deviceRate - playbackRate) <= 0.5) {
         DiagnosticsLine line;
-        line.append("SYNC rate ok device=").appendDecimal(deviceRate).append(" format=");
+        line.append("SYNC rate ok device=").appendDecimal(audioEngine_.sampleRate()).append(" format=");
         if (const auto& format = audioEngine_.outputStreamFormat())
             AudioStreamFormat::appendSummary(line, *format);
         else
@@ -335,12 +358,9 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
         return;
     }
     std::optional<SongDecodeContext> context;
-    {
-        RenderLockScope scope(*this);
-        if (currentSong_ && cycleDocument_)
-            if (const Song* song = cycleDocument_->song(currentSong_.loaded->song().id))
-                context = makeDecodeContext(*song, cycleDocument_.get(), *bundleURL_, deviceRate);
-    }
+    if (const std::optional<Uuid> current = currentSongID())
+        if (const Song* song = document_ ? document_->song(*current) : nullptr)
+            context = makeDecodeContext(*song, document_.get(), *bundleURL_, deviceRate);
     PreparedSong decoded;
     if (context) decoded = decodeNow(*context);
 
@@ -360,13 +380,8 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
 }
 
 void PlaybackEngine::reloadCurrentSongMedia() {
-    std::optional<SongDecodeContext> context;
-    {
-        RenderLockScope scope(*this);
-        if (currentSong_ && cycleDocument_)
-            if (const Song* song = cycleDocument_->song(currentSong_.loaded->song().id))
-                context = makeDecodeContext(*song);
-    }
+    const std::optional<Uuid> current = currentSongID();
+    const std::optional<SongDecodeContext> context = current ? publishedDecodeContext(*current) : std::nullopt;
     if (!context) return;
     PreparedSong decoded = decodeNow(*context);
     RenderLockScope scope(*this);

@@ -10,17 +10,16 @@
 namespace cadenzio {
 
 std::shared_ptr<const LoadedSong> PlaybackEngine::currentSongAsDefined() const {
-    std::lock_guard guard(renderLock_);
-    if (!currentSong_) return nullptr;
-    std::shared_ptr<const ShowDocument> document;
+    std::shared_ptr<const LoadedSong> current;
     {
-        std::lock_guard mix(mixStateLock_);
-        document = document_;
+        std::lock_guard guard(renderLock_);
+        current = currentSong_.loaded;
     }
-    const LoadedSong& loaded = *currentSong_.loaded;
-    const Song* defined = document ? document->song(loaded.song().id) : nullptr;
-    if (!defined || *defined == loaded.song()) return currentSong_.loaded;
-    return std::make_shared<const LoadedSong>(*defined, loaded);
+    if (!current) return nullptr;
+    const std::shared_ptr<const ShowDocument> shown = document();
+    const Song* defined = shown ? shown->song(current->song().id) : nullptr;
+    if (!defined || *defined == current->song()) return current;
+    return std::make_shared<const LoadedSong>(*defined, *current);
 }
 
 std::map<Uuid, std::string> PlaybackEngine::currentSongLoadIssues() const {

@@ -64,7 +64,11 @@ void PlaybackEngine::renderBody(float* output, std::int64_t frameCount, std::int
         performJump(jump);
     }
     phaseMarks_.commandsEnd = HostClock::now();
+    renderTransport(output, frameCount, channelCount);
+    renderCutTail(output, frameCount, channelCount);
+}
 
+void PlaybackEngine::renderTransport(float* output, std::int64_t frameCount, std::int64_t channelCount) {
     const MixSnapshot mix = mixProgramSnapshot();
     if (!mix.loaded || awaitingLoad_) {
         decayPeakLevels();
@@ -262,10 +266,12 @@ void PlaybackEngine::applySeekFromUI(std::int64_t samplePosition) {
     RenderLockScope scope(*this);
     std::int64_t position = std::max<std::int64_t>(samplePosition, 0);
     if (currentSong_) position = clampIntoPlayRegion(position, *currentSong_.loaded);
+    const bool playing = transportState() == TransportState::playing;
+    if (playing) beginCutRamp();
     relocateTo(position);
     setSnapshotPosition(position);
+    if (playing) armPlayFadeIn();
     const double rate = std::max(snapshotSampleRate(), 1.0);
-    const bool playing = transportState() == TransportState::playing;
     std::lock_guard guard(scrubLock_);
     if (timelineScrubbingActive_ && !playing) scrubAuditionFramesRemaining_ = saturatedInt64(std::floor(rate * 0.22));
 }
@@ -292,6 +298,7 @@ std::optional<std::pair<double, double>> PlaybackEngine::auditionLoopSeconds() c
 
 void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     serveRenderRequests();
+    releaseExpiredPreparedSongs();
     keepAlive_.collect();
     if (isAudioRunning()) {
         if (audioEngine_.deviceLost()) handleLostDevice();

@@ -115,11 +115,12 @@ void PlaybackEngine::drainSubmissions() {
             applyOnMainThread(command);
             continue;
         }
-        std::optional<SongDecodeContext> context;
+        std::optional<Uuid> songID;
         {
             RenderLockScope scope(*this);
-            context = preparationContext(command);
+            songID = songToPrepare(command);
         }
+        const std::optional<SongDecodeContext> context = songID ? publishedDecodeContext(*songID) : std::nullopt;
         if (!context) {
             commandQueue_.enqueue(std::move(command));
             continue;
@@ -142,7 +143,7 @@ void PlaybackEngine::resumeSubmissions(std::int64_t generation, TransportCommand
     drainSubmissions();
 }
 
-std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const TransportCommand& command) const {
+std::optional<Uuid> PlaybackEngine::songToPrepare(const TransportCommand& command) {
     std::optional<std::int64_t> target;
     if (const auto* load = command.as<TransportCommand::LoadPlaylistIndex>())
         target = load->index;
@@ -160,9 +161,9 @@ std::optional<SongDecodeContext> PlaybackEngine::preparationContext(const Transp
     const Song* song = document_->song(activePlaylist_->items[*target].songID);
     if (!song) return std::nullopt;
     if (currentSong_ && currentSong_.loaded->song().id == song->id) return std::nullopt;
-    if (takePreparedSong(song->id)) return std::nullopt;
+    if (claimPreparedSong(song->id)) return std::nullopt;
     if (preloadedNextSong_ && preloadedNextSong_.loaded->song().id == song->id) return std::nullopt;
-    return makeDecodeContext(*song);
+    return song->id;
 }
 
 std::optional<std::int64_t> PlaybackEngine::firstPlayableIndex() const {
@@ -194,12 +195,52 @@ std::optional<std::int64_t> PlaybackEngine::nextTargetIndex() const {
     return playlist.followingPlayableIndex(current);
 }
 
-PlaybackEngine::PreparedSong PlaybackEngine::takePreparedSong(const Uuid& songID) const {
+// Songs prepared for commands ------------------------------------------------------
+//
+// A prepared song is kept for the commands that count on it: the one it was
+// decoded for and each later one that found it prepared. Each of them takes
+// it once; the last take lets it go. What no command takes goes when its time
+// is up or when the document changes.
+
+namespace {
+
+bool servesSong(const auto& entry, const Uuid& songID, std::chrono::steady_clock::time_point now) {
+    return entry.song.loaded->song().id == songID && now - entry.preparedAt < kPreparedSongLifetime;
+}
+
+} // namespace
+
+PlaybackEngine::PreparedSong PlaybackEngine::peekPreparedSong(const Uuid& songID) const {
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard guard(preloadLock_);
     for (const auto& entry : jumpPrepared_)
-        if (entry.song.loaded->song().id == songID && now - entry.preparedAt < kPreparedSongLifetime) return entry.song;
+        if (servesSong(entry, songID, now)) return entry.song;
     return {};
+}
+
+bool PlaybackEngine::claimPreparedSong(const Uuid& songID) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard guard(preloadLock_);
+    for (auto& entry : jumpPrepared_) {
+        if (servesSong(entry, songID, now)) {
+            ++entry.claims;
+            return true;
+        }
+    }
+    return false;
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::takePreparedSong(const Uuid& songID) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard guard(preloadLock_);
+    const auto found = std::find_if(jumpPrepared_.begin(), jumpPrepared_.end(),
+                                    [&](const PreparedEntry& entry) { return servesSong(entry, songID, now); });
+    if (found == jumpPrepared_.end()) return {};
+    PreparedSong song = found->song;
+    // On the render thread too: the keep-alive pool still holds the song, so
+    // letting go of it here frees nothing.
+    if (--found->claims < 1) jumpPrepared_.erase(found);
+    return song;
 }
 
 void PlaybackEngine::storePreparedSong(const PreparedSong& song) {
@@ -208,16 +249,38 @@ void PlaybackEngine::storePreparedSong(const PreparedSong& song) {
     constexpr std::size_t kKept = 4;
     const auto now = std::chrono::steady_clock::now();
     const Uuid id = song.loaded->song().id;
-    std::vector<PreparedEntry> dropped;
+    // A decode that the document has outrun serves nothing any more.
+    if (!document_ || !document_->song(id)) return;
+    std::int64_t claims = 1;
+    releasePreparedSongs([&](const PreparedEntry& entry) {
+        if (entry.song.loaded->song().id != id) return now - entry.preparedAt >= kPreparedSongLifetime;
+        if (servesSong(entry, id, now)) claims += entry.claims;
+        return true;
+    });
+    std::vector<PreparedEntry> released;
     std::lock_guard guard(preloadLock_);
-    auto stale = [&](const PreparedEntry& entry) {
-        return entry.song.loaded->song().id == id || now - entry.preparedAt >= kPreparedSongLifetime;
-    };
+    if (jumpPrepared_.size() >= kKept) {
+        released.push_back(std::move(jumpPrepared_.front()));
+        jumpPrepared_.erase(jumpPrepared_.begin());
+    }
+    jumpPrepared_.push_back({song, now, claims});
+}
+
+void PlaybackEngine::releasePreparedSongs(const std::function<bool(const PreparedEntry&)>& release) {
+    std::vector<PreparedEntry> released; // let go of after the lock
+    std::lock_guard guard(preloadLock_);
     for (auto& entry : jumpPrepared_)
-        if (stale(entry)) dropped.push_back(std::move(entry));
+        if (release(entry)) released.push_back(std::move(entry));
     std::erase_if(jumpPrepared_, [](const PreparedEntry& entry) { return !entry.song; });
-    if (jumpPrepared_.size() >= kKept) jumpPrepared_.erase(jumpPrepared_.begin());
-    jumpPrepared_.push_back({song, now});
+}
+
+void PlaybackEngine::releaseExpiredPreparedSongs() {
+    const auto now = std::chrono::steady_clock::now();
+    releasePreparedSongs([&](const PreparedEntry& entry) { return now - entry.preparedAt >= kPreparedSongLifetime; });
+}
+
+void PlaybackEngine::releasePreparedSongsMissingFrom(const ShowDocument& document) {
+    releasePreparedSongs([&](const PreparedEntry& entry) { return !document.song(entry.song.loaded->song().id); });
 }
 
 void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
@@ -389,32 +452,37 @@ void PlaybackEngine::renameShowGroup(const Uuid& groupID, const std::string& nam
     });
 }
 
+// The active playlist's settings. The new playlist and document are built before
+// the render lock is taken; under it they are only handed over.
+
 void PlaybackEngine::setPlaylistAdvanceMode(PlaylistAdvanceMode mode) {
-    RenderLockScope scope(*this);
     if (!document_ || !activePlaylist_) return;
-    Playlist playlist = *activePlaylist_;
-    playlist.advanceMode = mode;
+    auto playlist = std::make_shared<Playlist>(*activePlaylist_);
+    playlist->advanceMode = mode;
+    std::shared_ptr<const ShowDocument> document = documentWithPlaylist(*playlist);
+    RenderLockScope scope(*this);
     if (mode == PlaylistAdvanceMode::automatic && !followsNextSongInFullMode())
         editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
-    replacePlaylistInDocument(playlist);
-    activePlaylist_ = std::move(playlist);
+    publishDocument(std::move(document));
+    setActivePlaylist(std::move(playlist));
 }
 
 void PlaybackEngine::setPlaylistLoops(bool loops) {
-    RenderLockScope scope(*this);
     if (!document_ || !activePlaylist_) return;
-    Playlist playlist = *activePlaylist_;
-    playlist.loops = loops;
-    replacePlaylistInDocument(playlist);
-    activePlaylist_ = std::move(playlist);
+    auto playlist = std::make_shared<Playlist>(*activePlaylist_);
+    playlist->loops = loops;
+    std::shared_ptr<const ShowDocument> document = documentWithPlaylist(*playlist);
+    RenderLockScope scope(*this);
+    publishDocument(std::move(document));
+    setActivePlaylist(std::move(playlist));
     clearPreloadedNextSong();
     schedulePreloadNextSong();
 }
 
-void PlaybackEngine::replacePlaylistInDocument(const Playlist& playlist) {
-    editDocument([&](ShowDocument& document) {
-        if (Playlist* stored = firstWithID(document.playlists, playlist.id)) *stored = playlist;
-    });
+std::shared_ptr<const ShowDocument> PlaybackEngine::documentWithPlaylist(const Playlist& playlist) const {
+    auto edited = std::make_shared<ShowDocument>(*document_);
+    if (Playlist* stored = firstWithID(edited->playlists, playlist.id)) *stored = playlist;
+    return edited;
 }
 
 } // namespace cadenzio

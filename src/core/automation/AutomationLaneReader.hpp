@@ -9,6 +9,7 @@
 #include "core/automation/AutomationLane.hpp"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace cadenzio {
 
@@ -19,6 +20,12 @@ public:
 
     /// The lane's value at `timeSeconds` (see AutomationEvaluator::value).
     double value(double timeSeconds) noexcept;
+
+    /// The lane's values at `count` rising times evenly spaced `frameSeconds`
+    /// apart (the frames of a buffer), as `value` gives them, except that a
+    /// volume ramp follows the fader law through exp rather than pow: its gains
+    /// lie within 10⁻⁹ dB of the exact law, far inside 0.001 dB.
+    void values(const double* times, double frameSeconds, std::int64_t count, double* out) noexcept;
 
 private:
     const AutomationLane* lane_;
@@ -33,6 +40,10 @@ private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
     double laneValue(double t) noexcept;
+    /// `value` of a linear volume lane, with the fader law through exp.
+    double volumeRampValue(double t) noexcept;
+    /// `values` of a linear lane of any other parameter.
+    void linearValues(const double* times, std::int64_t count, double* out) noexcept;
     void findPair(double t) noexcept;
 };
 

@@ -46,6 +46,7 @@ public:
         state_.bufferFrames = frames;
         return true;
     }
+    bool sharesBufferSizeWithOtherClients() const override { return false; }
     std::optional<AudioStreamDescription> outputStreamFormat() const override { return state_.format; }
     bool setOutputStreamFormat(const AudioStreamDescription& format) override {
         if (!state_.acceptsFormat(format)) return false;

@@ -64,6 +64,39 @@ TEST(JackOutputTest, SelectionTakesTheServerRateAndLogsTheStreamFormat) {
     EXPECT_EQ(lines.back(), "DEVICE after: " + format);
 }
 
+/// The buffer size the named server runs at, as another client of it sees it.
+std::uint32_t serverBufferSize(const std::string& server) {
+    jack_status_t status{};
+    jack_client_t* peer = jack_client_open("size", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                           &status, server.c_str());
+    if (!peer) return 0;
+    const std::uint32_t frames = jack_get_buffer_size(peer);
+    jack_client_close(peer);
+    return frames;
+}
+
+TEST(JackOutputTest, SelectionKeepsTheServersBufferSizeAndOnlyAnExplicitChangeAsksForAnother) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    const std::string shared = *sharedJackServer();
+    testing::PrivateJackServer server("cadenzio-test-" + std::to_string(::getpid()) + "-size", 128);
+    ASSERT_TRUE(server.waitUntilAnswering());
+    TestJackSystem system;
+    AudioOutputEngine engine(48000, 512, system);
+    // The device list offers the default server: make the private one the default while selecting.
+    ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
+    engine.selectDevice("jack:" + server.name());
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
+    EXPECT_EQ(engine.bufferFrameSize(), 128u) << "the server's size is adopted";
+    EXPECT_EQ(serverBufferSize(server.name()), 128u) << "the other clients keep theirs";
+
+    engine.configureBufferFrameSize(256);
+    EXPECT_EQ(engine.effectiveBufferFrameSize(), 256u);
+    EXPECT_EQ(serverBufferSize(server.name()), 256u);
+    const auto lines = sharedLogLines("DEVICE buffer");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "DEVICE buffer 128 -> 256 frames on the server, for every client of it");
+}
+
 TEST(JackOutputTest, ATestPatternLandsOnItsChannels_Slow) {
     CADENZIO_REQUIRE_JACK_SERVER();
     TestJackSystem system;

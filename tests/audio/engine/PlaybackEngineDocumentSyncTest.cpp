@@ -147,5 +147,49 @@ TEST(PlaybackEngineDocumentSyncTest, AutomationFromTheInterfaceStartsAtZeroAndRe
     EXPECT_EQ(renamed, group);
 }
 
+TEST(PlaybackEngineDocumentSyncTest, EditsOfALargeShowCopyItBeforeTheyTakeTheRenderLock) {
+    EngineRig rig;
+    const std::string media = rig.addMedia("short.wav", constantSamples(1, 48000, 2, 0.5f));
+    std::vector<Song> songs;
+    for (int i = 0; i < 1000; ++i) {
+        Song song = EngineRig::audioSong("Song " + std::to_string(i), media, 1);
+        for (int t = 0; t < 3; ++t) {
+            TrackDefinition track = song.tracks[0];
+            track.id = Uuid::random();
+            std::vector<AutomationPoint> points;
+            for (int p = 0; p < 20; ++p) points.push_back({Uuid::random(), p * 0.05, 0.5});
+            track.automation = {AutomationLane(Uuid::random(), AutomatableParameter::volume,
+                                               AutomationInterpolation::linear, std::move(points))};
+            song.tracks.push_back(std::move(track));
+        }
+        songs.push_back(std::move(song));
+    }
+    ShowDocument document = EngineRig::document(songs);
+    rig.load(document);
+    document = *rig.engine.document();
+    rig.start();
+    Song current = document.songs[0];
+
+    const std::vector<std::pair<std::string, std::function<void()>>> edits = {
+        {"advance mode",
+         [&] { rig.engine.submit(TransportCommand::SetPlaylistAdvanceMode{PlaylistAdvanceMode::automatic}); }},
+        {"loops", [&] { rig.engine.submit(TransportCommand::SetPlaylistLoops{true}); }},
+        {"playlist", [&] { rig.engine.replaceActivePlaylist(document.playlists[0]); }},
+        {"document", [&] { rig.engine.syncDocumentPreservingTransport(document, rig.show.path(), std::nullopt); }},
+        {"song definition", [&] { rig.engine.syncSongDefinitionFromUI(current); }},
+        {"song trim", [&] { rig.engine.applySongTrimFromUI(current); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        rig.engine.takeLongestRenderLockHold();
+        const auto start = std::chrono::steady_clock::now();
+        edit();
+        const auto took = std::chrono::steady_clock::now() - start;
+        // Copying the document is most of an edit's work; a render cycle must never wait for it.
+        EXPECT_LT(rig.engine.takeLongestRenderLockHold() * 4, took);
+        rig.engine.serviceTransport(1);
+    }
+}
+
 } // namespace
 } // namespace cadenzio

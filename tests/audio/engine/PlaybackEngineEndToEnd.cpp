@@ -71,21 +71,21 @@ public:
         engine.load(document, show.path(), std::nullopt, std::nullopt);
     }
 
-    /// Starts the audio on the shared server, keeping its 256-frame buffers.
+    /// Starts the audio on the shared server, with its own 256-frame buffers.
     void start() {
-        engine.configureAudioBuffer(256);
         engine.selectOutputDevice("jack:" + *sharedJackServer());
         engine.startAudio();
     }
 
-    /// Starts the audio on a server of the test's own with `periodFrames` buffers.
+    /// Starts the audio on a server of the test's own, whose buffers are `periodFrames` long.
     void startOn(const testing::PrivateJackServer& server, std::uint32_t periodFrames) {
-        engine.configureAudioBuffer(periodFrames);
         // The device list offers the default server: make the private one the default while selecting.
+        const std::string shared = *sharedJackServer();
         ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
         engine.selectOutputDevice("jack:" + server.name());
-        ::setenv("JACK_DEFAULT_SERVER", sharedJackServer()->c_str(), 1);
+        ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
         engine.startAudio();
+        EXPECT_EQ(engine.effectiveBufferFrameSize(), periodFrames) << "the server keeps its own buffer size";
     }
 
     /// Does the main thread's share, as the application's tick would, until the
@@ -242,6 +242,68 @@ TEST(PlaybackEngineEndToEnd, AMinuteOfPreloadsAndCrossfadesHasNoDropoutAndNoAllo
     EXPECT_GT(test.counting.cycles.load(), 2500u);
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
     EXPECT_EQ(test.engine.audioEngine().dropoutCount(), 0);
+}
+
+TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSineItself) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    // Periods of 1024 frames on a server of its own, so that the machine's other
+    // work does not make the dummy driver skip. The sine's period of 64 frames
+    // divides the server's, so a period the recorder loses leaves no step.
+    testing::PrivateJackServer server("cadenzio-test-" + std::to_string(::getpid()) + "-cuts", 1024);
+    ASSERT_TRUE(server.waitUntilAnswering());
+    JackShow test;
+    constexpr float amplitude = 0.8f;
+    constexpr double hertz = 750;
+    std::vector<float> samples(10 * 48000 * 2);
+    for (std::size_t k = 0; k < samples.size() / 2; ++k)
+        samples[2 * k] = samples[2 * k + 1] =
+            amplitude * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(k) / 48000));
+    testing::writeFloatWav(ShowBundleIO::mediaDirectory(test.show.path()) / "sine.wav", 48000, 2, samples);
+    Song song;
+    song.id = Uuid::random();
+    song.title = "Sine";
+    song.durationSeconds = 10;
+    song.tracks.emplace_back(Uuid::random(), "Sine", TrackKind::audioStereo, std::nullopt, OutputRouting{},
+                             TrackMixState{}, "sine.wav");
+    test.load({song}, PlaylistAdvanceMode::manual, 0);
+    test.startOn(server, 1024);
+    const auto wav = std::filesystem::temp_directory_path() / ("cadenzio-cuts-" + std::to_string(::getpid()) + ".wav");
+    const std::string shared = *sharedJackServer();
+    ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
+    testing::ChildProcess recorder(testing::jackRecordCommand(test.client(), 2, 8, wav));
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
+    std::this_thread::sleep_for(1s); // the recorder connects its ports
+
+    const auto playFor = [&](std::chrono::milliseconds time) { test.runUntil([] { return false; }, time); };
+    const auto state = [&] { return test.engine.snapshot().state; };
+    test.engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(test.runUntil([&] { return state() == TransportState::playing; }, 5s));
+    playFor(1s);
+    test.engine.submit(TransportCommand::Pause{});
+    ASSERT_TRUE(test.runUntil([&] { return state() == TransportState::paused; }, 5s));
+    const std::int64_t pausedAt = test.engine.snapshot().samplePosition;
+    playFor(500ms);
+    EXPECT_EQ(test.engine.snapshot().samplePosition, pausedAt) << "the ramp does not move the position";
+    test.engine.submit(TransportCommand::Play{});
+    playFor(1s);
+    test.engine.submit(TransportCommand::SeekSamplePosition{6 * 48000 + 17});
+    playFor(1s);
+    test.engine.submit(TransportCommand::Stop{});
+    ASSERT_TRUE(test.runUntil([&] { return state() == TransportState::stopped; }, 5s));
+    EXPECT_EQ(recorder.wait(30s), 0);
+    test.engine.stopAudio();
+    EXPECT_EQ(test.engine.audioEngine().dropoutCount(), 0);
+    EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
+
+    const auto recorded = testing::readJackRecording(wav);
+    std::filesystem::remove(wav);
+    ASSERT_EQ(recorded.size(), 2u);
+    const auto& left = recorded[0];
+    double largest = 0;
+    for (std::size_t i = 1; i < left.size(); ++i) largest = std::max(largest, std::abs(left[i] - left[i - 1]));
+    const double ownStep = 2 * amplitude * std::sin(M_PI * hertz / 48000);
+    EXPECT_GT(largest, 0.9 * ownStep) << "the sine was recorded";
+    EXPECT_LE(largest, 1.05 * ownStep) << "no cut steps further than the sine's own steps";
 }
 
 } // namespace

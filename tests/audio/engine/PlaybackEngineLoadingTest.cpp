@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cadenzio {
 namespace {
 
@@ -114,6 +116,36 @@ TEST(PlaybackEngineLoadingTest, ADeviceRateChangeKeepsThePositionInSecondsAndDec
     const auto sync = sharedLogLines("SYNC rate ok");
     ASSERT_FALSE(sync.empty());
     EXPECT_EQ(sync.back().rfind("SYNC rate ok device=48000.0 format=48000 Hz float", 0), 0u) << sync.back();
+}
+
+TEST(PlaybackEngineLoadingTest, ARateThatIsNotAWholeNumberOfHertzPlaysAtTheNearestWholeRate) {
+    struct Case {
+        double manifestRate;
+        std::optional<double> deviceRate;
+        double expected;
+    };
+    const Case cases[] = {{44100.4, std::nullopt, 44100},
+                          {47999.5, std::nullopt, 48000},
+                          {0, std::nullopt, 48000},
+                          {std::nan(""), std::nullopt, 48000},
+                          {48000, 44099.75, 44100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.manifestRate) + " " + std::to_string(c.deviceRate.value_or(0)));
+        EngineRig rig;
+        const std::string media = rig.addMedia("a.wav", constantSamples(1, 48000, 2, 0.5f));
+        ShowDocument document = EngineRig::document({EngineRig::audioSong("Song", media, 1)});
+        document.manifest.sampleRate = c.manifestRate;
+        rig.load(document);
+        if (c.deviceRate) {
+            rig.device.rate = *c.deviceRate;
+            rig.device.acceptsAnyRate = false;
+            rig.start();
+            rig.engine.syncPlaybackSampleRateToDevice();
+        }
+        EXPECT_EQ(rig.engine.snapshot().sampleRate, c.expected);
+        EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "the track decoded";
+        EXPECT_NEAR(rig.engine.maxPCMSeconds(document.songs[0].id), 1.0, 1e-4);
+    }
 }
 
 TEST(PlaybackEngineLoadingTest, AJumpToAnItemWhoseSongIsGoneKeepsTheCurrentSong) {

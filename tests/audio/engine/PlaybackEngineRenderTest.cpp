@@ -125,11 +125,13 @@ TEST(PlaybackEngineRenderTest, TheAuditionLoopWrapsInsideABufferAndCatchesAPlayh
     const auto caught = rig.cycle(512);
     EXPECT_EQ(rampFrame(sampleAt(caught, 300)), 96000 + 300);
 
-    rig.engine.applySeekFromUI(120000 - 100);
+    // Played on (a seek while playing would ramp the cut) up to a buffer that holds the loop end.
+    while (rig.engine.snapshot().samplePosition + 512 < 120000) rig.cycle(512);
+    const std::int64_t beforeEnd = 120000 - rig.engine.snapshot().samplePosition;
     const auto wrapped = rig.cycle(512);
-    EXPECT_EQ(rampFrame(sampleAt(wrapped, 99)), 119999);
-    EXPECT_EQ(rampFrame(sampleAt(wrapped, 100)), 96000) << "the frames after the loop end come from its start";
-    EXPECT_EQ(rig.engine.snapshot().samplePosition, 96000 + 412);
+    EXPECT_EQ(rampFrame(sampleAt(wrapped, beforeEnd - 1)), 119999);
+    EXPECT_EQ(rampFrame(sampleAt(wrapped, beforeEnd)), 96000) << "the frames after the loop end come from its start";
+    EXPECT_EQ(rig.engine.snapshot().samplePosition, 96000 + 512 - beforeEnd);
 
     rig.engine.setAuditionLoop(std::pair(2.0, 2.05));
     EXPECT_EQ(rig.engine.auditionLoopSeconds(), std::nullopt) << "a loop of 0.05 s or less is refused";
@@ -296,6 +298,64 @@ TEST(PlaybackEngineRenderTest, ACycleAllocatesNothingWithAutomationAndACrossfade
     EXPECT_TRUE(crossfaded);
     EXPECT_EQ(rig.engine.snapshot().playlistIndex, 1);
     EXPECT_EQ(allocations, 0u);
+}
+
+/// `seconds` of a stereo sine of `hertz` at the amplitude, at 48 kHz.
+std::vector<float> sineSamples(double seconds, double hertz, float amplitude) {
+    const auto frames = static_cast<std::size_t>(seconds * 48000);
+    std::vector<float> samples(frames * 2);
+    for (std::size_t k = 0; k < frames; ++k)
+        samples[2 * k] = samples[2 * k + 1] =
+            amplitude * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(k) / 48000));
+    return samples;
+}
+
+/// The largest step from one sample of the first channel to the next.
+float largestStep(const std::vector<float>& output, std::int64_t channels = 2) {
+    float largest = 0;
+    for (std::size_t i = static_cast<std::size_t>(channels); i < output.size(); i += static_cast<std::size_t>(channels))
+        largest = std::max(largest, std::abs(output[i] - output[i - static_cast<std::size_t>(channels)]));
+    return largest;
+}
+
+TEST(PlaybackEngineRenderTest, PauseStopAndSeekWhilePlayingRampTheCutWithoutMovingThePositions) {
+    // A loud sine steps by at most 2 A sin(π f ÷ rate) from one sample to the next.
+    constexpr float amplitude = 0.8f;
+    const float ownStep = 2 * amplitude * static_cast<float>(std::sin(M_PI * 1000 / 48000));
+    struct Case {
+        TransportCommand command;
+        std::int64_t expectedPosition; ///< after one more cycle
+    };
+    const std::int64_t playedFrames = 20 * 512;
+    const Case cases[] = {{TransportCommand::Pause{}, playedFrames},
+                          {TransportCommand::Stop{}, 0},
+                          {TransportCommand::SeekSamplePosition{72000}, 72000 + 512}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.caseName());
+        EngineRig rig;
+        const std::string media = rig.addMedia("sine.wav", sineSamples(3, 1000, amplitude));
+        rig.load(EngineRig::document({EngineRig::audioSong("Sine", media, 3)}));
+        rig.start();
+        rig.engine.submit(TransportCommand::Play{});
+        std::vector<float> output = rig.cycles(20);
+        rig.engine.submit(c.command);
+        std::size_t allocations = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::span<const float> rendered;
+            {
+                testing::AllocationCounter counter;
+                rendered = rig.cycle();
+                allocations += counter.count();
+            }
+            output.insert(output.end(), rendered.begin(), rendered.end());
+            if (i == 0) {
+                EXPECT_EQ(rig.engine.snapshot().samplePosition, c.expectedPosition);
+            }
+        }
+        EXPECT_GT(largestStep(output), ownStep * 0.9f) << "the sine played";
+        EXPECT_LE(largestStep(output), ownStep * 1.01f) << "no step larger than the signal's own";
+        EXPECT_EQ(allocations, 0u);
+    }
 }
 
 } // namespace

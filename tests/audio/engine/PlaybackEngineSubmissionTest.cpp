@@ -4,6 +4,7 @@
 #include "audio/support/EngineRig.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/WavFile.hpp"
+#include "support/HeapUsage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,15 @@ std::size_t decodesOf(const std::string& title) {
 
 /// A rig with a playlist of four one-second songs of distinct levels, loaded.
 struct FourSongs {
-    FourSongs() {
+    explicit FourSongs(PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual, double seconds = 1) {
         const std::string prefix = Uuid::random().string().substr(0, 8);
         for (int i = 0; i < 4; ++i) {
             titles.push_back(prefix + "-" + std::to_string(i));
-            const std::string media = rig.addMedia(titles.back() + ".wav", constantSamples(1, 48000, 2, levels[i]));
-            songs.push_back(EngineRig::audioSong(titles.back(), media, 1));
+            const std::string media =
+                rig.addMedia(titles.back() + ".wav", constantSamples(seconds, 48000, 2, levels[i]));
+            songs.push_back(EngineRig::audioSong(titles.back(), media, seconds));
         }
-        rig.load(EngineRig::document(songs));
+        rig.load(EngineRig::document(songs, mode));
     }
     TransportSnapshot snapshot() const { return rig.engine.snapshot(); }
     /// Pumps until no submission waits for a decode any more.
@@ -159,6 +161,100 @@ TEST(PlaybackEngineSubmissionTest, TheRenderThreadPlaysSilenceWhileTheMainThread
     EXPECT_EQ(songChanges.back(), std::this_thread::get_id()) << "installed on the main thread";
     show.rig.cycle();
     EXPECT_FLOAT_EQ(show.rig.cycle()[1000], 0.3f) << "the cued song plays";
+}
+
+TEST(PlaybackEngineSubmissionTest, APauseStopOrPanicDuringADeferredLoadWinsOverTheLoad) {
+    struct Case {
+        TransportCommand command;
+        TransportState expected;
+    };
+    const Case cases[] = {{TransportCommand::Pause{}, TransportState::paused},
+                          {TransportCommand::Stop{}, TransportState::stopped},
+                          {TransportCommand::Panic{}, TransportState::stopped}};
+    for (const bool advance : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(advance ? "advance, " : "cue, ") + std::string(c.command.caseName()));
+            FourSongs show(advance ? PlaylistAdvanceMode::automatic : PlaylistAdvanceMode::manual);
+            auto& engine = show.rig.engine;
+            show.rig.start();
+            engine.submit(TransportCommand::Play{});
+            std::int64_t target = 1;
+            if (advance) {
+                // The main thread does nothing meanwhile, so the next song's preload
+                // never starts and the automatic advance has to wait for a decode.
+                show.rig.cycles(96);
+            } else {
+                target = 2;
+                show.rig.cycle();
+                engine.commandQueue().enqueue(TransportCommand::CueIndex{target});
+                show.rig.cycles(2); // the jump's fade-out, then the load handed to the main thread
+            }
+            ASSERT_EQ(show.snapshot().state, TransportState::playing) << "the load waits";
+            ASSERT_NE(show.snapshot().currentSongID, show.songs[static_cast<std::size_t>(target)].id);
+
+            engine.submit(c.command);
+            show.rig.cycle();
+            ASSERT_TRUE(show.rig.pumpUntil([&] {
+                return show.snapshot().currentSongID == show.songs[static_cast<std::size_t>(target)].id;
+            })) << "the song is installed all the same";
+            const auto after = show.rig.cycles(4);
+            EXPECT_EQ(show.snapshot().state, c.expected);
+            EXPECT_EQ(show.snapshot().playlistIndex, target);
+            EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float sample) { return sample == 0; }))
+                << "nothing plays by itself";
+        }
+    }
+}
+
+/// Bytes of decoded stereo audio at 48 kHz.
+std::int64_t stereoBytes(double seconds) { return static_cast<std::int64_t>(seconds * 48000) * 2 * 4; }
+
+TEST(PlaybackEngineSubmissionTest, PreparedSongsAreReleasedOnceTakenAndWhenTheDocumentChanges) {
+    FourSongs show(PlaylistAdvanceMode::manual, 3);
+    auto& engine = show.rig.engine;
+    show.rig.start();
+    const std::string media = show.rig.addMedia("other.wav", constantSamples(0.1, 48000, 2, 0.5f));
+    const ShowDocument other = EngineRig::document({EngineRig::audioSong("Other", media, 0.1)});
+    show.rig.load(other);
+    ASSERT_TRUE(show.settle());
+    const std::size_t baseline = testing::liveHeapBytes();
+
+    show.rig.load(EngineRig::document(show.songs));
+    for (std::int64_t index : {1, 2, 3}) engine.submit(TransportCommand::CueIndex{index});
+    ASSERT_TRUE(show.settle());
+    show.rig.cycles(4);
+    ASSERT_EQ(show.snapshot().playlistIndex, 3);
+    EXPECT_EQ(engine.loadedSongMemory().bytes, stereoBytes(3)) << "the cued songs went once taken";
+
+    // A cue that a stop overtakes leaves its song prepared for a while.
+    engine.submit(TransportCommand::CueIndex{1});
+    engine.submit(TransportCommand::Stop{});
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.loadedSongMemory().bytes == 2 * stereoBytes(3); }))
+        << "the prepared song is counted";
+
+    show.rig.load(other);
+    ASSERT_TRUE(show.settle());
+    engine.serviceTransport(1); // the application's tick frees what the engine let go of
+    EXPECT_EQ(engine.loadedSongMemory().bytes, stereoBytes(0.1));
+    const auto grown = static_cast<std::int64_t>(testing::liveHeapBytes()) - static_cast<std::int64_t>(baseline);
+    EXPECT_LT(grown, stereoBytes(3) / 2) << "the old document's songs are freed";
+}
+
+TEST(PlaybackEngineSubmissionTest, APreparedSongThatNoCommandTakesIsReleasedWhenItsTimeIsUp) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    bool preloaded = false;
+    engine.setOnNextSongDidPreload([&](const Song&, const auto&) { preloaded = true; });
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return preloaded; }));
+    const std::int64_t held = engine.loadedSongMemory().bytes;
+    ASSERT_EQ(held, 2 * stereoBytes(1)) << "the current and the preloaded song";
+    engine.submit(TransportCommand::CueIndex{2});
+    engine.submit(TransportCommand::Stop{});
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.loadedSongMemory().bytes == held + stereoBytes(1); }));
+    const auto prepared = std::chrono::steady_clock::now();
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return engine.loadedSongMemory().bytes == held; }, std::chrono::seconds(10)))
+        << "the application's tick lets it go";
+    EXPECT_GE(std::chrono::steady_clock::now() - prepared, std::chrono::seconds(4));
 }
 
 } // namespace

@@ -37,6 +37,7 @@ private:
         bool setNominalSampleRate(double rate) override { return inner_->setNominalSampleRate(rate); }
         std::optional<std::uint32_t> bufferFrameSize() const override { return inner_->bufferFrameSize(); }
         bool setBufferFrameSize(std::uint32_t frames) override { return inner_->setBufferFrameSize(frames); }
+        bool sharesBufferSizeWithOtherClients() const override { return inner_->sharesBufferSizeWithOtherClients(); }
         std::optional<AudioStreamDescription> outputStreamFormat() const override {
             return inner_->outputStreamFormat();
         }

@@ -196,5 +196,50 @@ TEST(AutomationLaneReader, ReadsWithoutAllocating) {
     EXPECT_GT(sum, 0);
 }
 
+// Read a block of frames at a time, as the mixer reads them, every volume gain
+// stays within 0.001 dB of the exact fader law (silence exactly where the law is
+// silent), and every other lane gives what `value` gives, within rounding.
+TEST(AutomationLaneReader, BlocksOfFramesFollowTheExactLaw) {
+    using P = AutomatableParameter;
+    using I = AutomationInterpolation;
+    const std::vector<AutomationLane> lanes = {
+        lane(P::volume, I::linear, {{0.5, 0.0005}, {1, 0.2}, {1, 1.5}, {2, 3.5}, {3, 0}, {4, 1}, {6, nan}, {7, 1}}),
+        // Steep ramps: the whole travel within a few frames, across 0 dB both ways.
+        lane(P::volume, I::linear, {{0, 0}, {0.0001, 3.16}, {0.0002, 0.001}, {0.5, 2}, {0.50005, 0.01}}),
+        // Slow ramps over many blocks, touching the top and the bottom of the law.
+        lane(P::volume, I::linear, {{0, 0.3}, {4, 1.2}, {5, 3.1622776601683795}, {8, 0}, {9, 1}}),
+        lane(P::volume, I::step, {{1, 0.2}, {3, 0.8}, {3, 0.1}, {5, 2}}),
+        lane(P::volume, I::linear, {{2, 0.7}}),
+        lane(P::volume, I::linear, {}),
+        lane(P::pan, I::linear, {{0, -1}, {2, -1}, {2, 1}, {4, 0}, {9, 0.5}}),
+        lane(P::mute, I::step, {{0, 0}, {4, 1}, {6, 0}}),
+    };
+    constexpr double rate = 48000;
+    constexpr std::int64_t block = 64;
+    for (const auto& l : lanes) {
+        SCOPED_TRACE(::testing::Message() << l.parameter.rawValue() << ", " << l.points().size() << " points");
+        AutomationLaneReader blocks(l, 0.3);
+        AutomationLaneReader exact(l, 0.3);
+        double worstDecibels = 0;
+        std::vector<double> times(block), values(block);
+        for (std::int64_t first = -4800; first < 10 * 48000; first += block) {
+            for (std::int64_t i = 0; i < block; ++i) times[i] = static_cast<double>(first + i) / rate;
+            blocks.values(times.data(), 1 / rate, block, values.data());
+            for (std::int64_t i = 0; i < block; ++i) {
+                const double expected = exact.value(times[i]);
+                if (l.parameter != P::volume) {
+                    ASSERT_NEAR(values[i], expected, 1e-12) << "at frame " << first + i;
+                } else if (expected == 0) {
+                    ASSERT_EQ(values[i], 0) << "at frame " << first + i;
+                } else {
+                    ASSERT_GT(values[i], 0) << "at frame " << first + i;
+                    worstDecibels = std::max(worstDecibels, std::abs(20 * std::log10(values[i] / expected)));
+                }
+            }
+        }
+        EXPECT_LT(worstDecibels, 0.001);
+    }
+}
+
 } // namespace
 } // namespace cadenzio

@@ -32,6 +32,8 @@ public:
     bool setNominalSampleRate(double rate) override;
     std::optional<std::uint32_t> bufferFrameSize() const override;
     bool setBufferFrameSize(std::uint32_t frames) override;
+    /// The period belongs to this program alone.
+    bool sharesBufferSizeWithOtherClients() const override { return false; }
     std::optional<AudioStreamDescription> outputStreamFormat() const override;
     /// Accepts 32-bit float and 16-bit signed integer, interleaved or not, when the PCM does.
     bool setOutputStreamFormat(const AudioStreamDescription& format) override;

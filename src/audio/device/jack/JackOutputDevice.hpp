@@ -32,6 +32,7 @@ public:
     std::optional<std::uint32_t> bufferFrameSize() const override;
     /// Changes the server's buffer size, for every client of the server.
     bool setBufferFrameSize(std::uint32_t frames) override;
+    bool sharesBufferSizeWithOtherClients() const override { return true; }
     std::optional<AudioStreamDescription> outputStreamFormat() const override;
     bool setOutputStreamFormat(const AudioStreamDescription& format) override;
     std::optional<std::uint32_t> outputLatencyFrames() const override;

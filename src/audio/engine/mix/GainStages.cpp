@@ -93,6 +93,19 @@ void mixEqualPowerCrossfade(float* output, const float* outgoing, std::int64_t f
     }
 }
 
+void addFadingOut(float* output, const float* source, std::int64_t frameCount, std::int64_t channelCount, float gain,
+                  std::int64_t remaining, std::int64_t total) {
+    if (total < 1) return;
+    const float step = gain / static_cast<float>(total);
+    const std::int64_t frames = std::min(frameCount, std::max<std::int64_t>(remaining, 0));
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const float g = step * static_cast<float>(remaining - i);
+        float* frame = output + i * channelCount;
+        const float* from = source + i * channelCount;
+        for (std::int64_t c = 0; c < channelCount; ++c) frame[c] += g * from[c];
+    }
+}
+
 void scale(float* samples, std::int64_t sampleCount, float gain) {
     for (std::int64_t i = 0; i < sampleCount; ++i) samples[i] *= gain;
 }

@@ -39,6 +39,11 @@ void applyFadeInRamp(float* output, std::int64_t frameCount, std::int64_t channe
 void mixEqualPowerCrossfade(float* output, const float* outgoing, std::int64_t frameCount, std::int64_t channelCount,
                             std::int64_t elapsed, std::int64_t length);
 
+/// Adds `source` into `output`, fading out linearly from `gain`: frame i gets
+/// gain × (remaining − i) ÷ total, silence once nothing remains.
+void addFadingOut(float* output, const float* source, std::int64_t frameCount, std::int64_t channelCount, float gain,
+                  std::int64_t remaining, std::int64_t total);
+
 /// Multiplies every sample by `gain`.
 void scale(float* samples, std::int64_t sampleCount, float gain);
 

@@ -5,6 +5,7 @@
 #include "core/foundation/Clamping.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -77,9 +78,11 @@ struct FixedGains {
     FrameGains operator()(std::int64_t) const { return gains; }
 };
 
-/// The gains of a track read from its automation lanes frame by frame; the
-/// lanes' values replace the fader's.
+/// The gains of a track read from its automation lanes; the lanes' values
+/// replace the fader's. The lanes are read a block of frames at a time.
 struct AutomatedGains {
+    static constexpr std::int64_t blockFrames = 64;
+
     std::optional<AutomationLaneReader> volume;
     std::optional<AutomationLaneReader> pan;
     std::optional<AutomationLaneReader> mute;
@@ -88,14 +91,48 @@ struct AutomatedGains {
     std::int64_t samplePosition;
     double rate;
     bool usesPan;
+    /// The buffer frame after the last one that is mixed.
+    std::int64_t endFrame;
+
+    std::int64_t blockStart = 0;
+    std::int64_t blockEnd = 0;
+    std::array<FrameGains, blockFrames> block{};
 
     FrameGains operator()(std::int64_t k) {
-        const double t = static_cast<double>(samplePosition + k) / rate;
-        if (mute && mute->value(t) >= 0.5) return {true, 0, {}};
-        const double v = volume ? volume->value(t) : mix.volume;
-        FrameGains gains{false, mixGain(loudness * v), {}};
-        if (usesPan) gains.pan = panGains(pan ? pan->value(t) : mix.pan);
-        return gains;
+        if (k >= blockEnd || k < blockStart) readBlock(k);
+        return block[static_cast<std::size_t>(k - blockStart)];
+    }
+
+    void readBlock(std::int64_t k) {
+        blockStart = k;
+        blockEnd = std::min(k + blockFrames, std::max(endFrame, k + 1));
+        const std::int64_t count = blockEnd - blockStart;
+        std::array<double, blockFrames> times;
+        std::array<double, blockFrames> values;
+        // (position + i) ÷ rate exactly, in a form the compiler can vectorize.
+        const auto first = static_cast<double>(samplePosition + k);
+        for (int i = 0; i < static_cast<int>(count); ++i) times[i] = (first + static_cast<double>(i)) / rate;
+        if (volume) {
+            volume->values(times.data(), 1 / rate, count, values.data());
+            for (std::int64_t i = 0; i < count; ++i) block[i] = {false, mixGain(loudness * values[i]), {}};
+        } else {
+            const FrameGains fixed{false, mixGain(loudness * mix.volume), {}};
+            std::fill_n(block.begin(), count, fixed);
+        }
+        if (usesPan) {
+            if (pan) {
+                pan->values(times.data(), 1 / rate, count, values.data());
+                for (std::int64_t i = 0; i < count; ++i) block[i].pan = panGains(values[i]);
+            } else {
+                const PanGains fixed = panGains(mix.pan);
+                for (std::int64_t i = 0; i < count; ++i) block[i].pan = fixed;
+            }
+        }
+        if (mute) {
+            mute->values(times.data(), 1 / rate, count, values.data());
+            for (std::int64_t i = 0; i < count; ++i)
+                if (values[i] >= 0.5) block[i] = {true, 0, {}};
+        }
     }
 };
 
@@ -181,8 +218,13 @@ void mixTrack(const TrackDefinition& track, const PCMBuffer& pcm, const MixConte
     if (span.end <= span.first) return;
     const std::int64_t firstMediaFrame = mix.samplePosition + span.first - offset;
     const float* media = pcm.interleavedSamples().data() + firstMediaFrame * pcm.channelCount();
+    // Each track's media lie elsewhere in memory: asking for them before the gains
+    // are worked out lets the memory answer meanwhile.
+    const auto* bytes = reinterpret_cast<const char*>(media);
+    const std::int64_t byteCount = (span.end - span.first) * pcm.channelCount() * std::int64_t{sizeof(float)};
+    for (std::int64_t offset = 0; offset < byteCount; offset += 64) __builtin_prefetch(bytes + offset);
 
-    const auto add = [&](auto gainsAt) {
+    const auto add = [&](auto&& gainsAt) {
         if (twoChannels)
             addStereoFrames(media, pcm.channelCount(), span, to, gainsAt);
         else
@@ -196,8 +238,8 @@ void mixTrack(const TrackDefinition& track, const PCMBuffer& pcm, const MixConte
         add(FixedGains{{false, mixGain(mix.loudness * track.mix.volume), fixedPan}});
         return;
     }
-    AutomatedGains automated{std::nullopt, std::nullopt,       std::nullopt, track.mix,
-                             mix.loudness, mix.samplePosition, mix.rate,     twoChannels};
+    AutomatedGains automated{std::nullopt,       std::nullopt, std::nullopt, track.mix, mix.loudness,
+                             mix.samplePosition, mix.rate,     twoChannels,  span.end};
     if (volume) automated.volume.emplace(*volume, track.mix.volume);
     if (pan) automated.pan.emplace(*pan, track.mix.pan);
     if (mute) automated.mute.emplace(*mute, 0);
