@@ -38,7 +38,7 @@ bool LanePointerTracker::isNearTrimStart(double x) const {
     return std::abs(x - geometry().x(router_.trimStartSeconds)) <= trimHitHalfWidth;
 }
 
-// A trim end at the right edge (its x is held within the lane) so keeps a grab
+// Since its x is held within the lane, a trim end at the right edge keeps a grab
 // zone of the lane's last 18 pt.
 bool LanePointerTracker::isNearTrimEnd(double x) const {
     return std::abs(x - geometry().x(router_.trimEndSeconds)) <= trimHitHalfWidth;
@@ -124,7 +124,7 @@ void LanePointerTracker::mouseDown(ViewPoint point, ControlModifiers modifiers, 
         if (auto onScrub = router_.onScrub) later([onScrub] { onScrub(TimelineScrubEvent::began()); });
         return;
     }
-    const std::optional<PointHit> hit = automationShown() ? automationHit(point) : std::nullopt;
+    const std::optional<PointHit> hit = automationHit(point);
     if (!hit) {
         mode_ = Mode::of(Mode::idle);
         return;

@@ -19,8 +19,8 @@ QSize wholeSize(ViewSize size) { return {wholePoints(std::ceil(size.width)), who
 
 } // namespace
 
-// Posted to the application rather than to this view, so that the reports
-// still arrive when the caller has replaced the view in the meantime.
+// The scrub and trim calls are posted to the application rather than to this
+// view, so that they still arrive when the caller has replaced the view meanwhile.
 TimelineLaneMouseView::TimelineLaneMouseView(QWidget* parent)
     : QWidget(parent), tracker_(qtMainQueuePost(QCoreApplication::instance())) {
     setAttribute(Qt::WA_NoSystemBackground);

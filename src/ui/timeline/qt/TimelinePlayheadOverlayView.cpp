@@ -15,12 +15,12 @@ namespace cadenzio {
 
 TimelinePlayheadOverlayView::TimelinePlayheadOverlayView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
-    setToolTip(QString::fromStdString(L("Playhead")));
     updateInteraction();
 }
 
 void TimelinePlayheadOverlayView::setOverlay(const TimelinePlayheadOverlay& overlay) {
     tracker_.setOverlay(overlay);
+    setToolTip(QString::fromStdString(L("Playhead")));
     resize(wholePoints(std::ceil(overlay.timelineWidth)), wholePoints(std::ceil(overlay.height)));
     updateInteraction();
     update();
