@@ -1,5 +1,7 @@
 #include "ui/lanes/RulerScrubTracker.hpp"
 
+#include "ui/lanes/TimelineHandleDrag.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -117,16 +119,9 @@ std::vector<RulerScrubReport> RulerScrubTracker::takeReports() {
     return taken;
 }
 
-double RulerScrubTracker::clampedPlayheadX(double x) const {
-    const double low = scale().x(geometry_.scrubMinSeconds);
-    const double high = scale().x(geometry_.scrubMaxSeconds);
-    return std::min(high, std::max(x, low));
-}
-
 void RulerScrubTracker::apply(double x, bool final) {
     const TimelineScale scale = this->scale();
-    const double width = std::max(geometry_.width, 0.0);
-    const double draggedX = std::min(std::max(anchorX_ + (x - downX_), 0.0), width);
+    const double draggedX = TimelineHandleDrag::draggedX(scale, anchorX_, downX_, x);
     const double trimStart = geometry_.trimStartSeconds;
     const double trimEnd = geometry_.trimEndSeconds;
 
@@ -134,7 +129,8 @@ void RulerScrubTracker::apply(double x, bool final) {
     case Mode::idle:
     case Mode::playheadPending: return;
     case Mode::playhead: {
-        const double seconds = scale.seconds(clampedPlayheadX(draggedX));
+        const double seconds = scale.seconds(TimelineHandleDrag::clampedPlayheadX(
+            scale, draggedX, geometry_.scrubMinSeconds, geometry_.scrubMaxSeconds));
         report(final ? TimelineScrubEvent::ended(seconds) : TimelineScrubEvent::moved(seconds));
         return;
     }
@@ -142,22 +138,14 @@ void RulerScrubTracker::apply(double x, bool final) {
         report(RulerScrubReport::MarkerDrag{mode_.markerID, scale.seconds(draggedX)});
         if (final) report(RulerScrubReport::MarkerDragEnded{});
         return;
-    case Mode::trimStart: {
-        const double seconds = std::min(std::max(trimEnd - minTrimGapSeconds, 0.0), scale.seconds(draggedX));
-        report(RulerScrubReport::TrimStartDrag{seconds});
+    case Mode::trimStart:
+        report(RulerScrubReport::TrimStartDrag{TimelineHandleDrag::trimStartSeconds(scale, draggedX, trimEnd)});
         if (final) report(RulerScrubReport::TrimDragEnded{});
         return;
-    }
-    case Mode::trimEnd: {
-        const double duration = geometry_.durationSeconds;
-        const double seconds =
-            draggedX >= width - trimEndSnapDistance
-                ? duration
-                : std::min(duration, std::max(scale.seconds(draggedX), trimStart + minTrimGapSeconds));
-        report(RulerScrubReport::TrimEndDrag{seconds});
+    case Mode::trimEnd:
+        report(RulerScrubReport::TrimEndDrag{TimelineHandleDrag::trimEndSeconds(scale, draggedX, trimStart)});
         if (final) report(RulerScrubReport::TrimDragEnded{});
         return;
-    }
     case Mode::fadeIn:
     case Mode::fadeOut: {
         if (!fades_) return;

@@ -3,6 +3,7 @@
 // pointer's travel into scrub, trim, marker and fade values. Drags are relative:
 // the dragged thing moves by the pointer's travel from where it stood, whatever
 // point of its handle was grabbed; only a scrub waits for a 2 pt dead zone.
+// Where a dragged playhead or trim lands is TimelineHandleDrag's, as on the lanes.
 //
 // Reports queue up in the order they are made, for the widget to hand to the
 // caller's callbacks on a later turn of the main loop; the fade callbacks are
@@ -26,7 +27,6 @@ public:
     static constexpr double fadeHitHalfWidth = 9;
     static constexpr double markerHitHalfWidth = 7;
     static constexpr double trimHitHalfWidth = 14;
-    static constexpr double minTrimGapSeconds = 0.05;
     /// How far the pointer must travel before a press on empty ruler space scrubs.
     static constexpr double scrubDeadZone = 2;
     /// The fade handles lie in this band below the top edge.
@@ -36,8 +36,6 @@ public:
     /// A marker's label counts as the marker only in this band below the top edge.
     static constexpr double markerLabelZoneHeight = 14;
     static constexpr double markerLabelSlack = 2;
-    /// A trim end dragged this close to the right edge snaps to the full length.
-    static constexpr double trimEndSnapDistance = 1.5;
 
     /// The gesture in progress; two marker drags are equal when their markers are.
     struct Mode {
@@ -88,7 +86,6 @@ private:
     TimelineScale scale() const { return geometry_.scale(); }
     double fadeInEndX() const;
     double fadeOutStartX() const;
-    double clampedPlayheadX(double x) const;
     void apply(double x, bool final);
     void report(RulerScrubReport report) { reports_.push_back(std::move(report)); }
 

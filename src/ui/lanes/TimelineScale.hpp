@@ -1,6 +1,7 @@
 // How a timeline view maps the seconds of a time range onto its width and back:
 // x = 0 is the start of the range and x = width its end. A range without a
-// positive width or duration maps every time to x = 0 and every x to 0 s.
+// positive width or duration maps every time to x = 0 and every x to 0 s; a time
+// or an x that is not a number counts as the start of the range.
 #pragma once
 
 namespace cadenzio {

@@ -1,0 +1,9 @@
+#include "ui/timeline/PlaceholderTrack.hpp"
+
+namespace cadenzio {
+
+TrackDefinition placeholderTrack() {
+    return TrackDefinition(Uuid::random(), "", TrackKind::audioMono, std::nullopt, OutputRouting{}, TrackMixState{});
+}
+
+} // namespace cadenzio
