@@ -13,12 +13,16 @@
 //
 // Operations are spread over files by topic: start-up and state (OrvoModel.cpp),
 // working folders, the heartbeat, navigation and resume, transport, playlist
-// edits and selection, sound card and outputs, the phone remote, and keys.
+// edits and selection, sound card and outputs, the phone remote, keys, adding
+// songs, and measuring them.
 #pragma once
 
+#include "app/model/OrvoImportItem.hpp"
+#include "app/model/OrvoMediaScan.hpp"
 #include "app/model/OrvoModelPorts.hpp"
 #include "app/model/OrvoQuestion.hpp"
 #include "app/model/OrvoSettingsWriter.hpp"
+#include "app/model/OrvoWorkPool.hpp"
 #include "app/model/ports/OrvoKeyEvent.hpp"
 #include "audio/device/AudioDeviceInfo.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
@@ -43,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -76,6 +81,8 @@ public:
         language,
         isSelecting,
         selectedItemIDs,
+        importProgress,
+        loudnessPending,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -319,6 +326,40 @@ public:
     /// Shows the question and runs the chosen choice's action before returning.
     void ask(const OrvoQuestion& question);
 
+    // Adding songs and measuring them --------------------------------------------------------
+
+    /// Songs being added: how many are done of how many.
+    struct ImportProgress {
+        std::int64_t done = 0;
+        std::int64_t total = 0;
+        bool operator==(const ImportProgress&) const = default;
+    };
+    /// Set while offered files are classified (0 of all offered) and while the
+    /// accepted ones are copied (counting up); another import is refused meanwhile.
+    const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
+    /// Songs still to be measured in the running analysis; 0 when none runs.
+    std::int64_t loudnessPending() const { return loudnessPending_; }
+    /// A background read of song tags is running. Not published.
+    bool isReadingTags() const { return isReadingTags_; }
+    /// The one way files become songs (the add-songs panel, drops, the
+    /// demonstration import): classified in the background, asked about where
+    /// some cannot be added or are videos, then copied into the working folder
+    /// and added at the index (none: at the end). Ignored while an import runs.
+    void importFiles(std::vector<std::filesystem::path> urls, std::optional<std::int64_t> at = std::nullopt);
+    /// The lines joined by line breaks; of nine or more, the first seven and a line
+    /// saying how many more there are.
+    static std::string shortList(const std::vector<std::string>& lines);
+    /// The playlist's loudness target; −16 LUFS when it has none.
+    double loudnessTarget() const;
+    /// Every song's loudness gain toward the target (0 dB while evening is off),
+    /// handed to the engine; saved at once when nothing else is unsaved.
+    void applyLoudnessGains();
+    /// Writes the working folder and brings the playlist file up to date; false
+    /// (with `status` saying why, `isDirty` kept) when it fails.
+    bool saveNow();
+    /// Opens a playlist file in place of the open playlist.
+    void openPlaylist(const std::filesystem::path& url);
+
 private:
     /// What a working folder holds for the model.
     struct LoadedFolder {
@@ -389,6 +430,42 @@ private:
     void installRemoteCallbacks(SyncServer& server);
     void setStopAfter(const std::optional<Uuid>& itemID);
 
+    // Adding songs and measuring them.
+    /// One song's measurement: its file and whether it is mono.
+    struct AnalysisJob {
+        Uuid songID;
+        std::string mediaPath;
+        std::filesystem::path url;
+        bool isMono = false;
+    };
+    /// The measuring and tag reading of one working folder; another folder ends it.
+    struct AnalysisRun {
+        std::uint64_t generation = 0;
+        std::stop_source stop;
+        AnalysisRun() = default;
+        AnalysisRun(const AnalysisRun&) = delete;
+        AnalysisRun& operator=(const AnalysisRun&) = delete;
+        ~AnalysisRun() { stop.request_stop(); }
+    };
+    struct ImportRun;
+    void confirmImport(std::vector<OrvoImportItem> items, std::optional<std::int64_t> at);
+    void runImport(const std::vector<OrvoImportItem>& items, std::optional<std::int64_t> at);
+    void applyCopies(ImportRun& run);
+    /// Reads the tags of the songs that have none, then measures the songs that
+    /// lack loudness or a waveform, on every core; the results are applied as they come.
+    void scanMissingMedia();
+    void readMissingTags();
+    void applyScan(const AnalysisJob& job, const std::optional<OrvoMediaScan::Result>& result);
+    /// Ends the measuring and tag reading of the working folder being left.
+    void cancelAnalysis();
+    /// Writes "waveforms-v2.json" for the songs of the document.
+    void saveWaveforms();
+    /// Fills an empty playlist from the folder named in the environment, then
+    /// sets Full mode, a crossfade, trims and one volume and saves.
+    void importDemoIfRequested();
+    void finishDemoImportWhenCopied();
+    Song* songWithID(const Uuid& songID);
+
     OrvoModelPorts ports_;
     /// Lets scheduled tasks tell whether the model still exists.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
@@ -446,6 +523,15 @@ private:
     bool isSelecting_ = false;
     std::unordered_set<Uuid> selectedItemIDs_;
     std::optional<Uuid> selectionAnchor_;
+    /// Classifies and copies offered files; measures songs and reads their tags.
+    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::userInitiated};
+    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::utility};
+    /// Declared after the pools: it asks the running measurements to stop before
+    /// the pools wait for them.
+    AnalysisRun analysis_;
+    std::optional<ImportProgress> importProgress_;
+    std::int64_t loudnessPending_ = 0;
+    bool isReadingTags_ = false;
     /// Declared last: it stops, and its callbacks end, before anything they reach goes.
     std::unique_ptr<SyncServer> syncServer_;
 };

@@ -158,6 +158,8 @@ OrvoModel::LoadedFolder OrvoModel::loadFolder(const fs::path& bundle) {
 
 void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
                          bool removePrevious) {
+    // What is measured or read for the folder being left must not reach this one.
+    cancelAnalysis();
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
@@ -190,6 +192,7 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     } else {
         loadEngine(std::nullopt);
     }
+    scanMissingMedia();
     if (isRunningUnderTests()) return;
     if (const std::optional<AudioDeviceInfo> device = selectedDevice(); device && activeDeviceUID_ != device->uid)
         applyAudioDevice();

@@ -94,12 +94,15 @@ public:
             record.roles.push_back(choice.role);
         }
         asked.push_back(record);
+        if (onAsk) onAsk(question);
         for (std::size_t i = 0; i < question.choices.size(); ++i)
             if (answer && question.choices[i].title == *answer) return i;
         return std::nullopt;
     }
 
     std::optional<std::string> answer;
+    /// Runs while the question is open, before it is answered.
+    std::function<void(const OrvoQuestion&)> onAsk;
     std::vector<AskedQuestion> asked;
 };
 
