@@ -9,6 +9,7 @@
 
 #include <ebur128.h>
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string number(double value) { return std::to_string(value); }
+/// Without the process locale, which the tests set to Czech.
+std::string number(double value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
 
 /// Two channels of different pitch, swelling at 0.5 Hz; one channel is the first of them.
 std::string toneSource(double seconds, int channels, double amplitude) {
