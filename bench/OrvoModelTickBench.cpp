@@ -6,6 +6,7 @@
 // own thread mixes; 2 playing without a card, where the heartbeat also mixes
 // 0.05 s of audio. "budget%" is the time per heartbeat as a share of its 50 ms.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoWaveformCache.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/library/OrvoLibrary.hpp"
@@ -36,8 +37,16 @@ public:
         testing::writeFloatWav(ShowBundleIO::mediaDirectory(folder) / "tone.wav", 48000, 2,
                                testing::constantSamples(600, 48000, 2, 0.25f));
         ShowDocument document = OrvoLibrary::newDocument("Playlist");
-        for (int i = 0; i < songs; ++i) OrvoLibrary::addSong(document, "Song " + std::to_string(i), "tone.wav", 2, 600);
+        for (int i = 0; i < songs; ++i)
+            OrvoLibrary::addSong(document, "Song " + std::to_string(i), "tone.wav", 2, 600, std::vector<SongTag>{});
+        // Measured already, as a library is after its first start: nothing is measured in the background.
+        for (Song& song : document.songs) {
+            song.measuredLoudnessLUFS = -15;
+            song.measuredPeakDBFS = -12;
+        }
         ShowBundleIO::save(document, folder);
+        const OrvoWaveform waveform{std::vector<float>(2000, 0.25f), std::vector<float>(2000, 0.25f)};
+        OrvoWaveformCache::save(folder, {{"tone.wav", waveform}}, document);
     }
     ~Library() { std::filesystem::remove_all(path_); }
     const std::filesystem::path& path() const { return path_; }

@@ -22,6 +22,7 @@
 #include "app/model/OrvoModelPorts.hpp"
 #include "app/model/OrvoQuestion.hpp"
 #include "app/model/OrvoSettingsWriter.hpp"
+#include "app/model/OrvoWaveformCacheWriter.hpp"
 #include "app/model/OrvoWorkPool.hpp"
 #include "app/model/ports/OrvoKeyEvent.hpp"
 #include "audio/device/AudioDeviceInfo.hpp"
@@ -458,7 +459,7 @@ private:
     void applyScan(const AnalysisJob& job, const std::optional<OrvoMediaScan::Result>& result);
     /// Ends the measuring and tag reading of the working folder being left.
     void cancelAnalysis();
-    /// Writes "waveforms-v2.json" for the songs of the document.
+    /// Writes "waveforms-v2.json" for the songs of the document, on the writer's thread.
     void saveWaveforms();
     /// Fills an empty playlist from the folder named in the environment, then
     /// sets Full mode, a crossfade, trims and one volume and saves.
@@ -529,6 +530,8 @@ private:
     /// Declared after the pools: it asks the running measurements to stop before
     /// the pools wait for them.
     AnalysisRun analysis_;
+    /// Writes "waveforms-v2.json" off the main thread.
+    OrvoWaveformCacheWriter waveformWriter_;
     std::optional<ImportProgress> importProgress_;
     std::int64_t loudnessPending_ = 0;
     bool isReadingTags_ = false;

@@ -129,6 +129,6 @@ void OrvoModel::cancelAnalysis() {
     publish(loudnessPending_, std::int64_t{0}, Property::loudnessPending);
 }
 
-void OrvoModel::saveWaveforms() { OrvoWaveformCache::save(bundleURL_, waveforms_, document_); }
+void OrvoModel::saveWaveforms() { waveformWriter_.write(bundleURL_, OrvoWaveformCache::usedBy(waveforms_, document_)); }
 
 } // namespace cadenzio

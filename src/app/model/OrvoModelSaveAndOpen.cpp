@@ -6,7 +6,6 @@
 // that nothing is lost without a question.
 #include "app/model/OrvoModel.hpp"
 
-#include "app/model/OrvoWaveformCache.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -16,8 +15,10 @@ namespace cadenzio {
 bool OrvoModel::saveNow() {
     try {
         ShowBundleIO::save(document_, bundleURL_);
-        OrvoWaveformCache::save(bundleURL_, waveforms_, document_);
+        saveWaveforms();
         if (playlistFileURL_) {
+            // The playlist file carries the cache as it is now.
+            waveformWriter_.flush();
             ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist);
             writeStamp(*playlistFileURL_, bundleURL_);
         }

@@ -158,8 +158,10 @@ OrvoModel::LoadedFolder OrvoModel::loadFolder(const fs::path& bundle) {
 
 void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
                          bool removePrevious) {
-    // What is measured or read for the folder being left must not reach this one.
+    // What is measured or read for the folder being left must not reach this one,
+    // and a cache about to be read is written first.
     cancelAnalysis();
+    waveformWriter_.flush();
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&

@@ -93,6 +93,10 @@ TEST(OrvoModelAnalysis, StoredLoudnessAgreesWithLibebur128AndTheWaveformCacheSur
     EXPECT_FALSE(model.isDirty()) << "measured values are not unsaved edits";
     EXPECT_EQ(ShowBundleIO::load(folder).songs, model.document().songs) << "saved at once";
 
+    const std::map<std::string, OrvoWaveform> measured = model.waveforms();
+    const std::vector<Song> songs = model.document().songs;
+    rig.stop(); // the cache is written off the main thread, at the latest now
+
     // Every number of the cache is a 32-bit float in its shortest form.
     const std::string cache = testing::readFile(folder / "waveforms-v2.json");
     const std::regex numberPattern(R"([-+0-9.eE]+(?=[,\]]))");
@@ -107,12 +111,9 @@ TEST(OrvoModelAnalysis, StoredLoudnessAgreesWithLibebur128AndTheWaveformCacheSur
         ASSERT_EQ(text, std::string(shortest, written.ptr)) << "number " << numbers;
     }
     std::size_t values = 0;
-    for (const auto& [path, waveform] : model.waveforms()) values += waveform.peaks.size() + waveform.rms.size();
+    for (const auto& [path, waveform] : measured) values += waveform.peaks.size() + waveform.rms.size();
     EXPECT_EQ(numbers, values) << "every value of every waveform; the broken file's is empty";
 
-    const std::map<std::string, OrvoWaveform> measured = model.waveforms();
-    const std::vector<Song> songs = model.document().songs;
-    rig.stop();
     OrvoModel& restarted = rig.start();
     EXPECT_EQ(restarted.waveforms(), measured);
     EXPECT_EQ(restarted.loudnessPending(), 0) << "nothing is measured again, the broken file neither";
@@ -202,10 +203,11 @@ TEST(OrvoModelAnalysis, OnlyWhatIsMissingIsMeasuredAndASharedFileHasOneWaveform)
     // A removed song's waveform leaves the file at the next save but stays in memory.
     model.removeConfirmed(0);
     ASSERT_TRUE(model.saveNow());
+    EXPECT_TRUE(model.waveforms().contains("Known.flac"));
+    rig.stop();
     const auto cached = OrvoWaveformCache::load(folder);
     EXPECT_FALSE(cached.contains("Known.flac"));
     EXPECT_TRUE(cached.contains("Shared.wav"));
-    EXPECT_TRUE(model.waveforms().contains("Known.flac"));
 }
 
 TEST(OrvoModelAnalysis, ASongAddedWhileMeasuringIsMeasuredToo) {
@@ -278,7 +280,10 @@ TEST(OrvoModelAnalysis, AnotherPlaylistEndsTheMeasurementOfTheOneLeft) {
     EXPECT_LT(*song.measuredPeakDBFS, -19) << "its own file was measured";
     EXPECT_LT(*std::max_element(model.waveform(song).peaks.begin(), model.waveform(song).peaks.end()), 0.11f);
     EXPECT_FALSE(model.waveforms().contains("Other.wav"));
-    EXPECT_FALSE(OrvoWaveformCache::load(next).contains("Other.wav"));
+    rig.stop();
+    const auto cached = OrvoWaveformCache::load(next);
+    EXPECT_TRUE(cached.contains("Song.wav"));
+    EXPECT_FALSE(cached.contains("Other.wav"));
     const ShowDocument leftOnDisk = ShowBundleIO::load(rig.untitledFolder());
     for (const Song& untouched : leftOnDisk.songs) EXPECT_FALSE(untouched.measuredLoudnessLUFS);
 }
