@@ -2,8 +2,8 @@
 // form adding songs and their measuring need: the working folder (only the JSON
 // files that changed) with its waveform cache, then the playlist file brought up
 // to date; an opened file unpacked into its working folder and made current.
-// Opening is refused while the open playlist has unsaved changes or plays, so
-// that nothing is lost without a question.
+// Opening is refused while the open playlist has unsaved changes, plays or takes
+// songs being added, so that nothing is lost without a question.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/localization/Localization.hpp"
@@ -31,7 +31,8 @@ bool OrvoModel::saveNow() {
 }
 
 void OrvoModel::openPlaylist(const std::filesystem::path& url) {
-    if (isDirty_ || snapshot_.state != TransportState::stopped) return;
+    // Songs being copied belong to the open playlist's folder.
+    if (isDirty_ || importProgress_ || snapshot_.state != TransportState::stopped) return;
     try {
         const std::filesystem::path folder = prepareWorkingFolder(url, openRoot_);
         switchTo(folder, url, false, true);
