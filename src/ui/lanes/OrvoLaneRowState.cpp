@@ -172,10 +172,13 @@ void OrvoLaneRowState::nameFocusChanged(bool focused) {
 TimelineRulerScrubRouter OrvoLaneRowState::router(DrawSize size) const {
     const OrvoLaneTimes now = times();
     TimelineRulerScrubRouter router;
-    router.geometry = {
-        size.width,    size.height, now.duration,  inputs_.isCurrent ? inputs_.playheadSeconds : now.trimStart,
-        now.trimStart, now.trimEnd, now.trimStart, now.trimEnd,
-    };
+    RulerScrubGeometry& geometry = router.geometry;
+    geometry.width = size.width;
+    geometry.height = size.height;
+    geometry.durationSeconds = now.duration;
+    geometry.playheadSeconds = inputs_.isCurrent ? inputs_.playheadSeconds : now.trimStart;
+    geometry.scrubMinSeconds = geometry.trimStartSeconds = now.trimStart;
+    geometry.scrubMaxSeconds = geometry.trimEndSeconds = now.trimEnd;
     // Only the current song is scrubbed; on any other row the gesture goes nowhere.
     if (inputs_.isCurrent) router.callbacks.onScrub = inputs_.onScrub;
     const Lifetime lifetime(self_);

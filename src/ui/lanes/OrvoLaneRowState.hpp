@@ -113,7 +113,6 @@ public:
     void reorderPressed(double y);
     void reorderMoved(double y);
     void reorderReleased();
-    bool isReorderDragging() const { return reorderDragging_; }
 
 private:
     using Lifetime = std::weak_ptr<OrvoLaneRowState*>;

@@ -511,6 +511,21 @@ TEST(OrvoLaneRowViewTest, ContextMenuAndTagsPopover) {
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{"play", "remove"}));
 }
 
+TEST(OrvoLaneRowViewTest, AnEmptyTagLineIsLeftOutAndTheCaptionMovesUp) {
+    OrvoLaneRowInputs inputs = sampleRow();
+    inputs.lane.tagLine = "Anna – Sunrise";
+    RecordedRow recorded(inputs);
+    OrvoLaneHeaderView* header = recorded.row->header();
+    ASSERT_TRUE(header->tagLine()->isVisible());
+    const int captionWithTagLine = header->captionLine()->y();
+    EXPECT_EQ(header->tagLine()->y(), header->titleLine()->geometry().bottom() + 1 + 3) << "3 pt apart";
+    inputs.lane.tagLine.clear();
+    recorded.show(inputs);
+    EXPECT_FALSE(header->tagLine()->isVisible());
+    EXPECT_LT(header->captionLine()->y(), captionWithTagLine);
+    EXPECT_EQ(header->captionLine()->y(), header->titleLine()->geometry().bottom() + 1 + 3);
+}
+
 TEST(OrvoLaneRowViewTest, TheFaderShowsTheSongsGainUnderTheRowNumber) {
     OrvoLaneRowInputs inputs = sampleRow();
     inputs.lane.volume = 0.5;

@@ -149,6 +149,7 @@ public:
         tokens_ = tokens;
         setToolTip(QString::fromStdString(look.tooltip));
         setAccessibleName(QString::fromStdString(look.number));
+        setAccessibleDescription(QString::fromStdString(look.tooltip));
         update();
     }
 
@@ -278,7 +279,8 @@ void OrvoLaneHeaderView::makeFader() {
 
 void OrvoLaneHeaderView::refresh() {
     const OrvoLaneRowInputs& inputs = state_.inputs();
-    const Look look = Look::of(inputs, tokens_);
+    look_ = Look::of(inputs, tokens_);
+    const Look& look = look_;
     numberButton_->setLook(look.numberButton, tokens_);
     skipButton_->setLook(look.skipButton);
 
@@ -344,12 +346,11 @@ void OrvoLaneHeaderView::layOutNameColumn() {
 }
 
 void OrvoLaneHeaderView::paintEvent(QPaintEvent*) {
-    const Look look = Look::of(state_.inputs(), tokens_);
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(look.background));
+    painter.fillRect(rect(), toQColor(look_.background));
     const double barX = Look::leadingMargin + Look::numberButtonSide + Look::spacing;
     painter.fillRect(QRectF(barX, Look::colourBarInset, Look::colourBarWidth, height() - 2 * Look::colourBarInset),
-                     toQColor(look.colourBar));
+                     toQColor(look_.colourBar));
 }
 
 void OrvoLaneHeaderView::resizeEvent(QResizeEvent* event) {

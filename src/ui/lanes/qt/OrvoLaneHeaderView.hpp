@@ -6,6 +6,7 @@
 // state's and OrvoLaneHeaderLook's.
 #pragma once
 
+#include "ui/lanes/OrvoLaneHeaderLook.hpp"
 #include "ui/lanes/OrvoLaneRowState.hpp"
 #include "ui/theme/DesignTokens.hpp"
 
@@ -57,6 +58,8 @@ private:
 
     OrvoLaneRowState& state_;
     DesignTokens tokens_;
+    /// The look of the latest refresh.
+    OrvoLaneHeaderLook look_;
     NumberButton* numberButton_;
     NameColumn* nameColumn_;
     TextLine* titleLine_;

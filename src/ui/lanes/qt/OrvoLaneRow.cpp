@@ -129,7 +129,6 @@ QWidget* OrvoLaneRow::titleLine() const { return header_->titleLine(); }
 QLineEdit* OrvoLaneRow::nameField() const { return header_->nameField(); }
 VolumeFaderControl* OrvoLaneRow::fader() const { return header_->fader(); }
 RulerScrubView* OrvoLaneRow::ruler() const { return preview_->ruler(); }
-QWidget* OrvoLaneRow::selectionLayer() const { return selectionLayer_; }
 
 void OrvoLaneRow::refresh() {
     const OrvoLaneRowInputs& inputs = state_.inputs();

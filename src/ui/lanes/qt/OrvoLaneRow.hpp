@@ -53,9 +53,7 @@ public:
     QWidget* titleLine() const;
     QLineEdit* nameField() const;
     VolumeFaderControl* fader() const;
-    OrvoLanePreviewView* preview() const { return preview_; }
     RulerScrubView* ruler() const;
-    QWidget* selectionLayer() const;
     /// The open popovers, or null.
     LanePopover* fadeEditorPopover() const { return fadeEditorPopover_; }
     LanePopover* tagsPopover() const { return tagsPopover_; }
