@@ -243,13 +243,6 @@ QLineEdit* OrvoLaneHeaderView::nameField() const { return nameField_; }
 void OrvoLaneHeaderView::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
     if (fader_) fader_->setTokens(tokens);
-    QPalette colours = nameField_->palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, toQColor(tokens.textPrimary()));
-    colours.setColor(QPalette::PlaceholderText, toQColor(tokens.textSecondary()));
-    colours.setColor(QPalette::Highlight, toQColor(tokens.accent()));
-    colours.setColor(QPalette::HighlightedText, toQColor(tokens.textOnAccent()));
-    nameField_->setPalette(colours);
     refresh();
 }
 
@@ -291,6 +284,15 @@ void OrvoLaneHeaderView::refresh() {
     tagLine_->setVisible(!inputs.lane.tagLine.empty());
     captionLine_->setContent(look.caption, Look::captionFont(), look.nameOpacity);
     captionLine_->setToolTip(QString::fromStdString(inputs.lane.detail));
+
+    // The field is part of the name column and dims with it.
+    QPalette colours = nameField_->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, faded(tokens_.textPrimary(), look.nameOpacity));
+    colours.setColor(QPalette::PlaceholderText, faded(tokens_.textSecondary(), look.nameOpacity));
+    colours.setColor(QPalette::Highlight, toQColor(tokens_.accent()));
+    colours.setColor(QPalette::HighlightedText, toQColor(tokens_.textOnAccent()));
+    if (colours != nameField_->palette()) nameField_->setPalette(colours);
 
     const bool renaming = state_.isRenaming();
     if (renaming && !wasRenaming_) nameField_->setText(QString::fromStdString(state_.nameDraft()));
