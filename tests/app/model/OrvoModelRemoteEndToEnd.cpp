@@ -58,11 +58,13 @@ public:
         return documents;
     }
 
-    SyncClient client;
     std::mutex mutex;
     SyncClientState state;
     std::vector<TransportSnapshot> snapshots;
     std::vector<ShowDocument> documents;
+    // Last, so that it is gone (its network thread stopped) before what its
+    // callbacks write into.
+    SyncClient client;
 };
 
 /// A model with the remote switched on, on a free port, and a phone paired with it.
