@@ -60,7 +60,10 @@ void GroupStripNameField::resizeEvent(QResizeEvent* event) {
 
 void GroupStripNameField::showDraft() {
     const QString shown = QString::fromStdString(draft_.draft());
-    if (text() != shown) setText(shown);
+    if (text() == shown) return;
+    setText(shown);
+    // A name shown, not edited, reads from its start.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void GroupStripNameField::fitFont() {

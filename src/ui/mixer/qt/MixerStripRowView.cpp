@@ -98,16 +98,18 @@ private:
 MixerStripRowView::MixerStripRowView(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), callbacks_(std::make_shared<GroupStripCallbacks>()),
       scrollArea_(new QScrollArea(this)), content_(new Content(*this)), addButton_(new AddButton(*this, content_)) {
+    applyTokenPalette(*this, tokens_);
     setFixedHeight(static_cast<int>(MixerStripLayout::barHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea_->setWidgetResizable(false);
+    scrollArea_->setWidget(content_);
+    // The row's own background shows through (setWidget turns the content's filling on).
     scrollArea_->viewport()->setAutoFillBackground(false);
     scrollArea_->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
-    scrollArea_->setWidget(content_);
     scrollArea_->viewport()->installEventFilter(this);
     connect(addButton_, &QAbstractButton::clicked, this, [this] {
         if (options_.onAddGroup) options_.onAddGroup();
