@@ -16,9 +16,9 @@ std::vector<double> levels(const TrackGroup& group,
     if (mono) return {MeterScale::positionFromPreFaderPosition(travel(GroupMeterChannel::left), volume)};
     // A pan of 1 or more, or one that is not a number, counts as full right.
     const double pan = group.mix.pan < 1 ? std::max(group.mix.pan, -1.0) : 1.0;
-    return {MeterScale::positionFromPreFaderPosition(travel(GroupMeterChannel::left), volume * std::min(1 - pan, 1.0)),
-            MeterScale::positionFromPreFaderPosition(travel(GroupMeterChannel::right),
-                                                     volume * std::min(1 + pan, 1.0))};
+    return {
+        MeterScale::positionFromPreFaderPosition(travel(GroupMeterChannel::left), volume * std::min(1 - pan, 1.0)),
+        MeterScale::positionFromPreFaderPosition(travel(GroupMeterChannel::right), volume * std::min(1 + pan, 1.0))};
 }
 
 } // namespace cadenzio::GroupPostFaderLevels

@@ -49,9 +49,7 @@ DrawFont GroupStripLayout::nameFont(double stripWidth) {
     return {isCompact(stripWidth) ? 8.0 : 9.0, DrawFont::Weight::semibold, DrawFont::Design::standard};
 }
 
-std::string GroupStripLayout::groupNumber(int groupIndex) {
-    return "G" + std::to_string(std::int64_t{groupIndex} + 1);
-}
+std::string GroupStripLayout::groupNumber(int groupIndex) { return "G" + std::to_string(std::int64_t{groupIndex} + 1); }
 
 GroupStripLayout GroupStripLayout::make(const Inputs& in, const DesignTokens& tokens, TextMetrics& metrics) {
     GroupStripLayout strip;
@@ -68,9 +66,8 @@ GroupStripLayout GroupStripLayout::make(const Inputs& in, const DesignTokens& to
     const RgbaColor stripColor = GroupDisplayFormatting::stripColor(in.groupIndex);
     DrawList& items = strip.items_;
 
-    items.push_back(DrawFill{{0, 0, width, in.height},
-                             in.isSelected ? tokens.surfaceSelected() : tokens.surfaceElevated(),
-                             cornerRadius});
+    items.push_back(DrawFill{
+        {0, 0, width, in.height}, in.isSelected ? tokens.surfaceSelected() : tokens.surfaceElevated(), cornerRadius});
 
     // Header: the colour bar beside a column of the number row over the name field.
     const DrawFont numberFont{9, DrawFont::Weight::bold, DrawFont::Design::rounded};
@@ -81,10 +78,9 @@ GroupStripLayout GroupStripLayout::make(const Inputs& in, const DesignTokens& to
     const double numberWidth = metrics.width(number, numberFont);
     const std::string badge = in.tracksOnBus >= 1 ? std::to_string(in.tracksOnBus) : std::string();
     const TextMetrics::Line badgeLine = metrics.line(badgeFont);
-    const DrawSize badgeSize =
-        badge.empty() ? DrawSize{}
-                      : DrawSize{metrics.width(badge, badgeFont) + 2 * badgeHorizontalPadding,
-                                 badgeLine.height() + 2 * badgeVerticalPadding};
+    const DrawSize badgeSize = badge.empty() ? DrawSize{}
+                                             : DrawSize{metrics.width(badge, badgeFont) + 2 * badgeHorizontalPadding,
+                                                        badgeLine.height() + 2 * badgeVerticalPadding};
     const double numberRowHeight = std::max(numberLine.height(), badgeSize.height);
     const double columnHeight = numberRowHeight + headerColumnSpacing + nameLine.height();
     const double barHeight = compact ? 22 : 26;
@@ -94,9 +90,10 @@ GroupStripLayout GroupStripLayout::make(const Inputs& in, const DesignTokens& to
     items.push_back(DrawFill{strip.colourBar_, stripColor, colourBarCornerRadius});
     const double columnX = pad + colourBarWidth + headerSpacing;
     const double columnTop = pad + (headerHeight - columnHeight) / 2;
-    items.push_back(DrawText{
-        {columnX, columnTop + (numberRowHeight - numberLine.height()) / 2 + numberLine.ascent}, number, numberFont,
-        stripColor});
+    items.push_back(DrawText{{columnX, columnTop + (numberRowHeight - numberLine.height()) / 2 + numberLine.ascent},
+                             number,
+                             numberFont,
+                             stripColor});
     if (!badge.empty()) {
         const DrawRect badgeRect{columnX + numberWidth + numberRowSpacing,
                                  columnTop + (numberRowHeight - badgeSize.height) / 2, badgeSize.width,
@@ -144,8 +141,8 @@ GroupStripLayout GroupStripLayout::make(const Inputs& in, const DesignTokens& to
     const bool muted = in.group.mix.isMuted;
     items.push_back(DrawFill{strip.muteButton_, muted ? tokens.danger() : tokens.surface().fadedTo(muteOffOpacity),
                              buttonCornerRadius});
-    items.push_back(centredText("M", muteFont, strip.muteButton_,
-                                muted ? tokens.textOnDanger() : tokens.textSecondary(), metrics));
+    items.push_back(
+        centredText("M", muteFont, strip.muteButton_, muted ? tokens.textOnDanger() : tokens.textSecondary(), metrics));
     y += rowHeight + gap;
 
     // The outputs caption, shrinking before it is cut short.

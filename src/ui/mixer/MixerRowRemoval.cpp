@@ -25,7 +25,9 @@ std::string MixerRowRemoval::dialogTitle() const {
     return L("Remove \u201C%@\u201D?", pending_ ? pending_->name : std::string());
 }
 
-std::string MixerRowRemoval::dialogMessage() { return L("No track is in this group. It also disappears from the patch."); }
+std::string MixerRowRemoval::dialogMessage() {
+    return L("No track is in this group. It also disappears from the patch.");
+}
 
 void MixerRowRemoval::confirm(const std::function<void(const Uuid&)>& onRemoveGroup) {
     const std::optional<TrackGroup> pending = std::exchange(pending_, std::nullopt);

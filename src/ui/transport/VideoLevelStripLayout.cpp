@@ -31,20 +31,19 @@ VideoLevelStripLayout VideoLevelStripLayout::make(double height, double level, d
     strip.fadeButton_ = {0, 0, width, buttonHeight};
     const RgbaColor content = isFading ? tokens.textOnAccent() : tokens.textPrimary();
     DrawList& look = strip.fadeButtonLook_;
-    look.push_back(DrawFill{{0, 0, width, buttonHeight},
-                            isFading ? tokens.accent() : tokens.surfaceElevated(),
-                            buttonCornerRadius});
+    look.push_back(DrawFill{
+        {0, 0, width, buttonHeight}, isFading ? tokens.accent() : tokens.surfaceElevated(), buttonCornerRadius});
     look.push_back(DrawStroke{{0, 0, width, buttonHeight}, tokens.borderSubtle(), buttonCornerRadius, 1});
     look.push_back(DrawSymbol{DrawSymbol::Kind::circleLeftHalf,
                               {(width - symbolFontSize) / 2, buttonVerticalPadding + (symbolLine - symbolFontSize) / 2,
                                symbolFontSize, symbolFontSize},
                               content});
     const std::string fade = fadeText(fadeSeconds);
-    look.push_back(DrawText{{(width - metrics.width(fade, smallFont)) / 2,
-                             buttonVerticalPadding + symbolLine + textLine.ascent},
-                            fade,
-                            smallFont,
-                            content});
+    look.push_back(
+        DrawText{{(width - metrics.width(fade, smallFont)) / 2, buttonVerticalPadding + symbolLine + textLine.ascent},
+                 fade,
+                 smallFont,
+                 content});
 
     const std::string number = levelText(level);
     const double numberTop = std::max(height - textLine.height(), 0.0);

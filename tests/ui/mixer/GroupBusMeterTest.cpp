@@ -34,7 +34,7 @@ TEST(GroupBusMeterLayoutTest, StereoBarsShareTheWidthLessTheTickColumn) {
         double barWidth;
         bool showsTicks;
     } cases[] = {
-        {30, 62, false, 13, false}, {30, 62, true, 10, true}, {14, 62, false, 6, false},
+        {30, 62, false, 13, false}, {30, 62, true, 10, true},  {14, 62, false, 6, false},
         {14, 62, true, 6, true},    {30, 47, true, 13, false}, {30, 48, true, 10, true},
     };
     for (const auto& c : cases) {
@@ -78,7 +78,8 @@ TEST(GroupBusMeterLayoutTest, MonoShowsTheLouderChannelAndEitherClip) {
         EXPECT_EQ(meter.column(0).label, "Group level");
     }
     // With ticks the mono column keeps the whole width: the row is 6 pt wider than the frame, centred.
-    const GroupBusMeterLayout ticked = GroupBusMeterLayout::make(GroupOutputLayout::mono, 0, 0, false, false, 40, 52, true);
+    const GroupBusMeterLayout ticked =
+        GroupBusMeterLayout::make(GroupOutputLayout::mono, 0, 0, false, false, 40, 52, true);
     EXPECT_EQ(ticked.ticks()->x, -3);
     EXPECT_EQ(ticked.column(0).bar.maxX(), 43);
 }
@@ -125,13 +126,13 @@ TEST(GroupBusMeterViewTest, DrawsLitSegmentsClipDotsAndLettersInBothThemes) {
                                 over(trough, tokens.meterGreen().fadedTo(LEDMeterLayout::unlitOpacity)), 4));
         // Clip dots: the clipping left one red, the right one faint.
         EXPECT_TRUE(colorsClose(pixel(left.clipDot.x + 2.5, 1), opaque(tokens.meterRed()), 8));
-        EXPECT_TRUE(colorsClose(pixel(right.clipDot.x + 2.5, 1),
-                                over(background, tokens.textSecondary().fadedTo(0.2)), 8));
+        EXPECT_TRUE(
+            colorsClose(pixel(right.clipDot.x + 2.5, 1), over(background, tokens.textSecondary().fadedTo(0.2)), 8));
         // The letters under the bars.
-        EXPECT_TRUE(test::regionHolds(image,
-                                      QRect(int(left.markFrame.x), int(left.markFrame.y), int(left.markFrame.width),
-                                            int(left.markFrame.height)),
-                                      over(background, tokens.textSecondary().fadedTo(0.85)), 40));
+        EXPECT_TRUE(test::regionHolds(
+            image,
+            QRect(int(left.markFrame.x), int(left.markFrame.y), int(left.markFrame.width), int(left.markFrame.height)),
+            over(background, tokens.textSecondary().fadedTo(0.85)), 40));
         EXPECT_EQ(view.accessibleName().toStdString(), "Group L, Group R");
         EXPECT_EQ(view.accessibleDescription().toStdString(), "0.0 dBFS, -60.0 dBFS");
     }

@@ -29,10 +29,10 @@ struct Strip {
     Strip(TrackGroup group, double width, const DesignTokens& tokens = DesignTokens(), int index = 0) {
         host.groupList = {group};
         const MixerStripRowView::Options options = host.options();
-        callbacks = std::make_shared<GroupStripCallbacks>(GroupStripCallbacks{
-            options.memberCount, options.meterTravel, options.meterIsClipping, options.onSelectGroup,
-            options.onRenameGroup, options.onVolumeChange, options.onPanChange, options.onMuteChange,
-            options.onOutputLayoutChange});
+        callbacks = std::make_shared<GroupStripCallbacks>(
+            GroupStripCallbacks{options.memberCount, options.meterTravel, options.meterIsClipping,
+                                options.onSelectGroup, options.onRenameGroup, options.onVolumeChange,
+                                options.onPanChange, options.onMuteChange, options.onOutputLayoutChange});
         cell = std::make_unique<GroupStripCell>(callbacks, tokens);
         cell->resize(static_cast<int>(std::ceil(width)), 208);
         this->index = index;
@@ -45,7 +45,11 @@ struct Strip {
     bool feed(const TrackGroup& group, bool selected = false) {
         const auto t = [&](GroupMeterChannel c) { return host.options().meterTravel(group.id, c); };
         const auto k = [&](GroupMeterChannel c) { return host.options().meterIsClipping(group.id, c); };
-        return cell->setValues({group, index, width, selected, host.members[group.id],
+        return cell->setValues({group,
+                                index,
+                                width,
+                                selected,
+                                host.members[group.id],
                                 {t(GroupMeterChannel::left), t(GroupMeterChannel::right)},
                                 {k(GroupMeterChannel::left), k(GroupMeterChannel::right)}});
     }
@@ -90,7 +94,8 @@ TEST(GroupStripCellTest, RendersWideAndCompactStripsInBothThemes) {
             EXPECT_TRUE(colorsClose(pixel(layout.colourBar().x + 2, layout.colourBar().y + 12),
                                     opaque(GroupDisplayFormatting::stripColor(3))));
             EXPECT_TRUE(colorsClose(pixel(width / 2, 203), opaque(tokens.surfaceSelected()))) << "selected";
-            EXPECT_TRUE(colorsClose(pixel(layout.stereoChip().x + 2, layout.stereoChip().y + 2), opaque(tokens.accent())));
+            EXPECT_TRUE(
+                colorsClose(pixel(layout.stereoChip().x + 2, layout.stereoChip().y + 2), opaque(tokens.accent())));
             // The readout of the fader only on a strip 80 pt or wider.
             EXPECT_EQ(strip.cell->fader()->readoutLabel() != nullptr, width >= 80);
             EXPECT_TRUE(test::regionHolds(image,
@@ -108,7 +113,8 @@ TEST(GroupStripCellTest, ChipsMuteAndHeaderReportWithTheGroupsId) {
     QTest::mouseClick(strip.cell.get(), Qt::LeftButton, {}, strip.at(layout.stereoChip()));
     EXPECT_TRUE(strip.host.layouts.empty()) << "the current layout's chip calls nothing";
     QTest::mouseClick(strip.cell.get(), Qt::LeftButton, {}, strip.at(layout.monoChip()));
-    EXPECT_EQ(strip.host.layouts, (std::vector<std::pair<Uuid, GroupOutputLayout>>{{group.id, GroupOutputLayout::mono}}));
+    EXPECT_EQ(strip.host.layouts,
+              (std::vector<std::pair<Uuid, GroupOutputLayout>>{{group.id, GroupOutputLayout::mono}}));
     QTest::mouseClick(strip.cell.get(), Qt::LeftButton, {}, strip.at(layout.muteButton()));
     EXPECT_EQ(strip.host.mutes, (std::vector<std::pair<Uuid, bool>>{{group.id, true}}));
     EXPECT_EQ(layout.toolTip(GroupStripLayout::Part::muteButton), "Mute");

@@ -153,7 +153,8 @@ TEST(MixerStripEngineEndToEnd, FaderAndPanEditsChangeTheLevelAtTheGroupsOutputs)
     test::saveRender(image, "mixer-row-engine");
     const DrawRect frame = band->layout().meterFrame();
     const QPoint origin = band->mapTo(test.row.get(), QPoint(0, 0));
-    const auto leds = LEDMeterLayout::of({frame.x + meter.bar.x, frame.y + meter.bar.y, meter.bar.width, meter.bar.height});
+    const auto leds =
+        LEDMeterLayout::of({frame.x + meter.bar.x, frame.y + meter.bar.y, meter.bar.width, meter.bar.height});
     const ViewRect bottom = leds->segment(0);
     EXPECT_TRUE(test::colorsClose(image.pixelColor(origin.x() + int(bottom.midX()), origin.y() + int(bottom.midY())),
                                   test::opaque(DesignTokens().meterGreen()), 32))

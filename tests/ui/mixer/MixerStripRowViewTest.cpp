@@ -5,8 +5,8 @@
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/knobs/qt/PanKnobControl.hpp"
 #include "ui/mixer/GroupDisplayFormatting.hpp"
-#include "ui/mixer/MixerStripLayout.hpp"
 #include "ui/mixer/MixerRowTestHost.hpp"
+#include "ui/mixer/MixerStripLayout.hpp"
 #include "ui/mixer/qt/GroupStripNameField.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,9 @@ TEST(MixerStripRowViewTest, RendersOneEightAndSixtyFourGroupsInBothThemes) {
                 row.row->scrollArea()->widget()->mapTo(row.row.get(), QPoint(0, 0)));
             if (count <= 16) {
                 EXPECT_TRUE(add.right() <= 1254 && add.right() >= 1252) << "at the end of the usable width";
-                EXPECT_TRUE(differsSomewhere(image, QRect(add.center() - QPoint(3, 3), QSize(7, 7)),
-                                             over(opaque(tokens.transportBar()), tokens.surfaceElevated().fadedTo(0.5))));
+                EXPECT_TRUE(
+                    differsSomewhere(image, QRect(add.center() - QPoint(3, 3), QSize(7, 7)),
+                                     over(opaque(tokens.transportBar()), tokens.surfaceElevated().fadedTo(0.5))));
             }
             if (count == 8) {
                 // The dashed outline of an empty slot: dashes and gaps along its left edge.
@@ -253,7 +255,8 @@ TEST(MixerStripRowViewTest, TheLastOfSeventeenGroupsIsRemovedAfterConfirmation) 
 TEST(MixerStripRowViewTest, TheAddButtonAddsAndANewGroupScrollsIntoView) {
     Row row(64, 800);
     QAbstractButton* add = row.row->addButton();
-    EXPECT_EQ(add->toolTip().toStdString(), "Add a group (up to 64). It starts unpatched \u2013 patch it to an output.");
+    EXPECT_EQ(add->toolTip().toStdString(),
+              "Add a group (up to 64). It starts unpatched \u2013 patch it to an output.");
     EXPECT_EQ(add->accessibleName().toStdString(), "Add group");
     EXPECT_EQ(add->width(), 26);
     QTest::mouseClick(add, Qt::LeftButton);
@@ -273,6 +276,14 @@ TEST(MixerStripRowViewTest, TheAddButtonAddsAndANewGroupScrollsIntoView) {
     row.host.groupList.pop_back();
     row.row->setOptions(row.host.options());
     EXPECT_EQ(row.row->scrollAnimation(), nullptr) << "removing does not scroll";
+
+    // A plain mouse wheel scrolls the row sideways.
+    const int scrolled = bar->value();
+    QWidget* viewport = row.row->scrollArea()->viewport();
+    QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_LT(bar->value(), scrolled) << "one notch up goes back towards the first strip";
 
     // The group that makes a full row start to scroll does not scroll it.
     Row full(16, 1264);

@@ -52,8 +52,8 @@ TEST(TransportBarLayoutTest, ClockShowsMinutesSecondsAndCutThousandths) {
 TEST(TransportBarViewTest, EveryButtonCallsItsOwnClosureOncePerPress) {
     std::vector<std::string> calls;
     const auto record = [&](const char* name) { return [&calls, name] { calls.emplace_back(name); }; };
-    TransportBarView bar(at(0, 48000), {record("play"), record("pause"), record("stop"), record("cue next"),
-                                        record("panic")});
+    TransportBarView bar(at(0, 48000),
+                         {record("play"), record("pause"), record("stop"), record("cue next"), record("panic")});
     bar.resize(640, 60);
     bar.show();
     for (const auto& button : TransportBarLayout::buttons) QTest::mouseClick(bar.button(button.action), Qt::LeftButton);
@@ -91,11 +91,13 @@ TEST(TransportBarViewTest, RendersTintedCirclesAndTheClockInBothThemes) {
         EXPECT_TRUE(colorsClose(image.pixelColor(0, 0), background, 6)) << "its rounded corner";
         // A circle's rim (outside the symbol) in its tint; the symbol in the full colour.
         const DrawRect play = layout.buttonFrame(0);
-        EXPECT_TRUE(colorsClose(image.pixelColor(int(play.x + 18), int(play.y + 3)), over(panel, tokens.accent().fadedTo(0.18))));
+        EXPECT_TRUE(colorsClose(image.pixelColor(int(play.x + 18), int(play.y + 3)),
+                                over(panel, tokens.accent().fadedTo(0.18))));
         EXPECT_TRUE(colorsClose(image.pixelColor(int(play.x + 16), int(play.y + 18)), opaque(tokens.accent()), 6));
         const DrawRect panic = layout.buttonFrame(4);
         EXPECT_EQ(panic.maxX(), 520 - 12);
-        EXPECT_TRUE(colorsClose(image.pixelColor(int(panic.x + 18), int(panic.y + 3)), over(panel, tokens.danger().fadedTo(0.2))));
+        EXPECT_TRUE(colorsClose(image.pixelColor(int(panic.x + 18), int(panic.y + 3)),
+                                over(panel, tokens.danger().fadedTo(0.2))));
         EXPECT_TRUE(colorsClose(image.pixelColor(int(panic.x + 12), int(panic.y + 18)), opaque(tokens.danger()), 6));
         EXPECT_EQ(layout.buttonFrame(1).x - layout.buttonFrame(0).maxX(), 12);
         // The clock right before Panic, in the secondary text colour.

@@ -34,9 +34,7 @@ TEST(VerticalLevelSliderGeometryTest, TheThumbTravelsBetweenTheEnds) {
         EXPECT_EQ(slider.fill(p.value).height, p.fill) << p.value;
         EXPECT_EQ(slider.fill(p.value).maxY(), 100);
     }
-    const struct {
-        double y, value;
-    } presses[] = {{7, 1}, {93, 0}, {50, 0.5}, {-40, 1}, {140, 0}, {nan, 0}};
+    const struct { double y, value; } presses[] = {{7, 1}, {93, 0}, {50, 0.5}, {-40, 1}, {140, 0}, {nan, 0}};
     for (const auto& p : presses) EXPECT_EQ(slider.valueAt(p.y), p.value) << p.y;
     EXPECT_EQ(slider.thumb(0.5), (DrawRect{8, 43, 26, 14}));
     EXPECT_EQ(slider.track(), (DrawRect{18.5, 0, 5, 100}));
@@ -46,8 +44,15 @@ TEST(VerticalLevelSliderGeometryTest, TheThumbTravelsBetweenTheEnds) {
 
 TEST(VideoLevelStripLayoutTest, NumberRoundsHalvesAwayAndFadeShowsOneDecimal) {
     const std::pair<double, const char*> levels[] = {
-        {0.125, "13"}, {0.005, "1"},   {0.004, "0"},   {1, "100"},  {1.2, "120"}, {-0.005, "-1"},
-        {nan, "0"},    {std::numeric_limits<double>::infinity(), "100"}, {1e300, "9223372036854775807"},
+        {0.125, "13"},
+        {0.005, "1"},
+        {0.004, "0"},
+        {1, "100"},
+        {1.2, "120"},
+        {-0.005, "-1"},
+        {nan, "0"},
+        {std::numeric_limits<double>::infinity(), "100"},
+        {1e300, "9223372036854775807"},
     };
     for (const auto& [level, text] : levels) EXPECT_EQ(VideoLevelStripLayout::levelText(level), text) << level;
     EXPECT_EQ(VideoLevelStripLayout::fadeText(4), "4.0 s");
@@ -57,8 +62,8 @@ TEST(VideoLevelStripLayoutTest, NumberRoundsHalvesAwayAndFadeShowsOneDecimal) {
 TEST(VideoLevelStripViewTest, DragReportsTheValueUnderThePointerAndTheThumbFollowsOnlyTheHost) {
     std::vector<double> reported;
     std::unique_ptr<VideoLevelStripView> strip;
-    strip = std::make_unique<VideoLevelStripView>(VideoLevelStripView::Values{0.25, 4, false},
-                                                  [&](double level) { reported.push_back(level); }, [] {});
+    strip = std::make_unique<VideoLevelStripView>(
+        VideoLevelStripView::Values{0.25, 4, false}, [&](double level) { reported.push_back(level); }, [] {});
     strip->resize(42, 240);
     strip->show();
     VerticalLevelSlider* slider = strip->slider();
@@ -84,13 +89,14 @@ TEST(VideoLevelStripViewTest, FadeButtonIsLitWhileFadingAndEveryPressCallsTheHos
             SCOPED_TRACE(std::string(rawValue(theme)) + (fading ? " fading" : ""));
             const DesignTokens tokens(theme);
             int toggles = 0;
-            VideoLevelStripView strip({0.6, 12.5, fading}, [](double) {}, [&] { ++toggles; });
+            VideoLevelStripView strip(
+                {0.6, 12.5, fading}, [](double) {}, [&] { ++toggles; });
             strip.setTokens(tokens);
             strip.resize(42, 240);
             const QColor background = opaque(tokens.transportBar());
             const QImage image = test::renderWidget(strip, background);
-            test::saveRender(image.scaled(image.size() * 3), "video-level-strip-" + std::string(rawValue(theme)) +
-                                                                 (fading ? "-fading" : ""));
+            test::saveRender(image.scaled(image.size() * 3),
+                             "video-level-strip-" + std::string(rawValue(theme)) + (fading ? "-fading" : ""));
             const VideoLevelStripLayout& layout = strip.layout();
             const DrawRect button = layout.fadeButton();
             const QColor fill = opaque(fading ? tokens.accent() : tokens.surfaceElevated());
@@ -104,8 +110,7 @@ TEST(VideoLevelStripViewTest, FadeButtonIsLitWhileFadingAndEveryPressCallsTheHos
             EXPECT_TRUE(colorsClose(image.pixelColor(21, thumbY + 20), opaque(tokens.accent()), 4));
             EXPECT_TRUE(colorsClose(image.pixelColor(21, thumbY - 20), opaque(tokens.meterTrough()), 4));
             EXPECT_TRUE(colorsClose(image.pixelColor(21, thumbY), opaque(tokens.textPrimary()), 4));
-            EXPECT_TRUE(test::regionHolds(image,
-                                          QRect(0, int(layout.number().y), 42, int(layout.number().height) + 1),
+            EXPECT_TRUE(test::regionHolds(image, QRect(0, int(layout.number().y), 42, int(layout.number().height) + 1),
                                           over(background, tokens.textSecondary()), 40));
             QTest::mouseClick(strip.fadeButton(), Qt::LeftButton);
             QTest::mouseClick(strip.fadeButton(), Qt::LeftButton);

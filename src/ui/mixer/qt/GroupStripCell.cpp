@@ -6,6 +6,7 @@
 #include "ui/mixer/GroupPostFaderLevels.hpp"
 #include "ui/mixer/qt/GroupBusMeterView.hpp"
 #include "ui/mixer/qt/GroupStripNameField.hpp"
+#include "ui/theme/qt/QtColor.hpp"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -57,6 +58,8 @@ bool GroupStripCell::setValues(const GroupStripValues& values) {
     return true;
 }
 
+QRect GroupStripCell::meterRegion() const { return outward(layout_.meterFrame()); }
+
 void GroupStripCell::setTokens(const DesignTokens& tokens) {
     if (tokens == tokens_) return;
     tokens_ = tokens;
@@ -82,7 +85,7 @@ void GroupStripCell::evaluate(bool metersOnly) {
     inputs_.rightClipping = clipping(GroupMeterChannel::right);
     if (metersOnly) {
         layout_.updateMeter(inputs_.leftTravel, inputs_.rightTravel, inputs_.leftClipping, inputs_.rightClipping);
-        update(outward(layout_.meterFrame()));
+        update(meterRegion());
         return;
     }
     inputs_.group = group;
@@ -95,7 +98,8 @@ void GroupStripCell::evaluate(bool metersOnly) {
     const double faderWidth = GroupStripLayout::faderWidth(values_->stripWidth);
     const bool compact = GroupStripLayout::isCompact(values_->stripWidth);
     // The fader takes its width, readout and panel title when it is made.
-    if (!fader_ || fader_->width() != wholePoints(faderWidth) || faderCompact_ != compact || faderTitle_ != group.name) {
+    if (!fader_ || fader_->width() != wholePoints(faderWidth) || faderCompact_ != compact ||
+        faderTitle_ != group.name) {
         delete fader_;
         VolumeFaderControl::Options options;
         options.linearGain = group.mix.volume;
@@ -108,10 +112,12 @@ void GroupStripCell::evaluate(bool metersOnly) {
         options.largeFaderTitle = group.name;
         options.isMuted = group.mix.isMuted;
         options.onToggleMute = [this] {
-            if (values_ && callbacks_->onMuteChange) callbacks_->onMuteChange(values_->group.id, !values_->group.mix.isMuted);
+            if (values_ && callbacks_->onMuteChange)
+                callbacks_->onMuteChange(values_->group.id, !values_->group.mix.isMuted);
         };
         options.meterLevels = [this] {
-            return values_ ? GroupPostFaderLevels::levels(values_->group, callbacks_->meterTravel) : std::vector<double>{};
+            return values_ ? GroupPostFaderLevels::levels(values_->group, callbacks_->meterTravel)
+                           : std::vector<double>{};
         };
         fader_ = new VolumeFaderControl(std::move(options), this);
         faderCompact_ = compact;
@@ -160,25 +166,25 @@ void GroupStripCell::placeChildren() {
 void GroupStripCell::paintEvent(QPaintEvent* event) {
     if (!values_) return;
     QPainter painter(this);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), GroupStripLayout::cornerRadius, GroupStripLayout::cornerRadius);
-    painter.setClipPath(outline);
     const DrawRect& meterFrame = layout_.meterFrame();
     const QPointF meterOrigin(meterFrame.x, meterFrame.y);
-    if (outward(meterFrame).contains(event->rect())) {
-        // Only the meter moved: its background and the meter itself.
-        paintDrawItem(painter, layout_.items().front());
+    if (meterRegion().contains(event->rect())) {
+        // Only the meter moved: it lies well inside the rounded outline, on the plain background.
+        const auto& background = std::get<DrawFill>(layout_.items().front());
+        painter.fillRect(event->rect(), toQColor(background.color));
         paintGroupBusMeter(painter, meterOrigin, layout_.meter(), tokens_);
         return;
     }
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), GroupStripLayout::cornerRadius, GroupStripLayout::cornerRadius);
+    painter.setClipPath(outline);
     paintDrawList(painter, layout_.items());
     paintGroupBusMeter(painter, meterOrigin, layout_.meter(), tokens_);
 }
 
 void GroupStripCell::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton
-                   ? layout_.hit({event->position().x(), event->position().y()})
-                   : GroupStripLayout::Part::none;
+    pressed_ = event->button() == Qt::LeftButton ? layout_.hit({event->position().x(), event->position().y()})
+                                                 : GroupStripLayout::Part::none;
     if (pressed_ == GroupStripLayout::Part::none) event->ignore();
 }
 

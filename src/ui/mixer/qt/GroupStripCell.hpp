@@ -52,6 +52,8 @@ public:
 
     const std::optional<GroupStripValues>& values() const { return values_; }
     const GroupStripLayout& layout() const { return layout_; }
+    /// What is drawn again when only the meters moved: the pixels of the meter's frame.
+    QRect meterRegion() const;
     /// How many times the strip took new values (each a full or a meter-only redraw).
     int evaluationCount() const { return evaluations_; }
 

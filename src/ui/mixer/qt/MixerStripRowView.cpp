@@ -165,7 +165,8 @@ void MixerStripRowView::resizeEvent(QResizeEvent* event) {
 }
 
 bool MixerStripRowView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != scrollArea_->viewport() || event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+    if (watched != scrollArea_->viewport() || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const QPoint pixels = wheel->pixelDelta();
     const QPoint angle = wheel->angleDelta();
@@ -181,9 +182,9 @@ bool MixerStripRowView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MixerStripRowView::evaluate() {
-    *callbacks_ = GroupStripCallbacks{options_.memberCount,   options_.meterTravel,    options_.meterIsClipping,
-                                      options_.onSelectGroup, options_.onRenameGroup,  options_.onVolumeChange,
-                                      options_.onPanChange,   options_.onMuteChange,   options_.onOutputLayoutChange};
+    *callbacks_ = GroupStripCallbacks{options_.memberCount,   options_.meterTravel,   options_.meterIsClipping,
+                                      options_.onSelectGroup, options_.onRenameGroup, options_.onVolumeChange,
+                                      options_.onPanChange,   options_.onMuteChange,  options_.onOutputLayoutChange};
     const int groupCount = static_cast<int>(options_.groups.size());
     layout_ = MixerRowLayout::make(width(), height(), groupCount, options_.canAddGroup);
     scrollArea_->setGeometry(rect());
@@ -212,7 +213,10 @@ void MixerStripRowView::evaluate() {
         const auto clipping = [&](GroupMeterChannel channel) {
             return options_.meterIsClipping && options_.meterIsClipping(group.id, channel);
         };
-        strip->setValues({group, i, layout_.stripWidth, options_.selectedGroupID == group.id,
+        strip->setValues({group,
+                          i,
+                          layout_.stripWidth,
+                          options_.selectedGroupID == group.id,
                           options_.memberCount ? options_.memberCount(group.id) : 0,
                           {travel(GroupMeterChannel::left), travel(GroupMeterChannel::right)},
                           {clipping(GroupMeterChannel::left), clipping(GroupMeterChannel::right)}});
@@ -238,8 +242,8 @@ void MixerStripRowView::evaluate() {
 }
 
 void MixerStripRowView::scrollToEnd() {
-    const DrawRect last = options_.canAddGroup ? layout_.addButton()
-                                               : layout_.slot(static_cast<int>(options_.groups.size()) - 1);
+    const DrawRect last =
+        options_.canAddGroup ? layout_.addButton() : layout_.slot(static_cast<int>(options_.groups.size()) - 1);
     QScrollBar* bar = scrollArea_->horizontalScrollBar();
     const int target = std::clamp(static_cast<int>(std::ceil(last.maxX())) - width(), 0, bar->maximum());
     if (scrollAnimation_) scrollAnimation_->stop();
@@ -280,8 +284,7 @@ void MixerStripRowView::openRemovalDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setText(QString::fromStdString(removal_.dialogTitle()));
     dialog->setInformativeText(QString::fromStdString(MixerRowRemoval::dialogMessage()));
-    QPushButton* remove =
-        dialog->addButton(QString::fromStdString(L("Remove group")), QMessageBox::DestructiveRole);
+    QPushButton* remove = dialog->addButton(QString::fromStdString(L("Remove group")), QMessageBox::DestructiveRole);
     QPushButton* cancel = dialog->addButton(QString::fromStdString(L("Cancel")), QMessageBox::RejectRole);
     dialog->setDefaultButton(cancel);
     dialog->setEscapeButton(cancel);

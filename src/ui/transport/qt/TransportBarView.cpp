@@ -48,7 +48,8 @@ DrawListButton* TransportBarView::button(TransportBarLayout::Action action) cons
 
 QSize TransportBarView::sizeHint() const {
     // Four buttons, room for the clock, Panic.
-    return {static_cast<int>(2 * TransportBarLayout::inset + 6 * (TransportBarLayout::buttonSize + TransportBarLayout::spacing) + 96),
+    return {static_cast<int>(2 * TransportBarLayout::inset +
+                             6 * (TransportBarLayout::buttonSize + TransportBarLayout::spacing) + 96),
             static_cast<int>(TransportBarLayout::height)};
 }
 

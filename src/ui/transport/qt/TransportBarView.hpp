@@ -6,8 +6,8 @@
 
 #include "core/transport/TransportSnapshot.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
-#include "ui/transport/TransportBarLayout.hpp"
 #include "ui/theme/DesignTokens.hpp"
+#include "ui/transport/TransportBarLayout.hpp"
 
 #include <QWidget>
 

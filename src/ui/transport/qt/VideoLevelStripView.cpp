@@ -17,8 +17,8 @@ constexpr int defaultHeight = 220;
 VideoLevelStripView::VideoLevelStripView(Values values, std::function<void(double)> onLevelChange,
                                          std::function<void()> onToggleFade, QWidget* parent)
     : QWidget(parent), values_(values), onToggleFade_(std::move(onToggleFade)), fadeButton_(new DrawListButton(this)),
-      slider_(new VerticalLevelSlider(values.level, std::move(onLevelChange), VideoLevelStripLayout::thumbHeight,
-                                      this)) {
+      slider_(
+          new VerticalLevelSlider(values.level, std::move(onLevelChange), VideoLevelStripLayout::thumbHeight, this)) {
     setFixedWidth(static_cast<int>(VideoLevelStripLayout::width));
     const QString fadeHelp = QString::fromStdString(L("Fade the picture in or out"));
     fadeButton_->setToolTip(fadeHelp);
@@ -45,8 +45,8 @@ void VideoLevelStripView::setTokens(const DesignTokens& tokens) {
 QSize VideoLevelStripView::sizeHint() const { return {static_cast<int>(VideoLevelStripLayout::width), defaultHeight}; }
 
 void VideoLevelStripView::apply() {
-    layout_ = VideoLevelStripLayout::make(height(), values_.level, values_.fadeSeconds, values_.isFading, tokens_,
-                                          metrics_);
+    layout_ =
+        VideoLevelStripLayout::make(height(), values_.level, values_.fadeSeconds, values_.isFading, tokens_, metrics_);
     const auto place = [](QWidget* widget, const DrawRect& frame) {
         widget->setGeometry(wholePoints(frame.x), wholePoints(frame.y), wholePoints(frame.width),
                             wholePoints(frame.height));
