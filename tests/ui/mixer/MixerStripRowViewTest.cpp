@@ -206,6 +206,15 @@ TEST(MixerStripRowViewTest, StripsBelongToTheirSongAndGroup) {
     EXPECT_EQ(row.row->stripIdentity(0), "none-" + row.host.groupList[0].id.string());
     EXPECT_NE(row.row->strip(0), kept) << "another song: a new strip whose name field starts afresh";
     EXPECT_EQ(row.row->strip(0)->nameField()->text().toStdString(), row.host.groupList[0].name);
+
+    // Groups sharing an id each keep one strip, however often the row is evaluated.
+    row.host.groupList.push_back(row.host.groupList.front());
+    row.row->setOptions(row.host.options());
+    GroupStripCell* twin = row.row->strip(2);
+    for (int i = 0; i < 3; ++i) row.row->refresh();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(row.row->strip(2), twin);
+    EXPECT_EQ(row.row->scrollArea()->widget()->findChildren<GroupStripCell*>(Qt::FindDirectChildrenOnly).size(), 3);
 }
 
 TEST(MixerStripRowViewTest, TheLastOfSeventeenGroupsIsRemovedAfterConfirmation) {

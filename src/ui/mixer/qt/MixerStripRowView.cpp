@@ -194,7 +194,9 @@ void MixerStripRowView::evaluate() {
     strips_.clear();
     for (int i = 0; i < groupCount; ++i) {
         const TrackGroup& group = options_.groups[static_cast<std::size_t>(i)];
-        const std::string identity = stripIdentity(i);
+        std::string identity = stripIdentity(i);
+        // Two groups with one id (a damaged document) still get a strip each, and keep it.
+        while (kept.count(identity)) identity += "+";
         GroupStripCell* strip = nullptr;
         if (const auto found = stripsByIdentity_.find(identity); found != stripsByIdentity_.end()) {
             strip = found->second;
