@@ -1,6 +1,7 @@
 #include "core/reports/ProblemReport.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "support/ProblemReportReference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,7 @@ ProblemReport sampleReport() {
                          .log = std::string("record\n\n--- playback.log ---\nRENDER late\n")};
 }
 
-/// The body as the upload format describes it, written out by hand.
-std::string referenceBody(const ProblemReport& report, std::string_view kind) {
-    const std::string b(boundary);
-    const auto part = [&](const char* name, const std::string& value) {
-        return "--" + b + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-    };
-    std::string body = part("app", report.app) + part("kind", std::string(kind)) +
-                       part("description", report.description) + part("contact", report.contact) +
-                       part("version", report.version) + part("build", report.build) + part("os", report.os) +
-                       part("device", report.device) + part("audio_device", report.audioDevice);
-    if (report.log && !report.log->empty())
-        body += "--" + b + "\r\nContent-Disposition: form-data; name=\"log\"; filename=\"cadenzio.log\"\r\n" +
-                "Content-Type: text/plain\r\n\r\n" + *report.log + "\r\n";
-    return body + "--" + b + "--\r\n";
-}
+std::string referenceBody(const ProblemReport& report) { return testing::referenceReportBody(report, boundary); }
 
 TEST(ProblemReportTest, RequestIsAMultipartPostOfTheNinePartsAndTheLog) {
     const ProblemReport report = sampleReport();
@@ -48,7 +35,7 @@ TEST(ProblemReportTest, RequestIsAMultipartPostOfTheNinePartsAndTheLog) {
     EXPECT_EQ(request.timeoutSeconds, 30);
     EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{
                                    {"Content-Type", "multipart/form-data; boundary=" + std::string(boundary)}}));
-    EXPECT_EQ(request.body, referenceBody(report, "crash"));
+    EXPECT_EQ(request.body, referenceBody(report));
 
     // Without a log, or with an empty one, the closing delimiter follows the sound card's value;
     // an empty value still has its part.
@@ -58,7 +45,7 @@ TEST(ProblemReportTest, RequestIsAMultipartPostOfTheNinePartsAndTheLog) {
         plain.log = log;
         plain.contact.clear();
         const std::string body = plain.makeRequest("https://reports.example/api/v1/reports", boundary).body;
-        EXPECT_EQ(body, referenceBody(plain, "report"));
+        EXPECT_EQ(body, referenceBody(plain));
         EXPECT_TRUE(body.ends_with("name=\"audio_device\"\r\n\r\nScarlett 2i2 (2 ch)\r\n--" + std::string(boundary) +
                                    "--\r\n"));
         EXPECT_NE(body.find("name=\"contact\"\r\n\r\n\r\n--"), std::string::npos);
@@ -67,7 +54,7 @@ TEST(ProblemReportTest, RequestIsAMultipartPostOfTheNinePartsAndTheLog) {
     // Values go in unchanged, whatever they hold.
     ProblemReport odd = report;
     odd.description = std::string("line\r\n--") + std::string(boundary) + std::string("--\r\n\0tail\xff", 10);
-    EXPECT_EQ(odd.makeRequest("https://reports.example/api/v1/reports", boundary).body, referenceBody(odd, "crash"));
+    EXPECT_EQ(odd.makeRequest("https://reports.example/api/v1/reports", boundary).body, referenceBody(odd));
 }
 
 TEST(ProblemReportTest, EachBoundaryIsFreshAndOccursInNoValue) {
