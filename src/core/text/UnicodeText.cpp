@@ -207,14 +207,6 @@ bool hasVisibleCharacters(std::string_view text) {
     return !std::all_of(characters.begin(), characters.end(), isWhiteSpaceCharacter);
 }
 
-std::string_view trimmingWhiteSpace(std::string_view text) {
-    const std::vector<std::string_view> characters = graphemeClusters(text);
-    const auto first = std::find_if_not(characters.begin(), characters.end(), isWhiteSpaceCharacter);
-    if (first == characters.end()) return text.substr(0, 0);
-    const auto last = std::find_if_not(characters.rbegin(), characters.rend(), isWhiteSpaceCharacter);
-    return joinedCharacters(std::span(first, last.base()));
-}
-
 std::string lowercased(std::string_view text) { return caseMapped(text, CaseMapping::lower); }
 
 std::string uppercased(std::string_view text) { return caseMapped(text, CaseMapping::upper); }

@@ -61,9 +61,6 @@ bool isWhiteSpaceCharacter(std::string_view character);
 /// True when the text has a character that is not white space.
 bool hasVisibleCharacters(std::string_view text);
 
-/// The text without the white space (blanks and line breaks) at both ends.
-std::string_view trimmingWhiteSpace(std::string_view text);
-
 /// The text in lower case by the full Unicode mapping of no particular language,
 /// in Normalization Form C, so that lower-cased texts compare by canonical equivalence.
 std::string lowercased(std::string_view text);

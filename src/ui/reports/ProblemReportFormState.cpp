@@ -1,6 +1,7 @@
 #include "ui/reports/ProblemReportFormState.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "core/text/TrimmedText.hpp"
 #include "core/text/UnicodeText.hpp"
 
 namespace cadenzio {
@@ -17,7 +18,7 @@ void ProblemReportFormState::submit() {
     sending_ = true;
     failure_.reset();
     const bool log = showsLogToggle() && includeLog_;
-    inputs_.send(std::string(trimmingWhiteSpace(text_)), std::string(trimmingWhiteSpace(contact_)), log,
+    inputs_.send(std::string(trimmedWhitespace(text_)), std::string(trimmedWhitespace(contact_)), log,
                  [weak = std::weak_ptr(self_)](ProblemReport::SendResult result) {
                      if (const auto self = weak.lock()) (*self)->finish(result);
                  });

@@ -2,8 +2,8 @@
 #include "core/reports/ProblemReportSender.hpp"
 #include "network/http/CurlHttpClient.hpp"
 #include "network/support/LoopbackHttpServer.hpp"
-#include "support/ManualMainQueue.hpp"
 #include "support/ProblemReportReference.hpp"
+#include "support/TestMainQueue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(ProblemReportUploadTest, ASendNeverHoldsUpTheMainThread) {
     LoopbackHttpServer server;
     server.answerWith(200, R"({"id": 42})");
     server.holdAnswers();
-    testing::ManualMainQueue mainQueue;
+    testing::TestMainQueue mainQueue;
     std::vector<Result> results;
     {
         ProblemReportSender sender(std::make_shared<CurlHttpClient>(), mainQueue.poster(), server.url());

@@ -10,7 +10,7 @@
 
 namespace cadenzio::testing {
 
-class ManualMainQueue {
+class TestMainQueue {
 public:
     /// The function to hand to code that posts to the main queue.
     std::function<void(std::function<void()>)> poster() {
