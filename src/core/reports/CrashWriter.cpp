@@ -4,6 +4,7 @@
 #include "core/json/JsonText.hpp"
 #include "core/reports/CrashRecordOutput.hpp"
 #include "core/reports/CrashRecords.hpp"
+#include "core/reports/CrashSignalText.hpp"
 #include "core/reports/ElfSymbolLookup.hpp"
 #include "core/reports/ProblemReportSupport.hpp"
 
@@ -91,91 +92,6 @@ std::size_t signalIndex(int signal) {
     for (std::size_t at = 0; at < std::size(handledSignals); ++at)
         if (handledSignals[at] == signal) return at;
     return 0;
-}
-
-const char* signalName(int signal) {
-    switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    case SIGTRAP: return "SIGTRAP";
-    case SIGSYS: return "SIGSYS";
-    default: return "SIGNAL";
-    }
-}
-
-/// Whether the signal comes from an instruction that faulted at an address.
-bool isFault(int signal, int code) {
-    return code > 0 && code != SI_KERNEL &&
-           (signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE);
-}
-
-/// The name of the signal's cause, as <signal.h> calls it.
-const char* codeName(int signal, int code) {
-    switch (code) {
-    case SI_USER: return "SI_USER";
-    case SI_KERNEL: return "SI_KERNEL";
-    case SI_QUEUE: return "SI_QUEUE";
-    case SI_TIMER: return "SI_TIMER";
-    case SI_MESGQ: return "SI_MESGQ";
-    case SI_ASYNCIO: return "SI_ASYNCIO";
-    case SI_SIGIO: return "SI_SIGIO";
-    case SI_TKILL: return "SI_TKILL";
-    default: break;
-    }
-    if (signal == SIGSEGV) {
-        switch (code) {
-        case SEGV_MAPERR: return "SEGV_MAPERR";
-        case SEGV_ACCERR: return "SEGV_ACCERR";
-        case SEGV_BNDERR: return "SEGV_BNDERR";
-        case SEGV_PKUERR: return "SEGV_PKUERR";
-        default: break;
-        }
-    } else if (signal == SIGBUS) {
-        switch (code) {
-        case BUS_ADRALN: return "BUS_ADRALN";
-        case BUS_ADRERR: return "BUS_ADRERR";
-        case BUS_OBJERR: return "BUS_OBJERR";
-        case BUS_MCEERR_AR: return "BUS_MCEERR_AR";
-        case BUS_MCEERR_AO: return "BUS_MCEERR_AO";
-        default: break;
-        }
-    } else if (signal == SIGILL) {
-        switch (code) {
-        case ILL_ILLOPC: return "ILL_ILLOPC";
-        case ILL_ILLOPN: return "ILL_ILLOPN";
-        case ILL_ILLADR: return "ILL_ILLADR";
-        case ILL_ILLTRP: return "ILL_ILLTRP";
-        case ILL_PRVOPC: return "ILL_PRVOPC";
-        case ILL_PRVREG: return "ILL_PRVREG";
-        case ILL_COPROC: return "ILL_COPROC";
-        case ILL_BADSTK: return "ILL_BADSTK";
-        default: break;
-        }
-    } else if (signal == SIGFPE) {
-        switch (code) {
-        case FPE_INTDIV: return "FPE_INTDIV";
-        case FPE_INTOVF: return "FPE_INTOVF";
-        case FPE_FLTDIV: return "FPE_FLTDIV";
-        case FPE_FLTOVF: return "FPE_FLTOVF";
-        case FPE_FLTUND: return "FPE_FLTUND";
-        case FPE_FLTRES: return "FPE_FLTRES";
-        case FPE_FLTINV: return "FPE_FLTINV";
-        case FPE_FLTSUB: return "FPE_FLTSUB";
-        default: break;
-        }
-    } else if (signal == SIGTRAP) {
-        switch (code) {
-        case TRAP_BRKPT: return "TRAP_BRKPT";
-        case TRAP_TRACE: return "TRAP_TRACE";
-        default: break;
-        }
-    } else if (signal == SIGSYS && code == 1) { // SYS_SECCOMP of <linux/signal.h>
-        return "SYS_SECCOMP";
-    }
-    return "UNKNOWN";
 }
 
 std::uintptr_t programCounter(const void* context) {
@@ -274,9 +190,9 @@ void writeRecord(int descriptor) {
     out.raw(",\n  \"procPath\" : ").string(prepared.executable);
     out.raw(",\n  \"captureTime\" : \"");
     writeTime(out);
-    out.raw("\",\n  \"exception\" : {\"type\" : ").string(codeName(crash.signal, crash.code));
-    out.raw(", \"signal\" : ").string(signalName(crash.signal));
-    if (isFault(crash.signal, crash.code))
+    out.raw("\",\n  \"exception\" : {\"type\" : ").string(CrashSignalText::codeName(crash.signal, crash.code));
+    out.raw(", \"signal\" : ").string(CrashSignalText::signalName(crash.signal));
+    if (CrashSignalText::isFault(crash.signal, crash.code))
         out.raw(", \"subtype\" : \"address ").hexadecimal(crash.faultAddress).raw("\"");
     out.raw("},\n  \"termination\" : {\"namespace\" : \"SIGNAL\", \"code\" : ").decimal(crash.signal);
     out.raw(", \"indicator\" : ").string(prepared.indicators[signalIndex(crash.signal)]).raw("}");
@@ -409,7 +325,7 @@ bool prepare(const CrashWriter::Options& options) {
     for (std::size_t at = 0; at < std::size(handledSignals); ++at) {
         const char* description = ::sigdescr_np(handledSignals[at]);
         const std::string indicator =
-            std::string(description != nullptr ? description : signalName(handledSignals[at])) + ": " +
+            std::string(description != nullptr ? description : CrashSignalText::signalName(handledSignals[at])) + ": " +
             std::to_string(handledSignals[at]);
         copy(prepared.indicators[at], sizeof prepared.indicators[at], indicator);
     }
