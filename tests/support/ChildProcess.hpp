@@ -27,6 +27,8 @@ public:
     int wait(std::chrono::milliseconds limit);
     /// Ends the program (SIGTERM) and waits for it.
     void terminate();
+    /// Kills the program at once (SIGKILL), wherever it is, and waits for it.
+    void kill();
 
 private:
     pid_t pid_ = -1;

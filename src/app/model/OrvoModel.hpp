@@ -399,6 +399,9 @@ public:
     void ask(const OrvoQuestion& question);
 
 private:
+    /// Lets tests stand in for what adding songs does to the model's state.
+    friend class OrvoModelTestAccess;
+
     /// What a working folder holds for the model.
     struct LoadedFolder {
         ShowDocument document;
@@ -447,6 +450,8 @@ private:
     bool hasLibraryOverride() const { return ports_.environment.libraryFolder.has_value(); }
 
     // Playlist files and saving.
+    /// "<key>.stamp" beside the working folder "<key>.cadenzio".
+    static std::filesystem::path stampFile(const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.
     static std::filesystem::path standardizedPath(const std::filesystem::path& path);
     /// Runs the stop question, then the save question, then the action.

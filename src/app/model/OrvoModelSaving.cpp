@@ -1,8 +1,9 @@
 // Saving the open playlist: the working folder first (only JSON files that
 // changed, media no song uses any more removed, the waveform cache), then the
 // playlist file brought up to date in place, or, under a new name, packed into
-// a hidden file beside the target that is renamed over it. At every moment the
-// playlist file is either its old or its new version.
+// a hidden file beside the target that is renamed over it, and last the stamp.
+// At every moment the playlist file is either its old or its new version, and
+// so is what opens from it.
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoWaveformCache.hpp"
@@ -35,6 +36,14 @@ std::set<std::string> firstComponents(const std::set<std::string>& paths) {
 } // namespace
 
 bool OrvoModel::writeWorkingFolder() {
+    // The stamp says the folder holds what the file holds. From here until the
+    // file is up to date it does not: without a stamp, a save cut short opens
+    // again as the file's own version, never as a mix of the old and the new.
+    if (playlistFileURL_) {
+        std::error_code ignored;
+        fs::remove(stampFile(bundleURL_), ignored);
+        syncFolder(bundleURL_.parent_path());
+    }
     try {
         ShowBundleIO::save(document_, bundleURL_);
     } catch (const std::exception& error) {

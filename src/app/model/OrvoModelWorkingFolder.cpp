@@ -31,8 +31,6 @@ namespace {
 
 constexpr std::string_view kStampExtension = ".stamp";
 
-fs::path stampFile(const fs::path& working) { return fs::path(working).replace_extension(kStampExtension); }
-
 /// Milliseconds of a time in nanoseconds, halves rounded away from zero.
 std::int64_t roundedMilliseconds(std::int64_t nanoseconds) {
     constexpr std::int64_t half = 500'000;
@@ -93,6 +91,10 @@ std::string localTimeText(const Date& date) {
 }
 
 } // namespace
+
+fs::path OrvoModel::stampFile(const fs::path& working) {
+    return fs::path(working).replace_extension(kStampExtension);
+}
 
 fs::path OrvoModel::workingFolder(const fs::path& file, const fs::path& root) {
     std::error_code error;
