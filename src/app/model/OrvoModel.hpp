@@ -450,6 +450,8 @@ private:
     bool hasLibraryOverride() const { return ports_.environment.libraryFolder.has_value(); }
 
     // Playlist files and saving.
+    /// Creates the folder of the working folders, tagged so that backups leave it out.
+    static void createOpenRoot(const std::filesystem::path& root);
     /// "<key>.stamp" beside the working folder "<key>.cadenzio".
     static std::filesystem::path stampFile(const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.

@@ -126,13 +126,13 @@ bool OrvoModel::saveAs(const fs::path& target) {
     fs::path working = bundleURL_;
     const fs::path key = workingFolder(file, openRoot_);
     if (key.lexically_normal() != bundleURL_.lexically_normal()) {
-        std::error_code error;
-        fs::create_directories(openRoot_, error);
-        if (!error) {
+        try {
+            createOpenRoot(openRoot_);
             std::error_code ignored;
             fs::remove_all(key, ignored);
-            fs::rename(bundleURL_, key, error);
-            if (!error) working = key;
+            fs::rename(bundleURL_, key);
+            working = key;
+        } catch (const std::exception&) {
         }
     }
     writeStamp(file, working);

@@ -96,6 +96,20 @@ fs::path OrvoModel::stampFile(const fs::path& working) {
     return fs::path(working).replace_extension(kStampExtension);
 }
 
+void OrvoModel::createOpenRoot(const fs::path& root) {
+    fs::create_directories(root);
+    // Working folders are copies of playlist files: backup tools leave out a
+    // folder that carries a cache directory tag.
+    const fs::path tag = root / "CACHEDIR.TAG";
+    std::error_code error;
+    if (fs::exists(tag, error)) return;
+    try {
+        writeFileAtomically(tag, "Signature: 8a477f597d28d172789f06886806bc55\n"
+                                 "# This folder holds working copies of Cadenzio Orvo playlist files.\n");
+    } catch (const FileError&) {
+    }
+}
+
 fs::path OrvoModel::workingFolder(const fs::path& file, const fs::path& root) {
     std::error_code error;
     fs::path parent = fs::absolute(file, error).parent_path();
@@ -135,7 +149,7 @@ fs::path OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& r
         std::error_code error;
         if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) return folder;
     }
-    fs::create_directories(root);
+    createOpenRoot(root);
     // Unpacked beside it first: the old folder goes only once the new one is
     // complete, so a file that is missing or damaged never costs its folder.
     const fs::path unpacking = siblingFor(folder, "unpacking");

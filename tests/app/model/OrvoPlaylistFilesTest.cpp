@@ -51,6 +51,9 @@ TEST(OrvoPlaylistFiles, AFileLivesThroughOpeningEditingSavingClosingAndReopening
     EXPECT_EQ(model.playlistDisplayName(), "Tour");
     EXPECT_FALSE(model.isDirty());
     EXPECT_EQ(test.rig.settings->string(Keys::lastPlaylistPath), file.string());
+    EXPECT_TRUE(testing::readFile(model.openRoot() / "CACHEDIR.TAG")
+                    .starts_with("Signature: 8a477f597d28d172789f06886806bc55\n"))
+        << "backups leave the working folders out";
 
     const Uuid two = model.document().songs.at(1).id;
     model.rename(model.document().songs.at(0).id, "Opening");
