@@ -48,8 +48,8 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist")) : playlistDisplayName();
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
-        chosen = ports_.filePanels->chooseToSave({L("Save playlist"), L("Save"), proposed,
-                                                  std::string(CadenzioConstants::orvoPlaylistExtension)});
+        chosen = ports_.filePanels->chooseToSave(
+            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension)});
     bool saved = false;
     if (chosen) {
         // The playlist type is the only one offered: a name without its extension gets it.
@@ -116,8 +116,7 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
     });
 }
 
-void OrvoModel::finishOpening(const fs::path& file, const std::optional<fs::path>& folder,
-                              const std::string& failure) {
+void OrvoModel::finishOpening(const fs::path& file, const std::optional<fs::path>& folder, const std::string& failure) {
     publish(openingName_, std::optional<std::string>(), Property::openingName);
     if (!folder) {
         setStatus(failure);
@@ -167,8 +166,7 @@ void OrvoModel::confirmSaveIfDirty(std::function<void()> then) {
     }
     ask(OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
                      L("If you don't save, the changes since the last save are lost."), true,
-                     {Choice(L("Save"), Choice::Role::normal,
-                             whileAlive([this, then] {
+                     {Choice(L("Save"), Choice::Role::normal, whileAlive([this, then] {
                                  if (isUntitled()) {
                                      promptSaveAs([then](bool saved) {
                                          if (saved) then();

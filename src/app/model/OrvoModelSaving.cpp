@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 /// The first component of each path: the entries of the media folder they lie in.
 std::set<std::string> firstComponents(const std::set<std::string>& paths) {
     std::set<std::string> names;
@@ -97,7 +96,8 @@ bool OrvoModel::saveAs(const fs::path& target) {
     if (refusesWhileImporting()) return false;
     if (!writeWorkingFolder()) return false;
 
-    const fs::path temporary = file.parent_path() / ("." + file.filename().string() + "." + Uuid::random().string() + ".saving");
+    const fs::path temporary =
+        file.parent_path() / ("." + file.filename().string() + "." + Uuid::random().string() + ".saving");
     std::optional<Trash::Item> trashed;
     try {
         ShowPackage::pack(bundleURL_, temporary, ShowPackage::Kind::orvoPlaylist);

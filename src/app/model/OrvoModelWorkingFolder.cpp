@@ -92,9 +92,7 @@ std::string localTimeText(const Date& date) {
 
 } // namespace
 
-fs::path OrvoModel::stampFile(const fs::path& working) {
-    return fs::path(working).replace_extension(kStampExtension);
-}
+fs::path OrvoModel::stampFile(const fs::path& working) { return fs::path(working).replace_extension(kStampExtension); }
 
 void OrvoModel::createOpenRoot(const fs::path& root) {
     fs::create_directories(root);

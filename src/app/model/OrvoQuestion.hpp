@@ -6,8 +6,8 @@
 
 #include "core/foundation/Uuid.hpp"
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -29,8 +29,7 @@ void save(const std::filesystem::path& workingFolder, const std::map<std::string
     for (const Song& song : document.songs) {
         if (song.tracks.empty() || !song.tracks.front().mediaRelativePath) continue;
         const std::string& path = *song.tracks.front().mediaRelativePath;
-        if (const auto found = waveforms.find(path); found != waveforms.end())
-            table[path] = encodeJson(found->second);
+        if (const auto found = waveforms.find(path); found != waveforms.end()) table[path] = encodeJson(found->second);
     }
     try {
         writeFileAtomically(workingFolder / fileName, writeJsonText(table));

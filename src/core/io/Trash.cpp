@@ -133,8 +133,8 @@ Trash::Item Trash::moveToTrash(const fs::path& path) const {
 
     Attempt attempt = moveInto(homeFolder_, absolute, record);
     if (!attempt.item && attempt.error == EXDEV)
-        attempt = moveInto(topFolder(absolute, info.st_dev) / (".Trash-" + std::to_string(::getuid())), absolute,
-                           record);
+        attempt =
+            moveInto(topFolder(absolute, info.st_dev) / (".Trash-" + std::to_string(::getuid())), absolute, record);
     if (!attempt.item) throw FileError::fromErrno(absolute, "move to the trash", attempt.error);
     return *attempt.item;
 }

@@ -87,27 +87,51 @@ TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothL
              stage.play();
              stage.model().newPlaylist();
          },
-         {"Playback is running", "Another playlist stops playback.", false, {"Stop and continue", "Cancel"},
-          {Role::normal, Role::cancel}, {none, none}},
-         {"Přehrávání běží", "Jiný playlist zastaví přehrávání.", false, {"Zastavit a pokračovat", "Zrušit"},
-          {Role::normal, Role::cancel}, {none, none}}},
+         {"Playback is running",
+          "Another playlist stops playback.",
+          false,
+          {"Stop and continue", "Cancel"},
+          {Role::normal, Role::cancel},
+          {none, none}},
+         {"Přehrávání běží",
+          "Jiný playlist zastaví přehrávání.",
+          false,
+          {"Zastavit a pokračovat", "Zrušit"},
+          {Role::normal, Role::cancel},
+          {none, none}}},
         {"save before another playlist",
          [](Stage& stage) {
              stage.edit();
              stage.model().newPlaylist();
          },
-         {"Save changes to “Untitled playlist”?", "If you don't save, the changes since the last save are lost.", true,
-          {"Save", "Cancel", "Don’t save"}, {Role::normal, Role::cancel, Role::destructive}, {none, none, "d"}},
-         {"Uložit změny v “Playlist bez názvu”?", "Pokud neuložíte, změny od posledního uložení se ztratí.", true,
-          {"Uložit", "Zrušit", "Neukládat"}, {Role::normal, Role::cancel, Role::destructive}, {none, none, "d"}}},
+         {"Save changes to “Untitled playlist”?",
+          "If you don't save, the changes since the last save are lost.",
+          true,
+          {"Save", "Cancel", "Don’t save"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}},
+         {"Uložit změny v “Playlist bez názvu”?",
+          "Pokud neuložíte, změny od posledního uložení se ztratí.",
+          true,
+          {"Uložit", "Zrušit", "Neukládat"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}}},
         {"quit while playing",
          [](Stage& stage) {
              stage.play();
              EXPECT_EQ(stage.model().handleTerminateRequest(), Reply::cancel);
          },
-         {"Playback is running", "Quitting stops the music.", true, {"Quit", "Cancel"}, {Role::normal, Role::cancel},
+         {"Playback is running",
+          "Quitting stops the music.",
+          true,
+          {"Quit", "Cancel"},
+          {Role::normal, Role::cancel},
           {none, none}},
-         {"Přehrávání běží", "Ukončení zastaví hudbu.", true, {"Ukončit", "Zrušit"}, {Role::normal, Role::cancel},
+         {"Přehrávání běží",
+          "Ukončení zastaví hudbu.",
+          true,
+          {"Ukončit", "Zrušit"},
+          {Role::normal, Role::cancel},
           {none, none}}},
         {"save before quitting",
          [](Stage& stage) {
@@ -116,28 +140,48 @@ TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothL
              EXPECT_EQ(stage.model().handleTerminateRequest(), Reply::cancel);
          },
          {"Save changes before quitting?",
-          "If you quit without saving, the changes in “Tour” since the last save will be lost.", true,
-          {"Save", "Cancel", "Don’t save"}, {Role::normal, Role::cancel, Role::destructive}, {none, none, "d"}},
+          "If you quit without saving, the changes in “Tour” since the last save will be lost.",
+          true,
+          {"Save", "Cancel", "Don’t save"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}},
          {"Uložit změny před ukončením?",
-          "Pokud aplikaci ukončíte bez uložení, změny v “Tour” od posledního uložení se ztratí.", true,
-          {"Uložit", "Zrušit", "Neukládat"}, {Role::normal, Role::cancel, Role::destructive}, {none, none, "d"}}},
-        {"remove one song", [](Stage& stage) { stage.model().removeItem(1); },
+          "Pokud aplikaci ukončíte bez uložení, změny v “Tour” od posledního uložení se ztratí.",
+          true,
+          {"Uložit", "Zrušit", "Neukládat"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}}},
+        {"remove one song",
+         [](Stage& stage) { stage.model().removeItem(1); },
          {"Remove “Song 2” from the playlist?",
-          "The song and its copy in the playlist are removed when you save the playlist.", true, {"Remove", "Cancel"},
-          {Role::destructive, Role::cancel}, {none, none}},
-         {"Odebrat “Song 2” z playlistu?", "Skladba a její kopie v playlistu se odeberou, až playlist uložíte.", true,
-          {"Odebrat", "Zrušit"}, {Role::destructive, Role::cancel}, {none, none}}},
+          "The song and its copy in the playlist are removed when you save the playlist.",
+          true,
+          {"Remove", "Cancel"},
+          {Role::destructive, Role::cancel},
+          {none, none}},
+         {"Odebrat “Song 2” z playlistu?",
+          "Skladba a její kopie v playlistu se odeberou, až playlist uložíte.",
+          true,
+          {"Odebrat", "Zrušit"},
+          {Role::destructive, Role::cancel},
+          {none, none}}},
         {"remove the selected songs",
          [](Stage& stage) {
              for (const std::int64_t index : {0, 2, 3}) stage.model().toggleSelected(index);
              stage.model().removeSelected();
          },
          {"Remove the selected songs (3) from the playlist?",
-          "The songs and their copies in the playlist are removed when you save the playlist.", true,
-          {"Remove", "Cancel"}, {Role::destructive, Role::cancel}, {none, none}},
+          "The songs and their copies in the playlist are removed when you save the playlist.",
+          true,
+          {"Remove", "Cancel"},
+          {Role::destructive, Role::cancel},
+          {none, none}},
          {"Odebrat vybrané skladby (3) z playlistu?",
-          "Skladby a jejich kopie v playlistu se odeberou, až playlist uložíte.", true, {"Odebrat", "Zrušit"},
-          {Role::destructive, Role::cancel}, {none, none}}},
+          "Skladby a jejich kopie v playlistu se odeberou, až playlist uložíte.",
+          true,
+          {"Odebrat", "Zrušit"},
+          {Role::destructive, Role::cancel},
+          {none, none}}},
     };
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
         const LanguageScope scope(language);
@@ -153,9 +197,9 @@ TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothL
 
 TEST(OrvoModelQuestions, ButtonsAnswerToReturnEscapeAndTheirCtrlShortcut) {
     using Choice = OrvoQuestion::Choice;
-    const OrvoQuestion save("Save?", "", true,
-                            {Choice("Save"), Choice("Cancel", Role::cancel),
-                             Choice("Don’t save", Role::destructive, {}, "d")});
+    const OrvoQuestion save(
+        "Save?", "", true,
+        {Choice("Save"), Choice("Cancel", Role::cancel), Choice("Don’t save", Role::destructive, {}, "d")});
     EXPECT_EQ(save.choiceForReturn(), 0u);
     EXPECT_EQ(save.choiceForEscape(), 1u);
     EXPECT_EQ(save.choiceForControlKey("d"), 2u);

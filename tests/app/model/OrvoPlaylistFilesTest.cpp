@@ -268,14 +268,30 @@ TEST(OrvoPlaylistFiles, ASaveAsThatCannotPackLeavesTheOpenPlaylistAsItWas) {
     EXPECT_TRUE(fs::exists(working));
     EXPECT_TRUE(model.isDirty());
     EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
+
+    // The Save command saves the open file in place and clears the message.
+    model.save();
+    EXPECT_EQ(model.status(), "");
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"Edited"}));
+    EXPECT_TRUE(test.rig.panels->saveRequests.empty());
 }
 
 TEST(OrvoPlaylistFiles, SavingTheUntitledPlaylistWritesItsFolderAndPrunesUnusedMedia) {
-    FileModel test({"Kept", "Removed"});
-    OrvoModel& model = test.model();
-    const fs::path media = ShowBundleIO::mediaDirectory(model.untitledBundleURL());
+    testing::ModelRig rig;
+    rig.environment.isTestHost = true;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    testing::ModelRig::addSong(document, rig.untitledFolder(), "Kept", 0.5);
+    testing::ModelRig::addSong(document, rig.untitledFolder(), "Removed", 0.5);
+    // A song whose media lie in a subfolder keeps the subfolder.
+    const fs::path media = ShowBundleIO::mediaDirectory(rig.untitledFolder());
+    fs::create_directories(media / "Live");
+    fs::rename(media / "Kept.wav", media / "Live" / "Kept.wav");
+    document.songs.at(0).tracks.at(0).mediaRelativePath = "Live/Kept.wav";
+    ShowBundleIO::save(document, rig.untitledFolder());
     testing::writeFile(media / ".hidden", "stays");
     testing::writeFile(media / "Stray.wav", "no song uses it");
+    OrvoModel& model = rig.start();
     model.removeConfirmed(1);
 
     OrvoModelTestAccess::setImportProgress(model, OrvoModel::ImportProgress{0, 2});
@@ -288,7 +304,7 @@ TEST(OrvoPlaylistFiles, SavingTheUntitledPlaylistWritesItsFolderAndPrunesUnusedM
     EXPECT_FALSE(model.isDirty());
     EXPECT_FALSE(model.playlistFileURL());
     EXPECT_EQ(testing::playlistTitles(ShowBundleIO::load(model.untitledBundleURL())), (Titles{"Kept"}));
-    EXPECT_TRUE(fs::exists(media / "Kept.wav"));
+    EXPECT_TRUE(fs::exists(media / "Live" / "Kept.wav"));
     EXPECT_TRUE(fs::exists(media / ".hidden"));
     EXPECT_FALSE(fs::exists(media / "Removed.wav"));
     EXPECT_FALSE(fs::exists(media / "Stray.wav"));

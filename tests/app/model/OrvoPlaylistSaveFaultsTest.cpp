@@ -128,9 +128,9 @@ TEST(OrvoPlaylistSaveFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPla
             const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
             const fs::path target = shows / "Other.cadenzioorvo";
             c.makeTarget(target);
-            const auto targetBefore = fs::is_directory(target) ? testing::snapshot(target)
-                                                               : std::map<std::string, std::string>{
-                                                                     {"", testing::readFile(target)}};
+            const auto targetBefore = fs::is_directory(target)
+                                          ? testing::snapshot(target)
+                                          : std::map<std::string, std::string>{{"", testing::readFile(target)}};
             FileModel test;
             OrvoModel& model = test.model();
             test.open(file);
@@ -149,9 +149,9 @@ TEST(OrvoPlaylistSaveFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPla
                 EXPECT_EQ(fileTitles(target), Titles{"Edited"});
                 EXPECT_EQ(model.playlistFileURL(), target);
             } else {
-                const auto targetNow = fs::is_directory(target) ? testing::snapshot(target)
-                                                                : std::map<std::string, std::string>{
-                                                                      {"", testing::readFile(target)}};
+                const auto targetNow = fs::is_directory(target)
+                                           ? testing::snapshot(target)
+                                           : std::map<std::string, std::string>{{"", testing::readFile(target)}};
                 EXPECT_TRUE(targetNow == targetBefore) << "the target is as it was";
                 EXPECT_EQ(model.playlistFileURL(), file);
                 EXPECT_EQ(model.bundleURL(), working);
@@ -223,8 +223,8 @@ TEST(OrvoPlaylistSaveEndToEnd, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPlaylis
                 EXPECT_EQ(versionOf(reopenedTitles(file, scratch / "library" / "Open")), inFile)
                     << "what opens is the file's own version";
             }
-            const int newest = std::max(versionOf(fileTitles(files[0])),
-                                        fs::exists(files[1]) ? versionOf(fileTitles(files[1])) : -1);
+            const int newest =
+                std::max(versionOf(fileTitles(files[0])), fs::exists(files[1]) ? versionOf(fileTitles(files[1])) : -1);
             EXPECT_TRUE(newest == printed || newest == printed + 1)
                 << "the last save printed or the one after it: " << newest << " after " << printed;
         }

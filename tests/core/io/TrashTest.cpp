@@ -2,8 +2,8 @@
 // "info" with its escaped original path and the deletion time, names that never
 // replace an earlier item, putting an item back, and the trash of another file
 // system's top folder.
-#include "core/io/AtomicFile.hpp"
 #include "core/io/Trash.hpp"
+#include "core/io/AtomicFile.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -73,9 +73,9 @@ TEST(Trash, AMissingItemThrowsAndLeavesNoRecord) {
 
 TEST(Trash, AnItemOnAnotherFileSystemGoesToTheTrashOfItsTopFolder) {
     ScratchFolder scratch;
-    struct stat home {}, shared {};
-    if (::stat(scratch.path().c_str(), &home) != 0 || ::stat("/dev/shm", &shared) != 0 ||
-        home.st_dev == shared.st_dev)
+    struct stat home {
+    }, shared{};
+    if (::stat(scratch.path().c_str(), &home) != 0 || ::stat("/dev/shm", &shared) != 0 || home.st_dev == shared.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     const fs::path topTrash = fs::path("/dev/shm") / (".Trash-" + std::to_string(::getuid()));
     const bool hadTopTrash = fs::exists(topTrash);

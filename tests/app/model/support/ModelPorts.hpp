@@ -127,7 +127,8 @@ class ScriptedFilePanels final : public OrvoFilePanels {
 public:
     std::vector<std::filesystem::path> chooseToOpen(const OpenRequest& request) override {
         openRequests.push_back(request);
-        return next().has_value() ? std::vector{*last_} : std::vector<std::filesystem::path>{};
+        const std::optional<std::filesystem::path> chosen = next();
+        return chosen ? std::vector{*chosen} : std::vector<std::filesystem::path>{};
     }
     std::optional<std::filesystem::path> chooseToSave(const SaveRequest& request) override {
         saveRequests.push_back(request);
@@ -139,15 +140,12 @@ public:
     std::vector<SaveRequest> saveRequests;
 
 private:
-    const std::optional<std::filesystem::path>& next() {
-        last_.reset();
-        if (!answers.empty()) {
-            last_ = answers.front();
-            answers.pop_front();
-        }
-        return last_;
+    std::optional<std::filesystem::path> next() {
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::filesystem::path> chosen = answers.front();
+        answers.pop_front();
+        return chosen;
     }
-    std::optional<std::filesystem::path> last_;
 };
 
 class RecordingKeyMonitor final : public OrvoKeyMonitor {
