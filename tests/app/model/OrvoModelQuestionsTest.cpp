@@ -26,8 +26,8 @@ using Reply = OrvoModel::TerminateReply;
 
 /// A model that plays without a sound card, over an untitled playlist of four songs.
 struct Stage {
-    Stage() {
-        rig.writeLibrary({5, 5, 5, 5});
+    explicit Stage(const std::vector<double>& seconds = {5, 5, 5, 5}) {
+        rig.writeLibrary(seconds);
         rig.start();
         rig.awaitDecodes();
     }
@@ -220,12 +220,26 @@ TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
     for (const char* answer : {"Escape", "Cancel"}) {
         SCOPED_TRACE(answer);
         Stage stage;
+        const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"});
         stage.play();
         stage.questions().answer = answer;
         stage.model().newPlaylist();
+        stage.model().openPlaylist(other);
         stage.rig.tick(2);
+        EXPECT_EQ(stage.questions().asked.size(), 2u);
         EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
         EXPECT_EQ(stage.model().document().songs.size(), 4u);
+        EXPECT_FALSE(stage.model().openingName());
+    }
+    {
+        // Paused with nothing unsaved: no question.
+        Stage stage;
+        stage.play();
+        stage.model().togglePlayPause();
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::paused; }));
+        stage.model().newPlaylist();
+        EXPECT_TRUE(stage.questions().asked.empty());
+        EXPECT_TRUE(stage.model().document().songs.empty());
     }
     Stage stage;
     stage.play();
@@ -345,27 +359,38 @@ TEST(OrvoModelQuestions, QuittingWarnsWhileMusicPlaysAndOffersToSave) {
 }
 
 TEST(OrvoModelQuestions, ARemovalActsOnTheItemAskedAboutWhateverHappenedMeanwhile) {
-    // The list is reordered while the question is open: the item asked about goes, no other.
-    Stage stage;
+    Stage stage({5, 5, 5, 5, 5});
     OrvoModel& model = stage.model();
+    // The playing item is not asked about; the current one when paused is.
+    stage.play();
+    model.removeItem(0);
+    EXPECT_TRUE(stage.questions().asked.empty());
+    model.togglePlayPause();
+    ASSERT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().state == TransportState::paused; }));
+    stage.questions().answer = "Remove";
+    model.removeItem(0);
+    EXPECT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 3", "Song 4", "Song 5"}));
+
+    // The list is reordered while the question is open: the item asked about goes, no other.
     stage.questions().answer = "Remove";
     stage.questions().whileShown = [&] { model.moveItem(1, 3); };
     bool continued = false;
     model.removeItem(1, [&] { continued = true; });
-    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 1", "Song 3", "Song 4"}));
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 4", "Song 5"}));
     EXPECT_TRUE(continued);
 
     // Gone meanwhile (removed from elsewhere): nothing more is removed.
     stage.questions().whileShown = [&] { model.removeConfirmed(1); };
     model.removeItem(1);
-    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 1", "Song 4"}));
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 5"}));
 
     // Cancelled: nothing, and the continuation does not run.
     stage.questions().whileShown = {};
     stage.questions().answer = "Cancel";
     continued = false;
     model.removeItem(1, [&] { continued = true; });
-    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 1", "Song 4"}));
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 5"}));
     EXPECT_FALSE(continued);
 }
 
