@@ -62,4 +62,10 @@ void ChildProcess::terminate() {
     wait();
 }
 
+void ChildProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    wait();
+}
+
 } // namespace cadenzio::testing

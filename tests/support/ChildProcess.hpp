@@ -29,6 +29,8 @@ public:
     void terminate();
     /// The signal that ended the program when a wait saw it end by one; 0 otherwise.
     int endingSignal() const { return endingSignal_; }
+    /// Kills the program at once (SIGKILL), wherever it is, and waits for it.
+    void kill();
 
 private:
     /// The exit status of a program that ended with its own status, else -1.
