@@ -8,8 +8,9 @@
 // reports the drag cancelled, so that the strip drops it without a move, and
 // gives back the closed-hand cursor it took.
 //
-// Points are the pointer's positions in its window, y growing downwards; the
-// reported translation has its height positive upwards (the pointer moved up).
+// Points are the pointer's positions on the screen (or in its window: only
+// differences count), y growing downwards; the reported translation has its
+// height positive upwards (the pointer moved up).
 #pragma once
 
 #include "core/foundation/Uuid.hpp"

@@ -280,15 +280,22 @@ std::optional<SetlistTileContent> SetlistSongTilesState::tile(std::int64_t index
                              stateMarkSide};
     if (!t.isDragging && t.isCurrent) {
         const RgbaColor tint = t.isPlaying ? tokens.meterYellow() : tokens.accent();
-        t.stateMark = SetlistStateMark{
-            SetlistStateMark::Kind::current,        markFrame, {"play.fill", stateMarkFont, tint},
-            tokens.surfaceElevated().fadedTo(0.92), tint,      t.isPlaying ? L("Playing now") : L("Selected song")};
+        SetlistStateMark mark;
+        mark.kind = SetlistStateMark::Kind::current;
+        mark.frame = markFrame;
+        mark.glyph = {"play.fill", stateMarkFont, tint};
+        mark.background = tokens.surfaceElevated().fadedTo(0.92);
+        mark.tint = tint;
+        mark.isPlaying = t.isPlaying;
+        mark.accessibilityLabel = t.isPlaying ? L("Playing now") : L("Selected song");
+        t.stateMark = std::move(mark);
     } else if (!t.isDragging && t.isNextInOrder) {
         t.stateMark = SetlistStateMark{SetlistStateMark::Kind::nextInOrder,
                                        markFrame,
                                        {"pause.fill", stateMarkFont, tokens.playlistNext()},
                                        tokens.surfaceElevated().fadedTo(0.92),
                                        tokens.playlistNext(),
+                                       false,
                                        L("Ready — waiting for you")};
     }
     return t;

@@ -66,6 +66,8 @@ struct SetlistStateMark {
     RgbaColor background;
     /// The tint of the ring; the current tile's ring is drawn at 0.35 of it.
     RgbaColor tint;
+    /// The current tile's song is playing (its mark turns to the playing colour).
+    bool isPlaying = false;
     std::string accessibilityLabel;
 
     friend bool operator==(const SetlistStateMark&, const SetlistStateMark&) = default;
