@@ -197,7 +197,11 @@ std::unique_ptr<QMenu> SetlistTileView::makeContextMenu() {
 void SetlistTileView::contextMenuEvent(QContextMenuEvent* event) {
     if (!bodyRect().contains(event->pos())) return;
     event->accept();
-    makeContextMenu()->exec(event->globalPos());
+    // Open without waiting for it: the menu goes once it is closed, or with the view.
+    QMenu* menu = makeContextMenu().release();
+    menu->setParent(this, menu->windowFlags());
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(event->globalPos());
 }
 
 bool SetlistTileView::event(QEvent* event) {
