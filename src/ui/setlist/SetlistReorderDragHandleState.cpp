@@ -25,7 +25,8 @@ void SetlistReorderDragHandleState::drag(ViewPoint windowPoint) {
         if (std::hypot(moved.width, moved.height) < startDistance) return;
         if (!dragActive_) {
             dragActive_ = true;
-            if (reports_.onDragBegan) reports_.onDragBegan(*dragSessionItemID_);
+            // Copies: a report may hand the grip new closures while it runs.
+            if (const auto began = reports_.onDragBegan) began(*dragSessionItemID_);
         }
         pressDragActive_ = true;
     }
@@ -33,13 +34,13 @@ void SetlistReorderDragHandleState::drag(ViewPoint windowPoint) {
         if (cursor_.pushClosedHand) cursor_.pushClosedHand();
         closedHandPushed_ = true;
     }
-    if (dragActive_ && reports_.onDragChanged) reports_.onDragChanged(moved);
+    if (const auto changed = reports_.onDragChanged; dragActive_ && changed) changed(moved);
 }
 
 void SetlistReorderDragHandleState::release(ViewPoint windowPoint) {
     if (dragStart_ && pressDragActive_ && dragActive_) {
         dragActive_ = false;
-        if (reports_.onDragEnded) reports_.onDragEnded(translation(windowPoint));
+        if (const auto ended = reports_.onDragEnded) ended(translation(windowPoint));
     }
     finishPress();
 }
@@ -47,7 +48,7 @@ void SetlistReorderDragHandleState::release(ViewPoint windowPoint) {
 void SetlistReorderDragHandleState::cutOff() {
     if (dragActive_) {
         dragActive_ = false;
-        if (reports_.onDragCancelled) reports_.onDragCancelled();
+        if (const auto cancelled = reports_.onDragCancelled) cancelled();
     }
     finishPress();
 }

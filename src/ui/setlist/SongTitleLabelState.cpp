@@ -36,7 +36,8 @@ void SongTitleLabelState::release() {
     if (isEditing_ || !pendingSelectClick_) return;
     pendingSelectClick_ = false;
     selectPressInWindow_.reset();
-    if (callbacks_.onSelect) callbacks_.onSelect();
+    // Copies: a report may hand the label new closures while it runs.
+    if (const auto onSelect = callbacks_.onSelect) onSelect();
 }
 
 void SongTitleLabelState::rightPress() {
@@ -58,7 +59,7 @@ void SongTitleLabelState::editorLostFocus(std::string_view editorText) {
 void SongTitleLabelState::beginEditing() {
     isEditing_ = true;
     fieldText_ = title_;
-    if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(true);
+    if (const auto onEditingChanged = callbacks_.onEditingChanged) onEditingChanged(true);
 }
 
 void SongTitleLabelState::endEditing(bool commit, std::string_view editorText) {
@@ -68,7 +69,7 @@ void SongTitleLabelState::endEditing(bool commit, std::string_view editorText) {
     // The closures may hand over a new title at once: compare with the one in force now.
     const std::string title = title_;
     const auto onRenameCommit = callbacks_.onRenameCommit;
-    if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(false);
+    if (const auto onEditingChanged = callbacks_.onEditingChanged) onEditingChanged(false);
     if (!commit || text.empty()) {
         fieldText_ = title_;
         return;

@@ -52,6 +52,8 @@ struct Strip {
                             songWithMedia(5, "The song with the much too long title", 61)};
     SetlistSongTilesValues values;
     std::vector<std::string> calls;
+    /// The owner applies moves and removals at once, inside the strip's calls.
+    bool applies = false;
     std::unique_ptr<SetlistSongTilesView> view;
 
     Strip() {
@@ -74,12 +76,22 @@ struct Strip {
             return [this, name](std::int64_t index) { calls.push_back(name + " " + std::to_string(index)); };
         };
         c.onSelectIndex = record("select");
-        c.onRemoveItem = record("remove");
+        c.onRemoveItem = [this](std::int64_t index) {
+            calls.push_back("remove " + std::to_string(index));
+            if (!applies) return;
+            values.playlistItems.erase(values.playlistItems.begin() + index);
+            view->setValues(values);
+        };
         c.onToggleSkipped = record("skip");
         c.onTogglePreselectedNext = record("next");
         c.onMakeIndependent = record("independent");
         c.onMovePlaylistItem = [this](std::int64_t from, std::int64_t to) {
             calls.push_back("move " + std::to_string(from) + "→" + std::to_string(to));
+            if (!applies) return;
+            const PlaylistItem moved = values.playlistItems[static_cast<std::size_t>(from)];
+            values.playlistItems.erase(values.playlistItems.begin() + from);
+            values.playlistItems.insert(values.playlistItems.begin() + to, moved);
+            view->setValues(values);
         };
         c.onRenameSong = [this](const Uuid&, const std::string& title) { calls.push_back("rename " + title); };
         c.onSetPauseDuration = [this](const Uuid& id, double seconds) {
@@ -229,6 +241,20 @@ TEST(SetlistSongTilesView, DraggingATileByItsGripMovesIt) {
     strip.calls.clear();
     dragGrip(strip, 4, 30);
     EXPECT_TRUE(strip.calls.empty());
+
+    // An owner that moves the item at once: the tile settles in its new place.
+    strip.applies = true;
+    const Uuid chorus = strip.values.playlistItems[3].id;
+    dragGrip(strip, 3, -300);
+    EXPECT_EQ(strip.calls, (std::vector<std::string>{"move 3→1"}));
+    EXPECT_EQ(strip.values.playlistItems[1].id, chorus);
+    EXPECT_EQ(strip.view->tileView(chorus)->pos(), QPoint(166, 10));
+    // And one that removes an item from inside the click on its delete button.
+    strip.calls.clear();
+    QTest::mouseClick(strip.view->tileView(chorus)->chip(SetlistTileAction::removeItem), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(strip.calls, (std::vector<std::string>{"remove 1"}));
+    EXPECT_EQ(strip.view->tileView(chorus), nullptr);
 }
 
 TEST(SetlistSongTilesView, ADragGoesOnWithItsItemWhenTheListChangesMeanwhile) {

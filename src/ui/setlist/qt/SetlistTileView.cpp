@@ -49,7 +49,8 @@ QRect SetlistTileView::tileRect() const {
 QRectF SetlistTileView::bodyRect() const { return QRectF(wholeRect(content_.bodyFrame, origin())); }
 
 void SetlistTileView::report(SetlistTileAction action) {
-    if (reports_.onAction) reports_.onAction(action, content_.index);
+    // A copy: the strip hands the tile new reports while it acts on this one.
+    if (const auto onAction = reports_.onAction) onAction(action, content_.index);
 }
 
 SetlistGlyphButton* SetlistTileView::chip(SetlistTileAction action) const {
@@ -75,11 +76,11 @@ void SetlistTileView::setContent(const SetlistTileContent& content, const Design
         const Uuid songID = content.songID;
         title_->setTitle(content.title, {[this] { report(SetlistTileAction::select); },
                                          [this, songID](const std::string& title) {
-                                             if (reports_.onRename) reports_.onRename(songID, title);
+                                             if (const auto onRename = reports_.onRename) onRename(songID, title);
                                          },
                                          [this, songID](bool editing) {
-                                             if (reports_.onTitleEditingChanged)
-                                                 reports_.onTitleEditingChanged(songID, editing);
+                                             if (const auto onEditing = reports_.onTitleEditingChanged)
+                                                 onEditing(songID, editing);
                                          }});
         title_->setGeometry(wholeRect(content.titleFrame, at));
         title_->setOpacity(content.bodyOpacity);
