@@ -19,8 +19,7 @@ std::function<void()> OrvoCrashCheck::whileAlive(std::function<void()> task) con
 
 void OrvoCrashCheck::checkForCrashes() {
     // A value that is not a date counts as none: it would otherwise stop every check for good.
-    if (!ports_.settings->number(OrvoSettingsKeys::crashCheckedAt))
-        ports_.settings->setNumber(OrvoSettingsKeys::crashCheckedAt, ports_.now().secondsSinceReferenceDate);
+    if (!ports_.settings->number(OrvoSettingsKeys::crashCheckedAt)) storeCheckedDate(ports_.now());
     scanForCrashRecords();
     for (const double delay : laterScans) ports_.scheduler->after(delay, whileAlive([this] { scanForCrashRecords(); }));
 }
@@ -33,7 +32,7 @@ void OrvoCrashCheck::scanForCrashRecords() {
     const std::optional<Date> newest = ProblemReportSupport::modificationDate(records.back());
     if (!newest) return;
     // This record and every older one count as handled from now on.
-    ports_.settings->setNumber(OrvoSettingsKeys::crashCheckedAt, newest->secondsSinceReferenceDate);
+    storeCheckedDate(*newest);
     std::optional<std::string> text;
     try {
         text = readWholeFile(records.back(), maxRecordBytes);
@@ -43,6 +42,14 @@ void OrvoCrashCheck::scanForCrashRecords() {
     if (!text || !isValidUtf8(*text)) return;
     std::string summary = ProblemReportSupport::crashSummary(*text);
     reportCrash(std::move(summary), std::move(*text), records.size());
+}
+
+void OrvoCrashCheck::storeCheckedDate(Date date) {
+    try {
+        ports_.settings->setNumber(OrvoSettingsKeys::crashCheckedAt, date.secondsSinceReferenceDate);
+    } catch (const FileError&) {
+        // The store keeps the date for this run, so no record is handled twice in it.
+    }
 }
 
 void OrvoCrashCheck::reportCrash(std::string summary, std::string record, std::size_t count) {

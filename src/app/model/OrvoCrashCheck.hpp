@@ -57,6 +57,8 @@ public:
 
 private:
     void scanForCrashRecords();
+    /// A store that cannot write keeps the date in memory.
+    void storeCheckedDate(Date date);
     void reportCrash(std::string summary, std::string record, std::size_t count);
     void sendCrash(const std::string& summary, const std::string& record, std::size_t count);
     OrvoQuestion question(const std::string& summary, const std::string& record, std::size_t count);

@@ -17,11 +17,14 @@
 // selection, loudness gains, sound card and outputs, the phone remote, and keys.
 #pragma once
 
+#include "app/model/OrvoCrashCheck.hpp"
 #include "app/model/OrvoModelPorts.hpp"
 #include "app/model/OrvoQuestion.hpp"
+#include "app/model/OrvoReportComposer.hpp"
 #include "app/model/OrvoSettingsWriter.hpp"
 #include "app/model/ports/OrvoKeyEvent.hpp"
 #include "audio/device/AudioDeviceInfo.hpp"
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/BackgroundQueue.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
@@ -30,13 +33,16 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/AppLanguage.hpp"
 #include "core/model/ShowDocument.hpp"
+#include "core/reports/ProblemReportSender.hpp"
 #include "core/reports/WhatsNew.hpp"
 #include "core/transport/TransportCommand.hpp"
 #include "core/transport/TransportSnapshot.hpp"
 #include "core/waveform/OrvoWaveform.hpp"
+#include "network/http/CurlHttpClient.hpp"
 #include "network/pairing/SyncServerSecurity.hpp"
 #include "network/server/SyncServer.hpp"
 #include "ui/lanes/TimelineScrubEvent.hpp"
+#include "ui/reports/ProblemReportFormState.hpp"
 #include "ui/theme/AppTheme.hpp"
 
 #include <cstdint>
@@ -77,6 +83,7 @@ public:
         theme,
         whatsNew,
         sendsCrashReportsAutomatically,
+        showsReportSheet,
         language,
         isSelecting,
         selectedItemIDs,
@@ -398,6 +405,24 @@ public:
     /// Shows the question and runs the chosen choice's action before returning.
     void ask(const OrvoQuestion& question);
 
+    // Problem reports and the crash check ------------------------------------------------------
+
+    /// The report sheet is shown while this is set; the window sets and clears it.
+    bool showsReportSheet() const { return showsReportSheet_; }
+    void setShowsReportSheet(bool shows);
+    /// Version, System, Device and Sound card ("—" without a selected card), for the sheet.
+    std::vector<ProblemReportFormState::Fact> reportFacts() const;
+    /// Uploads the operator's report (with the end of the playback log when asked
+    /// for and readable) and returns at once; the completion runs on the main queue
+    /// with the report number or the error. Nothing comes back once the model is gone.
+    void sendProblemReport(std::string description, std::string contact, bool includeLog,
+                           ProblemReportSender::Completion completion);
+    /// Looks for crash records of this process that are new since the last check,
+    /// now and several times over the next minutes, and sends the newest after
+    /// asking (unless sending is automatic). Runs once per model: later calls, and
+    /// a model without timers, do nothing.
+    void checkForCrashes();
+
 private:
     /// Lets tests stand in for what adding songs does to the model's state.
     friend class OrvoModelTestAccess;
@@ -495,6 +520,8 @@ private:
     void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
     void mirrorEngineState();
     void publishSnapshot(const TransportSnapshot& snapshot);
+    /// Keeps the update driver busy while the published transport plays or is paused.
+    void mirrorTransportToUpdater();
     void installRemoteCallbacks(SyncServer& server);
     void setStopAfter(const std::optional<Uuid>& itemID);
 
@@ -554,6 +581,15 @@ private:
     std::optional<WhatsNew::Notes> pendingWhatsNew_;
     std::optional<WhatsNew::Notes> whatsNew_;
     bool sendsCrashReportsAutomatically_ = false;
+    // Problem reports and the crash check.
+    bool showsReportSheet_ = false;
+    std::shared_ptr<const OrvoReportComposer> reportComposer_ = std::make_shared<const OrvoReportComposer>(
+        OrvoReportComposer::Sources{[this] { return selectedDevice(); }, AudioPlaybackDiagnostics::logFileURL()});
+    /// Its uploads end, and hand nothing more to the main queue, before the queue goes.
+    ProblemReportSender reportSender_{CurlHttpClient::shared(),
+                                      [this](std::function<void()> task) { mainQueue_.post(std::move(task)); },
+                                      ports_.reportEndpoint};
+    std::unique_ptr<OrvoCrashCheck> crashCheck_;
     AppLanguage language_ = AppLanguage::english;
     std::int64_t devicePollCounter_ = 0;
     bool isSelecting_ = false;

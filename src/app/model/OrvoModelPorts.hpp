@@ -16,13 +16,17 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "core/foundation/Date.hpp"
 #include "core/product/CadenzioConstants.hpp"
+#include "core/reports/ProblemReport.hpp"
 #include "core/settings/SettingsStore.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace cadenzio {
+
+class OrvoUpdater;
 
 struct OrvoModelPorts {
     std::shared_ptr<SettingsStore> settings = SettingsStore::standard();
@@ -39,6 +43,11 @@ struct OrvoModelPorts {
     /// The phone remote's TCP port (0: any free port) and whether it announces itself with Bonjour.
     std::uint16_t remotePort = CadenzioConstants::orvoSyncPort;
     bool advertisesRemote = true;
+    /// Where problem reports and crash reports are uploaded.
+    std::string reportEndpoint = ProblemReport::endpoint();
+    /// The update driver, kept busy while music plays or is paused; none in a
+    /// process that does not update itself.
+    std::shared_ptr<OrvoUpdater> updater;
 };
 
 } // namespace cadenzio

@@ -233,5 +233,23 @@ TEST(OrvoCrashCheckTest, NothingScheduledRunsOnceTheCheckIsGone) {
     EXPECT_TRUE(rig.sent.empty());
 }
 
+TEST(OrvoCrashCheckTest, SettingsThatCannotBeWrittenKeepTheDateForTheRun) {
+    CrashCheckRig rig;
+    // A file stands where the settings folder should be: every write fails.
+    testing::writeFile(rig.scratch / "blocked", "");
+    rig.settings = SettingsStore::file(rig.scratch / "blocked" / "settings.json");
+    rig.automatic = true;
+    const Date start = rig.now();
+    ASSERT_NO_THROW(rig.start());
+    EXPECT_EQ(rig.checkedDate(), start);
+
+    rig.writeRecord("Orvo-late.ips", start.adding(10), "LATE");
+    ASSERT_NO_THROW(rig.scheduler->advance(15));
+    ASSERT_EQ(rig.sent.size(), 1u);
+    EXPECT_EQ(rig.checkedDate(), start.adding(10));
+    rig.scheduler->advance(300);
+    EXPECT_EQ(rig.sent.size(), 1u) << "the record counts as handled for the rest of the run";
+}
+
 } // namespace
 } // namespace cadenzio

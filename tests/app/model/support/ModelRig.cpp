@@ -65,6 +65,8 @@ OrvoModelPorts ModelRig::ports() {
     made.displayAwake = awake;
     made.remotePort = 0;
     made.advertisesRemote = false;
+    made.reportEndpoint = reportEndpoint;
+    made.updater = updater;
     return made;
 }
 

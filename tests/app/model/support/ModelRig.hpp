@@ -1,14 +1,16 @@
 // An application model under test with fake ports: a library of songs written
 // into the untitled working folder of the XDG data folder (or a folder of the
 // test's own), settings in memory, virtual time, scripted questions, and either
-// fake output devices or a real JACK server. Helpers run the heartbeat and wait
-// for the engine's background decodes.
+// fake output devices or a real JACK server, reports sent to the loopback and an
+// optional update driver. Helpers run the heartbeat and wait for the engine's
+// background decodes.
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelPorts.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
 #include "core/model/ShowDocument.hpp"
+#include "network/support/LoopbackHttpServer.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -102,6 +104,10 @@ public:
     PluggableDevices pluggable;
     FakeDeviceSystem& fakeDevices = pluggable.fake;
     AudioDeviceSystem* devices = &pluggable;
+    /// Where reports go: a loopback port where nothing listens, unless a test serves one.
+    std::string reportEndpoint =
+        "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/api/v1/reports";
+    std::shared_ptr<OrvoUpdater> updater;
     std::unique_ptr<OrvoModel> model;
 
 private:
