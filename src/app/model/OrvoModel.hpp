@@ -76,6 +76,8 @@ public:
         language,
         isSelecting,
         selectedItemIDs,
+        activeDeviceUID,
+        showsReportSheet,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -125,7 +127,7 @@ public:
     const std::optional<PendingIndex>& pendingCurrentIndex() const { return pendingCurrentIndex_; }
     const std::optional<PendingNextSong>& pendingNextSong() const { return pendingNextSong_; }
     const std::vector<AudioDeviceInfo>& outputDevices() const { return outputDevices_; }
-    /// The device the audio runs on; none while it is stopped or failed. Not published.
+    /// The device the audio runs on; none while it is stopped or failed.
     const std::optional<std::string>& activeDeviceUID() const { return activeDeviceUID_; }
     /// Peaks of the playlist's left and right output.
     const std::vector<double>& outputPeaks() const { return outputPeaks_; }
@@ -157,6 +159,8 @@ public:
     /// Release notes being shown.
     const std::optional<WhatsNew::Notes>& whatsNew() const { return whatsNew_; }
     bool sendsCrashReportsAutomatically() const { return sendsCrashReportsAutomatically_; }
+    /// The window shows the problem-report form while this is set.
+    bool showsReportSheet() const { return showsReportSheet_; }
     AppLanguage language() const { return language_; }
     std::int64_t devicePollCounter() const { return devicePollCounter_; }
     bool isSelecting() const { return isSelecting_; }
@@ -176,6 +180,7 @@ public:
     /// Makes the language current and stores it.
     void setLanguage(AppLanguage language);
     void setSendsCrashReportsAutomatically(bool sends);
+    void setShowsReportSheet(bool shows) { publish(showsReportSheet_, shows, Property::showsReportSheet); }
     /// The phone switch: stores the flag and starts or stops the remote.
     void setRemoteEnabled(bool enabled);
     /// Moves the notes taken at start-up into `whatsNew`, for the window to show.
@@ -441,6 +446,7 @@ private:
     std::optional<WhatsNew::Notes> pendingWhatsNew_;
     std::optional<WhatsNew::Notes> whatsNew_;
     bool sendsCrashReportsAutomatically_ = false;
+    bool showsReportSheet_ = false;
     AppLanguage language_ = AppLanguage::english;
     std::int64_t devicePollCounter_ = 0;
     bool isSelecting_ = false;

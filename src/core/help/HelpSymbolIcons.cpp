@@ -19,6 +19,8 @@ constexpr std::array symbolIcons{
     Entry{"bolt.fill", "power-profile-performance-symbolic"},
     Entry{"chart.line.downtrend.xyaxis", "audio-volume-low-symbolic"},
     Entry{"checklist", "checkbox-checked-symbolic"},
+    Entry{"checkmark", "object-select-symbolic"},
+    Entry{"checkmark.circle.fill", "emblem-ok-symbolic"},
     Entry{"chevron.left", "go-previous-symbolic"},
     Entry{"chevron.right", "go-next-symbolic"},
     Entry{"clock.badge.checkmark", "appointment-soon-symbolic"},
