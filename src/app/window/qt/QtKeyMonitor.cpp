@@ -43,7 +43,7 @@ bool takesText(const QWidget* widget) {
 
 } // namespace
 
-QtKeyMonitor::QtKeyMonitor(QWidget& window) : QObject(&window), window_(&window) { qApp->installEventFilter(this); }
+QtKeyMonitor::QtKeyMonitor(QWidget& window) : window_(&window) { qApp->installEventFilter(this); }
 
 QtKeyMonitor::~QtKeyMonitor() { qApp->removeEventFilter(this); }
 

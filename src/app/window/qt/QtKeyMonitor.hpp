@@ -20,7 +20,8 @@ namespace cadenzio {
 class QtKeyMonitor final : public QObject, public OrvoKeyMonitor {
     Q_OBJECT
 public:
-    /// Watches the keys of `window` (and of the widgets in it).
+    /// Watches the keys of `window` (and of the widgets in it). Held by the
+    /// model's ports, not by the window; it does nothing once the window is gone.
     explicit QtKeyMonitor(QWidget& window);
     ~QtKeyMonitor() override;
 
