@@ -371,24 +371,27 @@ TEST(OrvoWindowOnModelEndToEnd, TheModelTakesSpaceReturnAndEscapeBeforeTheCardWh
     card->setPanel(OrvoSettingsPanel::general);
     bindSettingsFlyout(*card, *test.changes, [&] { ++closes; });
     test::showAt(*card, card->sizeHint());
-    card->setFocus();
-    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), card) << "the card takes the keyboard when it is shown";
+    /// A press as the window system delivers it: to the widget with the focus.
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
 
     // Space plays and pauses, even with a button of the card in focus.
     card->doneButton()->setFocus();
-    QTest::keyClick(card->doneButton(), Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_TRUE(test.until([&] { return model.snapshot().state == TransportState::playing; }));
     EXPECT_EQ(closes, 0) << "Space never reaches the focused Done";
 
     // Return with no chosen next song is the card's: Done.
     ASSERT_FALSE(model.preselectedIndex());
-    QTest::keyClick(card, Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(closes, 1);
 
     // With a chosen next song, Return goes to it and the card stays.
-    QTest::keyClick(card, Qt::Key_Down);
+    press(Qt::Key_Down);
     ASSERT_EQ(model.preselectedIndex(), 1);
-    QTest::keyClick(card, Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(closes, 1);
     ASSERT_TRUE(test.until([&] { return model.snapshot().playlistIndex == 1 && !model.pendingCurrentIndex(); }));
     EXPECT_EQ(model.snapshot().state, TransportState::playing) << "cued while playing";
@@ -396,16 +399,16 @@ TEST(OrvoWindowOnModelEndToEnd, TheModelTakesSpaceReturnAndEscapeBeforeTheCardWh
     // Escape leaves selection mode first; only then does it close the card.
     model.toggleSelected(2);
     ASSERT_TRUE(model.isSelecting());
-    QTest::keyClick(card, Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_FALSE(model.isSelecting());
     EXPECT_EQ(closes, 1);
-    QTest::keyClick(card, Qt::Key_Escape);
+    press(Qt::Key_Escape);
     EXPECT_EQ(closes, 2);
 
-    // Keys with Ctrl belong to the menus, and typing goes to a text field.
-    QTest::keyClick(card, Qt::Key_Space, Qt::ControlModifier);
+    // Keys with Ctrl belong to the menus.
+    press(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(model.snapshot().state, TransportState::playing);
-    QTest::keyClick(card, Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_TRUE(test.until([&] { return model.snapshot().state == TransportState::paused; }));
 }
 

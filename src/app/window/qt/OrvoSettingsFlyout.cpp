@@ -11,6 +11,7 @@
 #include "ui/theme/qt/ViewFont.hpp"
 #include "ui/updates/qt/OrvoUpdatesSection.hpp"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -373,6 +374,11 @@ void OrvoSettingsFlyout::paintEvent(QPaintEvent*) {
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), State::cornerRadius, State::cornerRadius);
     painter.fillPath(card, toQColor(tokens_.surface()));
+}
+
+void OrvoSettingsFlyout::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
 }
 
 void OrvoSettingsFlyout::keyPressEvent(QKeyEvent* event) {

@@ -3,7 +3,9 @@
 // output patch) or Phone (the remote switch, pairing PIN and connected phones).
 // It holds no settings: it shows the state it is given and hands every choice
 // to its actions at once, so closing it discards nothing. Close and Escape, Done
-// and Return, and "Report a problem…" ask the host to close it.
+// and Return, and "Report a problem…" ask the host to close it; the card takes
+// the keyboard when it is shown, so that those keys reach it (after the model's
+// key monitor, which may take them first).
 #pragma once
 
 #include "app/window/OrvoSettingsFlyoutState.hpp"
@@ -83,6 +85,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildGeneral();
