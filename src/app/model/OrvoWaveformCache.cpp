@@ -23,4 +23,18 @@ std::map<std::string, OrvoWaveform> load(const std::filesystem::path& workingFol
     return table;
 }
 
+void save(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& waveforms,
+          const ShowDocument& document) {
+    JsonValue table = JsonValue::object();
+    for (const Song& song : document.songs) {
+        if (song.tracks.empty() || !song.tracks.front().mediaRelativePath) continue;
+        const std::string& path = *song.tracks.front().mediaRelativePath;
+        if (const auto found = waveforms.find(path); found != waveforms.end()) table[path] = encodeJson(found->second);
+    }
+    try {
+        writeFileAtomically(workingFolder / fileName, writeJsonText(table));
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace cadenzio::OrvoWaveformCache

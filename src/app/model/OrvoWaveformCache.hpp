@@ -2,6 +2,7 @@
 // the media path of a song's first track to its overview waveform.
 #pragma once
 
+#include "core/model/ShowDocument.hpp"
 #include "core/waveform/OrvoWaveform.hpp"
 
 #include <filesystem>
@@ -16,5 +17,11 @@ inline constexpr std::string_view fileName = "waveforms-v2.json";
 /// The cache of the working folder; empty when the file is missing, is not such
 /// an object, or any of its values lacks "peaks" or "rms". Never fails.
 std::map<std::string, OrvoWaveform> load(const std::filesystem::path& workingFolder);
+
+/// Replaces the cache of the working folder, atomically, with the waveforms of the
+/// document's songs (by their first track's media path); the others are left
+/// out. Errors are ignored: the waveforms are measured again when missing.
+void save(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& waveforms,
+          const ShowDocument& document);
 
 } // namespace cadenzio::OrvoWaveformCache

@@ -60,6 +60,7 @@ OrvoModelPorts ModelRig::ports() {
     made.now = scheduler->clock();
     made.scheduler = scheduler;
     made.questions = questions;
+    made.filePanels = panels;
     made.keyMonitor = keys;
     made.displayAwake = awake;
     made.remotePort = 0;

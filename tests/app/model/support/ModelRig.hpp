@@ -89,11 +89,14 @@ public:
     void awaitDecodes();
     /// Runs I/O cycles of 512 frames on a started fake device, as its thread would.
     void runDevice(const FakeDeviceState& device, std::int64_t channels, int cycles = 1);
+    /// The interleaved samples of the last cycle `runDevice` ran.
+    const std::vector<float>& lastOutput() const { return output_; }
 
     std::shared_ptr<SettingsStore> settings = SettingsStore::inMemory();
     OrvoEnvironment environment;
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<ScriptedQuestions> questions = std::make_shared<ScriptedQuestions>();
+    std::shared_ptr<ScriptedFilePanels> panels = std::make_shared<ScriptedFilePanels>();
     std::shared_ptr<RecordingKeyMonitor> keys = std::make_shared<RecordingKeyMonitor>();
     std::shared_ptr<CountingDisplayAwake> awake = std::make_shared<CountingDisplayAwake>();
     PluggableDevices pluggable;
