@@ -10,31 +10,20 @@
 
 namespace cadenzio {
 
-namespace {
-
-/// The target when the playlist names none.
-constexpr double kDefaultLoudnessTarget = -16;
-
-std::string playlistDisplayName(const OrvoModel& model) {
-    if (const auto& file = model.playlistFileURL()) return file->stem().string();
-    return model.suggestedName().value_or(L("Untitled playlist"));
-}
-
-} // namespace
-
 OrvoTopBarState OrvoTopBarState::of(const OrvoModel& model, const OrvoUpdater& updater) {
     OrvoTopBarState state;
-    state.playlistName = playlistDisplayName(model);
-    state.isUntitled = !model.playlistFileURL().has_value();
+    state.playlistName = model.playlistDisplayName();
+    state.isUntitled = model.isUntitled();
     state.bundlePath = model.bundleURL().string();
+    if (const auto& progress = model.importProgress()) state.importProgress = Progress{progress->done, progress->total};
     if (const Playlist* playlist = OrvoLibrary::playlist(model.document())) {
         state.hasPlaylist = true;
         state.loops = playlist->loops;
         state.crossfadeSeconds = playlist->crossfadeMilliseconds / 1000;
         state.evensLoudness = playlist->evensLoudness;
-        state.loudnessTarget = playlist->loudnessTargetLUFS.value_or(kDefaultLoudnessTarget);
     }
     state.isFullMode = model.isFullMode();
+    state.loudnessTarget = model.loudnessTarget();
     state.remoteClientCount = model.remoteClientCount();
     if (const std::optional<AudioDeviceInfo> device = model.selectedDevice()) {
         state.soundCardName = device->name;

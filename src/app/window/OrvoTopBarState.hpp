@@ -74,9 +74,8 @@ struct OrvoTopBarState {
     std::string status;
     OrvoUpdateBadgeState updateBadge;
 
-    /// The bar's values as the model and the update driver publish them. Songs
-    /// being added and waiting for their loudness are not published by the model
-    /// yet and read as none.
+    /// The bar's values as the model and the update driver publish them. The
+    /// model keeps no count of songs waiting for their loudness: it reads as 0.
     static OrvoTopBarState of(const OrvoModel& model, const OrvoUpdater& updater);
 
     static RgbaColor barColor(const DesignTokens& tokens) { return tokens.surface(); }

@@ -16,11 +16,15 @@
 #include "app/window/qt/SwitchRow.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
 #include "core/sync/SyncProtocol.hpp"
+#include "core/text/Format.hpp"
 #include "network/client/SyncClient.hpp"
+#include "support/ScratchFolder.hpp"
 #include "ui/patch/qt/PatchMatrixView.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/ViewProbe.hpp"
+#include "ui/switches/qt/PlaylistToggleRowView.hpp"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,14 +46,20 @@ using testing::ModelRig;
 /// its key monitor on a shown and active window, and the window's change signals.
 class WindowOnJack {
 public:
+    /// `adjust` changes the library's document before the model opens it.
     explicit WindowOnJack(const std::vector<double>& seconds = {30, 30, 30, 30},
-                          PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual, double crossfadeMs = 0) {
+                          PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual, double crossfadeMs = 0,
+                          const std::function<void(ShowDocument&)>& adjust = {}) {
         window.resize(1280, 720);
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         rig.devices = &jack;
         document = rig.writeLibrary(seconds, mode, crossfadeMs);
+        if (adjust) {
+            adjust(document);
+            ShowBundleIO::save(document, rig.untitledFolder());
+        }
         OrvoModelPorts ports = rig.ports();
         ports.keyMonitor = keys;
         rig.start(std::move(ports));
@@ -129,75 +139,127 @@ TEST(OrvoWindowOnModelEndToEnd, TheSoundCardDotIsGreenOnlyWhileTheCardReallyPlay
     auto server = std::make_unique<testing::PrivateJackServer>(name);
     ASSERT_TRUE(server->waitUntilAnswering());
     const DefaultJackServer reached(name);
+    testing::ScratchFolder folder;
     {
         WindowOnJack test({30});
         OrvoModel& model = test.model();
+        ASSERT_TRUE(model.saveAs(folder / "Friday.cadenzioorvo")) << model.status();
         auto* bar = new OrvoTopBar(&test.window);
-        bindTopBar(*bar, *test.changes, {});
+        bindTopBar(*bar, *test.changes);
         test::showAt(*bar, {1280, bar->sizeHint().height()});
         const DesignTokens tokens;
         auto dotPixel = [&] {
             return test::renderWidget(*bar, Qt::magenta).pixelColor(centreOf(*bar->soundCardDot(), *bar));
         };
+        const std::string card = model.selectedDevice()->name;
 
         ASSERT_EQ(model.activeDeviceUID(), "jack:" + name);
-        EXPECT_EQ(bar->soundCardText()->text().toStdString(), model.selectedDevice()->name);
+        EXPECT_EQ(bar->nameText()->text(), "Friday");
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), card);
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.meterGreen()), 8));
         test.play();
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-playing");
 
+        // Lose the card early in a device-poll period, so that the list still names it.
+        ASSERT_TRUE(test.until([&] { return model.devicePollCounter() % 40 == 5; }));
         server->stop();
-        ASSERT_TRUE(test.until([&] { return !model.activeDeviceUID(); }));
+        ASSERT_TRUE(test.until([&] { return !model.activeDeviceUID(); }, 1500ms));
+        ASSERT_TRUE(model.selectedDevice()) << "the list still names the card";
         EXPECT_EQ(bar->soundCardText()->text().toStdString(),
                   "Sound card unavailable: the connection to the sound card was lost");
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8));
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-lost");
-        EXPECT_FALSE(OrvoTopBarState::of(model, test.updater).soundCardPlays)
-            << "a status cleared by a save would leave this red";
-        ASSERT_TRUE(test.until([&] { return model.outputDevices().empty(); })) << "the next device poll finds it gone";
 
+        // A save clears the status text while the card is still down.
+        model.save();
+        ASSERT_EQ(model.status(), "");
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), card);
+        EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8)) << "still red: nothing plays";
+        test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-lost-after-save");
+
+        ASSERT_TRUE(test.until([&] { return model.outputDevices().empty(); })) << "the next device poll finds it gone";
+        EXPECT_EQ(bar->soundCardText()->text(), "No sound card");
         server = std::make_unique<testing::PrivateJackServer>(name);
         ASSERT_TRUE(server->waitUntilAnswering());
         ASSERT_TRUE(test.until([&] { return model.activeDeviceUID().has_value(); }, 15s));
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.meterGreen()), 8));
-        EXPECT_EQ(bar->soundCardText()->text().toStdString(), model.selectedDevice()->name);
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), card);
     }
 }
 
-TEST(OrvoWindowOnModelEndToEnd, TheTopBarShowsTheModelsPlaylistAndItsChanges) {
+/// Songs measured at -20 LUFS with peaks at -12 dBFS: evening lifts them by 4 dB
+/// to -16 LUFS, or lowers them by 3 dB to -23 LUFS.
+void measuredAtMinus20(ShowDocument& document) {
+    for (Song& song : document.songs) {
+        song.measuredLoudnessLUFS = -20;
+        song.measuredPeakDBFS = -12;
+    }
+}
+
+TEST(OrvoWindowOnModelEndToEnd, TheTopBarsSwitchesAndMenusChangeTheDocumentAndTheEngine) {
     CADENZIO_REQUIRE_JACK_SERVER();
-    WindowOnJack test({30, 30}, PlaylistAdvanceMode::automatic, 4000);
+    WindowOnJack test({3, 3}, PlaylistAdvanceMode::manual, 0, measuredAtMinus20);
     OrvoModel& model = test.model();
-    std::vector<std::string> asked;
     auto* bar = new OrvoTopBar(&test.window);
-    OrvoTopBar::Actions playlistSettings;
-    playlistSettings.setCrossfade = [&](double seconds) { asked.push_back(format("crossfade %g", {seconds})); };
-    bindTopBar(*bar, *test.changes, playlistSettings);
+    bindTopBar(*bar, *test.changes);
     test::showAt(*bar, {1280, bar->sizeHint().height()});
+    const auto playlist = [&] { return *OrvoLibrary::playlist(model.document()); };
     EXPECT_EQ(bar->nameText()->text(), "Untitled playlist");
     EXPECT_EQ(bar->nameText()->color(), DesignTokens().textSecondary());
-    EXPECT_EQ(bar->crossfadeMenu()->text(), "Crossfade 4 s");
-    EXPECT_TRUE(bar->crossfadeGroup()->isEnabled()) << "Full mode";
-    EXPECT_EQ(bar->targetMenu()->text(), "-16 LUFS");
+    EXPECT_FALSE(bar->crossfadeGroup()->isEnabled()) << "Single mode";
+    EXPECT_EQ(bar->crossfadeMenu()->text(), "No crossfade");
     EXPECT_FALSE(bar->targetMenu()->isEnabled()) << "evening is off";
+
+    QTest::mouseClick(bar->modeToggle()->toggleSwitch(), Qt::LeftButton);
+    EXPECT_EQ(playlist().advanceMode, PlaylistAdvanceMode::automatic);
+    EXPECT_TRUE(bar->crossfadeGroup()->isEnabled());
+    QTest::mouseClick(bar->loopToggle()->toggleSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(playlist().loops);
+    QTest::mouseClick(bar->loopToggle()->toggleSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(playlist().loops);
 
     QMenu* menu = test::openMenu(*bar->crossfadeMenu());
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(test::chooseEntry(*menu, "Crossfade 2 s"));
-    EXPECT_EQ(asked, std::vector<std::string>{"crossfade 2"});
+    EXPECT_EQ(playlist().crossfadeMilliseconds, 2000);
+    EXPECT_EQ(bar->crossfadeMenu()->text(), "Crossfade 2 s");
+    EXPECT_TRUE(model.isDirty());
+
+    QTest::mouseClick(bar->eveningSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(playlist().evensLoudness);
+    EXPECT_TRUE(bar->targetMenu()->isEnabled());
+    EXPECT_EQ(model.document().songs[0].loudnessGainDecibels, 4);
+    test.play();
+    const double raised = 0.25 * std::pow(10.0, 4.0 / 20);
+    ASSERT_TRUE(test.until([&] { return std::abs(model.outputPeaks()[0] - raised) < 0.02; }))
+        << "the engine plays the song 4 dB up: " << model.outputPeaks()[0];
+
+    menu = test::openMenu(*bar->targetMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::chooseEntry(*menu, "-23 LUFS"));
+    EXPECT_EQ(playlist().loudnessTargetLUFS, -23);
+    EXPECT_EQ(bar->targetMenu()->text(), "-23 LUFS");
+    const double lowered = 0.25 * std::pow(10.0, -3.0 / 20);
+    ASSERT_TRUE(test.until([&] { return std::abs(model.outputPeaks()[0] - lowered) < 0.02; }))
+        << "the playing song takes the new gain at once: " << model.outputPeaks()[0];
+    test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-full-mode");
+
+    // The chosen crossfade reaches the engine: the second song starts 1 s before the first ends.
+    ASSERT_TRUE(test.until([&] { return model.crossfadeOutgoing().has_value(); }));
+    EXPECT_GT(model.crossfadeOutgoing()->seconds, 1.9);
+    EXPECT_LT(model.crossfadeOutgoing()->seconds, 2.5);
+    EXPECT_EQ(model.snapshot().playlistIndex, 1);
 
     model.setTheme(AppTheme::light);
     EXPECT_EQ(bar->nameText()->color(), DesignTokens(AppTheme::light).textSecondary()) << "the bar follows the theme";
-    test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-light");
 }
 
 TEST(OrvoWindowOnModelEndToEnd, TheSelectionBarCountsTheModelsSelectionAndItsButtonsAct) {
     CADENZIO_REQUIRE_JACK_SERVER();
     WindowOnJack test;
     OrvoModel& model = test.model();
-    int selectAllCalls = 0;
     auto* bar = new OrvoSelectionBar(&test.window);
-    bindSelectionBar(*bar, *test.changes, [&] { ++selectAllCalls; });
+    bindSelectionBar(*bar, *test.changes);
     test::showAt(*bar, {1100, bar->sizeHint().height()});
     test.play();
 
@@ -206,27 +268,32 @@ TEST(OrvoWindowOnModelEndToEnd, TheSelectionBarCountsTheModelsSelectionAndItsBut
     EXPECT_EQ(bar->hintText()->text(), "Tap the songs you want to remove");
     EXPECT_FALSE(bar->removeButton()->isEnabled());
     model.toggleSelected(1);
-    model.toggleSelected(3);
-    EXPECT_EQ(bar->countText()->text(), "Selected: 2");
+    EXPECT_EQ(bar->countText()->text(), "Selected: 1");
     EXPECT_EQ(bar->hintText()->text(), "");
     EXPECT_TRUE(bar->removeButton()->isEnabled());
-    test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-selection-bar-on-jack");
     QTest::mouseClick(bar->selectAllButton(), Qt::LeftButton);
-    EXPECT_EQ(selectAllCalls, 1);
+    EXPECT_EQ(bar->countText()->text(), "Selected: 3") << "every song but the playing one";
+    test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-selection-bar-on-jack");
 
     test.rig.questions->answer = "Cancel";
     QTest::mouseClick(bar->removeButton(), Qt::LeftButton);
     ASSERT_EQ(test.rig.questions->asked.size(), 1u);
-    EXPECT_EQ(test.rig.questions->asked.back().title, "Remove the selected songs (2) from the playlist?");
+    EXPECT_EQ(test.rig.questions->asked.back().title, "Remove the selected songs (3) from the playlist?");
     EXPECT_EQ(OrvoLibrary::playlist(model.document())->items.size(), 4u);
     test.rig.questions->answer = "Remove";
     QTest::mouseClick(bar->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(OrvoLibrary::playlist(model.document())->items.size(), 2u);
+    EXPECT_EQ(OrvoLibrary::playlist(model.document())->items.size(), 1u);
     EXPECT_FALSE(model.isSelecting()) << "removing ends selection mode";
     EXPECT_EQ(model.snapshot().state, TransportState::playing) << "the song plays on";
+    EXPECT_EQ(bar->countText()->text(), "Selected: 0");
 
-    model.toggleSelected(1);
-    EXPECT_TRUE(model.isSelecting());
+    model.toggleSelected(0);
+    model.stopSelecting();
+    test.rig.questions->answer.reset();
+    model.togglePlayPause();
+    ASSERT_TRUE(test.until([&] { return model.snapshot().state == TransportState::paused; }));
+    model.toggleSelected(0);
+    EXPECT_EQ(bar->countText()->text(), "Selected: 1") << "a paused song can be selected";
     QTest::mouseClick(bar->doneButton(), Qt::LeftButton);
     EXPECT_FALSE(model.isSelecting());
     EXPECT_TRUE(model.selectedItemIDs().empty());
@@ -319,7 +386,7 @@ TEST(OrvoWindowOnModelEndToEnd, ThePhonePanelPairsPhonesWithThePINItShows) {
     card->setPanel(OrvoSettingsPanel::phone);
     bindSettingsFlyout(*card, *test.changes, [] {});
     auto* bar = new OrvoTopBar(&test.window);
-    bindTopBar(*bar, *test.changes, {});
+    bindTopBar(*bar, *test.changes);
     test::showAt(*card, card->sizeHint());
     EXPECT_FALSE(card->pairingBlock()->isVisibleTo(card));
 

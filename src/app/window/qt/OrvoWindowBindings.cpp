@@ -16,19 +16,26 @@ void follow(QWidget& view, OrvoModelSignals& changes, const std::function<void()
 
 } // namespace
 
-void bindTopBar(OrvoTopBar& bar, OrvoModelSignals& changes, OrvoTopBar::Actions playlistSettings) {
+void bindTopBar(OrvoTopBar& bar, OrvoModelSignals& changes) {
+    OrvoModel& model = changes.model();
     OrvoUpdater& updater = changes.updater();
-    playlistSettings.checkForUpdates = [&updater] { updater.checkForUpdates(); };
-    bar.setActions(std::move(playlistSettings));
+    bar.setActions({
+        .setFullMode = [&model](bool full) { model.setFullMode(full); },
+        .setLoops = [&model](bool loops) { model.setLoops(loops); },
+        .setCrossfade = [&model](double seconds) { model.setCrossfade(seconds); },
+        .setEvensLoudness = [&model](bool evens) { model.setEvensLoudness(evens); },
+        .setLoudnessTarget = [&model](double lufs) { model.setLoudnessTarget(lufs); },
+        .checkForUpdates = [&updater] { updater.checkForUpdates(); },
+    });
     follow(bar, changes, [&bar, &changes] {
         bar.setTokens(DesignTokens(changes.model().theme()));
         bar.setState(OrvoTopBarState::of(changes.model(), changes.updater()));
     });
 }
 
-void bindSelectionBar(OrvoSelectionBar& bar, OrvoModelSignals& changes, std::function<void()> selectAll) {
+void bindSelectionBar(OrvoSelectionBar& bar, OrvoModelSignals& changes) {
     OrvoModel& model = changes.model();
-    bar.setActions({.selectAll = std::move(selectAll),
+    bar.setActions({.selectAll = [&model] { model.selectAll(); },
                     .removeSelected = [&model] { model.removeSelected(); },
                     .done = [&model] { model.stopSelecting(); }});
     follow(bar, changes, [&bar, &model] {

@@ -13,13 +13,10 @@ namespace cadenzio {
 
 class OrvoModelSignals;
 
-/// The update badge checks for updates through the driver. The actions of the
-/// playlist settings (mode, loop, crossfade, loudness evening and its target)
-/// are the caller's: `playlistSettings` gives them.
-void bindTopBar(OrvoTopBar& bar, OrvoModelSignals& changes, OrvoTopBar::Actions playlistSettings);
+/// The playlist settings go to the model, the update badge to the driver.
+void bindTopBar(OrvoTopBar& bar, OrvoModelSignals& changes);
 
-/// Remove and Done go to the model; Select all is the caller's.
-void bindSelectionBar(OrvoSelectionBar& bar, OrvoModelSignals& changes, std::function<void()> selectAll);
+void bindSelectionBar(OrvoSelectionBar& bar, OrvoModelSignals& changes);
 
 /// Every control goes to the model or the driver; `close` is the host's way to close the card.
 void bindSettingsFlyout(OrvoSettingsFlyout& flyout, OrvoModelSignals& changes, std::function<void()> close);
