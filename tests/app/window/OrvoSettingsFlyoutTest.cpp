@@ -243,6 +243,13 @@ TEST(OrvoSettingsFlyout, ThePhonePanelShowsThePairingOnlyWhileTheRemoteIsOn) {
     EXPECT_TRUE(shown.card.pinText()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_EQ(shown.card.newPINButton()->toolTip().toStdString(),
               "Phones paired before stay paired; a new phone needs the new PIN.");
+    // The remote's texts name this computer where the original names its platform.
+    const std::string pairing = "On the phone open Cadenzio Orvo Remote, type the PIN and choose this computer. The "
+                                "phone remembers it and next time connects without the PIN. Phone and computer must "
+                                "be on the same Wi-Fi.";
+    EXPECT_EQ(shown.card.pairingCaption()->text().toStdString(), pairing);
+    EXPECT_TRUE(Loc::hasCzechTranslation(pairing));
+    EXPECT_TRUE(Loc::hasCzechTranslation(State::texts().remoteCaption));
     const DesignTokens tokens;
     EXPECT_EQ(shown.card.phoneStatusText()->text(), "No phone connected");
     EXPECT_EQ(shown.card.phoneDot()->color(), fadedBy(tokens.textSecondary(), 0.5));

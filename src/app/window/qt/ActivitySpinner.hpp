@@ -19,7 +19,6 @@ public:
     ActivitySpinner(int size, QWidget* parent = nullptr);
 
     void setColor(const RgbaColor& color);
-    bool isTurning() const { return timer_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,7 +39,6 @@ public:
     void setTitle(const std::string& title);
     void setEntries(std::vector<Entry> entries);
     void setTokens(const DesignTokens& tokens);
-    const std::vector<Entry>& entries() const { return entries_; }
     /// The open menu, or null while it is closed.
     QMenu* openMenu() const;
 

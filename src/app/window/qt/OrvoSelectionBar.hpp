@@ -30,7 +30,6 @@ public:
     void setActions(Actions actions) { actions_ = std::move(actions); }
     void setState(const OrvoSelectionBarState& state);
     void setTokens(const DesignTokens& tokens);
-    const OrvoSelectionBarState& state() const { return state_; }
 
     OneLineText* countText() const { return count_; }
     OneLineText* hintText() const { return hint_; }

@@ -15,7 +15,6 @@ public:
     OrvoSelectionButton(OrvoSelectionButtonStyle::Kind kind, QWidget* parent = nullptr);
 
     void setTokens(const DesignTokens& tokens);
-    const OrvoSelectionButtonStyle& buttonStyle() const { return style_; }
 
     QSize sizeHint() const override;
 

@@ -53,7 +53,6 @@ public:
     void setPanel(OrvoSettingsPanel panel);
     OrvoSettingsPanel panel() const { return state_.panel; }
     void setTokens(const DesignTokens& tokens);
-    const OrvoSettingsFlyoutState& state() const { return state_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -41,7 +41,6 @@ public:
     void setActions(Actions actions) { actions_ = std::move(actions); }
     void setState(const OrvoTopBarState& state);
     void setTokens(const DesignTokens& tokens);
-    const OrvoTopBarState& state() const { return state_; }
 
     OneLineText* nameText() const { return name_; }
     QWidget* progressRow() const { return progress_; }

@@ -16,7 +16,6 @@ public:
     SymbolView(std::string_view symbol, int size, QWidget* parent = nullptr);
 
     void setColor(const RgbaColor& color);
-    const RgbaColor& color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
