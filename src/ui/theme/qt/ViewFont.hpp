@@ -17,9 +17,9 @@ QFont viewFont(double size, QFont::Weight weight = QFont::Normal, FontDesign des
 namespace TextStyle {
 inline constexpr double title2 = 17;
 inline constexpr double title3 = 15;
-/// Drawn semibold.
 inline constexpr double headline = 13;
 inline constexpr double body = 13;
+inline constexpr double callout = 12;
 inline constexpr double subheadline = 11;
 inline constexpr double caption = 10;
 inline constexpr double caption2 = 10;
