@@ -87,6 +87,7 @@ public:
         language,
         isSelecting,
         selectedItemIDs,
+        activeDeviceUID,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -144,7 +145,7 @@ public:
     const std::optional<PendingIndex>& pendingCurrentIndex() const { return pendingCurrentIndex_; }
     const std::optional<PendingNextSong>& pendingNextSong() const { return pendingNextSong_; }
     const std::vector<AudioDeviceInfo>& outputDevices() const { return outputDevices_; }
-    /// The device the audio runs on; none while it is stopped or failed. Not published.
+    /// The device the audio runs on; none while it is stopped or failed.
     const std::optional<std::string>& activeDeviceUID() const { return activeDeviceUID_; }
     /// Peaks of the playlist's left and right output.
     const std::vector<double>& outputPeaks() const { return outputPeaks_; }

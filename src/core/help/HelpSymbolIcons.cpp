@@ -20,6 +20,7 @@ constexpr std::array symbolIcons{
     Entry{"chart.line.downtrend.xyaxis", "audio-volume-low-symbolic"},
     Entry{"checklist", "checkbox-checked-symbolic"},
     Entry{"checkmark", "object-select-symbolic"},
+    Entry{"checkmark.circle.fill", "emblem-default-symbolic"},
     Entry{"chevron.left", "go-previous-symbolic"},
     Entry{"chevron.right", "go-next-symbolic"},
     Entry{"clock", "preferences-system-time-symbolic"},
