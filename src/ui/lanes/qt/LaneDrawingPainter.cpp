@@ -92,11 +92,11 @@ void paintLaneFill(QPainter& painter, const LaneFill& fill) {
     painter.fillPath(roundedRect(fill), toQColor(fill.color));
 }
 
-void paintLaneDrawList(QPainter& painter, const LaneDrawList& list) {
+void paintLaneDrawList(QPainter& painter, std::span<const LaneDrawItem> items) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const LaneDrawItem& item : list) std::visit([&](const auto& value) { paint(painter, value); }, item);
+    for (const LaneDrawItem& item : items) std::visit([&](const auto& value) { paint(painter, value); }, item);
     painter.restore();
 }
 
