@@ -72,7 +72,9 @@ OrvoLanesListState::RowValues OrvoLanesListState::rowValues(const OrvoLanesViewI
     values.isCurrent = inputs.currentIndex == index;
     values.isPreselected = inputs.preselectedIndex == index && !values.isCurrent;
     values.isPlaying = inputs.isPlaying && values.isCurrent;
-    values.playheadSeconds = inputs.playheadSeconds;
+    // Every row is given the playhead, but only the current one shows it: a moving
+    // playhead changes no other row.
+    values.playheadSeconds = values.isCurrent ? inputs.playheadSeconds : 0;
     if (inputs.outgoingIndex == index && !values.isCurrent) values.outgoingSeconds = inputs.outgoingSeconds;
     values.isCrossfading = inputs.outgoingIndex.has_value();
     values.songCount = static_cast<int>(inputs.lanes.size());
@@ -95,7 +97,7 @@ OrvoLaneRowInputs OrvoLanesListState::rowInputs(int index) const {
     row.isCurrent = values.isCurrent;
     row.isPreselected = values.isPreselected;
     row.isPlaying = values.isPlaying;
-    row.playheadSeconds = values.playheadSeconds;
+    row.playheadSeconds = inputs_.playheadSeconds;
     row.outgoingSeconds = values.outgoingSeconds;
     row.isCrossfading = values.isCrossfading;
     row.onPlay = forwarded(lifetime, &In::onPlay, index);

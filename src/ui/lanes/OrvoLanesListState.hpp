@@ -61,7 +61,8 @@ public:
     /// Takes the window's values, an absent `onSelect` replaced by `onPlay` and an
     /// absent `selectHelp` by the translation of "Play now". Returns the rows whose
     /// values differ from those of the previous values (every row the first time,
-    /// and rows new to the list).
+    /// and rows new to the list); the playhead's position counts only on the
+    /// current row, the only one that shows it.
     std::vector<int> setInputs(OrvoLanesViewInputs inputs);
     const OrvoLanesViewInputs& inputs() const { return inputs_; }
     int rowCount() const { return static_cast<int>(inputs_.lanes.size()); }
@@ -100,11 +101,12 @@ public:
     bool canScroll() const { return !reorderIndex_.has_value(); }
 
 private:
-    /// What a row is given besides its lane and the callbacks.
+    /// What a row is given besides its lane and the callbacks, as far as the row shows it.
     struct RowValues {
         bool isCurrent = false;
         bool isPreselected = false;
         bool isPlaying = false;
+        /// Only on the current row.
         double playheadSeconds = 0;
         std::optional<double> outgoingSeconds;
         bool isCrossfading = false;

@@ -335,6 +335,10 @@ TEST(OrvoLanesListStateTest, OnlyTheRowsWhoseValuesChangedAreNamed) {
 
     in.currentIndex = 2;
     EXPECT_EQ(list.state.setInputs(in), (std::vector<int>{2}));
+    // A moving playhead changes only the row that shows it, though every row is given it.
+    in.playheadSeconds = 30;
+    EXPECT_EQ(list.state.setInputs(in), (std::vector<int>{2}));
+    EXPECT_EQ(list.state.rowInputs(4).playheadSeconds, 30);
     in.currentIndex = 3;
     in.lanes[5].volume = 0.5;
     EXPECT_EQ(list.state.setInputs(in), (std::vector<int>{2, 3, 5}));

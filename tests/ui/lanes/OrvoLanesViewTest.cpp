@@ -312,6 +312,24 @@ TEST(OrvoLanesViewTest, DraggingARowsHeaderMovesItByWholeLanesWithFeedbackOnTheR
     }
 }
 
+TEST(OrvoLanesViewTest, ADragEndsWhenItsRowIsGivenAnotherEntryWhileTheListGrows) {
+    RecordedList list(4);
+    list.show();
+    OrvoLaneHeaderView* header = list.view.row(2)->header();
+    QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, {150, 20});
+    QTest::mouseMove(header, {150, 90});
+    ASSERT_EQ(list.view.state().reorderIndex(), 2);
+    // A phone adds songs at the top meanwhile.
+    const std::vector<OrvoLane> added = lanes(3);
+    list.inputs.lanes.insert(list.inputs.lanes.begin(), added.begin(), added.end());
+    list.update();
+    EXPECT_FALSE(list.view.state().reorderIndex());
+    EXPECT_TRUE(list.view.verticalScrollBar()->isEnabled());
+    EXPECT_EQ(list.view.row(6)->state().inputs().lane.id, list.inputs.lanes[6].id);
+    QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, {150, 90});
+    EXPECT_TRUE(list.moves.empty());
+}
+
 TEST(OrvoLanesViewTest, AClickOnTheDropLanesZoneAsksForFiles) {
     RecordedList list(0);
     list.show();

@@ -238,7 +238,8 @@ bool OrvoLanesView::isNearView(int index) const {
 }
 
 void OrvoLanesView::showRowsInView() {
-    const int count = state_.rowCount();
+    // The rows the view keeps: while new values are being taken, the state may already count others.
+    const int count = std::min(state_.rowCount(), static_cast<int>(rows_.size()));
     const int first = std::max((verticalScrollBar()->value() - lanePoints) / lanePoints, 0);
     for (int index = first; index < count && isNearView(index); ++index) {
         if (!rows_[static_cast<std::size_t>(index)])
