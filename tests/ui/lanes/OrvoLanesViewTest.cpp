@@ -10,6 +10,7 @@
 #include "ui/support/ViewProbe.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -282,6 +283,27 @@ TEST(OrvoLanesViewTest, ARowDroppedAtAGapIsMovedThereAndOnlyWithinItsOwnList) {
     list.update();
     list.dropAt(*row1, {500, 4 * lane + 5});
     EXPECT_EQ(list.moves.size(), 3u);
+}
+
+TEST(OrvoLanesViewTest, APressOnARowsNumberThatMovesBecomesADragAndNeverAClick) {
+    // The drag itself is the window system's (the offscreen platform ends it at once);
+    // where it lands is the drop of the row's data, above.
+    RecordedList list(6);
+    std::vector<int> selected;
+    list.inputs.onSelect = [&](int index) { selected.push_back(index); };
+    list.show();
+    QAbstractButton* number = list.view.row(1)->numberButton();
+    const QPoint press = number->rect().center();
+    QTest::mousePress(number, Qt::LeftButton, Qt::NoModifier, press);
+    // Past the drag distance, still on the button.
+    const QPoint moved = press + QPoint(0, QApplication::startDragDistance() + 1);
+    ASSERT_TRUE(number->rect().contains(moved));
+    QTest::mouseMove(number, moved);
+    QTest::mouseRelease(number, Qt::LeftButton, Qt::NoModifier, moved);
+    EXPECT_TRUE(selected.empty());
+    EXPECT_FALSE(number->isDown());
+    QTest::mouseClick(number, Qt::LeftButton, Qt::NoModifier, press);
+    EXPECT_EQ(selected, (std::vector<int>{1}));
 }
 
 TEST(OrvoLanesViewTest, DraggingARowsHeaderMovesItByWholeLanesWithFeedbackOnTheRows) {

@@ -43,8 +43,9 @@ public:
     static constexpr const char* rowMimeType = "application/x-cadenzio-orvo-lane-row";
 
     explicit OrvoLanesView(QWidget* parent = nullptr);
-    /// With queued work (following playback, the rows' queued work, dropped files'
-    /// completion) posted through `post`; an empty one posts to this list's event loop.
+    /// With queued work (following playback, the rows' own) posted through `post`;
+    /// an empty one posts to this list's event loop. Dropped files always arrive
+    /// through the event loop, whatever thread loaded them.
     OrvoLanesView(MainQueuePost post, QWidget* parent);
     ~OrvoLanesView() override;
 
