@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace cadenzio {
 
@@ -85,18 +88,66 @@ void paint(QPainter& painter, const LaneEnvelopeFill& envelope) {
     painter.drawPolygon(outline);
 }
 
+/// A stretch of whole pixels along one axis and how much of each the shape covers.
+struct Coverage {
+    int start = 0;
+    int end = 0;
+    double share = 1;
+};
+
+/// The pixels from `from` to `to` (device pixels, from < to): the whole ones
+/// inside, and the partly covered one at either end.
+std::vector<Coverage> coverage(double from, double to) {
+    const double first = std::floor(from);
+    const double last = std::floor(to);
+    if (first == last) return {{static_cast<int>(first), static_cast<int>(first) + 1, to - from}};
+    std::vector<Coverage> result;
+    const double inner = std::ceil(from);
+    if (inner > from) result.push_back({static_cast<int>(first), static_cast<int>(inner), inner - from});
+    if (last > inner) result.push_back({static_cast<int>(inner), static_cast<int>(last), 1});
+    if (to > last) result.push_back({static_cast<int>(last), static_cast<int>(last) + 1, to - last});
+    return result;
+}
+
+/// Fills a rectangle whose edges need not lie on pixel edges as antialiasing
+/// would, as whole-pixel rectangles: the edge pixels with the colour weakened by
+/// how much of them the rectangle covers. The painter's own antialiased fill of
+/// such a rectangle costs many times more. False when the painter's transform is
+/// more than a shift by whole pixels, or the rectangle lies beyond int pixels.
+bool fillOnPixels(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const QTransform& transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy()))
+        return false;
+    constexpr double limit = 1 << 30;
+    if (!(std::abs(rect.left()) < limit && std::abs(rect.right()) < limit && std::abs(rect.top()) < limit &&
+          std::abs(rect.bottom()) < limit))
+        return false;
+    for (const Coverage& column : coverage(rect.left(), rect.right()))
+        for (const Coverage& row : coverage(rect.top(), rect.bottom())) {
+            QColor part = color;
+            part.setAlphaF(static_cast<float>(color.alphaF() * column.share * row.share));
+            painter.fillRect(QRect(column.start, row.start, column.end - column.start, row.end - row.start), part);
+        }
+    return true;
+}
+
 } // namespace
 
 void paintLaneFill(QPainter& painter, const LaneFill& fill) {
     if (!(fill.rect.width > 0 && fill.rect.height > 0)) return;
-    painter.fillPath(roundedRect(fill), toQColor(fill.color));
+    const QColor color = toQColor(fill.color);
+    if (!(fill.cornerRadius > 0) &&
+        fillOnPixels(painter, QRectF(fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height), color))
+        return;
+    painter.fillPath(roundedRect(fill), color);
 }
 
-void paintLaneDrawList(QPainter& painter, const LaneDrawList& list) {
+void paintLaneDrawList(QPainter& painter, std::span<const LaneDrawItem> items) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const LaneDrawItem& item : list) std::visit([&](const auto& value) { paint(painter, value); }, item);
+    for (const LaneDrawItem& item : items) std::visit([&](const auto& value) { paint(painter, value); }, item);
     painter.restore();
 }
 

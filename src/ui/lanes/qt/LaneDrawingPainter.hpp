@@ -4,11 +4,13 @@
 
 #include "ui/lanes/LaneDrawing.hpp"
 
+#include <span>
+
 class QPainter;
 
 namespace cadenzio {
 
-void paintLaneDrawList(QPainter& painter, const LaneDrawList& list);
+void paintLaneDrawList(QPainter& painter, std::span<const LaneDrawItem> items);
 void paintLaneFill(QPainter& painter, const LaneFill& fill);
 
 } // namespace cadenzio

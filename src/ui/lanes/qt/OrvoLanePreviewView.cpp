@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <span>
 
 namespace cadenzio {
 
@@ -47,10 +48,14 @@ void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
                                        metrics_);
     const LaneDrawList list = layout.drawList();
     const double opacity = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
+    const auto paintLayers = [&](QPainter& target) {
+        const std::size_t envelopes = envelopes_.paint(target, list);
+        paintLaneDrawList(target, std::span<const LaneDrawItem>(list).subspan(envelopes));
+    };
     QPainter painter(this);
     painter.setClipRect(rect());
     if (opacity >= 1) {
-        paintLaneDrawList(painter, list);
+        paintLayers(painter);
         return;
     }
     // Dimmed as one picture, so that overlapping layers do not show through each other.
@@ -61,7 +66,7 @@ void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
     picture.fill(Qt::transparent);
     {
         QPainter layers(&picture);
-        paintLaneDrawList(layers, list);
+        paintLayers(layers);
     }
     painter.setOpacity(opacity);
     painter.drawImage(QPointF(0, 0), picture);

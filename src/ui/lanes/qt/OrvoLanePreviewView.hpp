@@ -1,11 +1,12 @@
 // The waveform area of a lane row: paints every layer of OrvoLanePreviewLayout
-// for its size, dimmed as a whole for a skipped song that is not current, and
-// holds the ruler scrub view that takes the area's mouse work. The row hands it
-// the row state after every change.
+// for its size (the envelopes from a kept picture), dimmed as a whole for a
+// skipped song that is not current, and holds the ruler scrub view that takes
+// the area's mouse work. The row hands it the row state after every change.
 #pragma once
 
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/lanes/OrvoLaneRowState.hpp"
+#include "ui/lanes/qt/LaneEnvelopePicture.hpp"
 #include "ui/lanes/qt/RulerScrubView.hpp"
 #include "ui/theme/DesignTokens.hpp"
 
@@ -37,6 +38,7 @@ private:
     const OrvoLaneRowState& state_;
     DesignTokens tokens_;
     QtTextMetrics metrics_;
+    LaneEnvelopePicture envelopes_;
     RulerScrubView* ruler_;
 };
 
