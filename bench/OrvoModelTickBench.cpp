@@ -46,7 +46,7 @@ public:
         }
         ShowBundleIO::save(document, folder);
         const OrvoWaveform waveform{std::vector<float>(2000, 0.25f), std::vector<float>(2000, 0.25f)};
-        OrvoWaveformCache::save(folder, {{"tone.wav", waveform}}, document);
+        OrvoWaveformCache::write(folder, {{"tone.wav", waveform}});
     }
     ~Library() { std::filesystem::remove_all(path_); }
     const std::filesystem::path& path() const { return path_; }

@@ -27,21 +27,26 @@ ChildProcess::~ChildProcess() { terminate(); }
 int ChildProcess::wait() {
     if (pid_ <= 0) return -1;
     int status = 0;
-    const pid_t ended = ::waitpid(pid_, &status, 0);
+    const pid_t done = ::waitpid(pid_, &status, 0);
     pid_ = -1;
-    return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return done > 0 ? ended(status) : -1;
+}
+
+int ChildProcess::ended(int status) {
+    endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int ChildProcess::wait(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-        if (ended == pid_) {
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
             pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return ended(status);
         }
-        if (ended < 0) {
+        if (done < 0) {
             pid_ = -1;
             return -1;
         }
@@ -54,6 +59,12 @@ int ChildProcess::wait(std::chrono::milliseconds limit) {
 void ChildProcess::terminate() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
+    wait();
+}
+
+void ChildProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
     wait();
 }
 

@@ -27,9 +27,17 @@ public:
     int wait(std::chrono::milliseconds limit);
     /// Ends the program (SIGTERM) and waits for it.
     void terminate();
+    /// The signal that ended the program when a wait saw it end by one; 0 otherwise.
+    int endingSignal() const { return endingSignal_; }
+    /// Kills the program at once (SIGKILL), wherever it is, and waits for it.
+    void kill();
 
 private:
+    /// The exit status of a program that ended with its own status, else -1.
+    int ended(int status);
+
     pid_t pid_ = -1;
+    int endingSignal_ = 0;
 };
 
 } // namespace cadenzio::testing

@@ -63,6 +63,7 @@ OrvoModel::OrvoModel(OrvoModelPorts ports)
     startEngine(resume ? std::optional(resume->index) : std::nullopt);
     restorePlaybackPosition(resume);
     configureRemote();
+    checkForCrashes();
     if (ports_.keyMonitor) {
         ports_.keyMonitor->install([this, alive = std::weak_ptr(alive_)](const OrvoKeyEvent& event) {
             return !alive.expired() && handleKey(event);

@@ -12,20 +12,24 @@
 // which the heartbeat runs.
 //
 // Operations are spread over files by topic: start-up and state (OrvoModel.cpp),
-// working folders, the heartbeat, navigation and resume, transport, playlist
-// edits and selection, sound card and outputs, the phone remote, keys, adding
-// songs, and measuring them.
+// working folders, playlist files and the switch questions, saving, the
+// heartbeat, navigation and resume, transport, song edits, playlist edits and
+// selection, loudness gains, sound card and outputs, the phone remote, keys,
+// adding songs, and measuring them.
 #pragma once
 
+#include "app/model/OrvoCrashCheck.hpp"
 #include "app/model/OrvoImportItem.hpp"
 #include "app/model/OrvoMediaScan.hpp"
 #include "app/model/OrvoModelPorts.hpp"
 #include "app/model/OrvoQuestion.hpp"
+#include "app/model/OrvoReportComposer.hpp"
 #include "app/model/OrvoSettingsWriter.hpp"
 #include "app/model/OrvoWaveformCacheWriter.hpp"
 #include "app/model/OrvoWorkPool.hpp"
 #include "app/model/ports/OrvoKeyEvent.hpp"
 #include "audio/device/AudioDeviceInfo.hpp"
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/BackgroundQueue.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
@@ -34,12 +38,16 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/AppLanguage.hpp"
 #include "core/model/ShowDocument.hpp"
+#include "core/reports/ProblemReportSender.hpp"
 #include "core/reports/WhatsNew.hpp"
 #include "core/transport/TransportCommand.hpp"
 #include "core/transport/TransportSnapshot.hpp"
 #include "core/waveform/OrvoWaveform.hpp"
+#include "network/http/CurlHttpClient.hpp"
 #include "network/pairing/SyncServerSecurity.hpp"
 #include "network/server/SyncServer.hpp"
+#include "ui/lanes/TimelineScrubEvent.hpp"
+#include "ui/reports/ProblemReportFormState.hpp"
 #include "ui/theme/AppTheme.hpp"
 
 #include <cstdint>
@@ -72,6 +80,8 @@ public:
         remoteEnabled,
         remotePIN,
         remoteClientCount,
+        importProgress,
+        openingName,
         status,
         waveforms,
         bundleURL,
@@ -79,10 +89,11 @@ public:
         theme,
         whatsNew,
         sendsCrashReportsAutomatically,
+        showsReportSheet,
         language,
         isSelecting,
         selectedItemIDs,
-        importProgress,
+        activeDeviceUID,
         loudnessPending,
     };
 
@@ -98,6 +109,14 @@ public:
         Date at;
         bool operator==(const PendingNextSong&) const = default;
     };
+    /// Songs being added: how many are done of how many.
+    struct ImportProgress {
+        std::int64_t done = 0;
+        std::int64_t total = 0;
+        bool operator==(const ImportProgress&) const = default;
+    };
+    /// The answer to a request to quit.
+    enum class TerminateReply { now, cancel };
     /// The song fading out during a crossfade and its position in seconds.
     struct CrossfadeOutgoing {
         Uuid songID;
@@ -133,7 +152,7 @@ public:
     const std::optional<PendingIndex>& pendingCurrentIndex() const { return pendingCurrentIndex_; }
     const std::optional<PendingNextSong>& pendingNextSong() const { return pendingNextSong_; }
     const std::vector<AudioDeviceInfo>& outputDevices() const { return outputDevices_; }
-    /// The device the audio runs on; none while it is stopped or failed. Not published.
+    /// The device the audio runs on; none while it is stopped or failed.
     const std::optional<std::string>& activeDeviceUID() const { return activeDeviceUID_; }
     /// Peaks of the playlist's left and right output.
     const std::vector<double>& outputPeaks() const { return outputPeaks_; }
@@ -145,6 +164,10 @@ public:
     bool remoteEnabled() const { return remoteEnabled_; }
     const std::string& remotePIN() const { return remotePIN_; }
     std::int64_t remoteClientCount() const { return remoteClientCount_; }
+    /// Songs are being added while this is set.
+    const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
+    /// The name of the playlist file being unpacked; set exactly while an opening runs.
+    const std::optional<std::string>& openingName() const { return openingName_; }
     /// One line for the window; empty when all is well.
     const std::string& status() const { return status_; }
     /// Overview waveforms by the media path of a song's first track.
@@ -153,6 +176,7 @@ public:
     const std::filesystem::path& bundleURL() const { return bundleURL_; }
     /// The playlist file the working folder belongs to; none for the untitled playlist.
     const std::optional<std::filesystem::path>& playlistFileURL() const { return playlistFileURL_; }
+    /// The name proposed when the untitled playlist is saved (an old folder playlist's name).
     const std::optional<std::string>& suggestedName() const { return suggestedName_; }
     const std::filesystem::path& libraryFolder() const { return libraryFolder_; }
     /// The folder of the working folders of opened playlist files.
@@ -210,10 +234,40 @@ public:
     /// Makes the working folder the current playlist: its document (a folder that
     /// cannot be read is moved aside, never written over), its waveforms, the
     /// remembered last playlist, the engine (keeping the transport when asked),
-    /// and the sound card. With `removePrevious`, the previous working folder in
-    /// the "Open" folder goes with its stamp.
+    /// the loudness gains and the sound card. With `removePrevious`, the previous
+    /// working folder in the "Open" folder goes with its stamp.
     void switchTo(const std::filesystem::path& bundle, const std::optional<std::filesystem::path>& file,
                   bool keepTransport, bool removePrevious);
+
+    // Playlist files ------------------------------------------------------------------------
+
+    /// The file's name without extension; for the untitled playlist the suggested
+    /// name, else "Untitled playlist".
+    std::string playlistDisplayName() const;
+    bool isUntitled() const { return !playlistFileURL_; }
+    /// The open panel; a chosen file or folder is opened.
+    void promptOpenPlaylist();
+    /// The save panel; `completion` learns whether the playlist was saved (false
+    /// when the panel was cancelled) before this returns.
+    void promptSaveAs(const std::function<void(bool)>& completion = {});
+    /// Opens a playlist file (unpacked in the background) or an old folder
+    /// playlist, after the switch questions. The open file itself, a path where
+    /// nothing is, and a second file while one is being unpacked are ignored;
+    /// what cannot be opened ends in `status` and the open playlist stays.
+    void openPlaylist(const std::filesystem::path& url);
+    /// A new untitled playlist, after the switch questions.
+    void newPlaylist();
+    /// The Save command: the save panel for the untitled playlist, else a save in
+    /// place that clears `status` when it succeeds.
+    void save();
+    /// Writes the working folder and brings the playlist file up to date; false
+    /// (with `status` saying why, `isDirty` kept) when it fails.
+    bool saveNow();
+    /// Saves into another file, which then is the open one; false (with `status`
+    /// saying why, the open playlist and the target as they were) when it fails.
+    bool saveAs(const std::filesystem::path& target);
+    /// Asks before quitting while music plays, then offers to save unsaved changes.
+    TerminateReply handleTerminateRequest();
 
     // The heartbeat ---------------------------------------------------------------------
 
@@ -265,19 +319,51 @@ public:
     void play(std::int64_t index);
     void selectFromHeader(std::int64_t index);
 
+    // Song edits (none stops playback) --------------------------------------------------------
+
+    /// The first track's volume, straight to the mixer.
+    void setVolume(const Uuid& songID, double linearGain);
+    void setTrim(const Uuid& songID, double start, std::optional<double> end);
+    /// An absent fade stays as it is.
+    void setFade(const Uuid& songID, std::optional<double> fadeIn, std::optional<double> fadeOut);
+    void setFadeOnAllSongs(std::optional<double> fadeIn, std::optional<double> fadeOut);
+    /// Seeks on every move and at the end of a scrub gesture.
+    void scrub(const TimelineScrubEvent& event);
+    /// Blanks around the title are dropped and it is stored composed; a blank title changes nothing.
+    void rename(const Uuid& songID, const std::string& title);
+    /// The playing song takes its new trims and fades at once; another song is
+    /// replaced in the engine and prepared again where it was preloaded.
+    void pushSongDefinition(const Song& song);
+
     // Playlist edits and selection ----------------------------------------------------------
 
     void toggleSkipped(std::int64_t index);
     void moveItem(std::int64_t from, std::int64_t to);
+    void setCrossfade(double seconds);
+    /// Full mode plays the whole playlist; Single mode stops after each song.
+    void setFullMode(bool full);
+    void setLoops(bool loops);
+    void setEvensLoudness(bool evens);
+    /// The playlist's loudness target; −16 LUFS when it has none.
+    double loudnessTarget() const;
+    void setLoudnessTarget(double lufs);
+    /// Every song's loudness gain toward the target (0 dB while evening is off),
+    /// handed to the engine; saved at once when nothing else is unsaved.
+    void applyLoudnessGains();
     /// Gives the engine the whole document without stopping playback.
     void reloadEngineKeepingTransport();
     bool canSelect(std::int64_t index) const;
     void toggleSelected(std::int64_t index);
+    /// Adds the items from the anchor to the index; without an anchor, toggles the index.
+    void selectRange(std::int64_t index);
+    /// Selects every selectable item, or none when all are selected already.
+    void selectAll();
     std::vector<std::int64_t> selectedIndices() const;
     void stopSelecting();
     /// Asks before removing the selected items; nothing without a selection.
     void removeSelected();
-    /// Asks before removing the item; `then` runs after a confirmed removal.
+    /// Asks before removing the item; `then` runs after a confirmed removal. The
+    /// answer acts on the item that was asked about, wherever it then stands.
     void removeItem(std::int64_t index, std::function<void()> then = {});
     void removeConfirmed(std::int64_t index);
     void removeConfirmed(std::unordered_set<Uuid> ids);
@@ -327,17 +413,26 @@ public:
     /// Shows the question and runs the chosen choice's action before returning.
     void ask(const OrvoQuestion& question);
 
+    // Problem reports and the crash check ------------------------------------------------------
+
+    /// The report sheet is shown while this is set; the window sets and clears it.
+    bool showsReportSheet() const { return showsReportSheet_; }
+    void setShowsReportSheet(bool shows);
+    /// Version, System, Device and Sound card ("—" without a selected card), for the sheet.
+    std::vector<ProblemReportFormState::Fact> reportFacts() const;
+    /// Uploads the operator's report (with the end of the playback log when asked
+    /// for and readable) and returns at once; the completion runs on the main queue
+    /// with the report number or the error. Nothing comes back once the model is gone.
+    void sendProblemReport(std::string description, std::string contact, bool includeLog,
+                           ProblemReportSender::Completion completion);
+    /// Looks for crash records of this process that are new since the last check,
+    /// now and several times over the next minutes, and sends the newest after
+    /// asking (unless sending is automatic). Runs once per model: later calls, and
+    /// a model without timers, do nothing.
+    void checkForCrashes();
+
     // Adding songs and measuring them --------------------------------------------------------
 
-    /// Songs being added: how many are done of how many.
-    struct ImportProgress {
-        std::int64_t done = 0;
-        std::int64_t total = 0;
-        bool operator==(const ImportProgress&) const = default;
-    };
-    /// Set while offered files are classified (0 of all offered) and while the
-    /// accepted ones are copied (counting up); another import is refused meanwhile.
-    const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
     /// Songs still to be measured in the running analysis; 0 when none runs.
     std::int64_t loudnessPending() const { return loudnessPending_; }
     /// A background read of song tags is running. Not published.
@@ -350,18 +445,11 @@ public:
     /// The lines joined by line breaks; of nine or more, the first seven and a line
     /// saying how many more there are.
     static std::string shortList(const std::vector<std::string>& lines);
-    /// The playlist's loudness target; −16 LUFS when it has none.
-    double loudnessTarget() const;
-    /// Every song's loudness gain toward the target (0 dB while evening is off),
-    /// handed to the engine; saved at once when nothing else is unsaved.
-    void applyLoudnessGains();
-    /// Writes the working folder and brings the playlist file up to date; false
-    /// (with `status` saying why, `isDirty` kept) when it fails.
-    bool saveNow();
-    /// Opens a playlist file in place of the open playlist.
-    void openPlaylist(const std::filesystem::path& url);
 
 private:
+    /// Lets tests stand in for what adding songs does to the model's state.
+    friend class OrvoModelTestAccess;
+
     /// What a working folder holds for the model.
     struct LoadedFolder {
         ShowDocument document;
@@ -382,6 +470,11 @@ private:
         publish(status_, std::move(text), Property::status);
     }
     void setDirty() { publish(isDirty_, true, Property::isDirty); }
+    /// Sets `status` and answers true while songs are being added: the open
+    /// playlist cannot be replaced or moved until they are in.
+    bool refusesWhileImporting();
+    std::optional<std::int64_t> indexOfItem(const Uuid& itemID) const;
+    Song* mutableSong(const Uuid& songID);
     /// Edits the document as one published change.
     template <class Edit>
     void changeDocument(Edit&& edit) {
@@ -403,6 +496,28 @@ private:
     /// Stores a setting; a store that cannot write keeps the value for this run.
     void store(const std::function<void(SettingsStore&)>& write);
     bool hasLibraryOverride() const { return ports_.environment.libraryFolder.has_value(); }
+
+    // Playlist files and saving.
+    /// Creates the folder of the working folders, tagged so that backups leave it out.
+    static void createOpenRoot(const std::filesystem::path& root);
+    /// "<key>.stamp" beside the working folder "<key>.cadenzio".
+    static std::filesystem::path stampFile(const std::filesystem::path& working);
+    /// The path made absolute, without "." and ".." and without a trailing separator.
+    static std::filesystem::path standardizedPath(const std::filesystem::path& path);
+    /// Runs the stop question, then the save question, then the action.
+    void whenFreeToSwitch(std::function<void()> action);
+    void confirmStopIfPlaying(std::function<void()> then);
+    void confirmSaveIfDirty(std::function<void()> then);
+    void openLegacyFolder(const std::filesystem::path& folder);
+    /// Unpacks the file in the background and makes it current when done.
+    void openPlaylistFile(const std::filesystem::path& file);
+    /// Makes the unpacked folder current, or shows why the file could not be opened.
+    void finishOpening(const std::filesystem::path& file, const std::optional<std::filesystem::path>& folder,
+                       const std::string& failure);
+    /// The question port's answer to a dialog that runs no actions of its own.
+    std::optional<std::size_t> present(const OrvoQuestion& question);
+    bool writeWorkingFolder();
+    void pruneUnusedMedia();
 
     // Start-up steps.
     void takeReleaseNotes();
@@ -428,6 +543,8 @@ private:
     void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
     void mirrorEngineState();
     void publishSnapshot(const TransportSnapshot& snapshot);
+    /// Keeps the update driver busy while the published transport plays or is paused.
+    void mirrorTransportToUpdater();
     void installRemoteCallbacks(SyncServer& server);
     void setStopAfter(const std::optional<Uuid>& itemID);
 
@@ -465,7 +582,6 @@ private:
     /// sets Full mode, a crossfade, trims and one volume and saves.
     void importDemoIfRequested();
     void finishDemoImportWhenCopied();
-    Song* songWithID(const Uuid& songID);
 
     OrvoModelPorts ports_;
     /// Lets scheduled tasks tell whether the model still exists.
@@ -477,6 +593,8 @@ private:
     /// Reads the device list for the heartbeat, which never waits for it.
     BackgroundQueue deviceReader_{BackgroundQueue::Priority::utility, 1};
     bool isReadingDevices_ = false;
+    /// Unpacks playlist files being opened; their results come back on the main queue.
+    BackgroundQueue fileWorker_{BackgroundQueue::Priority::userInitiated, 1};
     /// Writes the resume position for the heartbeat, which never waits for the file.
     OrvoSettingsWriter resumeWriter_{ports_.settings};
     /// The resume position last handed to the writer (or found stored).
@@ -502,6 +620,8 @@ private:
     bool remoteEnabled_ = false;
     std::string remotePIN_;
     std::int64_t remoteClientCount_ = 0;
+    std::optional<ImportProgress> importProgress_;
+    std::optional<std::string> openingName_;
     std::shared_ptr<SyncServerSecurity> syncSecurity_;
     /// Forwards document changes to the remote server while it is enabled.
     bool publishesDocument_ = false;
@@ -519,6 +639,15 @@ private:
     std::optional<WhatsNew::Notes> pendingWhatsNew_;
     std::optional<WhatsNew::Notes> whatsNew_;
     bool sendsCrashReportsAutomatically_ = false;
+    // Problem reports and the crash check.
+    bool showsReportSheet_ = false;
+    std::shared_ptr<const OrvoReportComposer> reportComposer_ = std::make_shared<const OrvoReportComposer>(
+        OrvoReportComposer::Sources{[this] { return selectedDevice(); }, AudioPlaybackDiagnostics::logFileURL()});
+    /// Its uploads end, and hand nothing more to the main queue, before the queue goes.
+    ProblemReportSender reportSender_{CurlHttpClient::shared(),
+                                      [this](std::function<void()> task) { mainQueue_.post(std::move(task)); },
+                                      ports_.reportEndpoint};
+    std::unique_ptr<OrvoCrashCheck> crashCheck_;
     AppLanguage language_ = AppLanguage::english;
     std::int64_t devicePollCounter_ = 0;
     bool isSelecting_ = false;
@@ -532,7 +661,6 @@ private:
     AnalysisRun analysis_;
     /// Writes "waveforms-v2.json" off the main thread.
     OrvoWaveformCacheWriter waveformWriter_;
-    std::optional<ImportProgress> importProgress_;
     std::int64_t loudnessPending_ = 0;
     bool isReadingTags_ = false;
     /// Declared last: it stops, and its callbacks end, before anything they reach goes.

@@ -37,12 +37,6 @@ std::optional<fs::path> firstTrackFile(const Song& song, const fs::path& bundle)
 
 } // namespace
 
-Song* OrvoModel::songWithID(const Uuid& songID) {
-    for (Song& song : document_.songs)
-        if (song.id == songID) return &song;
-    return nullptr;
-}
-
 void OrvoModel::scanMissingMedia() {
     readMissingTags();
     if (loudnessPending_ != 0) return;
@@ -70,7 +64,7 @@ void OrvoModel::scanMissingMedia() {
 }
 
 void OrvoModel::applyScan(const AnalysisJob& job, const std::optional<OrvoMediaScan::Result>& result) {
-    if (Song* song = songWithID(job.songID); song && !song->measuredLoudnessLUFS) {
+    if (Song* song = mutableSong(job.songID); song && !song->measuredLoudnessLUFS) {
         song->measuredLoudnessLUFS = result && result->lufs ? *result->lufs : kUnmeasurableLUFS;
         // Silence has no peak in decibels that a playlist file could hold.
         song->measuredPeakDBFS =
@@ -110,7 +104,7 @@ void OrvoModel::readMissingTags() {
             isReadingTags_ = false;
             bool stored = false;
             for (const auto& [id, tags] : read) {
-                if (Song* song = songWithID(id); song && !song->tags) {
+                if (Song* song = mutableSong(id); song && !song->tags) {
                     song->tags = tags;
                     stored = true;
                 }

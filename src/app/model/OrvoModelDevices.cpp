@@ -117,7 +117,7 @@ const TrackGroup* OrvoModel::outputGroup() const {
 
 void OrvoModel::applyAudioDevice() {
     engine_.stopAudio();
-    activeDeviceUID_.reset();
+    publish(activeDeviceUID_, std::optional<std::string>(), Property::activeDeviceUID);
     std::optional<std::string> uid = document_.manifest.preferredOutputDeviceUID;
     if (!uid && !outputDevices_.empty()) uid = outputDevices_.front().uid;
     if (!uid) {
@@ -132,7 +132,7 @@ void OrvoModel::applyAudioDevice() {
         setStatus(L("Sound card unavailable: %@", error.what()), true);
         return;
     }
-    activeDeviceUID_ = uid;
+    publish(activeDeviceUID_, uid, Property::activeDeviceUID);
     if (statusIsFromSoundCard_) setStatus({});
 }
 
@@ -140,7 +140,7 @@ void OrvoModel::noteLostDevice() {
     // The engine stops a device that went away (a JACK server that quit, a card
     // unplugged) and pauses the transport; the device list shows when it is back.
     if (!activeDeviceUID_ || engine_.isAudioRunning()) return;
-    activeDeviceUID_.reset();
+    publish(activeDeviceUID_, std::optional<std::string>(), Property::activeDeviceUID);
     setStatus(L("Sound card unavailable: %@", L("the connection to the sound card was lost")), true);
 }
 

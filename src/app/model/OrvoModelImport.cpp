@@ -27,7 +27,7 @@ constexpr std::size_t kShortListLines = 7;
 constexpr std::size_t kShortListLimit = 8;
 
 /// The demonstration import's crossfade, trims and volume.
-constexpr double kDemoCrossfadeMilliseconds = 4000;
+constexpr double kDemoCrossfadeSeconds = 4;
 constexpr double kDemoThirdSongVolume = 0.71;
 /// How often the demonstration import looks whether the songs are in.
 constexpr double kDemoPollSeconds = 0.1;
@@ -209,29 +209,23 @@ void OrvoModel::finishDemoImportWhenCopied() {
             ports_.scheduler->after(kDemoPollSeconds, whileAlive([this] { finishDemoImportWhenCopied(); }));
         return;
     }
-    updatePlaylist([](Playlist& list) {
-        list.advanceMode = PlaylistAdvanceMode::automatic;
-        list.crossfadeMilliseconds = kDemoCrossfadeMilliseconds;
-    });
-    engine_.submit(TransportCommand::SetPlaylistAdvanceMode{PlaylistAdvanceMode::automatic});
-    if (const Playlist* list = playlist()) {
-        std::int64_t position = 0;
-        for (const PlaylistItem& item : list->items) {
-            Song* song = songWithID(item.songID);
-            if (!song) continue;
-            const double d = song->durationSeconds;
-            switch (position % 4) {
-            case 1: OrvoLibrary::setTrim(std::min(d / 6, 6.0), std::nullopt, *song); break;
-            case 2: OrvoLibrary::setTrim(0, d - std::min(d / 5, 12.0), *song); break;
-            case 3: OrvoLibrary::setTrim(std::min(d / 10, 3.0), d - std::min(d / 6, 8.0), *song); break;
-            default: break;
-            }
-            if (position == 2 && !song->tracks.empty()) song->tracks.front().mix.volume = kDemoThirdSongVolume;
-            ++position;
+    setFullMode(true);
+    setCrossfade(kDemoCrossfadeSeconds);
+    // The songs in playlist order, those of items without a song passed over.
+    std::vector<Uuid> songs;
+    if (const Playlist* list = playlist())
+        for (const PlaylistItem& item : list->items)
+            if (document_.song(item.songID)) songs.push_back(item.songID);
+    for (std::size_t position = 0; position < songs.size(); ++position) {
+        const double d = document_.song(songs[position])->durationSeconds;
+        switch (position % 4) {
+        case 1: setTrim(songs[position], std::min(d / 6, 6.0), std::nullopt); break;
+        case 2: setTrim(songs[position], 0, d - std::min(d / 5, 12.0)); break;
+        case 3: setTrim(songs[position], std::min(d / 10, 3.0), d - std::min(d / 6, 8.0)); break;
+        default: break;
         }
-        documentDidChange();
+        if (position == 2) setVolume(songs[position], kDemoThirdSongVolume);
     }
-    reloadEngineKeepingTransport();
     saveNow();
 }
 

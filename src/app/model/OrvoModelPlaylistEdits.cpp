@@ -1,12 +1,14 @@
-// Edits of the edition's playlist that playback and the phone reach (skipping and
-// moving items), the selection of items and their removal after a question.
-// Every edit goes through one step that changes the document once and marks it
-// unsaved; the operation then tells the engine. Edits never stop playback.
+// Edits of the edition's playlist (skipping and moving items, the crossfade,
+// the mode, looping and loudness evening), the selection of items and their
+// removal after a question. Every edit goes through one step that changes the
+// document once and marks it unsaved; the operation then tells the engine.
+// Edits never stop playback.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/localization/Localization.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cadenzio {
 
@@ -64,6 +66,44 @@ void OrvoModel::moveItem(std::int64_t from, std::int64_t to) {
     if (chosen) requestNextSong(followMove(*chosen, from, to));
 }
 
+void OrvoModel::setCrossfade(double seconds) {
+    // Not a number, or no length at all, is no crossfade.
+    const double milliseconds = std::isfinite(seconds) ? std::max(seconds, 0.0) * 1000 : 0;
+    if (!updatePlaylist([&](Playlist& edited) { edited.crossfadeMilliseconds = milliseconds; })) return;
+    engine_.replaceActivePlaylistKeepingTransport(document_, *playlist());
+}
+
+void OrvoModel::setFullMode(bool full) {
+    const PlaylistAdvanceMode mode = full ? PlaylistAdvanceMode::automatic : PlaylistAdvanceMode::manual;
+    if (updatePlaylist([&](Playlist& edited) { edited.advanceMode = mode; }))
+        engine_.submit(TransportCommand::SetPlaylistAdvanceMode{mode});
+}
+
+void OrvoModel::setLoops(bool loops) {
+    if (updatePlaylist([&](Playlist& edited) { edited.loops = loops; }))
+        engine_.submit(TransportCommand::SetPlaylistLoops{loops});
+}
+
+void OrvoModel::setEvensLoudness(bool evens) {
+    const Playlist* list = playlist();
+    if (list ? list->evensLoudness == evens : !evens) return;
+    updatePlaylist([&](Playlist& edited) { edited.evensLoudness = evens; });
+    applyLoudnessGains();
+}
+
+void OrvoModel::setLoudnessTarget(double lufs) {
+    if (!std::isfinite(lufs) || lufs == loudnessTarget()) return;
+    if (updatePlaylist([&](Playlist& edited) { edited.loudnessTargetLUFS = lufs; })) applyLoudnessGains();
+}
+
+std::optional<std::int64_t> OrvoModel::indexOfItem(const Uuid& itemID) const {
+    const Playlist* list = playlist();
+    if (!list) return std::nullopt;
+    for (std::size_t i = 0; i < list->items.size(); ++i)
+        if (list->items[i].id == itemID) return static_cast<std::int64_t>(i);
+    return std::nullopt;
+}
+
 // Selection ---------------------------------------------------------------------------------------
 
 bool OrvoModel::canSelect(std::int64_t index) const {
@@ -81,6 +121,33 @@ void OrvoModel::toggleSelected(std::int64_t index) {
         selectionAnchor_ = id;
     }
     publish(selectedItemIDs_, std::move(selection), Property::selectedItemIDs);
+}
+
+void OrvoModel::selectRange(std::int64_t index) {
+    const Playlist* list = playlist();
+    if (!list || !inside(index, *list)) return;
+    const std::optional<std::int64_t> anchor = selectionAnchor_ ? indexOfItem(*selectionAnchor_) : std::nullopt;
+    if (!anchor) {
+        toggleSelected(index);
+        return;
+    }
+    publish(isSelecting_, true, Property::isSelecting);
+    // The range is added to the selection; the anchor stays for the next range.
+    std::unordered_set<Uuid> selection = selectedItemIDs_;
+    for (std::int64_t i = std::min(*anchor, index); i <= std::max(*anchor, index); ++i)
+        if (canSelect(i)) selection.insert(list->items[static_cast<std::size_t>(i)].id);
+    publish(selectedItemIDs_, std::move(selection), Property::selectedItemIDs);
+}
+
+void OrvoModel::selectAll() {
+    const Playlist* list = playlist();
+    std::unordered_set<Uuid> all;
+    if (list)
+        for (std::size_t i = 0; i < list->items.size(); ++i)
+            if (canSelect(static_cast<std::int64_t>(i))) all.insert(list->items[i].id);
+    // A second select-all clears the selection.
+    if (selectedIndices().size() == all.size()) all.clear();
+    publish(selectedItemIDs_, std::move(all), Property::selectedItemIDs);
 }
 
 std::vector<std::int64_t> OrvoModel::selectedIndices() const {
@@ -120,12 +187,17 @@ void OrvoModel::removeSelected() {
 void OrvoModel::removeItem(std::int64_t index, std::function<void()> then) {
     if (!canSelect(index)) return;
     const Song* target = song(index);
+    // While the question is open the heartbeat and the phone go on: the answer
+    // removes the item asked about, found again by its id, or nothing once it is gone.
+    const Uuid itemID = playlist()->items[static_cast<std::size_t>(index)].id;
     using Choice = OrvoQuestion::Choice;
     ask(OrvoQuestion(L("Remove “%@” from the playlist?", target ? target->title : std::string()),
                      L("The song and its copy in the playlist are removed when you save the playlist."), true,
                      {Choice(L("Remove"), Choice::Role::destructive,
-                             [this, alive = std::weak_ptr(alive_), index, then = std::move(then)] {
-                                 if (!alive.expired()) removeConfirmed(index);
+                             [this, alive = std::weak_ptr(alive_), itemID, then = std::move(then)] {
+                                 if (!alive.expired())
+                                     if (const std::optional<std::int64_t> now = indexOfItem(itemID))
+                                         removeConfirmed(*now);
                                  if (then) then();
                              }),
                       Choice(L("Cancel"), Choice::Role::cancel)}));

@@ -1,13 +1,14 @@
 // Everything the application model reaches outside itself, handed in when it is
 // made: the settings store, the environment, the output devices and the MIDI
 // output of its engine, the clock, the main thread's timers, the question
-// dialogs, the key monitor, the display-awake activity and where the phone
-// remote listens. The window passes the real ones, tests pass fakes; a port left
+// dialogs, the file panels, the key monitor, the display-awake activity and
+// where the phone remote listens. The window passes the real ones, tests pass fakes; a port left
 // empty stands for something this process does not have.
 #pragma once
 
 #include "app/model/OrvoEnvironment.hpp"
 #include "app/model/ports/OrvoDisplayAwake.hpp"
+#include "app/model/ports/OrvoFilePanels.hpp"
 #include "app/model/ports/OrvoKeyMonitor.hpp"
 #include "app/model/ports/OrvoQuestionPresenter.hpp"
 #include "app/model/ports/OrvoScheduler.hpp"
@@ -15,13 +16,17 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "core/foundation/Date.hpp"
 #include "core/product/CadenzioConstants.hpp"
+#include "core/reports/ProblemReport.hpp"
 #include "core/settings/SettingsStore.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace cadenzio {
+
+class OrvoUpdater;
 
 struct OrvoModelPorts {
     std::shared_ptr<SettingsStore> settings = SettingsStore::standard();
@@ -32,11 +37,17 @@ struct OrvoModelPorts {
     std::function<Date()> now = &Date::now;
     std::shared_ptr<OrvoScheduler> scheduler;
     std::shared_ptr<OrvoQuestionPresenter> questions;
+    std::shared_ptr<OrvoFilePanels> filePanels;
     std::shared_ptr<OrvoKeyMonitor> keyMonitor;
     std::shared_ptr<OrvoDisplayAwake> displayAwake;
     /// The phone remote's TCP port (0: any free port) and whether it announces itself with Bonjour.
     std::uint16_t remotePort = CadenzioConstants::orvoSyncPort;
     bool advertisesRemote = true;
+    /// Where problem reports and crash reports are uploaded.
+    std::string reportEndpoint = ProblemReport::endpoint();
+    /// The update driver, kept busy while music plays or is paused; none in a
+    /// process that does not update itself.
+    std::shared_ptr<OrvoUpdater> updater;
 };
 
 } // namespace cadenzio

@@ -38,7 +38,11 @@ void OrvoModel::tick() {
     if (remoteClientCount_ > 0 && syncServer_) syncServer_->broadcastSnapshot();
 }
 
-void OrvoModel::publishSnapshot(const TransportSnapshot& snapshot) { publish(snapshot_, snapshot, Property::snapshot); }
+void OrvoModel::publishSnapshot(const TransportSnapshot& snapshot) {
+    const TransportState previousState = snapshot_.state;
+    publish(snapshot_, snapshot, Property::snapshot);
+    if (snapshot_.state != previousState) mirrorTransportToUpdater();
+}
 
 void OrvoModel::mirrorEngineState() {
     std::optional<CrossfadeOutgoing> outgoing;

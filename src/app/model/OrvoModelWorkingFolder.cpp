@@ -1,5 +1,7 @@
 // Working folders: where a playlist file is edited (its key, stamp and
-// unpacking), reading a folder's document, and making a folder the current one.
+// unpacking), reading a folder's document, taking in an old folder playlist,
+// and making a folder the current one. A working folder is only ever replaced
+// by one that is complete.
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoSettingsKeys.hpp"
@@ -15,7 +17,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <system_error>
 
 namespace cadenzio {
@@ -25,8 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kStampExtension = ".stamp";
-
-fs::path stampFile(const fs::path& working) { return fs::path(working).replace_extension(kStampExtension); }
 
 /// Milliseconds of a time in nanoseconds, halves rounded away from zero.
 std::int64_t roundedMilliseconds(std::int64_t nanoseconds) {
@@ -48,6 +51,36 @@ bool isInside(const fs::path& path, const fs::path& folder) {
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
+/// A hidden name beside the folder for a complete copy that is to take its place.
+fs::path siblingFor(const fs::path& folder, std::string_view purpose) {
+    return folder.parent_path() /
+           ("." + folder.filename().string() + "." + std::string(purpose) + "-" + Uuid::random().string());
+}
+
+/// Puts the complete folder `replacement` in the place of `folder` (which may be
+/// missing): exchanged in one step where the file system can, else with the old
+/// one renamed aside first and back when the rename fails. The old contents are
+/// removed afterwards. Throws FileError; on failure `folder` is as it was.
+void replaceFolder(const fs::path& replacement, const fs::path& folder) {
+    std::error_code ignored;
+    if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(replacement, ignored);
+        return;
+    }
+    if (errno == ENOENT) {
+        if (::rename(replacement.c_str(), folder.c_str()) != 0) throw FileError::fromErrno(folder, "replace", errno);
+        return;
+    }
+    const fs::path aside = siblingFor(folder, "old");
+    if (::rename(folder.c_str(), aside.c_str()) != 0) throw FileError::fromErrno(folder, "replace", errno);
+    if (::rename(replacement.c_str(), folder.c_str()) != 0) {
+        const int error = errno;
+        ::rename(aside.c_str(), folder.c_str());
+        throw FileError::fromErrno(folder, "replace", error);
+    }
+    fs::remove_all(aside, ignored);
+}
+
 /// "YYYY-MM-DD HH.MM.SS" in local time, for names the user reads.
 std::string localTimeText(const Date& date) {
     const std::time_t seconds = static_cast<std::time_t>(saturatedInt64(date.unixSeconds()));
@@ -58,6 +91,22 @@ std::string localTimeText(const Date& date) {
 }
 
 } // namespace
+
+fs::path OrvoModel::stampFile(const fs::path& working) { return fs::path(working).replace_extension(kStampExtension); }
+
+void OrvoModel::createOpenRoot(const fs::path& root) {
+    fs::create_directories(root);
+    // Working folders are copies of playlist files: backup tools leave out a
+    // folder that carries a cache directory tag.
+    const fs::path tag = root / "CACHEDIR.TAG";
+    std::error_code error;
+    if (fs::exists(tag, error)) return;
+    try {
+        writeFileAtomically(tag, "Signature: 8a477f597d28d172789f06886806bc55\n"
+                                 "# This folder holds working copies of Cadenzio Orvo playlist files.\n");
+    } catch (const FileError&) {
+    }
+}
 
 fs::path OrvoModel::workingFolder(const fs::path& file, const fs::path& root) {
     std::error_code error;
@@ -98,15 +147,14 @@ fs::path OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& r
         std::error_code error;
         if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) return folder;
     }
-    fs::create_directories(root);
+    createOpenRoot(root);
     // Unpacked beside it first: the old folder goes only once the new one is
     // complete, so a file that is missing or damaged never costs its folder.
-    const fs::path unpacking = root / ("." + folder.filename().string() + ".unpacking-" + Uuid::random().string());
+    const fs::path unpacking = siblingFor(folder, "unpacking");
     std::error_code ignored;
     try {
         ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist);
-        fs::remove_all(folder, ignored);
-        fs::rename(unpacking, folder);
+        replaceFolder(unpacking, folder);
     } catch (...) {
         fs::remove_all(unpacking, ignored);
         throw;
@@ -132,8 +180,14 @@ std::optional<fs::path> OrvoModel::moveAside(const fs::path& bundle) const {
 OrvoModel::LoadedFolder OrvoModel::loadFolder(const fs::path& bundle) {
     LoadedFolder loaded;
     try {
-        loaded.document = OrvoLibrary::normalized(ShowBundleIO::load(bundle), L("Playlist"));
+        ShowBundleIO::Loaded read = ShowBundleIO::loadWithNotices(bundle);
+        loaded.document = OrvoLibrary::normalized(std::move(read.document), L("Playlist"));
         loaded.waveforms = OrvoWaveformCache::load(bundle);
+        if (!read.notices.empty()) {
+            std::string text;
+            for (const std::string& notice : read.notices) text += (text.empty() ? "" : " ") + notice;
+            setStatus(std::move(text));
+        }
         return loaded;
     } catch (const std::exception&) {
     }
@@ -194,10 +248,33 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     } else {
         loadEngine(std::nullopt);
     }
+    applyLoudnessGains();
     scanMissingMedia();
     if (isRunningUnderTests()) return;
     if (const std::optional<AudioDeviceInfo> device = selectedDevice(); device && activeDeviceUID_ != device->uid)
         applyAudioDevice();
+}
+
+void OrvoModel::openLegacyFolder(const fs::path& folder) {
+    if (refusesWhileImporting()) return;
+    // Copied beside the untitled folder and swapped in only when complete: a copy
+    // that fails leaves the untitled playlist as it was.
+    const fs::path copy = siblingFor(untitledBundleURL_, "opening");
+    std::error_code ignored;
+    try {
+        std::error_code error;
+        fs::copy(folder, copy, fs::copy_options::recursive, error);
+        if (error) throw FileError::fromErrno(folder, "copy", error.value());
+        replaceFolder(copy, untitledBundleURL_);
+    } catch (const FileError& error) {
+        fs::remove_all(copy, ignored);
+        setStatus(L("Could not open the playlist: %@", error.what()));
+        return;
+    }
+    switchTo(untitledBundleURL_, std::nullopt, false, true);
+    suggestedName_ = folder.stem().string();
+    setDirty();
+    setStatus(L("Old playlist format (a folder). Save it to turn it into one file – the old folder stays as it is."));
 }
 
 } // namespace cadenzio

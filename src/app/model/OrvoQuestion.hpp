@@ -6,9 +6,11 @@
 
 #include "core/foundation/Uuid.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,17 @@ struct OrvoQuestion {
     /// The first choice is the default button (Return); callers put the choice
     /// that goes ahead first and the cancelling one after it.
     std::vector<Choice> choices;
+
+    // The keys of the dialog's buttons: the first button answers to Return, a
+    // cancelling one to Escape, one with a shortcut to Ctrl plus its key, and a
+    // shortcut takes the place of the other keys.
+
+    /// The choice Return picks; none when the first choice answers to another key.
+    std::optional<std::size_t> choiceForReturn() const;
+    /// The choice Escape picks: the first cancelling choice without a shortcut.
+    std::optional<std::size_t> choiceForEscape() const;
+    /// The choice Ctrl plus the key picks (letters in either case).
+    std::optional<std::size_t> choiceForControlKey(std::string_view key) const;
 };
 
 } // namespace cadenzio

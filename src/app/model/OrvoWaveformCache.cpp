@@ -43,9 +43,4 @@ void write(const std::filesystem::path& workingFolder, const std::map<std::strin
     }
 }
 
-void save(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& waveforms,
-          const ShowDocument& document) {
-    write(workingFolder, usedBy(waveforms, document));
-}
-
 } // namespace cadenzio::OrvoWaveformCache

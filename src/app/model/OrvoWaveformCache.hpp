@@ -26,9 +26,4 @@ std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWavef
 /// are ignored: the waveforms are measured again when missing.
 void write(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& table);
 
-/// Replaces the cache of the working folder with the waveforms of the document's
-/// songs; the others are left out.
-void save(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& waveforms,
-          const ShowDocument& document);
-
 } // namespace cadenzio::OrvoWaveformCache

@@ -12,9 +12,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace cadenzio {
@@ -55,20 +52,6 @@ fs::path copyToTemporaryFile(const fs::path& source, const fs::path& folder) {
         throw;
     }
     return temporary;
-}
-
-/// Renames `from` to `to` unless something exists at `to` (then fails with
-/// EEXIST). On file systems that cannot rename that way (NFS, SMB, many FUSE
-/// ones) the entry is looked for right before a plain rename.
-bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL) return false;
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 /// Gives the temporary file the first free candidate name. The rename itself

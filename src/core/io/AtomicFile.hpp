@@ -41,6 +41,12 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// Makes a rename or a new entry in the folder durable (best effort; failures are ignored).
 void syncFolder(const std::filesystem::path& folder);
 
+/// Renames `from` to `to` unless something exists at `to`; false with errno set
+/// (EEXIST when something is there) otherwise. On file systems that cannot rename
+/// that way (NFS, SMB, many FUSE ones) the entry is looked for right before a
+/// plain rename.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// Writes all bytes to the descriptor, retrying short writes and interruptions; false on an error.
 bool writeAll(int fd, std::string_view bytes);
 

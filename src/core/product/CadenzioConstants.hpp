@@ -11,6 +11,8 @@ namespace cadenzio::CadenzioConstants {
 inline constexpr std::string_view bundleExtension = "cadenzio";
 /// File-name extension of a packed show file.
 inline constexpr std::string_view packageExtension = "cadenziopkg";
+/// File-name extension of a playlist file of the playlist edition.
+inline constexpr std::string_view orvoPlaylistExtension = "cadenzioorvo";
 /// Sample rate of a new show, in hertz.
 inline constexpr double defaultSampleRate = 48000;
 /// Bit depth of a new show.

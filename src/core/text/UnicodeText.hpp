@@ -20,6 +20,10 @@ std::string nfc(std::string_view text);
 /// code points above U+10FFFF).
 bool isValidUtf8(std::string_view text);
 
+/// The text with each ill-formed UTF-8 sequence (each maximal ill-formed subpart,
+/// as Unicode recommends) replaced by U+FFFD; well-formed text comes back unchanged.
+std::string replacingInvalidUtf8(std::string_view text);
+
 /// True when both texts are the same after canonical normalization.
 bool canonicallyEqual(std::string_view a, std::string_view b);
 

@@ -1,5 +1,5 @@
 // What the drawn views paint, as plain values: filled (optionally rounded)
-// rectangles, texts on a baseline and the few symbols the views use. A Qt-free
+// rectangles, outlines, texts on a baseline and the few symbols the views use. A Qt-free
 // layout produces a list of these; one painter draws any list.
 #pragma once
 
@@ -23,6 +23,18 @@ struct DrawFill {
     friend bool operator==(const DrawFill&, const DrawFill&) = default;
 };
 
+/// An outline drawn inside the rectangle's edge, solid or dashed.
+struct DrawStroke {
+    DrawRect rect;
+    RgbaColor color;
+    double cornerRadius = 0;
+    double lineWidth = 1;
+    /// Length of each dash and of each gap; 0 draws a solid line.
+    double dash = 0;
+
+    friend bool operator==(const DrawStroke&, const DrawStroke&) = default;
+};
+
 struct DrawText {
     /// The left end of the text's baseline.
     DrawPoint origin;
@@ -36,6 +48,14 @@ struct DrawText {
 struct DrawSymbol {
     enum class Kind : std::uint8_t {
         clockWithCheckmark, ///< a clock face with a small check badge at its lower right
+        play,               ///< a filled triangle pointing right
+        pause,              ///< two filled upright bars
+        stop,               ///< a filled square with rounded corners
+        forwardEnd,         ///< a filled triangle pointing right against an upright bar
+        exclamationOctagon, ///< a filled octagon with an exclamation mark cut out of it
+        circleLeftHalf,     ///< a circle outline whose left half is filled
+        plus,               ///< an upright cross of two bars
+        minusCircle,        ///< a circle outline with a short bar across its middle
     };
 
     Kind kind = Kind::clockWithCheckmark;
@@ -45,7 +65,7 @@ struct DrawSymbol {
     friend bool operator==(const DrawSymbol&, const DrawSymbol&) = default;
 };
 
-using DrawItem = std::variant<DrawFill, DrawText, DrawSymbol>;
+using DrawItem = std::variant<DrawFill, DrawStroke, DrawText, DrawSymbol>;
 using DrawList = std::vector<DrawItem>;
 
 /// The colour with its opacity multiplied by `factor`, as a view's opacity acts

@@ -69,7 +69,7 @@ TEST(OrvoModelImport, AMixedDropIsToldApartAndItsSongsPlacedInOfferedOrderAtTheD
     const testing::MixedDrop drop = testing::writeMixedDrop(setup.files.path());
     setup.rig.questions->answer = "OK";
     // The file is there when the drop is classified and gone when it is copied.
-    setup.rig.questions->onAsk = [&](const OrvoQuestion&) { fs::remove(drop.vanishing); };
+    setup.rig.questions->whileShown = [&] { fs::remove(drop.vanishing); };
 
     model.importFiles(drop.all(), 1);
     EXPECT_EQ(model.importProgress(), Progress({0, 11})) << "classified in the background";

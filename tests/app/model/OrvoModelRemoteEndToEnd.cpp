@@ -58,11 +58,13 @@ public:
         return documents;
     }
 
-    SyncClient client;
     std::mutex mutex;
     SyncClientState state;
     std::vector<TransportSnapshot> snapshots;
     std::vector<ShowDocument> documents;
+    // Last, so that it is gone (its network thread stopped) before what its
+    // callbacks write into.
+    SyncClient client;
 };
 
 /// A model with the remote switched on, on a free port, and a phone paired with it.
@@ -163,10 +165,11 @@ TEST(OrvoModelRemoteEndToEnd, ABurstOfEditsReachesThePhoneAsOneDocument) {
     OrvoModel& model = test.model();
     ASSERT_TRUE(testing::waitFor([&] { return !test.phone.receivedDocuments().empty(); }));
     const std::size_t before = test.phone.receivedDocuments().size();
+    const std::size_t waiting = test.rig.scheduler->pendingOnceCount();
     model.setOutputTrim(-1);
     model.setOutputTrim(-2);
     model.setOutputTrim(-3);
-    EXPECT_EQ(test.rig.scheduler->pendingOnceCount(), 1u) << "one publication waits";
+    EXPECT_EQ(test.rig.scheduler->pendingOnceCount(), waiting + 1) << "one publication waits";
     test.rig.tick(3);
     ASSERT_TRUE(testing::waitFor([&] { return test.phone.receivedDocuments().size() > before; }));
     std::this_thread::sleep_for(200ms);

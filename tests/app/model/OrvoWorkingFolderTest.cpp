@@ -4,6 +4,7 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/PlaylistFiles.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -39,17 +40,6 @@ std::string shellKey(const fs::path& file, const ScratchFolder& scratch) {
 std::map<std::string, std::string> contents(const fs::path& path) {
     if (fs::is_directory(path)) return testing::snapshot(path);
     return {{"", testing::readFile(path)}};
-}
-
-/// A playlist file packed from a folder with one song of that title.
-fs::path packPlaylist(const fs::path& file, const std::string& title) {
-    ScratchFolder source;
-    ShowDocument document = OrvoLibrary::newDocument("Playlist");
-    ModelRig::addSong(document, source.path(), title, 0.5);
-    ShowBundleIO::save(document, source.path());
-    fs::create_directories(file.parent_path());
-    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
-    return file;
 }
 
 TEST(OrvoWorkingFolder, KeyIsTheDigestOfThePathWithItsParentResolved) {
@@ -108,7 +98,7 @@ TEST(OrvoWorkingFolder, StampIsTheSizeAndTheModificationTimeInRoundedMillisecond
 TEST(OrvoWorkingFolder, UnpackingReusesACurrentFolderAndNeverCostsAnExistingOne) {
     ScratchFolder scratch;
     const fs::path root = scratch / "Open";
-    const fs::path file = packPlaylist(scratch / "Tour.cadenzioorvo", "First");
+    const fs::path file = testing::packPlaylist(scratch / "Tour.cadenzioorvo", {"First"});
     const fs::path folder = OrvoModel::prepareWorkingFolder(file, root);
     EXPECT_EQ(folder, OrvoModel::workingFolder(file, root));
     EXPECT_EQ(ShowBundleIO::load(folder).songs.at(0).title, "First");
@@ -117,7 +107,7 @@ TEST(OrvoWorkingFolder, UnpackingReusesACurrentFolderAndNeverCostsAnExistingOne)
     EXPECT_EQ(OrvoModel::prepareWorkingFolder(file, root), folder);
     EXPECT_TRUE(fs::exists(folder / "note.txt"));
 
-    packPlaylist(file, "Second"); // changed elsewhere: unpacked afresh
+    testing::packPlaylist(file, {"Second"}); // changed elsewhere: unpacked afresh
     OrvoModel::prepareWorkingFolder(file, root);
     EXPECT_EQ(ShowBundleIO::load(folder).songs.at(0).title, "Second");
     EXPECT_FALSE(fs::exists(folder / "note.txt"));
@@ -186,8 +176,8 @@ TEST(OrvoWorkingFolder, SwitchingRemovesThePreviousOpenedFolderWithItsStamp) {
     rig.writeLibrary({1});
     OrvoModel& model = rig.start();
     ScratchFolder scratch;
-    const fs::path first = packPlaylist(scratch / "First.cadenzioorvo", "One");
-    const fs::path second = packPlaylist(scratch / "Second.cadenzioorvo", "Two");
+    const fs::path first = testing::packPlaylist(scratch / "First.cadenzioorvo", {"One"});
+    const fs::path second = testing::packPlaylist(scratch / "Second.cadenzioorvo", {"Two"});
 
     const fs::path firstFolder = OrvoModel::prepareWorkingFolder(first, model.openRoot());
     model.switchTo(firstFolder, first, false, true);

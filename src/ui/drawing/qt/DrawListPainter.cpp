@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace cadenzio {
 namespace {
@@ -24,6 +25,22 @@ void paint(QPainter& painter, const DrawFill& fill) {
     const double radius = std::min({fill.cornerRadius, fill.rect.width / 2, fill.rect.height / 2});
     path.addRoundedRect(toQRect(fill.rect), radius, radius);
     painter.fillPath(path, color);
+}
+
+void paint(QPainter& painter, const DrawStroke& stroke) {
+    if (stroke.rect.width <= 0 || stroke.rect.height <= 0 || stroke.lineWidth <= 0) return;
+    // Inside the edge: the pen runs along the rectangle inset by half its width.
+    const double half = stroke.lineWidth / 2;
+    const QRectF inner = toQRect(stroke.rect).adjusted(half, half, -half, -half);
+    QPen pen(toQColor(stroke.color), stroke.lineWidth);
+    if (stroke.dash > 0) pen.setDashPattern({stroke.dash / stroke.lineWidth, stroke.dash / stroke.lineWidth});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double radius = std::max(0.0, std::min({stroke.cornerRadius - half, inner.width() / 2, inner.height() / 2}));
+    if (radius <= 0)
+        painter.drawRect(inner);
+    else
+        painter.drawRoundedRect(inner, radius, radius);
 }
 
 void paint(QPainter& painter, const DrawText& text) {
@@ -55,11 +72,78 @@ void paintClockWithCheckmark(QPainter& painter, const DrawRect& rect, const QCol
     painter.drawPolyline(points, 3);
 }
 
+// The media and control symbols, drawn on a 16-unit grid scaled into the
+// largest square centred in the rectangle.
+void paintGridSymbol(QPainter& painter, DrawSymbol::Kind kind, const DrawRect& rect, const QColor& color) {
+    const double side = std::min(rect.width, rect.height);
+    if (side <= 0) return;
+    painter.translate(rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2);
+    painter.scale(side / 16, side / 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const auto outlinePen = [&](double width) {
+        QPen pen(color, width);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+    };
+    switch (kind) {
+    case DrawSymbol::Kind::play: {
+        const QPointF points[] = {{3.5, 2}, {14, 8}, {3.5, 14}};
+        painter.drawPolygon(points, 3);
+        return;
+    }
+    case DrawSymbol::Kind::pause:
+        painter.drawRoundedRect(QRectF(3.5, 2.5, 3.2, 11), 1, 1);
+        painter.drawRoundedRect(QRectF(9.3, 2.5, 3.2, 11), 1, 1);
+        return;
+    case DrawSymbol::Kind::stop: painter.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2); return;
+    case DrawSymbol::Kind::forwardEnd: {
+        const QPointF points[] = {{2, 2.5}, {11, 8}, {2, 13.5}};
+        painter.drawPolygon(points, 3);
+        painter.drawRoundedRect(QRectF(11.3, 2.5, 2.4, 11), 0.8, 0.8);
+        return;
+    }
+    case DrawSymbol::Kind::exclamationOctagon: {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = (22.5 + 45 * i) * M_PI / 180;
+            octagon << QPointF(8 + 7.4 * std::cos(angle), 8 + 7.4 * std::sin(angle));
+        }
+        path.addPolygon(octagon);
+        path.closeSubpath();
+        path.addRoundedRect(QRectF(7.05, 3.6, 1.9, 6), 0.9, 0.9);
+        path.addEllipse(QPointF(8, 11.9), 1.15, 1.15);
+        painter.drawPath(path);
+        return;
+    }
+    case DrawSymbol::Kind::circleLeftHalf:
+        painter.drawPie(QRectF(1.5, 1.5, 13, 13), 90 * 16, 180 * 16);
+        outlinePen(1.4);
+        painter.drawEllipse(QRectF(1.7, 1.7, 12.6, 12.6));
+        return;
+    case DrawSymbol::Kind::plus:
+        outlinePen(2);
+        painter.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+        painter.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+        return;
+    case DrawSymbol::Kind::minusCircle:
+        outlinePen(1.4);
+        painter.drawEllipse(QRectF(1.7, 1.7, 12.6, 12.6));
+        painter.drawLine(QPointF(4.8, 8), QPointF(11.2, 8));
+        return;
+    case DrawSymbol::Kind::clockWithCheckmark: return;
+    }
+}
+
 void paint(QPainter& painter, const DrawSymbol& symbol) {
     switch (symbol.kind) {
     case DrawSymbol::Kind::clockWithCheckmark:
         paintClockWithCheckmark(painter, symbol.rect, toQColor(symbol.color));
         return;
+    default: paintGridSymbol(painter, symbol.kind, symbol.rect, toQColor(symbol.color)); return;
     }
 }
 

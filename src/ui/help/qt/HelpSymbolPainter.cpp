@@ -21,6 +21,29 @@ namespace {
 // The project's own single-colour icons, on the theme's 16 × 16 grid, for symbols
 // the icon theme has no icon for.
 constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
+    {"cadenzio-fade-out-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M1.8 1.5v12.7h12.7" fill="none" stroke="#2e3436" stroke-width="1.6" stroke-linecap="round"/>)"
+     R"(<path d="M4.2 3.8l3.4 4.1 2.2-1.4 3.9 5" fill="none" stroke="#2e3436" stroke-width="1.6" )"
+     R"(stroke-linecap="round" stroke-linejoin="round"/></svg>)"},
+    {"cadenzio-link-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"svg(<g transform="rotate(-45 8 8)" fill="none" stroke="#2e3436" stroke-width="1.6">)svg"
+     R"(<rect x="0.8" y="5.2" width="8" height="5.6" rx="2.8"/><rect x="7.2" y="5.2" width="8" height="5.6" rx="2.8"/>)"
+     R"(</g></svg>)"},
+    {"cadenzio-pause-rectangle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<rect x="1" y="3" width="14" height="10" rx="2" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
+     R"(<rect x="5.5" y="5.5" width="1.8" height="5" fill="#2e3436"/>)"
+     R"(<rect x="8.7" y="5.5" width="1.8" height="5" fill="#2e3436"/></svg>)"},
+    {"cadenzio-plus-circle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<circle cx="8" cy="8" r="6.7" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
+     R"(<path d="M8 4.6v6.8M4.6 8h6.8" stroke="#2e3436" stroke-width="1.5"/></svg>)"},
+    {"cadenzio-plus-circle-fill-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path fill="#2e3436" fill-rule="evenodd" d="M8 0.8a7.2 7.2 0 1 0 0 14.4a7.2 7.2 0 1 0 0-14.4z)"
+     R"(M7.25 4.6h1.5v2.65h2.65v1.5H8.75v2.65h-1.5V8.75H4.6v-1.5h2.65z"/></svg>)"},
     {"cadenzio-metronome-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<path d="M6.2 1.5h3.6l3.4 13h-10.4z" fill="none" stroke="#2e3436" stroke-width="1.6" stroke-linejoin="round"/>)"
@@ -33,6 +56,14 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
      R"(<path d="M5.6 2.5v11M10.4 2.5v11" stroke="#2e3436" stroke-width="1.2"/>)"
      R"(<rect x="4.2" y="2.5" width="2.8" height="6.5" fill="#2e3436"/>)"
      R"(<rect x="9" y="2.5" width="2.8" height="6.5" fill="#2e3436"/></svg>)"},
+    {"cadenzio-stop-circle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<circle cx="8" cy="8" r="6.6" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
+     R"(<rect x="5.5" y="5.5" width="5" height="5" rx="0.8" fill="#2e3436"/></svg>)"},
+    {"cadenzio-stop-circle-fill-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M8 0.8a7.2 7.2 0 1 0 0 14.4a7.2 7.2 0 1 0 0-14.4zM5.5 6.3v3.4q0 .8.8.8h3.4q.8 0 .8-.8v-3.4)"
+     R"(q0-.8-.8-.8h-3.4q-.8 0-.8.8z" fill="#2e3436" fill-rule="evenodd"/></svg>)"},
     {"cadenzio-ruler-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<rect x="0.8" y="4.3" width="14.4" height="7.4" rx="1.2" fill="none" stroke="#2e3436" stroke-width="1.6"/>)"

@@ -7,4 +7,9 @@ QColor toQColor(const RgbaColor& color) {
                             static_cast<float>(color.blue), static_cast<float>(color.opacity));
 }
 
+RgbaColor toRgbaColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+}
+
 } // namespace cadenzio

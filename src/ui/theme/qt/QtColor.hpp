@@ -8,5 +8,7 @@
 namespace cadenzio {
 
 QColor toQColor(const RgbaColor& color);
+/// A Qt colour (a palette's, say) as the views name colours.
+RgbaColor toRgbaColor(const QColor& color);
 
 } // namespace cadenzio

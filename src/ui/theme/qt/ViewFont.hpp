@@ -16,7 +16,10 @@ QFont viewFont(double size, QFont::Weight weight = QFont::Normal, FontDesign des
 /// Sizes of the text styles.
 namespace TextStyle {
 inline constexpr double title2 = 17;
+inline constexpr double title3 = 15;
+inline constexpr double headline = 13;
 inline constexpr double body = 13;
+inline constexpr double callout = 12;
 inline constexpr double subheadline = 11;
 inline constexpr double caption = 10;
 inline constexpr double caption2 = 10;

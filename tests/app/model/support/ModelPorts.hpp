@@ -1,16 +1,18 @@
 // Fakes of the model's ports: timers and a clock on virtual time that a test
-// moves by hand, a question presenter that answers as scripted and records what
-// it was asked, a key monitor a test presses keys into, and a display-awake
-// activity that counts.
+// moves by hand, a question presenter and file panels that answer as scripted
+// and record what they were asked, a key monitor a test presses keys into, and
+// a display-awake activity that counts.
 #pragma once
 
 #include "app/model/ports/OrvoDisplayAwake.hpp"
+#include "app/model/ports/OrvoFilePanels.hpp"
 #include "app/model/ports/OrvoKeyMonitor.hpp"
 #include "app/model/ports/OrvoQuestionPresenter.hpp"
 #include "app/model/ports/OrvoScheduler.hpp"
 #include "core/foundation/Date.hpp"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -82,28 +84,68 @@ struct AskedQuestion {
     bool isWarning = false;
     std::vector<std::string> choices;
     std::vector<OrvoQuestion::Choice::Role> roles;
+    std::vector<std::optional<std::string>> commandKeys;
 };
 
-/// Presses the choice with the scripted title (none: closes the question without one).
+/// Answers each question with the next queued answer, else with `answer`: the
+/// title of the choice to press, or a key the dialog's buttons answer to
+/// ("Return", "Escape", "Ctrl+<key>"). None closes the question without a choice.
 class ScriptedQuestions final : public OrvoQuestionPresenter {
 public:
     std::optional<std::size_t> present(const OrvoQuestion& question) override {
-        AskedQuestion record{question.title, question.message, question.isWarning, {}, {}};
+        AskedQuestion record{question.title, question.message, question.isWarning, {}, {}, {}};
         for (const auto& choice : question.choices) {
             record.choices.push_back(choice.title);
             record.roles.push_back(choice.role);
+            record.commandKeys.push_back(choice.commandKey);
         }
         asked.push_back(record);
-        if (onAsk) onAsk(question);
+        if (whileShown) whileShown();
+        std::optional<std::string> given = answer;
+        if (!queued.empty()) {
+            given = queued.front();
+            queued.pop_front();
+        }
+        if (!given) return std::nullopt;
+        if (*given == "Return") return question.choiceForReturn();
+        if (*given == "Escape") return question.choiceForEscape();
+        if (given->starts_with("Ctrl+")) return question.choiceForControlKey(given->substr(5));
         for (std::size_t i = 0; i < question.choices.size(); ++i)
-            if (answer && question.choices[i].title == *answer) return i;
+            if (question.choices[i].title == *given) return i;
         return std::nullopt;
     }
 
     std::optional<std::string> answer;
-    /// Runs while the question is open, before it is answered.
-    std::function<void(const OrvoQuestion&)> onAsk;
+    std::deque<std::optional<std::string>> queued;
+    /// Runs while a question is shown, before it is answered.
+    std::function<void()> whileShown;
     std::vector<AskedQuestion> asked;
+};
+
+/// Answers each panel with the next queued path (none: cancelled) and records the requests.
+class ScriptedFilePanels final : public OrvoFilePanels {
+public:
+    std::vector<std::filesystem::path> chooseToOpen(const OpenRequest& request) override {
+        openRequests.push_back(request);
+        const std::optional<std::filesystem::path> chosen = next();
+        return chosen ? std::vector{*chosen} : std::vector<std::filesystem::path>{};
+    }
+    std::optional<std::filesystem::path> chooseToSave(const SaveRequest& request) override {
+        saveRequests.push_back(request);
+        return next();
+    }
+
+    std::deque<std::optional<std::filesystem::path>> answers;
+    std::vector<OpenRequest> openRequests;
+    std::vector<SaveRequest> saveRequests;
+
+private:
+    std::optional<std::filesystem::path> next() {
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::filesystem::path> chosen = answers.front();
+        answers.pop_front();
+        return chosen;
+    }
 };
 
 class RecordingKeyMonitor final : public OrvoKeyMonitor {

@@ -60,10 +60,13 @@ OrvoModelPorts ModelRig::ports() {
     made.now = scheduler->clock();
     made.scheduler = scheduler;
     made.questions = questions;
+    made.filePanels = panels;
     made.keyMonitor = keys;
     made.displayAwake = awake;
     made.remotePort = 0;
     made.advertisesRemote = false;
+    made.reportEndpoint = reportEndpoint;
+    made.updater = updater;
     return made;
 }
 

@@ -1,14 +1,16 @@
 // An application model under test with fake ports: a library of songs written
 // into the untitled working folder of the XDG data folder (or a folder of the
 // test's own), settings in memory, virtual time, scripted questions, and either
-// fake output devices or a real JACK server. Helpers run the heartbeat and wait
-// for the engine's background decodes.
+// fake output devices or a real JACK server, reports sent to the loopback and an
+// optional update driver. Helpers run the heartbeat and wait for the engine's
+// background decodes.
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelPorts.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
 #include "core/model/ShowDocument.hpp"
+#include "network/support/LoopbackHttpServer.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -89,16 +91,23 @@ public:
     void awaitDecodes();
     /// Runs I/O cycles of 512 frames on a started fake device, as its thread would.
     void runDevice(const FakeDeviceState& device, std::int64_t channels, int cycles = 1);
+    /// The interleaved samples of the last cycle `runDevice` ran.
+    const std::vector<float>& lastOutput() const { return output_; }
 
     std::shared_ptr<SettingsStore> settings = SettingsStore::inMemory();
     OrvoEnvironment environment;
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<ScriptedQuestions> questions = std::make_shared<ScriptedQuestions>();
+    std::shared_ptr<ScriptedFilePanels> panels = std::make_shared<ScriptedFilePanels>();
     std::shared_ptr<RecordingKeyMonitor> keys = std::make_shared<RecordingKeyMonitor>();
     std::shared_ptr<CountingDisplayAwake> awake = std::make_shared<CountingDisplayAwake>();
     PluggableDevices pluggable;
     FakeDeviceSystem& fakeDevices = pluggable.fake;
     AudioDeviceSystem* devices = &pluggable;
+    /// Where reports go: a loopback port where nothing listens, unless a test serves one.
+    std::string reportEndpoint =
+        "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/api/v1/reports";
+    std::shared_ptr<OrvoUpdater> updater;
     std::unique_ptr<OrvoModel> model;
 
 private:

@@ -1,0 +1,217 @@
+// Opening, naming and replacing the open playlist: the open and save panels,
+// opening a playlist file (unpacked in the background) or an old folder
+// playlist, a new playlist, the two questions before the open playlist is
+// replaced (stop the music? save the changes?) and the decision to quit.
+#include "app/model/OrvoModel.hpp"
+
+#include "core/io/AtomicFile.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "core/showfiles/ShowPackageError.hpp"
+
+#include <system_error>
+
+namespace cadenzio {
+
+namespace fs = std::filesystem;
+using Choice = OrvoQuestion::Choice;
+
+fs::path OrvoModel::standardizedPath(const fs::path& path) {
+    std::error_code ignored;
+    fs::path made = fs::absolute(path, ignored).lexically_normal();
+    if (made.has_relative_path() && made.filename().empty()) made = made.parent_path();
+    return made;
+}
+
+std::string OrvoModel::playlistDisplayName() const {
+    if (!playlistFileURL_) return suggestedName_.value_or(L("Untitled playlist"));
+    return playlistFileURL_->stem().string();
+}
+
+bool OrvoModel::refusesWhileImporting() {
+    if (!importProgress_) return false;
+    setStatus(L("Songs are still being added. Try again when they are in the playlist."));
+    return true;
+}
+
+// The panels --------------------------------------------------------------------------------------
+
+void OrvoModel::promptOpenPlaylist() {
+    if (!ports_.filePanels) return;
+    // A folder is an old folder playlist.
+    const std::vector<fs::path> chosen = ports_.filePanels->chooseToOpen({L("Open playlist"), L("Open"), true, false});
+    if (!chosen.empty()) openPlaylist(chosen.front());
+}
+
+void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
+    const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist")) : playlistDisplayName();
+    std::optional<fs::path> chosen;
+    if (ports_.filePanels)
+        chosen = ports_.filePanels->chooseToSave(
+            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension)});
+    bool saved = false;
+    if (chosen) {
+        // The playlist type is the only one offered: a name without its extension gets it.
+        const std::string extension = "." + std::string(CadenzioConstants::orvoPlaylistExtension);
+        if (chosen->extension() != extension) *chosen += extension;
+        saved = saveAs(*chosen);
+    }
+    if (completion) completion(saved);
+}
+
+void OrvoModel::save() {
+    if (isUntitled()) {
+        promptSaveAs();
+        return;
+    }
+    if (saveNow()) setStatus({});
+}
+
+// Opening -----------------------------------------------------------------------------------------
+
+void OrvoModel::openPlaylist(const fs::path& url) {
+    const fs::path path = standardizedPath(url);
+    if (playlistFileURL_ && standardizedPath(*playlistFileURL_) == path) return;
+    std::error_code error;
+    const fs::file_status found = fs::status(path, error);
+    if (!fs::exists(found)) return;
+    if (fs::is_directory(found)) {
+        if (!fs::exists(path / ShowBundlePaths::manifest, error)) {
+            setStatus(L("This is not a Cadenzio Orvo playlist"));
+            return;
+        }
+        if (refusesWhileImporting()) return;
+        whenFreeToSwitch(whileAlive([this, path] { openLegacyFolder(path); }));
+        return;
+    }
+    if (ShowPackage::kind(path) == ShowPackage::Kind::show) {
+        setStatus(ShowPackageError::otherKind(ShowPackage::Kind::show).what());
+        return;
+    }
+    // A file of no known kind is refused by the unpacking with its own text.
+    if (openingName_ || refusesWhileImporting()) return;
+    whenFreeToSwitch(whileAlive([this, path] { openPlaylistFile(path); }));
+}
+
+void OrvoModel::openPlaylistFile(const fs::path& file) {
+    if (openingName_) return;
+    publish(openingName_, std::optional(file.stem().string()), Property::openingName);
+    fileWorker_.post([this, file, root = openRoot_] {
+        std::optional<fs::path> folder;
+        std::string failure;
+        try {
+            folder = prepareWorkingFolder(file, root);
+        } catch (const ShowPackageError& error) {
+            failure = error.what();
+        } catch (const FileError& error) {
+            failure = error.what();
+        } catch (const std::exception&) {
+            failure = L("This is not a Cadenzio Orvo playlist");
+        }
+        // The main queue runs only while the model exists.
+        mainQueue_.post([this, file, folder = std::move(folder), failure = std::move(failure)] {
+            finishOpening(file, folder, failure);
+        });
+    });
+}
+
+void OrvoModel::finishOpening(const fs::path& file, const std::optional<fs::path>& folder, const std::string& failure) {
+    publish(openingName_, std::optional<std::string>(), Property::openingName);
+    if (!folder) {
+        setStatus(failure);
+        return;
+    }
+    // Songs started being added while the file was unpacked: they belong to the
+    // open playlist. The unpacked folder is reused at the next opening.
+    if (refusesWhileImporting()) return;
+    switchTo(*folder, file, false, true);
+}
+
+void OrvoModel::newPlaylist() {
+    if (refusesWhileImporting()) return;
+    whenFreeToSwitch(whileAlive([this] {
+        if (refusesWhileImporting()) return;
+        std::error_code ignored;
+        fs::remove_all(untitledBundleURL_, ignored);
+        // The emptied folder cannot be read: a fresh playlist is written into it.
+        switchTo(untitledBundleURL_, std::nullopt, false, true);
+    }));
+}
+
+// The switch questions ----------------------------------------------------------------------------
+
+void OrvoModel::whenFreeToSwitch(std::function<void()> action) {
+    confirmStopIfPlaying(whileAlive([this, action = std::move(action)] { confirmSaveIfDirty(action); }));
+}
+
+void OrvoModel::confirmStopIfPlaying(std::function<void()> then) {
+    if (!isPlaying()) {
+        then();
+        return;
+    }
+    ask(OrvoQuestion(L("Playback is running"), L("Another playlist stops playback."), false,
+                     {Choice(L("Stop and continue"), Choice::Role::normal,
+                             [this, alive = std::weak_ptr(alive_), then] {
+                                 if (!alive.expired()) engine_.submit(TransportCommand::Stop{});
+                                 then();
+                             }),
+                      Choice(L("Cancel"), Choice::Role::cancel)}));
+}
+
+void OrvoModel::confirmSaveIfDirty(std::function<void()> then) {
+    if (!isDirty_) {
+        then();
+        return;
+    }
+    ask(OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
+                     L("If you don't save, the changes since the last save are lost."), true,
+                     {Choice(L("Save"), Choice::Role::normal, whileAlive([this, then] {
+                                 if (isUntitled()) {
+                                     promptSaveAs([then](bool saved) {
+                                         if (saved) then();
+                                     });
+                                 } else if (saveNow()) {
+                                     setStatus({});
+                                     then();
+                                 }
+                             })),
+                      Choice(L("Cancel"), Choice::Role::cancel),
+                      Choice(L("Don’t save"), Choice::Role::destructive, then, "d")}));
+}
+
+// Quitting ------------------------------------------------------------------------------------------
+
+std::optional<std::size_t> OrvoModel::present(const OrvoQuestion& question) {
+    if (!ports_.questions) return std::nullopt;
+    return ports_.questions->present(question);
+}
+
+OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
+    if (isPlaying()) {
+        const std::optional<std::size_t> answer =
+            present(OrvoQuestion(L("Playback is running"), L("Quitting stops the music."), true,
+                                 {Choice(L("Quit")), Choice(L("Cancel"), Choice::Role::cancel)}));
+        if (answer != 0u) return TerminateReply::cancel;
+    }
+    if (!isDirty_) return TerminateReply::now;
+    constexpr std::size_t saveChoice = 0, dontSaveChoice = 2;
+    const std::optional<std::size_t> answer = present(OrvoQuestion(
+        L("Save changes before quitting?"),
+        L("If you quit without saving, the changes in “%@” since the last save will be lost.", playlistDisplayName()),
+        true,
+        {Choice(L("Save")), Choice(L("Cancel"), Choice::Role::cancel),
+         Choice(L("Don’t save"), Choice::Role::destructive, {}, "d")}));
+    if (answer == dontSaveChoice) return TerminateReply::now;
+    if (answer != saveChoice) return TerminateReply::cancel;
+    if (isUntitled()) {
+        bool saved = false;
+        promptSaveAs([&saved](bool done) { saved = done; });
+        return saved ? TerminateReply::now : TerminateReply::cancel;
+    }
+    if (!saveNow()) return TerminateReply::cancel;
+    setStatus({});
+    return TerminateReply::now;
+}
+
+} // namespace cadenzio

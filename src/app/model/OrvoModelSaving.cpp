@@ -1,0 +1,146 @@
+// Saving the open playlist: the working folder first (only JSON files that
+// changed, media no song uses any more removed, the waveform cache), then the
+// playlist file brought up to date in place, or, under a new name, packed into
+// a hidden file beside the target that is renamed over it, and last the stamp.
+// At every moment the playlist file is either its old or its new version, and
+// so is what opens from it.
+#include "app/model/OrvoModel.hpp"
+
+#include "core/io/AtomicFile.hpp"
+#include "core/io/Trash.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <system_error>
+
+namespace cadenzio {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The first component of each path: the entries of the media folder they lie in.
+std::set<std::string> firstComponents(const std::set<std::string>& paths) {
+    std::set<std::string> names;
+    for (const std::string& path : paths)
+        if (const fs::path relative(path); !relative.empty()) names.insert(relative.begin()->string());
+    return names;
+}
+
+} // namespace
+
+bool OrvoModel::writeWorkingFolder() {
+    // The stamp says the folder holds what the file holds. From here until the
+    // file is up to date it does not: without a stamp, a save cut short opens
+    // again as the file's own version, never as a mix of the old and the new.
+    if (playlistFileURL_) {
+        std::error_code ignored;
+        fs::remove(stampFile(bundleURL_), ignored);
+        syncFolder(bundleURL_.parent_path());
+    }
+    try {
+        ShowBundleIO::save(document_, bundleURL_);
+    } catch (const std::exception& error) {
+        setStatus(L("Could not save the playlist: %@", error.what()));
+        return false;
+    }
+    pruneUnusedMedia();
+    saveWaveforms();
+    return true;
+}
+
+void OrvoModel::pruneUnusedMedia() {
+    // Files being added are not in the document yet.
+    if (importProgress_) return;
+    // A path in a subfolder keeps its whole subfolder.
+    const std::set<std::string> used = firstComponents(ShowBundleIO::referencedMediaRelativePaths(document_));
+    std::error_code error;
+    fs::directory_iterator entries(ShowBundleIO::mediaDirectory(bundleURL_), error);
+    if (error) return;
+    std::vector<fs::path> unused;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(".") && !used.contains(name)) unused.push_back(entry.path());
+    }
+    for (const fs::path& path : unused) fs::remove_all(path, error);
+}
+
+bool OrvoModel::saveNow() {
+    if (!writeWorkingFolder()) return false;
+    if (playlistFileURL_) {
+        // The playlist file carries the waveform cache as it is now.
+        waveformWriter_.flush();
+        try {
+            ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist);
+        } catch (const std::exception& error) {
+            setStatus(L("Could not save the playlist: %@", error.what()));
+            return false;
+        }
+        writeStamp(*playlistFileURL_, bundleURL_);
+    }
+    publish(isDirty_, false, Property::isDirty);
+    return true;
+}
+
+bool OrvoModel::saveAs(const fs::path& target) {
+    const fs::path file = standardizedPath(target);
+    if (playlistFileURL_ && standardizedPath(*playlistFileURL_) == file) {
+        if (!saveNow()) return false;
+        setStatus({});
+        return true;
+    }
+    // Songs being added are copied into the working folder, which moves below.
+    if (refusesWhileImporting()) return false;
+    if (!writeWorkingFolder()) return false;
+
+    const fs::path temporary =
+        file.parent_path() / ("." + file.filename().string() + "." + Uuid::random().string() + ".saving");
+    std::optional<Trash::Item> trashed;
+    waveformWriter_.flush();
+    try {
+        ShowPackage::pack(bundleURL_, temporary, ShowPackage::Kind::orvoPlaylist);
+        // An old folder playlist in the way goes to the trash; a file is replaced
+        // by the rename itself, so that the target is never missing.
+        std::error_code error;
+        if (fs::is_directory(fs::symlink_status(file, error))) trashed = Trash::home().moveToTrash(file);
+        if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileError::fromErrno(file, "replace", errno);
+        syncFolder(file.parent_path());
+    } catch (const std::exception& error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        if (trashed) {
+            try {
+                Trash::putBack(*trashed, file);
+            } catch (const FileError&) {
+                // It stays in the trash, where the operator finds it.
+            }
+        }
+        setStatus(L("Could not save the playlist: %@", error.what()));
+        return false;
+    }
+
+    // The working folder follows the file to its key; where it cannot move, it
+    // stays in use under its old name.
+    fs::path working = bundleURL_;
+    const fs::path key = workingFolder(file, openRoot_);
+    if (key.lexically_normal() != bundleURL_.lexically_normal()) {
+        try {
+            createOpenRoot(openRoot_);
+            std::error_code ignored;
+            fs::remove_all(key, ignored);
+            fs::rename(bundleURL_, key);
+            working = key;
+        } catch (const std::exception&) {
+        }
+    }
+    writeStamp(file, working);
+    switchTo(working, file, true, false);
+    setStatus({});
+    return true;
+}
+
+} // namespace cadenzio

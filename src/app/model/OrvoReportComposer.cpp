@@ -1,0 +1,60 @@
+#include "app/model/OrvoReportComposer.hpp"
+
+#include "core/localization/Localization.hpp"
+#include "core/reports/ProblemReportSupport.hpp"
+
+namespace cadenzio {
+
+std::string OrvoReportComposer::reportAudioDevice() const {
+    const std::optional<AudioDeviceInfo> device =
+        sources_.selectedDevice ? sources_.selectedDevice() : std::optional<AudioDeviceInfo>();
+    if (!device) return {};
+    return device->name + " (" + std::to_string(device->outputChannelCount) + " ch)";
+}
+
+std::string OrvoReportComposer::reportVersion() const {
+    std::string version = AppVersion::orvoMarketing;
+    if (const auto build = AppVersion::build(sources_.bundle)) version += " (" + *build + ")";
+    return version;
+}
+
+std::vector<ProblemReportFormState::Fact> OrvoReportComposer::reportFacts() const {
+    const std::string soundCard = reportAudioDevice();
+    return {{L("Version"), reportVersion()},
+            {L("System"), ProblemReportSupport::systemDescription()},
+            {L("Device"), ProblemReportSupport::deviceModel()},
+            {L("Sound card"), soundCard.empty() ? "—" : soundCard}};
+}
+
+ProblemReport OrvoReportComposer::report(ProblemReport::Kind kind, std::string description, std::string contact,
+                                         std::optional<std::string> log) const {
+    if (log && log->empty()) log.reset();
+    return ProblemReport{.kind = kind,
+                         .app = std::string(appIdentifier),
+                         .description = std::move(description),
+                         .contact = std::move(contact),
+                         .version = AppVersion::orvoMarketing,
+                         .build = AppVersion::build(sources_.bundle).value_or(""),
+                         .os = ProblemReportSupport::systemDescription(),
+                         .device = ProblemReportSupport::deviceModel(),
+                         .audioDevice = reportAudioDevice(),
+                         .log = std::move(log)};
+}
+
+ProblemReport OrvoReportComposer::problemReport(std::string description, std::string contact, bool includeLog) const {
+    std::optional<std::string> log;
+    if (includeLog) log = ProblemReportSupport::tail(sources_.playbackLog, logTailBytes);
+    return report(ProblemReport::Kind::report, std::move(description), std::move(contact), std::move(log));
+}
+
+ProblemReport OrvoReportComposer::crashReport(std::string_view summary, std::string_view record,
+                                              std::size_t count) const {
+    std::string description(summary);
+    if (count >= 2) description += "\n(" + std::to_string(count) + "×)";
+    std::string log(record);
+    log += logSeparator;
+    if (const auto tail = ProblemReportSupport::tail(sources_.playbackLog, logTailBytes)) log += *tail;
+    return report(ProblemReport::Kind::crash, std::move(description), "", std::move(log));
+}
+
+} // namespace cadenzio

@@ -1,0 +1,44 @@
+// The window's file panels: a modal dialog to choose what to open and one to
+// choose where to save. The window shows Qt's file dialogs; tests script the
+// answers. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio {
+
+class OrvoFilePanels {
+public:
+    struct OpenRequest {
+        /// Already translated, like the prompt.
+        std::string title;
+        /// The title of the button that confirms the choice.
+        std::string prompt;
+        /// Folders may be chosen as well as files.
+        bool choosesFolders = false;
+        bool allowsMultipleSelection = false;
+        bool operator==(const OpenRequest&) const = default;
+    };
+    struct SaveRequest {
+        std::string title;
+        std::string prompt;
+        /// The file name the panel proposes, without its extension.
+        std::string proposedName;
+        /// The only extension offered, without the dot.
+        std::string fileExtension;
+        bool operator==(const SaveRequest&) const = default;
+    };
+
+    virtual ~OrvoFilePanels() = default;
+    /// Shows the open panel and returns once it is closed: the chosen paths,
+    /// none when it was cancelled.
+    virtual std::vector<std::filesystem::path> chooseToOpen(const OpenRequest& request) = 0;
+    /// Shows the save panel and returns once it is closed: the chosen path,
+    /// none when it was cancelled.
+    virtual std::optional<std::filesystem::path> chooseToSave(const SaveRequest& request) = 0;
+};
+
+} // namespace cadenzio

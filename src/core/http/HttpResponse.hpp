@@ -1,0 +1,16 @@
+// An answer to an HTTP request: its status and body.
+#pragma once
+
+#include <string>
+
+namespace cadenzio {
+
+struct HttpResponse {
+    /// The HTTP status; 0 when what came back was not an HTTP answer.
+    int status = 0;
+    std::string body;
+
+    friend bool operator==(const HttpResponse&, const HttpResponse&) = default;
+};
+
+} // namespace cadenzio

@@ -1,0 +1,75 @@
+#include "ui/lanes/qt/OrvoLanePreviewView.hpp"
+
+#include "ui/lanes/OrvoLaneHeaderLook.hpp"
+#include "ui/lanes/OrvoLanePreviewLayout.hpp"
+#include "ui/lanes/qt/LaneDrawingPainter.hpp"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <span>
+
+namespace cadenzio {
+
+OrvoLanePreviewView::OrvoLanePreviewView(const OrvoLaneRowState& state, QWidget* parent)
+    : QWidget(parent), state_(state), ruler_(new RulerScrubView(this)) {
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+DrawSize OrvoLanePreviewView::areaSize() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
+
+void OrvoLanePreviewView::setTokens(const DesignTokens& tokens) {
+    if (tokens == tokens_) return;
+    tokens_ = tokens;
+    update();
+}
+
+void OrvoLanePreviewView::refresh() {
+    ruler_->setRouter(state_.router(areaSize()));
+    update();
+}
+
+QRect OrvoLanePreviewView::fadeHandleRect() {
+    const OrvoLaneFadeLayers layers(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_,
+                                    metrics_);
+    const DrawRect rect = layers.fadeHandleRect();
+    return QRectF(rect.x, rect.y, rect.width, rect.height).toAlignedRect();
+}
+
+void OrvoLanePreviewView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ruler_->setGeometry(rect());
+    ruler_->setRouter(state_.router(areaSize()));
+}
+
+void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
+    const OrvoLanePreviewLayout layout(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_,
+                                       metrics_);
+    const LaneDrawList list = layout.drawList();
+    const double opacity = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
+    const auto paintLayers = [&](QPainter& target) {
+        const std::size_t envelopes = envelopes_.paint(target, list);
+        paintLaneDrawList(target, std::span<const LaneDrawItem>(list).subspan(envelopes));
+    };
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    if (opacity >= 1) {
+        paintLayers(painter);
+        return;
+    }
+    // Dimmed as one picture, so that overlapping layers do not show through each other.
+    const qreal scale = devicePixelRatioF();
+    QImage picture(QSize(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    {
+        QPainter layers(&picture);
+        paintLayers(layers);
+    }
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+} // namespace cadenzio

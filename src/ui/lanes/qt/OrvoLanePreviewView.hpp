@@ -1,0 +1,45 @@
+// The waveform area of a lane row: paints every layer of OrvoLanePreviewLayout
+// for its size (the envelopes from a kept picture), dimmed as a whole for a
+// skipped song that is not current, and holds the ruler scrub view that takes
+// the area's mouse work. The row hands it the row state after every change.
+#pragma once
+
+#include "ui/drawing/qt/QtTextMetrics.hpp"
+#include "ui/lanes/OrvoLaneRowState.hpp"
+#include "ui/lanes/qt/LaneEnvelopePicture.hpp"
+#include "ui/lanes/qt/RulerScrubView.hpp"
+#include "ui/theme/DesignTokens.hpp"
+
+#include <QWidget>
+
+namespace cadenzio {
+
+class OrvoLanePreviewView final : public QWidget {
+    Q_OBJECT
+
+public:
+    OrvoLanePreviewView(const OrvoLaneRowState& state, QWidget* parent = nullptr);
+
+    void setTokens(const DesignTokens& tokens);
+    /// The row's state changed: the ruler takes the new values and the area repaints.
+    void refresh();
+
+    RulerScrubView* ruler() const { return ruler_; }
+    /// The rectangle the fade editor popover hangs from, in this view's coordinates.
+    QRect fadeHandleRect();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    DrawSize areaSize() const;
+
+    const OrvoLaneRowState& state_;
+    DesignTokens tokens_;
+    QtTextMetrics metrics_;
+    LaneEnvelopePicture envelopes_;
+    RulerScrubView* ruler_;
+};
+
+} // namespace cadenzio

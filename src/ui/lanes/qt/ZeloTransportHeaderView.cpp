@@ -1,0 +1,119 @@
+#include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
+
+#include "ui/drawing/DrawGeometry.hpp"
+#include "ui/lanes/qt/ZeloTransportHeaderPainter.hpp"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace cadenzio {
+
+/// A clickable part of the header; the header paints its look.
+class ZeloTransportHeaderView::ControlButton final : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+namespace {
+
+constexpr ZeloTransportHeaderLayout::Control allControls[] = {
+    ZeloTransportHeaderLayout::Control::previous,      ZeloTransportHeaderLayout::Control::playPause,
+    ZeloTransportHeaderLayout::Control::stop,          ZeloTransportHeaderLayout::Control::fadeOut,
+    ZeloTransportHeaderLayout::Control::stopAfterSong, ZeloTransportHeaderLayout::Control::next,
+    ZeloTransportHeaderLayout::Control::click,         ZeloTransportHeaderLayout::Control::songClock,
+    ZeloTransportHeaderLayout::Control::playlistClock, ZeloTransportHeaderLayout::Control::playlistTotal,
+};
+
+} // namespace
+
+ZeloTransportHeaderView::ZeloTransportHeaderView(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (const Control control : allControls) {
+        auto* button = new ControlButton(this);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this, [this, control] { clicked(control); });
+        buttons_.emplace(control, button);
+    }
+    refresh();
+}
+
+ZeloTransportHeaderView::~ZeloTransportHeaderView() = default;
+
+void ZeloTransportHeaderView::setInputs(ZeloTransportHeaderInputs inputs) {
+    inputs_ = std::move(inputs);
+    refresh();
+}
+
+void ZeloTransportHeaderView::setTokens(const DesignTokens& tokens) {
+    tokens_ = tokens;
+    update();
+}
+
+ZeloTransportHeaderLayout ZeloTransportHeaderView::layout() {
+    return ZeloTransportHeaderLayout(inputs_, {static_cast<double>(width()), static_cast<double>(height())}, tokens_,
+                                     metrics_);
+}
+
+QAbstractButton* ZeloTransportHeaderView::button(Control control) const { return buttons_.at(control); }
+
+QSize ZeloTransportHeaderView::sizeHint() const {
+    const ZeloTransportHeaderLayout widest(inputs_, {std::numeric_limits<double>::infinity(), 0}, tokens_, metrics_);
+    // Rounded up, so that the full-size layout fits the width asked for.
+    return {wholePoints(std::ceil(widest.idealWidths().front())), wholePoints(std::ceil(widest.idealHeight()))};
+}
+
+void ZeloTransportHeaderView::refresh() {
+    const ZeloTransportHeaderLayout current = layout();
+    for (const auto& [control, button] : buttons_) {
+        const ZeloTransportHeaderLayout::Button* placed = current.button(control);
+        button->setVisible(placed != nullptr);
+        if (!placed) continue;
+        const DrawRect& rect = placed->rect;
+        button->setGeometry(QRectF(rect.x, rect.y, rect.width, rect.height).toAlignedRect());
+        button->setEnabled(placed->enabled);
+        button->setToolTip(QString::fromStdString(placed->tooltip));
+        button->setAccessibleName(
+            QString::fromStdString(placed->accessibleName.empty() ? placed->tooltip : placed->accessibleName));
+    }
+    updateGeometry();
+    update();
+}
+
+void ZeloTransportHeaderView::clicked(Control control) {
+    // A copy, so that the caller may hand the header new inputs from inside the callback.
+    std::function<void()> callback;
+    switch (control) {
+    case Control::previous: callback = inputs_.onPreviousSong; break;
+    case Control::playPause: callback = inputs_.onPlayPause; break;
+    case Control::stop: callback = inputs_.onStop; break;
+    case Control::fadeOut: callback = inputs_.onFadeOut; break;
+    case Control::stopAfterSong:
+        if (inputs_.stopAfterSong) callback = inputs_.stopAfterSong->action;
+        break;
+    case Control::next: callback = inputs_.onNextSong; break;
+    case Control::click: callback = inputs_.onToggleClick; break;
+    case Control::songClock: callback = inputs_.onToggleClockMode; break;
+    case Control::playlistClock: callback = inputs_.onTogglePlaylistClockMode; break;
+    case Control::playlistTotal: callback = inputs_.onPlaylistTotalDuration; break;
+    }
+    if (callback) callback();
+}
+
+void ZeloTransportHeaderView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintTransportHeader(painter, layout());
+}
+
+void ZeloTransportHeaderView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+} // namespace cadenzio

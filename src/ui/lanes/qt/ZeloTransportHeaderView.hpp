@@ -1,0 +1,62 @@
+// The transport header of the playlist window: the playlist's name and the
+// current song's title, the song clock (and the playlist clock while the
+// remaining playlist time is given), the transport buttons and, without that
+// time, the playlist-total box. It takes the largest of its layouts that fits
+// its width, keeps no state of its own and reports every click through a
+// callback of its inputs without changing anything itself. The header is one
+// picture; a button without a look of its own lies over every clickable part,
+// carrying its tooltip, its enabled state and its accessible name.
+#pragma once
+
+#include "ui/drawing/qt/QtTextMetrics.hpp"
+#include "ui/lanes/ZeloTransportHeaderInputs.hpp"
+#include "ui/lanes/ZeloTransportHeaderLayout.hpp"
+#include "ui/theme/DesignTokens.hpp"
+
+#include <QWidget>
+
+#include <map>
+
+class QAbstractButton;
+
+namespace cadenzio {
+
+class ZeloTransportHeaderView final : public QWidget {
+    Q_OBJECT
+
+public:
+    using Variant = ZeloTransportHeaderVariant;
+    using Control = ZeloTransportHeaderLayout::Control;
+    static constexpr const auto& variants = ZeloTransportHeaderLayout::variants;
+
+    explicit ZeloTransportHeaderView(QWidget* parent = nullptr);
+    ~ZeloTransportHeaderView() override;
+
+    void setInputs(ZeloTransportHeaderInputs inputs);
+    const ZeloTransportHeaderInputs& inputs() const { return inputs_; }
+    void setTokens(const DesignTokens& tokens);
+
+    /// The layout of the current inputs at the current size.
+    ZeloTransportHeaderLayout layout();
+    /// The button over a control; hidden while the layout does not show it.
+    QAbstractButton* button(Control control) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class ControlButton;
+
+    void refresh();
+    void clicked(Control control);
+
+    ZeloTransportHeaderInputs inputs_;
+    DesignTokens tokens_;
+    mutable QtTextMetrics metrics_;
+    std::map<Control, ControlButton*> buttons_;
+};
+
+} // namespace cadenzio

@@ -1,0 +1,428 @@
+// The model's questions through a scripted question port: the exact texts,
+// choices, roles and shortcuts of every question in English and Czech, the
+// keys the dialog's buttons answer to, and what each answer does — the two
+// questions before the open playlist is replaced, the two before quitting, and
+// the removal questions, which act on the items asked about.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "app/model/support/PlaylistFiles.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ModelRig;
+using testing::ScratchFolder;
+using Role = OrvoQuestion::Choice::Role;
+using Titles = std::vector<std::string>;
+using Reply = OrvoModel::TerminateReply;
+
+/// A model that plays without a sound card, over an untitled playlist of four songs.
+struct Stage {
+    explicit Stage(const std::vector<double>& seconds = {5, 5, 5, 5}) {
+        rig.writeLibrary(seconds);
+        rig.start();
+        rig.awaitDecodes();
+    }
+    OrvoModel& model() { return *rig.model; }
+    testing::ScriptedQuestions& questions() { return *rig.questions; }
+    void play() {
+        model().togglePlayPause();
+        ASSERT_TRUE(rig.tickUntil([&] { return model().snapshot().state == TransportState::playing; }));
+    }
+    /// Opens a playlist file of two songs and waits for it.
+    fs::path openFile() {
+        const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+        model().openPlaylist(file);
+        EXPECT_TRUE(rig.tickUntil([&] { return model().playlistFileURL() == file; }));
+        rig.awaitDecodes();
+        return file;
+    }
+    void edit() { model().setCrossfade(2); }
+
+    ScratchFolder shows;
+    ModelRig rig;
+};
+
+struct Expected {
+    std::string title, message;
+    bool isWarning;
+    Titles choices;
+    std::vector<Role> roles;
+    std::vector<std::optional<std::string>> keys;
+};
+
+void expectAsked(const testing::AskedQuestion& asked, const Expected& expected) {
+    EXPECT_EQ(asked.title, expected.title);
+    EXPECT_EQ(asked.message, expected.message);
+    EXPECT_EQ(asked.isWarning, expected.isWarning);
+    EXPECT_EQ(asked.choices, expected.choices);
+    EXPECT_EQ(asked.roles, expected.roles);
+    EXPECT_EQ(asked.commandKeys, expected.keys);
+}
+
+class LanguageScope {
+public:
+    explicit LanguageScope(AppLanguage language) { Loc::setLanguageForTesting(language); }
+    ~LanguageScope() { Loc::setLanguageForTesting(AppLanguage::english); }
+};
+
+TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothLanguages) {
+    const std::nullopt_t none = std::nullopt;
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> raise;
+        Expected english, czech;
+    };
+    const Case cases[] = {
+        {"stop before another playlist",
+         [](Stage& stage) {
+             stage.play();
+             stage.model().newPlaylist();
+         },
+         {"Playback is running",
+          "Another playlist stops playback.",
+          false,
+          {"Stop and continue", "Cancel"},
+          {Role::normal, Role::cancel},
+          {none, none}},
+         {"Přehrávání běží",
+          "Jiný playlist zastaví přehrávání.",
+          false,
+          {"Zastavit a pokračovat", "Zrušit"},
+          {Role::normal, Role::cancel},
+          {none, none}}},
+        {"save before another playlist",
+         [](Stage& stage) {
+             stage.edit();
+             stage.model().newPlaylist();
+         },
+         {"Save changes to “Untitled playlist”?",
+          "If you don't save, the changes since the last save are lost.",
+          true,
+          {"Save", "Cancel", "Don’t save"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}},
+         {"Uložit změny v “Playlist bez názvu”?",
+          "Pokud neuložíte, změny od posledního uložení se ztratí.",
+          true,
+          {"Uložit", "Zrušit", "Neukládat"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}}},
+        {"quit while playing",
+         [](Stage& stage) {
+             stage.play();
+             EXPECT_EQ(stage.model().handleTerminateRequest(), Reply::cancel);
+         },
+         {"Playback is running",
+          "Quitting stops the music.",
+          true,
+          {"Quit", "Cancel"},
+          {Role::normal, Role::cancel},
+          {none, none}},
+         {"Přehrávání běží",
+          "Ukončení zastaví hudbu.",
+          true,
+          {"Ukončit", "Zrušit"},
+          {Role::normal, Role::cancel},
+          {none, none}}},
+        {"save before quitting",
+         [](Stage& stage) {
+             stage.openFile();
+             stage.edit();
+             EXPECT_EQ(stage.model().handleTerminateRequest(), Reply::cancel);
+         },
+         {"Save changes before quitting?",
+          "If you quit without saving, the changes in “Tour” since the last save will be lost.",
+          true,
+          {"Save", "Cancel", "Don’t save"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}},
+         {"Uložit změny před ukončením?",
+          "Pokud aplikaci ukončíte bez uložení, změny v “Tour” od posledního uložení se ztratí.",
+          true,
+          {"Uložit", "Zrušit", "Neukládat"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}}},
+        {"remove one song",
+         [](Stage& stage) { stage.model().removeItem(1); },
+         {"Remove “Song 2” from the playlist?",
+          "The song and its copy in the playlist are removed when you save the playlist.",
+          true,
+          {"Remove", "Cancel"},
+          {Role::destructive, Role::cancel},
+          {none, none}},
+         {"Odebrat “Song 2” z playlistu?",
+          "Skladba a její kopie v playlistu se odeberou, až playlist uložíte.",
+          true,
+          {"Odebrat", "Zrušit"},
+          {Role::destructive, Role::cancel},
+          {none, none}}},
+        {"remove the selected songs",
+         [](Stage& stage) {
+             for (const std::int64_t index : {0, 2, 3}) stage.model().toggleSelected(index);
+             stage.model().removeSelected();
+         },
+         {"Remove the selected songs (3) from the playlist?",
+          "The songs and their copies in the playlist are removed when you save the playlist.",
+          true,
+          {"Remove", "Cancel"},
+          {Role::destructive, Role::cancel},
+          {none, none}},
+         {"Odebrat vybrané skladby (3) z playlistu?",
+          "Skladby a jejich kopie v playlistu se odeberou, až playlist uložíte.",
+          true,
+          {"Odebrat", "Zrušit"},
+          {Role::destructive, Role::cancel},
+          {none, none}}},
+    };
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const LanguageScope scope(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == AppLanguage::czech ? " (Czech)" : ""));
+            Stage stage;
+            c.raise(stage);
+            ASSERT_EQ(stage.questions().asked.size(), 1u);
+            expectAsked(stage.questions().asked[0], language == AppLanguage::czech ? c.czech : c.english);
+        }
+    }
+}
+
+TEST(OrvoModelQuestions, ButtonsAnswerToReturnEscapeAndTheirCtrlShortcut) {
+    using Choice = OrvoQuestion::Choice;
+    const OrvoQuestion save(
+        "Save?", "", true,
+        {Choice("Save"), Choice("Cancel", Role::cancel), Choice("Don’t save", Role::destructive, {}, "d")});
+    EXPECT_EQ(save.choiceForReturn(), 0u);
+    EXPECT_EQ(save.choiceForEscape(), 1u);
+    EXPECT_EQ(save.choiceForControlKey("d"), 2u);
+    EXPECT_EQ(save.choiceForControlKey("D"), 2u);
+    EXPECT_EQ(save.choiceForControlKey("s"), std::nullopt);
+
+    // A shortcut takes the place of the other keys; without choices nothing answers.
+    const OrvoQuestion shortcutOnly("?", "", false, {Choice("Close", Role::cancel, {}, "w"), Choice("Go")});
+    EXPECT_EQ(shortcutOnly.choiceForReturn(), std::nullopt);
+    EXPECT_EQ(shortcutOnly.choiceForEscape(), std::nullopt);
+    EXPECT_EQ(shortcutOnly.choiceForControlKey("w"), 0u);
+    const OrvoQuestion empty("?", "", false, {});
+    EXPECT_EQ(empty.choiceForReturn(), std::nullopt);
+    EXPECT_EQ(empty.choiceForEscape(), std::nullopt);
+}
+
+TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
+    for (const char* answer : {"Escape", "Cancel"}) {
+        SCOPED_TRACE(answer);
+        Stage stage;
+        const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"});
+        stage.play();
+        stage.questions().answer = answer;
+        stage.model().newPlaylist();
+        stage.model().openPlaylist(other);
+        stage.rig.tick(2);
+        EXPECT_EQ(stage.questions().asked.size(), 2u);
+        EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
+        EXPECT_EQ(stage.model().document().songs.size(), 4u);
+        EXPECT_FALSE(stage.model().openingName());
+    }
+    {
+        // Paused with nothing unsaved: no question.
+        Stage stage;
+        stage.play();
+        stage.model().togglePlayPause();
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::paused; }));
+        stage.model().newPlaylist();
+        EXPECT_TRUE(stage.questions().asked.empty());
+        EXPECT_TRUE(stage.model().document().songs.empty());
+    }
+    Stage stage;
+    stage.play();
+    stage.edit();
+    // "Stop and continue", then the save question: cancelling it still leaves the music stopped.
+    stage.questions().queued = {"Stop and continue", "Escape"};
+    stage.model().newPlaylist();
+    stage.rig.tick(2);
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::stopped);
+    EXPECT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.model().document().songs.size(), 4u);
+    EXPECT_TRUE(stage.model().isDirty());
+
+    stage.questions().queued = {"Return"}; // Save: the untitled playlist goes to the save panel
+    stage.rig.panels->answers.push_back(stage.shows / "Saved.cadenzioorvo");
+    stage.model().newPlaylist();
+    EXPECT_TRUE(fs::exists(stage.shows / "Saved.cadenzioorvo"));
+    EXPECT_TRUE(stage.model().document().songs.empty()) << "saved, then the new playlist";
+    EXPECT_FALSE(stage.model().isDirty());
+}
+
+TEST(OrvoModelQuestions, TheSaveQuestionSavesOrDiscardsOrKeepsThePlaylist) {
+    struct Case {
+        const char* answer;
+        std::optional<std::string> panel;
+        bool switched, saved;
+        std::size_t panelsShown;
+    };
+    const Case ofAFile[] = {
+        {"Escape", {}, false, false, 0},    {"Cancel", {}, false, false, 0}, {"Ctrl+D", {}, true, false, 0},
+        {"Don’t save", {}, true, false, 0}, {"Return", {}, true, true, 0},
+    };
+    const Case ofTheUntitled[] = {
+        {"Escape", {}, false, false, 0},
+        {"Ctrl+D", {}, true, false, 0},
+        {"Return", "Saved.cadenzioorvo", true, true, 1},
+        {"Save", {}, false, false, 1}, // the save panel is cancelled
+    };
+    for (const bool untitled : {false, true}) {
+        for (const Case& c : untitled ? std::span<const Case>(ofTheUntitled) : std::span<const Case>(ofAFile)) {
+            SCOPED_TRACE(std::string(c.answer) + (untitled ? " (untitled)" : " (a file)"));
+            Stage stage;
+            const std::optional<fs::path> file = untitled ? std::nullopt : std::optional(stage.openFile());
+            stage.edit();
+            stage.questions().answer = c.answer;
+            if (c.panel) stage.rig.panels->answers.push_back(stage.shows / *c.panel);
+            stage.model().newPlaylist();
+
+            EXPECT_EQ(stage.model().document().songs.empty(), c.switched);
+            EXPECT_EQ(stage.model().isDirty(), !c.switched);
+            EXPECT_EQ(stage.rig.panels->saveRequests.size(), c.panelsShown);
+            if (file) {
+                EXPECT_EQ(testing::readPlaylist(*file).playlists.at(0).crossfadeMilliseconds, c.saved ? 2000 : 0);
+            } else if (c.panel) {
+                EXPECT_EQ(fs::exists(stage.shows / *c.panel), c.saved);
+            }
+        }
+    }
+}
+
+TEST(OrvoModelQuestions, ASaveThatFailsInTheQuestionEndsTheSwitch) {
+    Stage stage;
+    const fs::path file = stage.openFile();
+    stage.edit();
+    stage.questions().answer = "Save";
+    // The file's folder goes while the question is open.
+    stage.questions().whileShown = [&] { fs::rename(stage.shows.path(), stage.shows.path().string() + "-gone"); };
+    stage.model().newPlaylist();
+    EXPECT_TRUE(stage.model().status().starts_with("Could not save the playlist: ")) << stage.model().status();
+    EXPECT_EQ(stage.model().playlistFileURL(), file);
+    EXPECT_TRUE(stage.model().isDirty());
+    EXPECT_EQ(stage.model().document().songs.size(), 2u);
+    fs::remove_all(stage.shows.path().string() + "-gone");
+}
+
+TEST(OrvoModelQuestions, QuittingWarnsWhileMusicPlaysAndOffersToSave) {
+    struct Case {
+        const char* name;
+        bool playing, dirty, untitled;
+        std::deque<std::optional<std::string>> answers;
+        std::optional<std::string> panel;
+        Reply reply;
+        std::size_t questions;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"nothing to ask", false, false, false, {}, {}, Reply::now, 0, false},
+        {"playing: quit", true, false, false, {"Quit"}, {}, Reply::now, 1, false},
+        {"playing: Return quits", true, false, false, {"Return"}, {}, Reply::now, 1, false},
+        {"playing: cancel", true, false, false, {"Escape"}, {}, Reply::cancel, 1, false},
+        {"playing: closed without an answer", true, true, false, {std::nullopt}, {}, Reply::cancel, 1, false},
+        {"playing and changed: quit, Ctrl+D", true, true, false, {"Quit", "Ctrl+D"}, {}, Reply::now, 2, false},
+        {"changed: save", false, true, false, {"Save"}, {}, Reply::now, 1, true},
+        {"changed: cancel", false, true, false, {"Escape"}, {}, Reply::cancel, 1, false},
+        {"untitled: save, panel cancelled", false, true, true, {"Save"}, {}, Reply::cancel, 1, false},
+        {"untitled: save into a file", false, true, true, {"Save"}, "Quit.cadenzioorvo", Reply::now, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const std::optional<fs::path> file = c.untitled ? std::nullopt : std::optional(stage.openFile());
+        if (c.dirty) stage.edit();
+        if (c.playing) stage.play();
+        stage.questions().queued = c.answers;
+        if (c.panel) stage.rig.panels->answers.push_back(stage.shows / *c.panel);
+
+        EXPECT_EQ(stage.model().handleTerminateRequest(), c.reply);
+        EXPECT_EQ(stage.questions().asked.size(), c.questions);
+        if (file) {
+            EXPECT_EQ(testing::readPlaylist(*file).playlists.at(0).crossfadeMilliseconds, c.saved ? 2000 : 0);
+        }
+        if (c.panel) {
+            EXPECT_TRUE(fs::exists(stage.shows / *c.panel));
+        }
+        EXPECT_EQ(stage.model().isDirty(), c.dirty && !c.saved);
+    }
+}
+
+TEST(OrvoModelQuestions, ARemovalActsOnTheItemAskedAboutWhateverHappenedMeanwhile) {
+    Stage stage({5, 5, 5, 5, 5});
+    OrvoModel& model = stage.model();
+    // The playing item is not asked about; the current one when paused is.
+    stage.play();
+    model.removeItem(0);
+    EXPECT_TRUE(stage.questions().asked.empty());
+    model.togglePlayPause();
+    ASSERT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().state == TransportState::paused; }));
+    stage.questions().answer = "Remove";
+    model.removeItem(0);
+    EXPECT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 3", "Song 4", "Song 5"}));
+
+    // The list is reordered while the question is open: the item asked about goes, no other.
+    stage.questions().answer = "Remove";
+    stage.questions().whileShown = [&] { model.moveItem(1, 3); };
+    bool continued = false;
+    model.removeItem(1, [&] { continued = true; });
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 4", "Song 5"}));
+    EXPECT_TRUE(continued);
+
+    // Gone meanwhile (removed from elsewhere): nothing more is removed.
+    stage.questions().whileShown = [&] { model.removeConfirmed(1); };
+    model.removeItem(1);
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 5"}));
+
+    // Cancelled: nothing, and the continuation does not run.
+    stage.questions().whileShown = {};
+    stage.questions().answer = "Cancel";
+    continued = false;
+    model.removeItem(1, [&] { continued = true; });
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 2", "Song 5"}));
+    EXPECT_FALSE(continued);
+}
+
+TEST(OrvoModelQuestions, RemovingTheSelectionLeavesOutTheItemThatStartedPlayingMeanwhile) {
+    Stage stage;
+    OrvoModel& model = stage.model();
+    for (const std::int64_t index : {1, 2, 3}) model.toggleSelected(index);
+    stage.questions().answer = "Remove";
+    stage.questions().whileShown = [&] {
+        model.play(2);
+        ASSERT_TRUE(stage.rig.tickUntil([&] {
+            stage.rig.awaitDecodes();
+            return model.snapshot().state == TransportState::playing && model.snapshot().playlistIndex == 2;
+        }));
+    };
+    model.removeSelected();
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 1", "Song 3"}));
+    EXPECT_FALSE(model.isSelecting());
+    EXPECT_EQ(model.snapshot().state, TransportState::playing);
+
+    // One selected item asks the one-song question; "Cancel" keeps the selection.
+    model.toggleSelected(0);
+    stage.questions().whileShown = {};
+    stage.questions().answer = "Cancel";
+    model.removeSelected();
+    EXPECT_EQ(stage.questions().asked.back().title, "Remove “Song 1” from the playlist?");
+    EXPECT_TRUE(model.isSelecting());
+    stage.questions().answer = "Remove";
+    model.removeSelected();
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 3"}));
+    EXPECT_FALSE(model.isSelecting()) << "selection mode ends after the removal";
+}
+
+} // namespace
+} // namespace cadenzio

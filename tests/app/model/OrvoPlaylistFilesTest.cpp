@@ -1,0 +1,399 @@
+// Playlist files through the model: a file that lives through opening, editing,
+// saving, closing and reopening; working folders reused while the stamp holds;
+// files that cannot be opened; old folder playlists; new playlists; saving in
+// place and under another name; media no song uses; and nothing replaced or
+// moved while songs are being added.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/support/FileFaults.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
+#include "app/model/support/PlaylistFiles.hpp"
+#include "core/io/XdgFolders.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Keys = OrvoSettingsKeys;
+using testing::FileModel;
+using testing::ScratchFolder;
+using Titles = std::vector<std::string>;
+
+fs::path stampOf(const fs::path& workingFolder) { return fs::path(workingFolder).replace_extension(".stamp"); }
+
+/// The names in a folder that begin with a dot: what a save or an opening leaves behind when it fails.
+std::vector<std::string> hiddenEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(OrvoPlaylistFiles, AFileLivesThroughOpeningEditingSavingClosingAndReopening) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    FileModel test;
+    OrvoModel& model = test.model();
+
+    model.openPlaylist(file);
+    EXPECT_EQ(model.openingName(), "Tour") << "shown while the file is unpacked";
+    test.awaitOpening();
+    EXPECT_EQ(model.playlistFileURL(), file);
+    EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(file, model.openRoot()));
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
+    EXPECT_EQ(model.playlistDisplayName(), "Tour");
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(test.rig.settings->string(Keys::lastPlaylistPath), file.string());
+    EXPECT_TRUE(testing::readFile(model.openRoot() / "CACHEDIR.TAG")
+                    .starts_with("Signature: 8a477f597d28d172789f06886806bc55\n"))
+        << "backups leave the working folders out";
+
+    const Uuid two = model.document().songs.at(1).id;
+    model.rename(model.document().songs.at(0).id, "Opening");
+    model.setFade(two, 0.2, std::nullopt);
+    model.moveItem(1, 0);
+    ASSERT_TRUE(model.isDirty());
+    ASSERT_TRUE(model.saveNow());
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(model.status(), "");
+    const ShowDocument saved = testing::readPlaylist(file);
+    EXPECT_EQ(testing::playlistTitles(saved), (Titles{"Two", "Opening"}));
+    EXPECT_EQ(saved.song(two)->fadeInSeconds, 0.2);
+    EXPECT_EQ(testing::readFile(stampOf(model.bundleURL())), OrvoModel::fileStamp(file));
+
+    // Closed and started again: the stamp still holds, so the working folder is
+    // reused as it is, not unpacked again.
+    const fs::path working = model.bundleURL();
+    testing::writeFile(working / "marker", "left by the first run");
+    test.rig.stop();
+    OrvoModel& reopened = test.rig.start();
+    EXPECT_EQ(reopened.playlistFileURL(), file);
+    EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Two", "Opening"}));
+    EXPECT_TRUE(fs::exists(working / "marker"));
+
+    // Changed outside while it is open: opening it again does nothing; after
+    // the next start the changed file is unpacked afresh.
+    testing::packPlaylist(file, {"Changed elsewhere"});
+    reopened.openPlaylist(shows / "." / "Tour.cadenzioorvo");
+    EXPECT_FALSE(reopened.openingName());
+    EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Two", "Opening"}));
+    test.rig.stop();
+    OrvoModel& third = test.rig.start();
+    EXPECT_EQ(testing::playlistTitles(third.document()), (Titles{"Changed elsewhere"}));
+    EXPECT_FALSE(fs::exists(working / "marker"));
+}
+
+TEST(OrvoPlaylistFiles, AFileThatCannotBeOpenedSaysWhyAndOpensNothing) {
+    ScratchFolder shows;
+    const fs::path damaged = testing::packPlaylist(shows / "Damaged.cadenzioorvo", {"One"});
+    fs::resize_file(damaged, fs::file_size(damaged) - 40);
+    testing::writeFile(shows / "Notes.cadenzioorvo", "a text that is not a playlist");
+    ScratchFolder showSource;
+    ShowBundleIO::save(OrvoLibrary::newDocument("Show"), showSource.path());
+    ShowPackage::pack(showSource.path(), shows / "Concert.cadenziopkg", ShowPackage::Kind::show);
+    fs::create_directories(shows / "Photos");
+    struct Case {
+        fs::path path;
+        const char* status;
+    };
+    const Case cases[] = {
+        {damaged, "The show package is damaged or incomplete"},
+        {shows / "Notes.cadenzioorvo", "This is not a Cadenzio Marovenda show package"},
+        {shows / "Concert.cadenziopkg", "This is a Cadenzio Marovenda show. Open it in Cadenzio Marovenda."},
+        {shows / "Photos", "This is not a Cadenzio Orvo playlist"},
+    };
+    FileModel test;
+    OrvoModel& model = test.model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        test.open(c.path);
+        EXPECT_EQ(model.status(), c.status);
+        EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Untitled song"}));
+        EXPECT_FALSE(model.playlistFileURL());
+        EXPECT_EQ(model.bundleURL(), model.untitledBundleURL());
+        EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(c.path, model.openRoot())));
+        if (fs::exists(model.openRoot())) {
+            EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
+        }
+    }
+    EXPECT_TRUE(test.rig.questions->asked.empty());
+
+    test.open(shows / "Nowhere.cadenzioorvo");
+    EXPECT_EQ(model.status(), cases[3].status) << "a path where nothing is changes nothing";
+}
+
+TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
+    ScratchFolder shows;
+    const fs::path first = testing::packPlaylist(shows / "First.cadenzioorvo", {"One"});
+    const fs::path second = testing::packPlaylist(shows / "Second.cadenzioorvo", {"Two"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    model.openPlaylist(first);
+    model.openPlaylist(second);
+    test.awaitOpening();
+    model.tick();
+    EXPECT_EQ(model.playlistFileURL(), first);
+    EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(second, model.openRoot())));
+
+    test.open(second);
+    EXPECT_EQ(model.playlistFileURL(), second);
+    EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(first, model.openRoot())))
+        << "the previous file's working folder goes";
+    EXPECT_FALSE(fs::exists(stampOf(OrvoModel::workingFolder(first, model.openRoot()))));
+}
+
+TEST(OrvoPlaylistFiles, AnOldFolderPlaylistIsCopiedInAndTheFolderLeftAsItWas) {
+    ScratchFolder shows;
+    const fs::path old = shows / "Old Tour.cadenzio";
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    testing::ModelRig::addSong(document, old, "From the folder", 0.5);
+    ShowBundleIO::save(document, old);
+    const auto before = testing::snapshot(old);
+
+    FileModel test({"Untitled song"});
+    OrvoModel& model = test.model();
+    // A copy that fails (here at its first step) leaves the untitled playlist in place.
+    {
+        const testing::FileFault fault(1);
+        model.openPlaylist(old);
+        EXPECT_TRUE(fault.struck());
+    }
+    EXPECT_TRUE(model.status().starts_with("Could not open the playlist: ")) << model.status();
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Untitled song"}));
+    EXPECT_EQ(testing::playlistTitles(ShowBundleIO::load(model.untitledBundleURL())), (Titles{"Untitled song"}));
+    EXPECT_EQ(hiddenEntries(model.untitledBundleURL().parent_path()), Titles{});
+
+    model.openPlaylist(old / "");
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"From the folder"}));
+    EXPECT_EQ(model.bundleURL(), model.untitledBundleURL());
+    EXPECT_FALSE(model.playlistFileURL());
+    EXPECT_TRUE(model.isDirty());
+    EXPECT_EQ(model.suggestedName(), "Old Tour");
+    EXPECT_EQ(model.playlistDisplayName(), "Old Tour");
+    EXPECT_EQ(model.status(),
+              "Old playlist format (a folder). Save it to turn it into one file – the old folder stays as it is.");
+    EXPECT_EQ(testing::snapshot(old), before);
+    EXPECT_EQ(hiddenEntries(model.untitledBundleURL().parent_path()), Titles{});
+}
+
+TEST(OrvoPlaylistFiles, ANewPlaylistIsEmptyAndTheOpenFilesWorkingFolderGoes) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    const fs::path working = model.bundleURL();
+
+    model.newPlaylist();
+    EXPECT_EQ(model.bundleURL(), model.untitledBundleURL());
+    EXPECT_FALSE(model.playlistFileURL());
+    EXPECT_TRUE(model.document().songs.empty());
+    EXPECT_TRUE(ShowBundleIO::load(model.untitledBundleURL()).songs.empty()) << "the fresh playlist is written";
+    EXPECT_EQ(model.playlistDisplayName(), "Untitled playlist");
+    EXPECT_FALSE(fs::exists(working));
+    EXPECT_FALSE(fs::exists(stampOf(working)));
+    EXPECT_FALSE(test.rig.settings->value(Keys::lastPlaylistPath));
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST(OrvoPlaylistFiles, SaveAsFromTheUntitledPlaylistMovesItsFolderToTheFilesKey) {
+    ScratchFolder shows;
+    FileModel test({"A", "B"});
+    OrvoModel& model = test.model();
+    const fs::path untitled = model.untitledBundleURL();
+    model.rename(model.document().songs.at(0).id, "A renamed");
+    const fs::path target = shows / "Tour.cadenzioorvo";
+
+    ASSERT_TRUE(model.saveAs(target));
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(target)), (Titles{"A renamed", "B"}));
+    EXPECT_EQ(model.playlistFileURL(), target);
+    EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(target, model.openRoot()));
+    EXPECT_FALSE(fs::exists(untitled)) << "moved, not copied";
+    EXPECT_EQ(testing::readFile(stampOf(model.bundleURL())), OrvoModel::fileStamp(target));
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(test.rig.settings->string(Keys::lastPlaylistPath), target.string());
+    EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
+
+    // To the open file (spelt otherwise) it is a plain save; the folder stays.
+    const fs::path working = model.bundleURL();
+    model.setFade(model.document().songs.at(1).id, std::nullopt, 0.3);
+    ASSERT_TRUE(model.saveAs(shows / "x" / ".." / "Tour.cadenzioorvo"));
+    EXPECT_EQ(model.bundleURL(), working);
+    EXPECT_EQ(testing::readPlaylist(target).songs.at(1).fadeOutSeconds, 0.3);
+
+    model.newPlaylist();
+    EXPECT_TRUE(fs::exists(untitled)) << "a fresh untitled folder";
+    EXPECT_FALSE(fs::exists(working)) << "the file holds the playlist";
+}
+
+TEST(OrvoPlaylistFiles, SaveAsReplacesAFileInOneStepAndSendsAFolderToTheTrash) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Old.cadenzioorvo", {"Old song"});
+    const fs::path folder = shows / "Folder.cadenzioorvo";
+    testing::writeFile(folder / "manifest.json", "{}");
+    FileModel test({"New song"});
+    OrvoModel& model = test.model();
+
+    ASSERT_TRUE(model.saveAs(file));
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"New song"}));
+    ASSERT_TRUE(model.saveAs(folder));
+    EXPECT_TRUE(fs::is_regular_file(folder));
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(folder)), (Titles{"New song"}));
+    const fs::path trashed = XdgFolders::dataHome() / "Trash" / "files" / "Folder.cadenzioorvo";
+    EXPECT_EQ(testing::readFile(trashed / "manifest.json"), "{}");
+    EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
+    fs::remove_all(XdgFolders::dataHome() / "Trash");
+}
+
+TEST(OrvoPlaylistFiles, ASaveAsThatCannotPackLeavesTheOpenPlaylistAsItWas) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    const fs::path working = model.bundleURL();
+    model.rename(model.document().songs.at(0).id, "Edited");
+
+    EXPECT_FALSE(model.saveAs(shows / "Missing" / "Other.cadenzioorvo"));
+    EXPECT_TRUE(model.status().starts_with("Could not save the playlist: ")) << model.status();
+    EXPECT_EQ(model.playlistFileURL(), file);
+    EXPECT_EQ(model.bundleURL(), working);
+    EXPECT_TRUE(fs::exists(working));
+    EXPECT_TRUE(model.isDirty());
+    EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
+
+    // The Save command saves the open file in place and clears the message.
+    model.save();
+    EXPECT_EQ(model.status(), "");
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"Edited"}));
+    EXPECT_TRUE(test.rig.panels->saveRequests.empty());
+}
+
+TEST(OrvoPlaylistFiles, SavingTheUntitledPlaylistWritesItsFolderAndPrunesUnusedMedia) {
+    testing::ModelRig rig;
+    rig.environment.isTestHost = true;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    testing::ModelRig::addSong(document, rig.untitledFolder(), "Kept", 0.5);
+    testing::ModelRig::addSong(document, rig.untitledFolder(), "Removed", 0.5);
+    // A song whose media lie in a subfolder keeps the subfolder.
+    const fs::path media = ShowBundleIO::mediaDirectory(rig.untitledFolder());
+    fs::create_directories(media / "Live");
+    fs::rename(media / "Kept.wav", media / "Live" / "Kept.wav");
+    document.songs.at(0).tracks.at(0).mediaRelativePath = "Live/Kept.wav";
+    ShowBundleIO::save(document, rig.untitledFolder());
+    testing::writeFile(media / ".hidden", "stays");
+    testing::writeFile(media / "Stray.wav", "no song uses it");
+    OrvoModel& model = rig.start();
+    model.removeConfirmed(1);
+
+    OrvoModelTestAccess::setImportProgress(model, OrvoModel::ImportProgress{0, 2});
+    ASSERT_TRUE(model.saveNow());
+    EXPECT_TRUE(fs::exists(media / "Stray.wav")) << "nothing is pruned while songs are added";
+    OrvoModelTestAccess::setImportProgress(model, std::nullopt);
+
+    model.setFade(model.document().songs.at(0).id, 0.1, std::nullopt);
+    ASSERT_TRUE(model.saveNow());
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_FALSE(model.playlistFileURL());
+    EXPECT_EQ(testing::playlistTitles(ShowBundleIO::load(model.untitledBundleURL())), (Titles{"Kept"}));
+    EXPECT_TRUE(fs::exists(media / "Live" / "Kept.wav"));
+    EXPECT_TRUE(fs::exists(media / ".hidden"));
+    EXPECT_FALSE(fs::exists(media / "Removed.wav"));
+    EXPECT_FALSE(fs::exists(media / "Stray.wav"));
+}
+
+TEST(OrvoPlaylistFiles, TwoSongFilesHoldingOneSongAreNamedInTheStatus) {
+    FileModel test({"Only"});
+    const fs::path songs = test.rig.untitledFolder() / "songs";
+    const fs::path original = fs::directory_iterator(songs)->path();
+    fs::copy_file(original, songs / "copy.json");
+    test.rig.stop();
+    OrvoModel& model = test.rig.start();
+    EXPECT_EQ(model.document().songs.size(), 1u);
+    EXPECT_NE(model.status().find("copy.json"), std::string::npos) << model.status();
+    EXPECT_NE(model.status().find("“Only”"), std::string::npos) << model.status();
+}
+
+TEST(OrvoPlaylistFiles, TheOpenPlaylistIsNeitherReplacedNorMovedWhileSongsAreAdded) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
+    const fs::path old = shows / "Old.cadenzio";
+    ShowBundleIO::save(OrvoLibrary::newDocument("Playlist"), old);
+    FileModel test({"Untitled song"});
+    OrvoModel& model = test.model();
+    const std::string refusal = "Songs are still being added. Try again when they are in the playlist.";
+    OrvoModelTestAccess::setImportProgress(model, OrvoModel::ImportProgress{1, 3});
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        {"new playlist", [&] { model.newPlaylist(); }},
+        {"open a file", [&] { test.open(file); }},
+        {"open an old folder", [&] { model.openPlaylist(old); }},
+        {"save as", [&] { EXPECT_FALSE(model.saveAs(shows / "Copy.cadenzioorvo")); }},
+    };
+    for (const auto& [name, attempt] : attempts) {
+        SCOPED_TRACE(name);
+        test.model().tick();
+        attempt();
+        EXPECT_EQ(model.status(), refusal);
+        EXPECT_EQ(model.bundleURL(), model.untitledBundleURL());
+        EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Untitled song"}));
+        EXPECT_FALSE(fs::exists(shows / "Copy.cadenzioorvo"));
+    }
+
+    // Songs began to be added while the file was unpacked: it is not switched to.
+    OrvoModelTestAccess::setImportProgress(model, std::nullopt);
+    model.openPlaylist(file);
+    OrvoModelTestAccess::setImportProgress(model, OrvoModel::ImportProgress{0, 1});
+    test.awaitOpening();
+    EXPECT_EQ(model.status(), refusal);
+    EXPECT_FALSE(model.playlistFileURL());
+    OrvoModelTestAccess::setImportProgress(model, std::nullopt);
+    test.open(file);
+    EXPECT_EQ(model.playlistFileURL(), file);
+}
+
+TEST(OrvoPlaylistFiles, ThePanelsAskForWhatTheyShouldAndProposeTheRightName) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
+    const fs::path old = shows / "Old Tour.cadenzio";
+    ShowBundleIO::save(OrvoLibrary::newDocument("Playlist"), old);
+    FileModel test;
+    OrvoModel& model = test.model();
+    auto& panels = *test.rig.panels;
+    std::vector<bool> results;
+    const auto record = [&](bool saved) { results.push_back(saved); };
+
+    model.promptSaveAs(record); // cancelled
+    panels.answers.push_back(old);
+    model.promptOpenPlaylist();
+    model.promptSaveAs(record); // cancelled
+    panels.answers.push_back(shows / "Saved");
+    model.promptSaveAs(record);
+    panels.answers.push_back(file);
+    model.promptOpenPlaylist();
+    test.awaitOpening();
+    model.promptSaveAs(record); // cancelled
+
+    ASSERT_EQ(panels.openRequests.size(), 2u);
+    EXPECT_EQ(panels.openRequests[0], (OrvoFilePanels::OpenRequest{"Open playlist", "Open", true, false}));
+    std::vector<std::string> proposed;
+    for (const auto& request : panels.saveRequests) {
+        EXPECT_EQ(request.title, "Save playlist");
+        EXPECT_EQ(request.prompt, "Save");
+        EXPECT_EQ(request.fileExtension, "cadenzioorvo");
+        proposed.push_back(request.proposedName);
+    }
+    EXPECT_EQ(proposed, (Titles{"Playlist", "Old Tour", "Old Tour", "Tour"}));
+    EXPECT_EQ(results, (std::vector<bool>{false, false, true, false}));
+    EXPECT_TRUE(fs::exists(shows / "Saved.cadenzioorvo")) << "the extension is added";
+}
+
+} // namespace
+} // namespace cadenzio

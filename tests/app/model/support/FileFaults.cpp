@@ -1,0 +1,146 @@
+// The calls are taken over by defining them in the test program, which the
+// dynamic linker binds before the C library for every library of the process;
+// when a call is not to fail it goes to the kernel directly.
+#include "app/model/support/FileFaults.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace cadenzio::testing {
+namespace {
+
+/// Calls left before the failure on this thread; 0 while disarmed.
+thread_local int remaining = 0;
+thread_local bool didStrike = false;
+thread_local std::string struckCall;
+
+/// True when this call is the one to fail (and then errno is EIO).
+bool strikes(const char* name, const char* first = nullptr, const char* second = nullptr) {
+    if (remaining <= 0 || --remaining > 0) return false;
+    didStrike = true;
+    struckCall = name;
+    if (first) struckCall += std::string(" ") + first;
+    if (second) struckCall += std::string(" → ") + second;
+    errno = EIO;
+    return true;
+}
+
+std::string describeDescriptor(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link, target, sizeof target - 1);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::to_string(fd);
+}
+
+bool strikesDescriptor(const char* name, int fd) {
+    // Named only when it strikes: finding the name takes calls of its own.
+    if (remaining != 1) return strikes(name);
+    const std::string described = describeDescriptor(fd);
+    return strikes(name, described.c_str());
+}
+
+int asResult(long result) { return static_cast<int>(result); }
+
+} // namespace
+
+FileFault::FileFault(int nth) {
+    remaining = nth;
+    didStrike = false;
+    struckCall.clear();
+}
+
+FileFault::~FileFault() { remaining = 0; }
+
+bool FileFault::struck() const { return didStrike; }
+
+std::string FileFault::call() const { return struckCall; }
+
+} // namespace cadenzio::testing
+
+using cadenzio::testing::asResult;
+using cadenzio::testing::strikes;
+using cadenzio::testing::strikesDescriptor;
+
+extern "C" {
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+    if (strikesDescriptor("write", fd)) return -1;
+    return ::syscall(SYS_write, fd, buffer, count);
+}
+
+int close(int fd) {
+    // Closing what was only read changes nothing: it is not a step.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) return asResult(::syscall(SYS_close, fd));
+    if (strikesDescriptor("close", fd)) {
+        // The descriptor is released whatever close reports.
+        ::syscall(SYS_close, fd);
+        errno = EIO;
+        return -1;
+    }
+    return asResult(::syscall(SYS_close, fd));
+}
+
+int fsync(int fd) {
+    if (strikesDescriptor("fsync", fd)) return -1;
+    return asResult(::syscall(SYS_fsync, fd));
+}
+
+int fdatasync(int fd) {
+    if (strikesDescriptor("fdatasync", fd)) return -1;
+    return asResult(::syscall(SYS_fdatasync, fd));
+}
+
+int unlink(const char* path) noexcept {
+    if (strikes("unlink", path)) return -1;
+    return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
+
+int unlinkat(int folder, const char* path, int flags) noexcept {
+    if (strikes("unlinkat", path)) return -1;
+    return asResult(::syscall(SYS_unlinkat, folder, path, flags));
+}
+
+int rmdir(const char* path) noexcept {
+    if (strikes("rmdir", path)) return -1;
+    return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));
+}
+
+int remove(const char* path) noexcept {
+    if (strikes("remove", path)) return -1;
+    const int result = asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+    if (result == 0 || errno != EISDIR) return result;
+    return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));
+}
+
+int rename(const char* from, const char* to) noexcept {
+    if (strikes("rename", from, to)) return -1;
+    return asResult(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+    if (strikes("renameat", from, to)) return -1;
+    return asResult(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
+    if (strikes("renameat2", from, to)) return -1;
+    return asResult(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
+int mkdir(const char* path, mode_t mode) noexcept {
+    if (strikes("mkdir", path)) return -1;
+    return asResult(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
+}
+
+int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+    if (strikes("mkdirat", path)) return -1;
+    return asResult(::syscall(SYS_mkdirat, folder, path, mode));
+}
+
+} // extern "C"

@@ -1,0 +1,59 @@
+#include "app/model/support/PlaylistFiles.hpp"
+
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cadenzio::testing {
+
+namespace fs = std::filesystem;
+
+fs::path packPlaylist(const fs::path& file, const std::vector<std::string>& titles) {
+    ScratchFolder source;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    for (const std::string& title : titles) ModelRig::addSong(document, source.path(), title, 0.5);
+    ShowBundleIO::save(document, source.path());
+    fs::create_directories(file.parent_path());
+    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
+    return file;
+}
+
+ShowDocument readPlaylist(const fs::path& file) {
+    ScratchFolder folder;
+    ShowPackage::unpack(file, folder / "unpacked", ShowPackage::Kind::orvoPlaylist);
+    return ShowBundleIO::load(folder / "unpacked");
+}
+
+std::vector<std::string> playlistTitles(const ShowDocument& document) {
+    std::vector<std::string> titles;
+    if (const Playlist* playlist = OrvoLibrary::playlist(document))
+        for (const PlaylistItem& item : playlist->items)
+            titles.push_back(document.song(item.songID) ? document.song(item.songID)->title : "?");
+    return titles;
+}
+
+FileModel::FileModel(const std::vector<std::string>& untitledTitles) {
+    rig.environment.isTestHost = true;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    for (const std::string& title : untitledTitles) ModelRig::addSong(document, rig.untitledFolder(), title, 0.5);
+    ShowBundleIO::save(document, rig.untitledFolder());
+    rig.start();
+}
+
+void FileModel::awaitOpening() {
+    ASSERT_TRUE(waitFor([&] {
+        model().tick();
+        return !model().openingName();
+    })) << "the opening did not finish";
+}
+
+void FileModel::open(const fs::path& file) {
+    model().openPlaylist(file);
+    awaitOpening();
+}
+
+} // namespace cadenzio::testing

@@ -1,0 +1,36 @@
+// Playlist files for tests: packed from a folder of songs, read back whole, and
+// a model under the test-host option that opens them through its own paths.
+#pragma once
+
+#include "app/model/OrvoModel.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "core/model/ShowDocument.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cadenzio::testing {
+
+/// A playlist file packed from a folder with a half-second song of each title.
+std::filesystem::path packPlaylist(const std::filesystem::path& file, const std::vector<std::string>& titles);
+/// The document a playlist file holds, unpacked into a folder of its own.
+ShowDocument readPlaylist(const std::filesystem::path& file);
+/// The titles of the songs of the document's playlist, in playlist order.
+std::vector<std::string> playlistTitles(const ShowDocument& document);
+
+/// A model under the test-host option on the default library, whose untitled
+/// playlist holds half-second songs of the given titles.
+class FileModel {
+public:
+    explicit FileModel(const std::vector<std::string>& untitledTitles = {"Untitled song"});
+    OrvoModel& model() { return *rig.model; }
+    /// Runs the model's main queue until the opening under way has finished.
+    void awaitOpening();
+    /// Opens through `openPlaylist` and waits for the unpacking.
+    void open(const std::filesystem::path& file);
+
+    ModelRig rig;
+};
+
+} // namespace cadenzio::testing

@@ -1,0 +1,284 @@
+// The top bar: its texts, menus and sound-card rule from plain values, and the
+// bar itself in both themes and languages, driven with real clicks.
+#include "app/window/qt/OrvoTopBar.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "app/updates/OrvoUpdater.hpp"
+#include "app/window/OrvoTopBarState.hpp"
+#include "app/window/WindowTestSupport.hpp"
+#include "app/window/qt/MenuButton.hpp"
+#include "app/window/qt/OneLineText.hpp"
+#include "app/window/qt/StatusDot.hpp"
+#include "core/text/Format.hpp"
+#include "ui/support/PixelProbes.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+#include "ui/switches/qt/PlaylistToggleRowView.hpp"
+#include "ui/theme/qt/QtColor.hpp"
+#include "ui/updates/qt/OrvoUpdateBadge.hpp"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace cadenzio {
+namespace {
+
+using State = OrvoTopBarState;
+
+/// A titled playlist in Full mode with a 4 s crossfade on a card that plays.
+State fullModeState() {
+    State state;
+    state.playlistName = "Friday show";
+    state.isUntitled = false;
+    state.bundlePath = "/home/op/.local/share/Cadenzio Orvo/Open/2f.cadenzio";
+    state.hasPlaylist = true;
+    state.isFullMode = true;
+    state.loops = true;
+    state.crossfadeSeconds = 4;
+    state.evensLoudness = true;
+    state.loudnessTarget = -16;
+    state.soundCardName = "Scarlett 18i20";
+    state.soundCardPlays = true;
+    return state;
+}
+
+std::vector<std::string> checkedTexts(const std::vector<State::MenuEntry>& entries) {
+    std::vector<std::string> checked;
+    for (const State::MenuEntry& entry : entries)
+        if (entry.isChecked) checked.push_back(entry.text);
+    return checked;
+}
+
+TEST(OrvoTopBarState, TheCrossfadeMenuOffersEveryLengthAndChecksTheStoredOneOnly) {
+    struct Case {
+        double seconds;
+        const char* title;
+        std::vector<std::string> checked;
+    };
+    const Case cases[] = {
+        {0, "No crossfade", {"No crossfade"}},
+        {4, "Crossfade 4 s", {"Crossfade 4 s"}},
+        {0.5, "Crossfade 0.5 s", {"Crossfade 0.5 s"}},
+        {2.5, "Crossfade 2.5 s", {}},
+    };
+    for (const Case& each : cases) {
+        State state;
+        state.crossfadeSeconds = each.seconds;
+        EXPECT_EQ(state.crossfadeTitle(), each.title) << each.seconds;
+        EXPECT_EQ(checkedTexts(state.crossfadeEntries()), each.checked) << each.seconds;
+    }
+    const auto entries = State().crossfadeEntries();
+    ASSERT_EQ(entries.size(), 12u);
+    EXPECT_EQ(entries[1].text, "Crossfade 0.5 s");
+    EXPECT_EQ(entries[11].text, "Crossfade 10 s");
+    EXPECT_EQ(entries[11].value, 10);
+
+    test::InterfaceLanguage czech(AppLanguage::czech);
+    State half;
+    half.crossfadeSeconds = 0.5;
+    EXPECT_EQ(half.crossfadeTitle(), L("Crossfade %@", "0,5 s")) << "a decimal comma in Czech";
+    EXPECT_NE(half.crossfadeTitle(), "Crossfade 0,5 s") << "the words come from the table";
+}
+
+TEST(OrvoTopBarState, TheTargetMenuShowsTheTargetUntranslatedAndWorksOnlyWhileEvening) {
+    State state;
+    EXPECT_EQ(state.targetTitle(), "-16 LUFS") << "the default target without a playlist";
+    EXPECT_EQ(checkedTexts(state.targetEntries()), std::vector<std::string>{"-16 LUFS"});
+    std::vector<std::string> texts;
+    for (const auto& entry : state.targetEntries()) texts.push_back(entry.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"-14 LUFS", "-16 LUFS", "-18 LUFS", "-20 LUFS", "-23 LUFS"}));
+    EXPECT_FALSE(state.isTargetEnabled());
+    state.hasPlaylist = true;
+    EXPECT_FALSE(state.isTargetEnabled()) << "evening is off";
+    state.evensLoudness = true;
+    EXPECT_TRUE(state.isTargetEnabled());
+    state.loudnessTarget = -19;
+    EXPECT_EQ(state.targetTitle(), "-19 LUFS");
+    EXPECT_TRUE(checkedTexts(state.targetEntries()).empty());
+}
+
+TEST(OrvoTopBarState, TheSoundCardIsGreenOnlyWhileItPlaysAndNothingIsReported) {
+    struct Case {
+        std::optional<std::string> card;
+        bool plays;
+        std::string status;
+        bool green;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Scarlett", true, "", true, "Scarlett"},
+        // A save clears the status text; a card that is down stays red.
+        {"Scarlett", false, "", false, "Scarlett"},
+        {"Scarlett", true, "Could not save the playlist: disk full", false, "Could not save the playlist: disk full"},
+        {"Scarlett", false, "Sound card unavailable: gone", false, "Sound card unavailable: gone"},
+        {std::nullopt, false, "", false, "No sound card"},
+    };
+    const DesignTokens tokens;
+    for (const Case& each : cases) {
+        State state;
+        state.soundCardName = each.card;
+        state.soundCardPlays = each.plays;
+        state.status = each.status;
+        EXPECT_EQ(state.isSoundCardWell(), each.green) << each.text;
+        EXPECT_EQ(state.soundCardDotColor(tokens), each.green ? tokens.meterGreen() : tokens.danger()) << each.text;
+        EXPECT_EQ(state.soundCardText(), each.text);
+    }
+}
+
+TEST(OrvoTopBarState, NotesAppearOnlyWhileThereIsSomethingToSay) {
+    State state;
+    EXPECT_EQ(state.nameToolTip(), "Not saved to a file yet – Save keeps it under a name");
+    EXPECT_EQ(state.nameColor(DesignTokens(AppTheme::light)), DesignTokens(AppTheme::light).textSecondary());
+    EXPECT_FALSE(state.progressText());
+    EXPECT_FALSE(state.measuringText());
+    EXPECT_FALSE(state.phoneText());
+
+    state = fullModeState();
+    EXPECT_EQ(state.nameToolTip(), state.bundlePath);
+    EXPECT_EQ(state.nameColor(DesignTokens(AppTheme::light)), DesignTokens(AppTheme::light).textPrimary());
+    state.importProgress = State::Progress{3, 10};
+    state.loudnessPending = 3;
+    state.remoteClientCount = 2;
+    EXPECT_EQ(state.progressText(), "Adding 3/10");
+    EXPECT_EQ(state.measuringText(), "Measuring 3…");
+    EXPECT_EQ(state.phoneText(), "2");
+    EXPECT_EQ(state.phoneToolTip(), "Connected phones: 2");
+
+    test::InterfaceLanguage czech(AppLanguage::czech);
+    for (const char* english : {"Adding %ld/%ld", "Measuring %ld…", "Connected phones: %ld", "No sound card",
+                                "Even out loudness", "Sound card and outputs: Settings → Audio"})
+        EXPECT_TRUE(Loc::hasCzechTranslation(english)) << english;
+    EXPECT_EQ(state.progressText(), L("Adding %ld/%ld", 3, 10));
+    EXPECT_NE(state.progressText(), "Adding 3/10");
+}
+
+TEST(OrvoTopBarState, TheModelsAddingAndMeasuringReachTheBar) {
+    testing::ModelRig rig;
+    rig.fakeDevices.add("fake:card", 2);
+    rig.writeLibrary({2, 2, 2});
+    OrvoModel& model = rig.start();
+    OrvoUpdater updater;
+    EXPECT_EQ(State::of(model, updater).measuringText(), "Measuring 3…");
+    model.importFiles({rig.untitledFolder() / "media" / "Song-1.wav"});
+    EXPECT_EQ(State::of(model, updater).progressText(), "Adding 0/1");
+    ASSERT_TRUE(rig.tickUntil([&] { return !model.importProgress() && model.loudnessPending() == 0; }, 20000));
+    const State settled = State::of(model, updater);
+    EXPECT_FALSE(settled.progressText());
+    EXPECT_FALSE(settled.measuringText());
+}
+
+// The bar itself --------------------------------------------------------------------------------------
+
+struct ShownBar {
+    explicit ShownBar(const State& state, AppTheme theme = AppTheme::dark) {
+        bar.setTokens(DesignTokens(theme));
+        bar.setState(state);
+        bar.setActions({
+            .setFullMode = [this](bool full) { asked.push_back("mode " + std::to_string(full)); },
+            .setLoops = [this](bool loops) { asked.push_back("loops " + std::to_string(loops)); },
+            .setCrossfade = [this](double seconds) { asked.push_back("crossfade " + format("%g", {seconds})); },
+            .setEvensLoudness = [this](bool evens) { asked.push_back("evens " + std::to_string(evens)); },
+            .setLoudnessTarget = [this](double lufs) { asked.push_back("target " + format("%g", {lufs})); },
+            .checkForUpdates = [this] { asked.push_back("check for updates"); },
+        });
+        test::showAt(bar, {1280, bar.sizeHint().height()});
+    }
+    QImage render() { return test::renderWidget(bar, Qt::magenta); }
+
+    OrvoTopBar bar;
+    std::vector<std::string> asked;
+};
+
+TEST(OrvoTopBar, RendersInBothThemesAndLanguages) {
+    for (const test::LookCase& look : test::allLooks()) {
+        test::InterfaceLanguage language(look.language);
+        State busy = fullModeState();
+        busy.importProgress = State::Progress{3, 10};
+        busy.loudnessPending = 3;
+        busy.remoteClientCount = 2;
+        busy.updateBadge.pendingVersion = "0.48.0";
+        ShownBar full(busy, look.theme);
+        const QImage image = full.render();
+        test::saveRender(image, "orvo-top-bar-full-" + look.suffix());
+        EXPECT_GE(full.bar.height(), State::minimumHeight);
+        const DesignTokens tokens(look.theme);
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(2, 2), test::opaque(State::barColor(tokens))));
+        const QPoint dot = full.bar.soundCardDot()->mapTo(&full.bar, full.bar.soundCardDot()->rect().center());
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(dot), test::opaque(tokens.meterGreen()), 8));
+        EXPECT_TRUE(full.bar.progressRow()->isVisible());
+        EXPECT_TRUE(full.bar.measuringRow()->isVisible());
+        EXPECT_TRUE(full.bar.phoneLabel()->isVisible());
+        EXPECT_TRUE(full.bar.updateBadge()->isVisible());
+        EXPECT_LE(full.bar.soundCardRow()->width(), State::soundCardMaximumWidth);
+        EXPECT_EQ(full.bar.soundCardRow()->geometry().right(), full.bar.width() - State::horizontalPadding - 1)
+            << "the sound card stands at the trailing edge";
+
+        State single;
+        single.playlistName = L("Untitled playlist");
+        single.hasPlaylist = true;
+        single.status = "Sound card unavailable: the connection to the sound card was lost";
+        ShownBar plain(single, look.theme);
+        const QImage singleImage = plain.render();
+        test::saveRender(singleImage, "orvo-top-bar-single-" + look.suffix());
+        const QPoint redDot = plain.bar.soundCardDot()->mapTo(&plain.bar, plain.bar.soundCardDot()->rect().center());
+        EXPECT_TRUE(test::colorsClose(singleImage.pixelColor(redDot), test::opaque(tokens.danger()), 8));
+        EXPECT_FALSE(plain.bar.progressRow()->isVisible());
+        EXPECT_FALSE(plain.bar.measuringRow()->isVisible());
+        EXPECT_FALSE(plain.bar.phoneLabel()->isVisible());
+        EXPECT_FALSE(plain.bar.updateBadge()->isVisible());
+        EXPECT_EQ(plain.bar.nameText()->color(), tokens.textSecondary());
+    }
+}
+
+TEST(OrvoTopBar, TheMenusReportTheChosenValueAlsoWhenItIsAlreadyInForce) {
+    ShownBar shown(fullModeState());
+    QMenu* menu = test::openMenu(*shown.bar.crossfadeMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 12);
+    EXPECT_FALSE(menu->actions()[5]->icon().isNull()) << "the check mark on 4 s";
+    EXPECT_TRUE(menu->actions()[4]->icon().isNull());
+    test::saveRender(menu->grab().toImage(), "orvo-top-bar-crossfade-menu");
+    ASSERT_TRUE(test::chooseEntry(*menu, "Crossfade 6 s"));
+    ASSERT_TRUE(test::chooseEntry(*test::openMenu(*shown.bar.crossfadeMenu()), "Crossfade 4 s"));
+
+    menu = test::openMenu(*shown.bar.targetMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::chooseEntry(*menu, "-23 LUFS"));
+    EXPECT_EQ(shown.asked, (std::vector<std::string>{"crossfade 6", "crossfade 4", "target -23"}));
+    EXPECT_EQ(shown.bar.crossfadeMenu()->text(), "Crossfade 4 s") << "the bar shows what it is given";
+}
+
+TEST(OrvoTopBar, SingleModeDisablesTheLoopAndTheCrossfadeButKeepsShowingThem) {
+    State single = fullModeState();
+    single.isFullMode = false;
+    single.evensLoudness = false;
+    ShownBar shown(single);
+    EXPECT_FALSE(shown.bar.crossfadeGroup()->isEnabled());
+    EXPECT_EQ(shown.bar.crossfadeMenu()->text(), "Crossfade 4 s");
+    EXPECT_EQ(test::openMenu(*shown.bar.crossfadeMenu()), nullptr);
+    EXPECT_FALSE(shown.bar.targetMenu()->isEnabled()) << "evening is off";
+    EXPECT_EQ(shown.bar.targetMenu()->text(), "-16 LUFS");
+    EXPECT_EQ(test::openMenu(*shown.bar.targetMenu()), nullptr);
+    QTest::mouseClick(shown.bar.loopToggle()->toggleSwitch(), Qt::LeftButton);
+    QTest::mouseClick(shown.bar.modeToggle()->toggleSwitch(), Qt::LeftButton);
+    QTest::mouseClick(shown.bar.eveningSwitch(), Qt::LeftButton);
+    EXPECT_EQ(shown.asked, (std::vector<std::string>{"mode 1", "evens 1"}));
+    test::saveRender(shown.render(), "orvo-top-bar-single-disabled");
+}
+
+TEST(OrvoTopBar, TheUpdateBadgeChecksForUpdatesUnlessMusicPlays) {
+    State state = fullModeState();
+    state.updateBadge.pendingVersion = "0.48.0";
+    ShownBar shown(state);
+    QTest::mouseClick(shown.bar.updateBadge(), Qt::LeftButton);
+    state.updateBadge.isBusy = true;
+    shown.bar.setState(state);
+    QTest::mouseClick(shown.bar.updateBadge(), Qt::LeftButton);
+    EXPECT_EQ(shown.asked, std::vector<std::string>{"check for updates"});
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,561 @@
+#include "ui/lanes/qt/OrvoLaneRow.hpp"
+
+#include "ui/faders/qt/VolumeFaderControl.hpp"
+#include "ui/lanes/LaneFixtures.hpp"
+#include "ui/lanes/TimelineTrimMarkersOverlay.hpp"
+#include "ui/lanes/qt/LanePopover.hpp"
+#include "ui/lanes/qt/OrvoFadeEditor.hpp"
+#include "ui/lanes/qt/OrvoLaneHeaderView.hpp"
+#include "ui/lanes/qt/OrvoLanePreviewView.hpp"
+#include "ui/lanes/qt/OrvoTagsView.hpp"
+#include "ui/lanes/qt/RulerScrubView.hpp"
+#include "ui/support/ManualMainQueue.hpp"
+#include "ui/support/PixelProbes.hpp"
+#include "ui/support/ViewProbe.hpp"
+#include "ui/theme/qt/QtColor.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using test::over;
+using test::sampleLane;
+using test::sampleRow;
+using Pair = std::pair<std::optional<double>, std::optional<double>>;
+
+// A row 900 × 64: the header takes 300 pt, the waveform area the other 600, so a
+// time of s seconds of the sample lane lies at x = 300 + 2.5 s.
+constexpr int rowWidth = 900;
+constexpr int areaLeft = 300;
+int atSeconds(double seconds) { return areaLeft + static_cast<int>(2.5 * seconds); }
+
+const std::vector<AppTheme> themes = {AppTheme::dark, AppTheme::light};
+
+const char* themeName(AppTheme theme) { return theme == AppTheme::dark ? "dark" : "light"; }
+
+/// A row with recording callbacks, its queued work run by hand.
+struct RecordedRow {
+    test::ManualMainQueue queue;
+    std::vector<std::string> calls;
+    std::vector<Pair> trims;
+    std::vector<Pair> fades;
+    std::vector<TimelineScrubEvent> scrubs;
+    std::vector<std::string> names;
+    std::vector<double> volumes;
+    std::unique_ptr<OrvoLaneRow> row = std::make_unique<OrvoLaneRow>(queue.post(), nullptr);
+
+    explicit RecordedRow(OrvoLaneRowInputs inputs = sampleRow(), AppTheme theme = AppTheme::dark) {
+        // Low on the screen, so that a popover fits above it.
+        row->setGeometry(40, 300, rowWidth, 64);
+        row->setTokens(DesignTokens(theme));
+        show(std::move(inputs));
+        row->show();
+    }
+    ~RecordedRow() { row.reset(); }
+
+    void show(OrvoLaneRowInputs inputs) {
+        const auto record = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+        inputs.onPlay = record("play");
+        inputs.onSelect = record("select");
+        inputs.onRemove = record("remove");
+        inputs.onToggleSkipped = record("toggleSkipped");
+        inputs.onToggleSelected = record("toggleSelected");
+        inputs.onSelectRange = record("selectRange");
+        inputs.onTrim = [this](std::optional<double> start, std::optional<double> end) {
+            trims.emplace_back(start, end);
+        };
+        if (inputs.onFade)
+            inputs.onFade = [this](std::optional<double> in, std::optional<double> out) {
+                fades.emplace_back(in, out);
+            };
+        inputs.onFadeAll = [](std::optional<double>, std::optional<double>) {};
+        inputs.onScrub = [this](const TimelineScrubEvent& event) { scrubs.push_back(event); };
+        inputs.onRename = [this](const std::string& name) { names.push_back(name); };
+        inputs.onVolume = [this](double gain) { volumes.push_back(gain); };
+        row->setInputs(std::move(inputs));
+    }
+
+    QImage render(const DesignTokens& tokens) {
+        return test::renderWidget(*row, toQColor(tokens.timelineBackground()).rgb());
+    }
+    QWidget* area() const { return row->ruler(); }
+};
+
+/// The sample lane with its fades editable.
+OrvoLaneRowInputs editableRow(OrvoLane lane = sampleLane()) {
+    OrvoLaneRowInputs inputs = sampleRow(std::move(lane));
+    inputs.onFade = [](std::optional<double>, std::optional<double>) {};
+    return inputs;
+}
+
+TEST(OrvoLaneRowViewTest, EnvelopesTrimLinesAndHandlesStandWhereTheirTimesAre) {
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        OrvoLane lane = sampleLane();
+        lane.fileName.clear();
+        RecordedRow recorded(sampleRow(lane), theme);
+        const QImage image = recorded.render(tokens);
+        test::saveRender(image, std::string("lane-row-waveform-") + themeName(theme));
+
+        const QColor background = toQColor(tokens.timelineBackground()).rgb();
+        const QColor peaks = over(background, tokens.accent().withOpacity(0.4));
+        const QColor both = over(peaks, tokens.accent().withOpacity(0.95));
+        // At 2:00 the peaks (0.8) reach 19.2 pt and the RMS (0.4) 9.6 pt from the centre line 32.
+        const int x = atSeconds(120);
+        for (const auto& [y, expected] : std::initializer_list<std::pair<int, QColor>>{{11, background},
+                                                                                       {14, peaks},
+                                                                                       {21, peaks},
+                                                                                       {24, both},
+                                                                                       {40, both},
+                                                                                       {43, peaks},
+                                                                                       {50, peaks},
+                                                                                       {53, background}}) {
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(x, y), expected, 3)) << "y " << y;
+        }
+
+        // The trim lines, 2 pt wide on 0:12 and 3:48, above the envelopes; outside them the shade.
+        const TimelineTrimMarkersOverlay markers{600, 64, 240, 12, 228};
+        const auto layers = markers.layers(tokens);
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(12), 6), over(background, layers[2].fill)));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(228) - 1, 6), over(background, layers[3].fill)));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(12) - 3, 6), over(background, layers[0].fill)));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(12) + 3, 6), background));
+        // The trim handles, 8 × 12 pt at the bottom edge inside the kept part.
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(12) + 4, 61), test::opaque(tokens.meterGreen())));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(228) - 4, 61), test::opaque(tokens.meterYellow())));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(12) + 4, 50), peaks)) << "12 pt high";
+        // The separator along the bottom edge.
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(x, 63), over(background, tokens.separator())));
+    }
+}
+
+TEST(OrvoLaneRowViewTest, CrossfadeZonesBadgesAndTheStopMarkStandAtTheTrims) {
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        OrvoLane lane = sampleLane(nullptr); // no envelopes: the zones alone
+        lane.crossfadeInSeconds = 4;
+        lane.crossfadeZoneSeconds = 6;
+        lane.stopsAfter = true;
+        RecordedRow recorded(editableRow(lane), theme);
+        const QImage image = recorded.render(tokens);
+        test::saveRender(image, std::string("lane-row-zones-") + themeName(theme));
+
+        const QColor background = toQColor(tokens.timelineBackground()).rgb();
+        const QColor band = over(background, tokens.meterYellow().withOpacity(0.12));
+        // The crossfade-in zone spans 0:12 … 0:16, the end zone 3:42 … 3:48.
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(15), 45), band));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(16) + 2, 45), background));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(224), 45), band));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(222) - 2, 45), background));
+        // The curves: rising from the bottom of the first zone, falling from the top of the last one.
+        const QColor yellow = test::opaque(tokens.meterYellow());
+        EXPECT_TRUE(test::regionHolds(image, QRect(atSeconds(12), 54, 3, 5), yellow, 40));
+        EXPECT_TRUE(test::regionHolds(image, QRect(atSeconds(222), 5, 3, 3), yellow, 40));
+        // The badges, 14 pt from the top below the fade handles: the first starts 2 pt into
+        // its zone, the second ends 2 pt before the trim end.
+        const QColor accent = test::opaque(tokens.accent());
+        EXPECT_TRUE(test::regionHolds(image, QRect(atSeconds(12) + 2, 14, 24, 13), accent, 40));
+        EXPECT_FALSE(test::regionHolds(image, QRect(atSeconds(12) + 2, 0, 40, 14), accent, 40));
+        EXPECT_TRUE(test::regionHolds(image, QRect(atSeconds(228) - 26, 14, 24, 13), accent, 40));
+        // The stop mark: a 2 pt line 4 pt before the trim end and the badge 28 pt before it,
+        // clear of the fade-out handle, with its white square.
+        const QColor danger = test::opaque(tokens.danger());
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(228) - 3, 30), danger));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(228) - 27, 3), danger));
+        EXPECT_TRUE(
+            test::colorsClose(image.pixelColor(atSeconds(228) - 28 + 6, 8), test::opaque(tokens.textOnDanger())));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(228) - 30, 8), background));
+    }
+}
+
+TEST(OrvoLaneRowViewTest, FadesShadeTheWaveformAndTheCountdownRunsBeforeTheZone) {
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        OrvoLane lane = sampleLane();
+        lane.fileName.clear();
+        lane.fadeInSeconds = 6;
+        lane.fadeOutSeconds = 10;
+        lane.crossfadeZoneSeconds = 8; // the zone starts at 3:40
+        OrvoLaneRowInputs inputs = editableRow(lane);
+        inputs.isCurrent = inputs.isPlaying = true;
+        inputs.playheadSeconds = 216.5;
+        RecordedRow recorded(inputs, theme);
+        const QImage image = recorded.render(tokens);
+        test::saveRender(image, std::string("lane-row-fades-") + themeName(theme));
+
+        const QColor background = toQColor(tokens.timelineBackground()).rgb();
+        const QColor peaks = over(background, tokens.accent().withOpacity(0.4));
+        // Early in the fade-in the upper part of the waveform lies in the shade.
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(13), 20),
+                                      over(peaks, tokens.timelineBackground().withOpacity(0.72))));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(24), 20), peaks));
+        // The fade handles at the top: right of the fade-in's end (0:18), left of the fade-out's start (3:38).
+        const QColor handle = test::opaque(tokens.textPrimary());
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(18) + 3, 6), handle));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(218) - 3, 6), handle));
+        // The playhead at 3:36.5, and the countdown 3.5 s before the zone, ending 6 pt before it.
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(216.5), 30), test::opaque(tokens.playhead())));
+        const QColor yellow = test::opaque(tokens.meterYellow());
+        EXPECT_TRUE(test::regionHolds(image, QRect(atSeconds(220) - 40, 25, 34, 14), yellow, 40));
+        EXPECT_FALSE(test::regionHolds(image, QRect(atSeconds(220) - 6, 25, 5, 14), yellow, 40));
+    }
+}
+
+TEST(OrvoLaneRowViewTest, HeaderAndRowLayersFollowTheEntrysState) {
+    struct Case {
+        const char* name;
+        std::function<void(OrvoLaneRowInputs&)> setUp;
+        std::function<RgbaColor(const DesignTokens&)> background;
+        std::function<RgbaColor(const DesignTokens&)> bar;
+    };
+    const std::vector<Case> cases = {
+        {"other",
+         {},
+         [](auto& t) { return t.trackHeaderBackground(); },
+         [](auto& t) { return t.textSecondary().fadedTo(0.35); }},
+        {"current", [](auto& row) { row.isCurrent = true; }, [](auto& t) { return t.surfaceSelected(); },
+         [](auto& t) { return t.accent(); }},
+        {"preselected", [](auto& row) { row.isPreselected = true; },
+         [](auto& t) { return t.playlistNext().fadedTo(0.22); }, [](auto& t) { return t.playlistNext(); }},
+    };
+    for (const AppTheme theme : themes) {
+        const DesignTokens tokens(theme);
+        const QColor background = toQColor(tokens.timelineBackground()).rgb();
+        for (const Case& testCase : cases) {
+            SCOPED_TRACE(std::string(themeName(theme)) + " " + testCase.name);
+            OrvoLaneRowInputs inputs = sampleRow();
+            inputs.lane.tagLine = "Anna – Sunrise";
+            inputs.lane.gainCaption = "+2.0 dB";
+            inputs.lane.captionIsWarning = true;
+            if (testCase.setUp) testCase.setUp(inputs);
+            RecordedRow recorded(inputs, theme);
+            const QImage image = recorded.render(tokens);
+            test::saveRender(image, std::string("lane-row-header-") + testCase.name + "-" + themeName(theme));
+            const QColor headerColor = over(background, testCase.background(tokens));
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(4, 4), headerColor));
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(43, 32), over(headerColor, testCase.bar(tokens))));
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(43, 8), headerColor)) << "10 pt clear of the top";
+        }
+
+        // Reorder feedback: the dragged row's border and the insertion bar at the bottom edge.
+        OrvoLaneRowInputs dragged = sampleRow();
+        dragged.reorder.isSource = true;
+        RecordedRow source(dragged, theme);
+        const QImage sourceImage = source.render(tokens);
+        EXPECT_TRUE(test::colorsClose(sourceImage.pixelColor(600, 0), test::opaque(tokens.accent())));
+        EXPECT_TRUE(test::colorsClose(sourceImage.pixelColor(600, 1), test::opaque(tokens.accent())));
+        EXPECT_TRUE(test::colorsClose(sourceImage.pixelColor(600, 2), background));
+        OrvoLaneRowInputs target = sampleRow();
+        target.reorder.insertion = VerticalEdge::bottom;
+        RecordedRow insertion(target, theme);
+        const QImage insertionImage = insertion.render(tokens);
+        test::saveRender(insertionImage, std::string("lane-row-insertion-") + themeName(theme));
+        EXPECT_TRUE(test::colorsClose(insertionImage.pixelColor(600, 61), test::opaque(tokens.accent())));
+        EXPECT_TRUE(test::colorsClose(insertionImage.pixelColor(600, 59), background));
+
+        // A skipped entry that is not current: the waveform area is dimmed as a whole.
+        OrvoLaneRowInputs skipped = sampleRow();
+        skipped.lane.isSkipped = true;
+        RecordedRow dimmed(skipped, theme);
+        const QImage dimmedImage = dimmed.render(tokens);
+        test::saveRender(dimmedImage, std::string("lane-row-skipped-") + themeName(theme));
+        EXPECT_TRUE(test::colorsClose(dimmedImage.pixelColor(atSeconds(120), 16),
+                                      over(background, tokens.accent().withOpacity(0.4 * 0.35))));
+    }
+}
+
+TEST(OrvoLaneRowViewTest, ATrimDragPreviewsEverywhereAndReachesTheOwnerOnceAtMouseUp) {
+    RecordedRow recorded(editableRow());
+    QWidget* area = recorded.area();
+    // The trim end handle (3:48, x 570 in the area) dragged 70 pt to the left, to 3:20.
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(570, 40));
+    QTest::mouseMove(area, QPoint(540, 40));
+    QTest::mouseMove(area, QPoint(500, 40));
+    QApplication::processEvents();
+    EXPECT_EQ(recorded.row->state().previews().trimEnd, 200);
+    EXPECT_TRUE(recorded.trims.empty()) << "nothing reaches the owner during the drag";
+    const DesignTokens tokens;
+    const QImage during = recorded.render(tokens);
+    test::saveRender(during, "lane-row-trim-drag");
+    EXPECT_TRUE(test::colorsClose(during.pixelColor(atSeconds(200) - 4, 61), test::opaque(tokens.meterYellow())))
+        << "the end handle follows the drag";
+
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(500, 40));
+    QApplication::processEvents();
+    EXPECT_EQ(recorded.trims, (std::vector<Pair>{{std::nullopt, 200}}));
+    EXPECT_EQ(recorded.row->state().previews().trimEnd, 200) << "kept until the owner's new trims can arrive";
+    recorded.queue.runDue();
+    EXPECT_FALSE(recorded.row->state().previews().trimEnd);
+    EXPECT_TRUE(recorded.scrubs.empty());
+}
+
+TEST(OrvoLaneRowViewTest, AFadeDragReachesTheOwnerOnceAtMouseUpAndADoubleClickOpensTheEditor) {
+    OrvoLane lane = sampleLane();
+    lane.fadeInSeconds = 6; // the handle's hit point lies 4 pt inside its end, at x 49
+    lane.fadeOutSeconds = 10;
+    RecordedRow recorded(editableRow(lane));
+    QWidget* area = recorded.area();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(49, 6));
+    QTest::mouseMove(area, QPoint(60, 6));
+    QTest::mouseMove(area, QPoint(74, 6));
+    EXPECT_EQ(recorded.row->state().previews().fadeIn, 16) << "0:12 + 16 s at x 70";
+    test::saveRender(recorded.render(DesignTokens()), "lane-row-fade-drag");
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(74, 6));
+    EXPECT_EQ(recorded.fades, (std::vector<Pair>{{16, std::nullopt}}));
+    recorded.queue.runDue();
+    EXPECT_FALSE(recorded.row->state().previews().fadeIn);
+
+    // A double-click on the fade-out handle (3:38, drawn left of x 545) opens the editor above it.
+    // Its first click, like any click on a handle, hands the unchanged length back.
+    test::doubleClick(area, QPoint(541, 6));
+    LanePopover* popover = recorded.row->fadeEditorPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    const QPoint handleTop = area->mapToGlobal(QPoint(541, 0)); // the middle of its top edge
+    EXPECT_EQ(popover->geometry().bottom() + 1, handleTop.y());
+    EXPECT_NEAR(popover->geometry().center().x(), handleTop.x(), 2);
+    auto* field = popover->findChild<QLineEdit*>("fadeLength");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "10.0");
+    field->setText("3");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "3,5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(recorded.fades, (std::vector<Pair>{{16, std::nullopt}, {std::nullopt, 10}, {std::nullopt, 3.5}}));
+    EXPECT_EQ(recorded.row->fadeEditorPopover(), nullptr) << "the row closes the popover";
+    EXPECT_FALSE(recorded.row->state().fadeEditor());
+}
+
+TEST(OrvoLaneRowViewTest, OnlyTheCurrentRowPassesAScrubOn) {
+    for (const bool current : {false, true}) {
+        SCOPED_TRACE(current ? "current" : "not current");
+        OrvoLaneRowInputs inputs = sampleRow();
+        inputs.isCurrent = current;
+        inputs.playheadSeconds = 100;
+        RecordedRow recorded(inputs);
+        test::drag(recorded.area(), QPoint(300, 30), QPoint(350, 30));
+        QApplication::processEvents();
+        if (current) {
+            ASSERT_EQ(recorded.scrubs.size(), 6u);
+            EXPECT_EQ(recorded.scrubs.front(), TimelineScrubEvent::began());
+            EXPECT_EQ(recorded.scrubs.back(), TimelineScrubEvent::ended(120)) << "the playhead moved 50 pt from 1:40";
+        } else {
+            EXPECT_TRUE(recorded.scrubs.empty());
+        }
+        EXPECT_TRUE(recorded.trims.empty());
+    }
+}
+
+TEST(OrvoLaneRowViewTest, ClicksFollowTheSelectionTable) {
+    struct Case {
+        const char* name;
+        std::function<void(OrvoLaneRowInputs&)> setUp;
+        std::function<void(OrvoLaneRow&)> click;
+        std::vector<std::string> calls;
+    };
+    // Clicks land on whatever lies on top at a point of the row, as the pointer's would.
+    const auto clickAt = [](QPoint point, Qt::KeyboardModifiers modifiers) {
+        return [point, modifiers](OrvoLaneRow& row) {
+            QWidget* target = row.childAt(point);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(&row, point));
+        };
+    };
+    const QPoint number(21, 32), caption(60, 44), skip(183, 32), waveform(atSeconds(12), 40);
+    const auto onNumber = [&](Qt::KeyboardModifiers modifiers) { return clickAt(number, modifiers); };
+    const auto onName = [&](Qt::KeyboardModifiers modifiers) { return clickAt(caption, modifiers); };
+    const auto onWaveform = [&](Qt::KeyboardModifiers modifiers) { return clickAt(waveform, modifiers); };
+    const auto playing = [](OrvoLaneRowInputs& row) { row.isCurrent = row.isPlaying = true; };
+    const auto paused = [](OrvoLaneRowInputs& row) { row.isCurrent = true; };
+    const auto selecting = [](OrvoLaneRowInputs& row) { row.selection = false; };
+    const std::vector<Case> cases = {
+        {"number button", {}, onNumber(Qt::NoModifier), {"select"}},
+        {"number button with Ctrl", {}, onNumber(Qt::ControlModifier), {"toggleSelected"}},
+        {"number button with Shift", {}, onNumber(Qt::ShiftModifier), {"selectRange"}},
+        {"number button with Shift and Ctrl", {}, onNumber(Qt::ShiftModifier | Qt::ControlModifier), {"selectRange"}},
+        {"number button of the playing entry with Ctrl", playing, onNumber(Qt::ControlModifier), {}},
+        {"name column", {}, onName(Qt::NoModifier), {}},
+        {"name column with Ctrl", {}, onName(Qt::ControlModifier), {"toggleSelected"}},
+        {"name column of the paused current entry with Ctrl", paused, onName(Qt::ControlModifier), {"toggleSelected"}},
+        {"name column of the playing entry with Shift", playing, onName(Qt::ShiftModifier), {}},
+        {"skip button", {}, clickAt(skip, Qt::NoModifier), {"toggleSkipped"}},
+        {"skip button of the current entry", paused, clickAt(skip, Qt::NoModifier), {}},
+        {"selecting: the waveform", selecting, onWaveform(Qt::NoModifier), {"toggleSelected"}},
+        {"selecting: the waveform with Ctrl", selecting, onWaveform(Qt::ControlModifier), {"toggleSelected"}},
+        {"selecting: the waveform with Shift", selecting, onWaveform(Qt::ShiftModifier), {"selectRange"}},
+        {"selecting: the number button", selecting, onNumber(Qt::NoModifier), {"toggleSelected"}},
+        {"selecting: the playing entry",
+         [&](OrvoLaneRowInputs& row) {
+             playing(row);
+             selecting(row);
+         },
+         onWaveform(Qt::NoModifier),
+         {}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        OrvoLaneRowInputs inputs = sampleRow();
+        if (testCase.setUp) testCase.setUp(inputs);
+        RecordedRow recorded(inputs);
+        testCase.click(*recorded.row);
+        QApplication::processEvents();
+        EXPECT_EQ(recorded.calls, testCase.calls);
+        EXPECT_TRUE(recorded.trims.empty()) << "a click while selecting reaches no handle";
+        EXPECT_FALSE(recorded.row->skipButton()->isEnabled() && inputs.isCurrent);
+    }
+
+    OrvoLaneRowInputs selected = sampleRow();
+    selected.selection = true;
+    RecordedRow recorded(selected);
+    EXPECT_EQ(recorded.row->makeContextMenu(), nullptr) << "no context menu while selecting";
+    const QImage image = recorded.render(DesignTokens());
+    test::saveRender(image, "lane-row-selected");
+    EXPECT_TRUE(
+        test::colorsClose(image.pixelColor(atSeconds(120), 6), over(toQColor(DesignTokens().timelineBackground()).rgb(),
+                                                                    DesignTokens().accent().withOpacity(0.14))));
+}
+
+TEST(OrvoLaneRowViewTest, ARenameReportsOnceHoweverItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(RecordedRow&, QLineEdit* other)> end;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"Return",
+         [](RecordedRow& row, QLineEdit*) { QTest::keyClick(row.row->nameField(), Qt::Key_Return); },
+         {"Sunrise (live)"}},
+        {"Escape", [](RecordedRow& row, QLineEdit*) { QTest::keyClick(row.row->nameField(), Qt::Key_Escape); }, {}},
+        {"a click into another control",
+         [](RecordedRow&, QLineEdit* other) { other->setFocus(Qt::MouseFocusReason); },
+         {"Sunrise (live)"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        QWidget window;
+        RecordedRow recorded;
+        recorded.row->setParent(&window);
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(0, 70, 100, 20);
+        window.resize(rowWidth, 100);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        test::doubleClick(recorded.row->titleLine(), QPoint(10, 5));
+        QLineEdit* field = recorded.row->nameField();
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_FALSE(recorded.row->titleLine()->isVisible());
+        EXPECT_EQ(field->text(), "Sunrise");
+        recorded.queue.runDue(); // the focus is asked for on the next turn
+        EXPECT_TRUE(field->hasFocus());
+        field->end(false);
+        QTest::keyClicks(field, " (live)");
+        testCase.end(recorded, other);
+        QApplication::processEvents();
+        EXPECT_EQ(recorded.names, testCase.names);
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_TRUE(recorded.row->titleLine()->isVisible());
+        recorded.row->setParent(nullptr);
+    }
+}
+
+TEST(OrvoLaneRowViewTest, ContextMenuAndTagsPopover) {
+    OrvoLaneRowInputs inputs = sampleRow();
+    inputs.lane.tags = {{"artist", "Anna"}, {"title", "Sunrise"}};
+    RecordedRow recorded(inputs);
+    recorded.row->show();
+    std::unique_ptr<QMenu> menu = recorded.row->makeContextMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::pair<std::string, bool>> entries;
+    for (QAction* action : menu->actions())
+        entries.emplace_back(action->isSeparator() ? "—" : action->text().toStdString(), action->isEnabled());
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{{"Play now", true},
+                                                                  {"Rename", true},
+                                                                  {"Skip the song in this set", true},
+                                                                  {"Show tags…", true},
+                                                                  {"—", true},
+                                                                  {"Remove from the playlist", true}}));
+    menu->actions()[3]->trigger();
+    QApplication::processEvents();
+    LanePopover* tags = recorded.row->tagsPopover();
+    ASSERT_NE(tags, nullptr);
+    EXPECT_TRUE(tags->isVisible());
+    EXPECT_NE(dynamic_cast<OrvoTagsView*>(tags->content()), nullptr);
+    EXPECT_EQ(tags->geometry().left(), recorded.row->mapToGlobal(QPoint(300, 0)).x()) << "beside the header";
+    tags->close();
+    QApplication::processEvents();
+    EXPECT_EQ(recorded.row->tagsPopover(), nullptr);
+    EXPECT_FALSE(recorded.row->state().showsTags());
+
+    menu->actions()[0]->trigger();
+    menu->actions()[5]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(recorded.calls, (std::vector<std::string>{"play", "remove"}));
+}
+
+TEST(OrvoLaneRowViewTest, AnEmptyTagLineIsLeftOutAndTheCaptionMovesUp) {
+    OrvoLaneRowInputs inputs = sampleRow();
+    inputs.lane.tagLine = "Anna – Sunrise";
+    RecordedRow recorded(inputs);
+    OrvoLaneHeaderView* header = recorded.row->header();
+    ASSERT_TRUE(header->tagLine()->isVisible());
+    const int captionWithTagLine = header->captionLine()->y();
+    EXPECT_EQ(header->tagLine()->y(), header->titleLine()->geometry().bottom() + 1 + 3) << "3 pt apart";
+    inputs.lane.tagLine.clear();
+    recorded.show(inputs);
+    EXPECT_FALSE(header->tagLine()->isVisible());
+    EXPECT_LT(header->captionLine()->y(), captionWithTagLine);
+    EXPECT_EQ(header->captionLine()->y(), header->titleLine()->geometry().bottom() + 1 + 3);
+}
+
+TEST(OrvoLaneRowViewTest, TheFaderShowsTheSongsGainUnderTheRowNumber) {
+    OrvoLaneRowInputs inputs = sampleRow();
+    inputs.lane.volume = 0.5;
+    RecordedRow recorded(inputs);
+    VolumeFaderControl* fader = recorded.row->fader();
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->linearGain(), 0.5);
+    EXPECT_EQ(fader->geometry(), QRect(202, 0, 88, 64));
+    inputs.lane.volume = 2;
+    recorded.show(inputs);
+    EXPECT_EQ(recorded.row->fader(), fader) << "the same entry keeps its fader";
+    EXPECT_EQ(fader->linearGain(), 2);
+}
+
+TEST(OrvoLaneRowViewTest, ADragOnTheHeaderReportsReorderOffsets) {
+    std::vector<double> offsets;
+    int ended = 0;
+    OrvoLaneRowInputs inputs = sampleRow();
+    inputs.reorder.onChanged = [&](double offset) { offsets.push_back(offset); };
+    inputs.reorder.onEnded = [&] { ++ended; };
+    RecordedRow recorded(inputs);
+    // From the colour bar's margin down by 96 pt, in four steps.
+    test::drag(recorded.row->header(), QPoint(48, 20), QPoint(48, 116));
+    EXPECT_EQ(offsets, (std::vector<double>{24, 48, 72, 96}));
+    EXPECT_EQ(ended, 1);
+    test::drag(recorded.row->header()->nameColumn(), QPoint(20, 40), QPoint(20, 10));
+    EXPECT_EQ(offsets.back(), -30) << "the name column passes plain drags on";
+    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(recorded.calls.empty());
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,175 @@
+#include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
+
+#include "ui/lanes/LaneFixtures.hpp"
+#include "ui/support/PixelProbes.hpp"
+#include "ui/support/ViewProbe.hpp"
+#include "ui/theme/qt/QtColor.hpp"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using Control = ZeloTransportHeaderView::Control;
+
+const char* themeName(AppTheme theme) { return theme == AppTheme::dark ? "dark" : "light"; }
+
+/// A header whose callbacks write their names into `calls`.
+struct RecordedHeader {
+    std::vector<std::string> calls;
+    ZeloTransportHeaderView view;
+
+    explicit RecordedHeader(ZeloTransportHeaderInputs inputs, int width = 1100, AppTheme theme = AppTheme::dark) {
+        const auto record = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+        inputs.onPreviousSong = record("previous");
+        inputs.onPlayPause = record("playPause");
+        inputs.onStop = record("stop");
+        inputs.onFadeOut = record("fadeOut");
+        inputs.onNextSong = record("next");
+        inputs.onToggleClick = record("click");
+        inputs.onToggleClockMode = record("songClock");
+        inputs.onTogglePlaylistClockMode = record("playlistClock");
+        inputs.onPlaylistTotalDuration = record("playlistTotal");
+        if (inputs.stopAfterSong) inputs.stopAfterSong->action = record("stopAfter");
+        view.setTokens(DesignTokens(theme));
+        view.setInputs(std::move(inputs));
+        // As high as the full-size layout asks, as the window gives it.
+        view.resize(width, view.sizeHint().height());
+        view.show();
+    }
+
+    void click(Control control) {
+        QAbstractButton* button = view.button(control);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+    QImage render(const DesignTokens& tokens) { return test::renderWidget(view, test::opaque(tokens.transportBar())); }
+};
+
+ZeloTransportHeaderInputs sampleHeader() {
+    ZeloTransportHeaderInputs inputs;
+    inputs.songTitle = "Sunrise over the Vltava";
+    inputs.songTagLine = "Jana Nováková – Sunrise";
+    inputs.playlistName = "Friday evening";
+    inputs.snapshot.sampleRate = 48000;
+    inputs.snapshot.samplePosition = 48000 * 65 + 24000;
+    inputs.songDuration = 215.25;
+    inputs.playlistTotalDuration = 3725;
+    inputs.canGoPreviousSong = true;
+    inputs.canGoNextSong = true;
+    inputs.hasClick = true;
+    inputs.clickEnabled = true;
+    inputs.stopAfterSong = TransportStopAfterSong{false, true, "Stop after this song", {}};
+    return inputs;
+}
+
+TEST(ZeloTransportHeaderViewTest, RendersEveryLayoutInBothThemesAndLanguages) {
+    struct Form {
+        const char* name;
+        int width;
+        bool remaining;
+        std::size_t variant;
+    };
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const test::InterfaceLanguage interfaceLanguage(language);
+        for (const AppTheme theme : {AppTheme::dark, AppTheme::light}) {
+            const DesignTokens tokens(theme);
+            for (const Form& form : std::initializer_list<Form>{{"total-wide", 1100, false, 0},
+                                                                {"total-narrow", 700, false, 3},
+                                                                {"remaining-wide", 1100, true, 0},
+                                                                {"remaining-small", 450, true, 4}}) {
+                SCOPED_TRACE(std::string(form.name) + " " + themeName(theme));
+                ZeloTransportHeaderInputs inputs = sampleHeader();
+                if (form.remaining) {
+                    inputs.playlistRemaining = 1800.25;
+                    inputs.isPlaying = true;
+                    inputs.stopAfterSong->isArmed = true;
+                    inputs.isFadingOut = true;
+                }
+                RecordedHeader header(inputs, form.width, theme);
+                const ZeloTransportHeaderLayout layout = header.view.layout();
+                EXPECT_EQ(layout.variantIndex(), form.variant);
+                const QImage image = header.render(tokens);
+                test::saveRender(image, std::string("transport-header-") + form.name + "-" + themeName(theme) + "-" +
+                                            std::string(language.rawValue()));
+
+                // The play button is an accent circle; the stop button a raised square with its edge.
+                const auto* play = layout.button(Control::playPause);
+                const QPoint playEdge(static_cast<int>(play->rect.x + 4),
+                                      static_cast<int>(play->rect.y + play->rect.height / 2));
+                EXPECT_TRUE(test::colorsClose(image.pixelColor(playEdge), test::opaque(tokens.accent()), 6));
+                const auto* stop = layout.button(Control::stop);
+                const QPoint stopInside(static_cast<int>(stop->rect.x + 4), static_cast<int>(stop->rect.y + 4));
+                EXPECT_TRUE(test::colorsClose(image.pixelColor(stopInside), test::opaque(tokens.surfaceElevated()), 6));
+                if (form.remaining) {
+                    const auto* armed = layout.button(Control::stopAfterSong);
+                    const QPoint corner(static_cast<int>(armed->rect.x + 4), static_cast<int>(armed->rect.y + 4));
+                    EXPECT_TRUE(test::colorsClose(image.pixelColor(corner), test::opaque(tokens.danger()), 6));
+                }
+            }
+        }
+    }
+}
+
+TEST(ZeloTransportHeaderViewTest, ACountInShowsInBoldAccentUnderTheSongClock) {
+    ZeloTransportHeaderInputs inputs = sampleHeader();
+    inputs.snapshot.countInRemainingSeconds = 2.4;
+    RecordedHeader header(inputs);
+    const DesignTokens tokens;
+    const QImage image = header.render(tokens);
+    test::saveRender(image, "transport-header-count-in-dark-en");
+    const DrawRect clock = header.view.layout().button(Control::songClock)->rect;
+    const QRect secondLine(static_cast<int>(clock.x), static_cast<int>(clock.maxY() - 14),
+                           static_cast<int>(clock.width), 14);
+    EXPECT_TRUE(test::regionHolds(image, secondLine, test::opaque(tokens.accent()), 40));
+}
+
+TEST(ZeloTransportHeaderViewTest, ClicksReachTheirCallbacksAndDisabledButtonsTakeNone) {
+    ZeloTransportHeaderInputs inputs = sampleHeader();
+    RecordedHeader header(inputs);
+    for (const Control control :
+         {Control::previous, Control::playPause, Control::stop, Control::fadeOut, Control::stopAfterSong, Control::next,
+          Control::click, Control::songClock, Control::playlistTotal})
+        header.click(control);
+    EXPECT_EQ(header.calls, (std::vector<std::string>{"previous", "playPause", "stop", "fadeOut", "stopAfter", "next",
+                                                      "click", "songClock", "playlistTotal"}));
+    EXPECT_FALSE(header.view.button(Control::playlistClock)->isVisible());
+
+    header.calls.clear();
+    inputs = header.view.inputs();
+    inputs.canGoPreviousSong = false;
+    inputs.snapshot.samplePosition = 0;
+    inputs.canGoNextSong = false;
+    inputs.stopAfterSong->isEnabled = false;
+    inputs.playlistRemaining = 100;
+    header.view.setInputs(inputs);
+    for (const Control control : {Control::previous, Control::next, Control::stopAfterSong, Control::playlistClock})
+        header.click(control);
+    EXPECT_EQ(header.calls, (std::vector<std::string>{"playlistClock"}));
+    EXPECT_FALSE(header.view.button(Control::playlistTotal)->isVisible());
+    EXPECT_EQ(header.view.button(Control::stopAfterSong)->accessibleName(), "Stop after this song");
+    EXPECT_EQ(header.view.button(Control::playlistClock)->toolTip(),
+              "Counting down to the end of the playlist – click to count up");
+
+    // A header given no click callback does nothing on a click.
+    inputs.onToggleClick = nullptr;
+    header.view.setInputs(inputs);
+    header.click(Control::click);
+    EXPECT_EQ(header.calls.size(), 1u);
+}
+
+TEST(ZeloTransportHeaderViewTest, ItAsksForTheWidthOfItsFullSizeLayout) {
+    RecordedHeader header(sampleHeader());
+    EXPECT_EQ(header.view.sizeHint().width(), std::ceil(header.view.layout().idealWidths().front()));
+    header.view.resize(header.view.sizeHint());
+    EXPECT_EQ(header.view.layout().variantIndex(), 0u);
+}
+
+} // namespace
+} // namespace cadenzio
