@@ -442,6 +442,11 @@ public:
     /// some cannot be added or are videos, then copied into the working folder
     /// and added at the index (none: at the end). Ignored while an import runs.
     void importFiles(std::vector<std::filesystem::path> urls, std::optional<std::int64_t> at = std::nullopt);
+    /// The add-songs panel; the chosen files are imported at the end of the playlist.
+    void promptImport();
+    /// What the add-songs panel offers: audio files, videos (also those whose
+    /// sound cannot be taken, which are then told apart) and playlist files.
+    static std::vector<std::string> importableExtensions();
     /// The lines joined by line breaks; of nine or more, the first seven and a line
     /// saying how many more there are.
     static std::string shortList(const std::vector<std::string>& lines);

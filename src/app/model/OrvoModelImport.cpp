@@ -8,7 +8,9 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoImportCopy.hpp"
+#include "core/import/ImportedMediaKind.hpp"
 #include "core/localization/Localization.hpp"
+#include "core/product/CadenzioConstants.hpp"
 #include "core/text/LocalizedStandardOrder.hpp"
 
 #include <algorithm>
@@ -56,6 +58,32 @@ std::string OrvoModel::shortList(const std::vector<std::string>& lines) {
     }
     if (shortened) text += "\n" + L("…and %ld more", static_cast<std::int64_t>(lines.size() - kShortListLines));
     return text;
+}
+
+std::vector<std::string> OrvoModel::importableExtensions() {
+    std::vector<std::string> extensions;
+    const auto add = [&](std::string_view extension) {
+        if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+            extensions.emplace_back(extension);
+    };
+    for (const std::string_view extension : ImportedMediaKind::extensions(ImportedMediaKind::audio)) add(extension);
+    for (const std::string_view extension : OrvoImportItem::videoExtensions) add(extension);
+    add(CadenzioConstants::orvoPlaylistExtension);
+    return extensions;
+}
+
+void OrvoModel::promptImport() {
+    if (!ports_.filePanels) return;
+    std::vector<fs::path> chosen = ports_.filePanels->chooseToOpen({
+        .title = L("Add songs"),
+        .prompt = L("Add"),
+        .choosesFolders = false,
+        .allowsMultipleSelection = true,
+        .message =
+            L("Choose audio or video files – each becomes a song in the playlist (from a video only the sound)."),
+        .allowedExtensions = importableExtensions(),
+    });
+    if (!chosen.empty()) importFiles(std::move(chosen));
 }
 
 void OrvoModel::importFiles(std::vector<fs::path> urls, std::optional<std::int64_t> at) {

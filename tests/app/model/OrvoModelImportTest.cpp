@@ -177,6 +177,32 @@ TEST(OrvoModelImport, AShortListShowsEightLinesAndOfMoreSevenAndACount) {
     EXPECT_EQ(OrvoModel::shortList(lines(9)), "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\n…and 2 more");
 }
 
+TEST(OrvoModelImport, TheAddSongsPanelOffersSongsVideosAndPlaylistsAndAddsWhatIsChosen) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    setup.rig.panels->answers = {std::nullopt, testing::writeTone(setup.files / "Chosen.flac", 1)};
+    model.promptImport(); // cancelled
+    EXPECT_FALSE(model.importProgress());
+    model.promptImport();
+    settle(setup.rig);
+
+    ASSERT_EQ(setup.rig.panels->openRequests.size(), 2u);
+    const OrvoFilePanels::OpenRequest& request = setup.rig.panels->openRequests[1];
+    EXPECT_EQ(request.title, "Add songs");
+    EXPECT_EQ(request.prompt, "Add");
+    EXPECT_EQ(request.message,
+              "Choose audio or video files – each becomes a song in the playlist (from a video only the sound).");
+    EXPECT_TRUE(request.allowsMultipleSelection);
+    EXPECT_FALSE(request.choosesFolders);
+    for (const char* extension : {"wav", "aiff", "flac", "mp3", "m4a", "mp4", "mov", "mkv", "webm", "avi", "wmv", "flv",
+                                  "vob", "mts", "m2ts", "cadenzioorvo"}) {
+        EXPECT_NE(std::find(request.allowedExtensions.begin(), request.allowedExtensions.end(), extension),
+                  request.allowedExtensions.end())
+            << extension;
+    }
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "Chosen"}));
+}
+
 TEST(OrvoModelImport, OnlyPlaylistFilesOpenTheFirstWithoutAQuestion) {
     ImportRig setup;
     OrvoModel& model = setup.model();
