@@ -148,6 +148,12 @@ TEST(TrackMIDIDestinationControlTest, SectionsKeepTheCallersOrderAndNameApplicat
               (Lines{"Off", "\u2014", "(Hardware MIDI OUT)", "Synth", "(Virtual cable)", "Bus", "(To another app)",
                      "\u2713 Looper (Looper Virtual In)", "Sampler", "(Other)", "B", "\u2014", "Refresh list"}));
     EXPECT_EQ(control("3", {app}).selectedName(), "Looper") << "the text shows the plain name";
+
+    const test::InterfaceLanguage czech(AppLanguage::czech);
+    EXPECT_EQ(test::menuLines(control("9", {synth}).menu()),
+              (Lines{"Vypnuto", "\u2014", "(Hardwarov\u00FD MIDI OUT)", "Synth", "\u2014", "Obnovit seznam"}));
+    EXPECT_EQ(control("9", {synth}).selectedName(), "\u26A0\uFE0E Chyb\u00ED MIDI port");
+    EXPECT_EQ(control(std::nullopt, {}).selectedName(), "\u017D\u00E1dn\u00FD MIDI port");
 }
 
 TEST(TrackMIDIDestinationControlTest, ChoicesAndRefreshAreReportedThroughTheMenu) {

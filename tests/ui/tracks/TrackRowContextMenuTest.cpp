@@ -54,6 +54,11 @@ TEST(TrackRowContextMenuTest, TheOptionalItemsComeWithTheirDividersOnlyWhenOffer
         menu.canPaste = true;
         EXPECT_EQ(test::menuLines(menu.menu())[1], "Paste");
     }
+    {
+        const test::InterfaceLanguage czech(AppLanguage::czech);
+        EXPECT_EQ(test::menuLines(TrackRowContextMenu().menu()),
+                  (Lines{"Kop\u00EDrovat", "(Vlo\u017Eit)", "\u2014", "Smazat stopu\u2026"}));
+    }
     const std::vector<TrackMenuEntry> entries = TrackRowContextMenu().menu();
     EXPECT_EQ(entries[0].shortcut, "Ctrl+C");
     EXPECT_EQ(entries[1].shortcut, "Ctrl+V");
