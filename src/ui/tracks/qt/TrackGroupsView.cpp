@@ -80,14 +80,14 @@ void TrackGroupsView::setPanel(TrackGroupsPanel panel) {
             cards_.push_back(card);
         }
     }
-    for (std::size_t i = 0; i < cards_.size(); ++i) cards_[i]->show(panel_.groups[i], tokens_);
+    for (std::size_t i = 0; i < cards_.size(); ++i) cards_[i]->setGroup(panel_.groups[i], tokens_);
 }
 
 void TrackGroupsView::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
     title_->setColor(tokens.textPrimary());
     empty_->setColor(tokens.textSecondary());
-    for (std::size_t i = 0; i < cards_.size(); ++i) cards_[i]->show(panel_.groups[i], tokens_);
+    for (std::size_t i = 0; i < cards_.size(); ++i) cards_[i]->setGroup(panel_.groups[i], tokens_);
     update();
 }
 
@@ -161,7 +161,7 @@ TrackGroupsView::Card::Card(const TrackGroupsView& panel)
     column->addLayout(panRow);
 }
 
-void TrackGroupsView::Card::show(const TrackGroup& group, const DesignTokens& tokens) {
+void TrackGroupsView::Card::setGroup(const TrackGroup& group, const DesignTokens& tokens) {
     group_ = group;
     tokens_ = tokens;
     applyTokenPalette(*this, tokens);

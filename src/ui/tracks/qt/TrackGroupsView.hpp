@@ -77,7 +77,7 @@ public:
     explicit Card(const TrackGroupsView& panel);
 
     /// Shows the group; the controls report through the panel's latest callbacks.
-    void show(const TrackGroup& group, const DesignTokens& tokens);
+    void setGroup(const TrackGroup& group, const DesignTokens& tokens);
     const TrackGroup& group() const { return group_; }
 
     TrackElidedLabel* nameLabel() const { return name_; }
