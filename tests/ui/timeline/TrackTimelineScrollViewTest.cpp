@@ -1,0 +1,141 @@
+#include "ui/timeline/qt/TrackTimelineScrollView.hpp"
+#include "ui/timeline/qt/TrackAutomationToggleButton.hpp"
+
+#include "ui/support/PixelProbes.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+#include "ui/tracks/TrackMenuTesting.hpp"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cadenzio {
+namespace {
+
+/// Rows of 60 pt each, as the show timeline's track rows stack up.
+TrackTimelineScrollView::Content rows(int count) {
+    return [count] {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int i = 0; i < count; ++i) {
+            auto* row = new QWidget;
+            row->setFixedHeight(60);
+            layout->addWidget(row);
+        }
+        return column;
+    };
+}
+
+TEST(TrackTimelineScrollViewTest, AnUpdateKeepsTheRowsWhereTheOperatorLeftThem) {
+    int builds = 0;
+    const auto counted = [&](int count) {
+        return [&builds, make = rows(count)] {
+            ++builds;
+            return make();
+        };
+    };
+    TrackTimelineScrollView view(counted(20));
+    view.resize(500, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(builds, 1);
+    QScrollBar* bar = view.verticalScrollBar();
+    EXPECT_EQ(view.document()->height(), 1200);
+    EXPECT_EQ(bar->maximum(), 800);
+    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view.document()->width(), view.viewport()->width()) << "as wide as the visible area";
+
+    // Scrolled 300 pt down, an update that only redraws (the playhead moved).
+    bar->setValue(300);
+    QWidget* document = view.document();
+    QWidget* before = view.rows();
+    view.setContent(counted(20));
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(view.rows(), before) << "the rows are built afresh";
+    EXPECT_EQ(view.document(), document) << "in the same document";
+    EXPECT_EQ(bar->value(), 300);
+    EXPECT_EQ(view.rows()->mapTo(&view, QPoint(0, 0)).y(), -300);
+
+    // Scrolled to the bottom, a track goes: the nearest position the shorter rows allow.
+    bar->setValue(bar->maximum());
+    view.setContent(counted(19));
+    EXPECT_EQ(view.document()->height(), 1140);
+    EXPECT_EQ(bar->maximum(), 740);
+    EXPECT_EQ(bar->value(), 740);
+
+    // A wider window widens the document; rows that fit hide the scroller.
+    view.resize(700, 400);
+    QTest::qWait(1);
+    EXPECT_EQ(view.document()->width(), view.viewport()->width());
+    view.setContent(counted(3));
+    QTest::qWait(1);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(bar->isVisible()) << "no scroller while all rows fit";
+    EXPECT_EQ(view.document()->width(), 700);
+    EXPECT_EQ(view.frameShape(), QFrame::NoFrame);
+}
+
+TEST(TrackTimelineScrollViewTest, TheAutomationChipShowsOffOnAndFocusAndReportsEachClickOnce) {
+    // The tooltip by the exact title.
+    const std::pair<const char*, const char*> titles[] = {{"V", "Volume automation"},
+                                                          {"P", "Panorama automation"},
+                                                          {"v", "Automation"},
+                                                          {"Vol", "Automation"},
+                                                          {"", "Automation"}};
+    const auto titled = [](const char* title) {
+        TrackAutomationToggle toggle;
+        toggle.title = title;
+        return toggle;
+    };
+    for (const auto& [title, help] : titles) EXPECT_EQ(titled(title).help(), help) << title;
+    {
+        const test::InterfaceLanguage czech(AppLanguage::czech);
+        EXPECT_EQ(titled("P").help(), "Automatizace panor\u00E1my");
+    }
+
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        const DesignTokens tokens(theme);
+        QWidget header;
+        header.resize(100, 30);
+        int clicks = 0;
+        const struct { bool on, focused; } looks[] = {{false, false}, {true, false}, {true, true}, {false, true}};
+        std::vector<TrackAutomationToggleButton*> chips;
+        for (int i = 0; i < 4; ++i) {
+            auto* chip = new TrackAutomationToggleButton(&header);
+            chip->setTokens(tokens);
+            chip->setToggle({"V", tokens.automationVolume(), looks[i].on, looks[i].focused, [&] { ++clicks; }});
+            chip->move(4 + 24 * i, 4);
+            chips.push_back(chip);
+        }
+        EXPECT_EQ(chips[0]->size(), QSize(20, 22));
+        const QColor background = test::opaque(tokens.trackHeaderBackground());
+        const QImage image = test::renderWidget(header, background);
+        test::saveRender(image, "automation-chips-" + std::string(rawValue(theme)));
+        const auto at = [&](int chip, int x, int y) { return image.pixelColor(4 + 24 * chip + x, 4 + y); };
+        EXPECT_TRUE(test::colorsClose(at(0, 3, 11), test::opaque(tokens.surfaceElevated()), 2)) << "off";
+        EXPECT_TRUE(test::regionHolds(image, chips[0]->geometry(),
+                                      test::over(test::opaque(tokens.surfaceElevated()), tokens.textSecondary()), 20));
+        EXPECT_TRUE(test::colorsClose(at(1, 3, 11), test::opaque(tokens.automationVolume()), 2)) << "on";
+        EXPECT_TRUE(test::regionHolds(image, chips[1]->geometry(), test::opaque(tokens.background()), 20))
+            << "the letter cut out in the background colour";
+        const QColor ring = test::over(test::opaque(tokens.automationVolume()), tokens.textPrimary().fadedTo(0.85));
+        EXPECT_TRUE(test::colorsClose(at(2, 0, 11), ring, 30)) << "on with focus: the outline";
+        EXPECT_FALSE(test::colorsClose(at(1, 0, 11), ring, 30)) << "no outline without focus";
+        EXPECT_TRUE(test::colorsClose(at(3, 0, 11), at(0, 0, 11), 2)) << "focus without on looks off";
+
+        QTest::mouseClick(chips[1], Qt::LeftButton);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(chips[1]->toggle().isOn) << "the chip changes nothing itself";
+    }
+}
+
+} // namespace
+} // namespace cadenzio
