@@ -1,4 +1,8 @@
 #include "ui/timeline/qt/TrackTimelineScrollView.hpp"
+
+#include "core/automation/AutomationParameterScale.hpp"
+#include "support/SongFixtures.hpp"
+#include "ui/timeline/qt/TrackAutomationLaneEditorView.hpp"
 #include "ui/timeline/qt/TrackAutomationToggleButton.hpp"
 
 #include "ui/support/PixelProbes.hpp"
@@ -135,6 +139,85 @@ TEST(TrackTimelineScrollViewTest, TheAutomationChipShowsOffOnAndFocusAndReportsE
         EXPECT_EQ(clicks, 1);
         EXPECT_TRUE(chips[1]->toggle().isOn) << "the chip changes nothing itself";
     }
+}
+
+// The chips of a track header switch its lanes on, and each value stands at the
+// height of the core's parameter scale, at x = width × time / duration.
+TEST(TrackTimelineScrollViewTest, TheChipsShowTheCurvesAtTheirParameterHeights) {
+    const DesignTokens tokens;
+    const ViewSize size{400, 80};
+    TrackDefinition track = testing::makeTrack(TrackKind::audioStereo);
+    // Volume at 0 dB from 30 s, pan half right from 90 s, in a 120 s song.
+    track.automation = {
+        AutomationLane(Uuid::random(), AutomatableParameter::volume, AutomationInterpolation::linear,
+                       {{Uuid::random(), 30, 1.0}}),
+        AutomationLane(Uuid::random(), AutomatableParameter::pan, AutomationInterpolation::linear,
+                       {{Uuid::random(), 90, 0.5}}),
+    };
+    TrackAutomationDisplayState display = TrackAutomationDisplayState::hidden;
+
+    QWidget window;
+    window.resize(460, 90);
+    auto* lane = new TrackAutomationLaneEditorView(&window);
+    lane->move(50, 5);
+    auto* volume = new TrackAutomationToggleButton(&window);
+    auto* pan = new TrackAutomationToggleButton(&window);
+    volume->move(2, 5);
+    pan->move(2, 30);
+    std::function<void()> update;
+    const auto toggle = [&](bool TrackAutomationDisplayState::*shown, AutomatableParameter parameter) {
+        return [&, shown, parameter] {
+            display.*shown = !(display.*shown);
+            display.editFocus = parameter;
+            update();
+        };
+    };
+    update = [&] {
+        TrackAutomationLaneEditor editor;
+        editor.track = track;
+        editor.display = display;
+        editor.laneSize = size;
+        editor.durationSeconds = 120;
+        lane->setEditor(editor);
+        volume->setToggle({"V", tokens.automationVolume(), display.showVolume,
+                           display.editFocus == AutomatableParameter::volume,
+                           toggle(&TrackAutomationDisplayState::showVolume, AutomatableParameter::volume)});
+        pan->setToggle({"P", tokens.automationPan(), display.showPan, display.editFocus == AutomatableParameter::pan,
+                        toggle(&TrackAutomationDisplayState::showPan, AutomatableParameter::pan)});
+    };
+    update();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QColor background = test::opaque(tokens.timelineBackground());
+    const auto yOf = [&](double value, AutomatableParameter parameter) {
+        return static_cast<int>(
+            std::lround(size.height * (1 - AutomationParameterScale::verticalFraction(value, parameter))));
+    };
+    const int volumeY = yOf(1.0, AutomatableParameter::volume);
+    const int panY = yOf(0.5, AutomatableParameter::pan);
+    EXPECT_EQ(volumeY, 20) << "0 dB at three quarters of the height";
+    EXPECT_EQ(panY, 60) << "half right a quarter from the bottom";
+    const auto render = [&](const std::string& name) {
+        const QImage image = test::renderWidget(window, background);
+        test::saveRender(image, name);
+        return image.copy(QRect(lane->pos(), lane->size()));
+    };
+    const QImage hidden = render("automation-chips-lane-hidden");
+    EXPECT_FALSE(test::regionHolds(hidden, hidden.rect(), test::opaque(tokens.automationVolume()), 20));
+
+    QTest::mouseClick(volume, Qt::LeftButton);
+    QTest::mouseClick(pan, Qt::LeftButton);
+    EXPECT_TRUE(display.showVolume && display.showPan);
+    EXPECT_TRUE(pan->toggle().isOn && pan->toggle().isFocused);
+    const QImage shown = render("automation-chips-lane-shown");
+    // The volume point's dot at 30 s of 120 s (x 100), the pan point's at 90 s (x 300).
+    EXPECT_TRUE(test::colorsClose(shown.pixelColor(100, volumeY), test::opaque(tokens.automationVolume()), 12));
+    EXPECT_TRUE(test::colorsClose(shown.pixelColor(300, panY), test::opaque(tokens.automationPan()), 12));
+    // The curves hold the values to the lane's edges.
+    EXPECT_TRUE(test::regionHolds(shown, QRect(1, volumeY - 1, 4, 3), test::opaque(tokens.automationVolume()), 40));
+    EXPECT_TRUE(test::regionHolds(shown, QRect(395, panY - 1, 4, 3), test::opaque(tokens.automationPan()), 40));
+    EXPECT_FALSE(test::regionHolds(shown, QRect(1, panY - 8, 4, 4), test::opaque(tokens.automationPan()), 40));
 }
 
 } // namespace
