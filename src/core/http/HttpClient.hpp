@@ -48,14 +48,13 @@ public:
     virtual HttpResponse perform(const HttpRequest& request, std::stop_token stop = {}) = 0;
 
     /// As perform, but the body of a successful (2xx) answer goes to `sink` piece by
-    /// piece instead of into the answer; other answers come back whole. A client
-    /// that cannot stream hands the body over in one piece.
+    /// piece as it arrives, and the body of any other answer is not read: the answer
+    /// comes back without a body. A client that cannot stream hands the body over in
+    /// one piece.
     virtual HttpResponse performStreaming(const HttpRequest& request, const BodySink& sink, std::stop_token stop = {}) {
         HttpResponse response = perform(request, std::move(stop));
-        if (response.status >= 200 && response.status < 300) {
-            if (!response.body.empty()) sink(response.body);
-            response.body.clear();
-        }
+        if (response.status >= 200 && response.status < 300 && !response.body.empty()) sink(response.body);
+        response.body.clear();
         return response;
     }
 };

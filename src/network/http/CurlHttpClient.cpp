@@ -20,6 +20,8 @@ struct Exchange {
     std::uint64_t received = 0;
     std::string body;
     bool cut = false;
+    /// A streamed exchange whose answer is not a success: its body is not read.
+    bool skipped = false;
     std::exception_ptr sinkFailure;
     std::stop_token stop;
 };
@@ -31,13 +33,19 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* conte
     const std::size_t bytes = size * count;
     const std::size_t taken =
         static_cast<std::size_t>(std::min<std::uint64_t>(bytes, exchange.maxBytes - exchange.received));
-    long status = 0;
-    curl_easy_getinfo(exchange.handle, CURLINFO_RESPONSE_CODE, &status);
+    if (exchange.sink != nullptr) {
+        long status = 0;
+        curl_easy_getinfo(exchange.handle, CURLINFO_RESPONSE_CODE, &status);
+        if (!isSuccess(status)) {
+            exchange.skipped = true;
+            return 0;
+        }
+    }
     try {
-        if (exchange.sink != nullptr && isSuccess(status)) {
-            if (taken > 0) (*exchange.sink)(std::string_view(data, taken));
-        } else {
+        if (exchange.sink == nullptr) {
             exchange.body.append(data, taken);
+        } else if (taken > 0) {
+            (*exchange.sink)(std::string_view(data, taken));
         }
     } catch (...) {
         exchange.sinkFailure = std::current_exception();
@@ -169,7 +177,7 @@ HttpResponse CurlHttpClient::exchange(const HttpRequest& request, const BodySink
     if (exchange.sinkFailure) std::rethrow_exception(exchange.sinkFailure);
     // A body announced longer than the bound is refused before any of it comes.
     if (result == CURLE_FILESIZE_EXCEEDED) exchange.cut = true;
-    if (result != CURLE_OK && !exchange.cut) {
+    if (result != CURLE_OK && !exchange.cut && !exchange.skipped) {
         throw HttpTransportError(errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(result),
                                  reasonOf(result));
     }

@@ -30,7 +30,8 @@ public:
     HttpResponse performStreaming(const HttpRequest& request, const BodySink& sink, std::stop_token stop = {}) override;
 
 private:
-    /// One exchange; the body goes to `sink` when there is one and the answer is a success.
+    /// One exchange. With a sink, the body of a successful answer goes there and
+    /// the body of any other answer is not read.
     HttpResponse exchange(const HttpRequest& request, const BodySink* sink, std::stop_token stop) const;
 
     Options options_;

@@ -25,7 +25,7 @@ TEST(CurlHttpClientTest, AnAnswerLongerThanTheRequestAllowsComesBackCut) {
     EXPECT_LE(cut.body.size(), 999u);
 }
 
-TEST(CurlHttpClientTest, OnlyASuccessfulAnswerIsStreamed) {
+TEST(CurlHttpClientTest, OnlyTheBodyOfASuccessfulAnswerIsStreamed) {
     LoopbackHttpServer server;
     CurlHttpClient client;
     HttpRequest request;
@@ -39,8 +39,8 @@ TEST(CurlHttpClientTest, OnlyASuccessfulAnswerIsStreamed) {
 
     streamed.clear();
     server.answerWith(404, "not here");
-    EXPECT_EQ(client.performStreaming(request, sink), (HttpResponse{404, "not here", false}));
-    EXPECT_EQ(streamed, "");
+    EXPECT_EQ(client.performStreaming(request, sink), (HttpResponse{404, "", false}));
+    EXPECT_EQ(streamed, "") << "the body of a failure is not read";
 }
 
 TEST(CurlHttpClientTest, AnHttpsOnlyRequestRefusesPlainHttp) {
