@@ -74,6 +74,6 @@ using DrawList = std::vector<DrawItem>;
 
 /// The colour with its opacity multiplied by `factor`, as a view's opacity acts
 /// on a colour that already has one.
-constexpr RgbaColor fadedBy(RgbaColor color, double factor) { return color.withOpacity(color.opacity * factor); }
+constexpr RgbaColor fadedBy(RgbaColor color, double factor) { return color.fadedTo(factor); }
 
 } // namespace cadenzio
