@@ -1,4 +1,5 @@
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
 
 #include "audio/support/WavFile.hpp"
 #include "core/io/XdgFolders.hpp"
@@ -93,9 +94,11 @@ bool ModelRig::tickUntil(const std::function<bool()>& done, int limit, std::chro
 
 void ModelRig::awaitDecodes() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Heartbeats would play on by 50 ms each without a sound card: a slow decode
+    // would let the song run to its end while the test waits.
     while (model->engine().hasPendingSubmissions() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        model->tick();
+        OrvoModelTestAccess::serviceWithoutTime(*model);
     }
     model->tick();
 }
