@@ -73,7 +73,7 @@ ZeloTransportClockMode flipped(ZeloTransportClockMode mode) {
 
 OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettingsPanel> settingsPanel,
                            OrvoHelpStart help, QWidget* parent)
-    : QWidget(parent), changes_(changes), tokens_(changes.model().theme()), showsHelp_(false),
+    : QWidget(parent), changes_(changes), changesAlive_(&changes), tokens_(changes.model().theme()), showsHelp_(false),
       initialHelpTopic_(std::move(help.initialTopicID)), toolbar_(new OrvoToolbar(this)), content_(new QWidget(this)),
       topBar_(new OrvoTopBar(content_)), selectionBar_(new OrvoSelectionBar(content_)),
       transportArea_(new OrvoTransportArea([this](double decibels) { model().setOutputTrim(decibels); }, content_)),
@@ -142,7 +142,7 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
 
 OrvoMainView::~OrvoMainView() {
     // Nothing the model reports while the parts go reaches this view any more.
-    disconnect(&changes_, nullptr, this, nullptr);
+    if (changesAlive_) disconnect(changesAlive_, nullptr, this, nullptr);
 }
 
 OrvoModel& OrvoMainView::model() const { return changes_.model(); }

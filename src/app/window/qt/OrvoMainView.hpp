@@ -19,6 +19,7 @@
 #include "app/window/OrvoHelpStart.hpp"
 #include "app/window/OrvoLaneEnvelopes.hpp"
 #include "app/window/OrvoSettingsPanel.hpp"
+#include "app/window/qt/OrvoModelSignals.hpp"
 #include "ui/help/qt/HelpPanelView.hpp"
 #include "ui/lanes/ZeloTransportClockMode.hpp"
 #include "ui/theme/DesignTokens.hpp"
@@ -34,7 +35,6 @@ class QPropertyAnimation;
 namespace cadenzio {
 
 class OrvoLanesView;
-class OrvoModelSignals;
 class OrvoOpeningCard;
 class OrvoSelectionBar;
 class OrvoSettingsFlyout;
@@ -112,6 +112,7 @@ private:
     void restack();
 
     OrvoModelSignals& changes_;
+    QPointer<OrvoModelSignals> changesAlive_;
     DesignTokens tokens_;
     ZeloTransportClockMode clockMode_ = ZeloTransportClockMode::countUp;
     ZeloTransportClockMode playlistClockMode_ = ZeloTransportClockMode::countDown;
