@@ -3,17 +3,16 @@
 // meters bar with 64 channels. The counter "coreShareAt30fps" is the share of
 // one core that 30 such frames a second take.
 #include "core/levels/MeterScale.hpp"
+#include "support/ViewBench.hpp"
 #include "ui/meters/qt/LEDMeterPainter.hpp"
 #include "ui/meters/qt/OutputMetersBarView.hpp"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace cadenzio {
@@ -30,11 +29,7 @@ std::vector<double> levelsOfFrame(int frame) {
     return levels;
 }
 
-void reportCoreShare(benchmark::State& state) {
-    // Seconds per frame times 30 frames: the inverse of the rate of (iterations / 30).
-    state.counters["coreShareAt30fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / 30.0,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void reportCoreShare(benchmark::State& state) { bench::reportShareOfFrames(state, "coreShareAt30fps", 30); }
 
 /// Columns of meters 11 pt wide and `height` high with 2 pt between them.
 void BM_PaintLEDMeterColumns(benchmark::State& state) {
@@ -83,13 +78,3 @@ BENCHMARK(BM_PaintOutputMetersBar64)->Arg(600)->Arg(1200)->Unit(benchmark::kMicr
 
 } // namespace
 } // namespace cadenzio
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

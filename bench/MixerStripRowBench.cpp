@@ -5,6 +5,7 @@
 // 64 strips painted whole every frame. The counter "coreShareAt30fps" is the
 // share of one core that 30 such frames a second take.
 #include "core/levels/MeterScale.hpp"
+#include "support/ViewBench.hpp"
 #include "ui/mixer/qt/MixerStripRowView.hpp"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -24,11 +24,7 @@ namespace {
 
 constexpr int groupCount = 64;
 
-void reportCoreShare(benchmark::State& state) {
-    // Seconds per frame times 30 frames: the inverse of the rate of (iterations / 30).
-    state.counters["coreShareAt30fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / 30.0,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void reportCoreShare(benchmark::State& state) { bench::reportShareOfFrames(state, "coreShareAt30fps", 30); }
 
 /// A host with 64 groups whose meters read like music at the current frame.
 struct LiveHost {
@@ -123,13 +119,3 @@ BENCHMARK(BM_MixerRow64FullRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace cadenzio
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,6 +6,7 @@
 // what a tick repaints, the playing song's row. The counter "tickShare" is the
 // share of the 50 ms tick that one run takes.
 #include "core/waveform/OrvoWaveform.hpp"
+#include "support/ViewBench.hpp"
 #include "ui/lanes/OrvoLanesListState.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
@@ -114,11 +115,6 @@ OrvoLanesViewInputs rebuild(const std::vector<SongSource>& sources, int current,
     return inputs;
 }
 
-void reportTickShare(benchmark::State& state) {
-    state.counters["tickShare"] = benchmark::Counter(static_cast<double>(state.iterations()) * tickSeconds,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 /// A list 1200 × 640 shown offscreen with the playing song (row 250) at its top.
 struct ShownList {
     std::vector<SongSource> sources = songs();
@@ -149,14 +145,14 @@ void BM_RebuildAndCompare500Lanes(benchmark::State& state) {
         const std::vector<int> changed = list.setInputs(rebuild(sources, 250, playhead));
         benchmark::DoNotOptimize(changed.data());
     }
-    reportTickShare(state);
+    bench::reportShareOfFrames(state, "tickShare", 1 / tickSeconds);
 }
 BENCHMARK(BM_RebuildAndCompare500Lanes)->Unit(benchmark::kMillisecond);
 
 void BM_TickOf500LaneListWithRowsOnScreen(benchmark::State& state) {
     ShownList list;
     for (auto _ : state) list.tick();
-    reportTickShare(state);
+    bench::reportShareOfFrames(state, "tickShare", 1 / tickSeconds);
 }
 BENCHMARK(BM_TickOf500LaneListWithRowsOnScreen)->Unit(benchmark::kMillisecond);
 
@@ -171,7 +167,7 @@ void BM_RepaintVisibleLanes(benchmark::State& state) {
         list.view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    reportTickShare(state);
+    bench::reportShareOfFrames(state, "tickShare", 1 / tickSeconds);
 }
 BENCHMARK(BM_RepaintVisibleLanes)->Unit(benchmark::kMillisecond);
 
@@ -188,19 +184,9 @@ void BM_RepaintOfOneTick(benchmark::State& state) {
         playing->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    reportTickShare(state);
+    bench::reportShareOfFrames(state, "tickShare", 1 / tickSeconds);
 }
 BENCHMARK(BM_RepaintOfOneTick)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace cadenzio
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,64 +5,26 @@
 // Cases: 0 stopped and 1 playing while a (fake) card runs, where the engine's
 // own thread mixes; 2 playing without a card, where the heartbeat also mixes
 // 0.05 s of audio. "budget%" is the time per heartbeat as a share of its 50 ms.
-#include "app/model/OrvoModel.hpp"
-#include "audio/device/FakeAudioDevice.hpp"
-#include "audio/support/WavFile.hpp"
-#include "core/library/OrvoLibrary.hpp"
-#include "core/showfiles/ShowBundleIO.hpp"
+#include "support/OrvoModelBench.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using namespace cadenzio;
 
-class IdleScheduler final : public OrvoScheduler {
-public:
-    void repeatEvery(double, std::function<void()>) override {}
-    void after(double, std::function<void()>) override {}
-};
-
-class Library {
-public:
-    explicit Library(int songs)
-        : path_(std::filesystem::temp_directory_path() / ("cadenzio-tick-bench-" + std::to_string(::getpid()))) {
-        const auto folder = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, path_);
-        testing::writeFloatWav(ShowBundleIO::mediaDirectory(folder) / "tone.wav", 48000, 2,
-                               testing::constantSamples(600, 48000, 2, 0.25f));
-        ShowDocument document = OrvoLibrary::newDocument("Playlist");
-        for (int i = 0; i < songs; ++i) OrvoLibrary::addSong(document, "Song " + std::to_string(i), "tone.wav", 2, 600);
-        ShowBundleIO::save(document, folder);
-    }
-    ~Library() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 enum class Case { stoppedWithCard, playingWithCard, playingWithoutCard };
 
 void BM_OrvoModelTick(benchmark::State& state) {
     const auto which = static_cast<Case>(state.range(1));
-    Library library(static_cast<int>(state.range(0)));
+    const bench::BenchLibrary library(static_cast<int>(state.range(0)), 600, 600);
     testing::FakeDeviceSystem devices;
     if (which != Case::playingWithoutCard) devices.add("fake:card", 2);
-    OrvoModelPorts ports;
-    ports.settings = SettingsStore::inMemory();
-    ports.environment = OrvoEnvironment{};
-    ports.environment.libraryFolder = library.path();
-    ports.devices = &devices;
-    ports.makeMIDIOutput = PlaybackEngine::noMIDIOutput;
-    ports.scheduler = std::make_shared<IdleScheduler>();
-    ports.remotePort = 0;
-    ports.advertisesRemote = false;
-    OrvoModel model(std::move(ports));
+    OrvoModel model(bench::benchModelPorts(library.path(), devices));
 
     // The first song made current, the transport started where the case wants it.
     std::vector<float> output(512 * 2);

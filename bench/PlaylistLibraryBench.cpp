@@ -3,6 +3,7 @@
 // playlist's rows), updating the whole screen to new values and painting it, and
 // scrolling the pool of all songs. The counter "shareOf60HzFrame" is the share of
 // one frame at 60 Hz that one such update or scroll takes; below 1 it fits a frame.
+#include "support/ViewBench.hpp"
 #include "ui/library/PlaylistLibraryContent.hpp"
 #include "ui/library/qt/LibrarySongListView.hpp"
 #include "ui/library/qt/PlaylistLibraryView.hpp"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,10 +62,7 @@ PlaylistLibraryValues library() {
     return values;
 }
 
-void reportFrameShare(benchmark::State& state) {
-    state.counters["shareOf60HzFrame"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void reportFrameShare(benchmark::State& state) { bench::reportShareOfFrames(state, "shareOf60HzFrame", 60); }
 
 /// Everything the screen shows, derived from the values as at every update.
 void BM_LibraryContent300Songs(benchmark::State& state) {
@@ -123,13 +120,3 @@ BENCHMARK(BM_LibraryPoolScroll300Songs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace cadenzio
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

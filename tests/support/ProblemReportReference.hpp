@@ -1,15 +1,37 @@
-// The body of a problem report's upload as its format describes it, written out
-// by hand so that the upload is checked against something it did not make, and a
-// reader of multipart bodies that splits at the boundary and nothing else.
+// What the problem report tests share: a sample report, the form of an upload's
+// boundary, the body of an upload as its format describes it, written out by hand
+// so that the upload is checked against something it did not make, and a reader
+// of multipart bodies that splits at the boundary and nothing else.
 #pragma once
 
 #include "core/reports/ProblemReport.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cadenzio::testing {
+
+/// A report from a Debian machine with a USB sound card, of the kind, with the
+/// description and the log.
+inline ProblemReport sampleProblemReport(ProblemReport::Kind kind, std::string description,
+                                         std::optional<std::string> log) {
+    return ProblemReport{.kind = kind,
+                         .app = "orvo-mac",
+                         .description = std::move(description),
+                         .contact = "jana@example.cz",
+                         .version = "0.47.0",
+                         .build = "",
+                         .os = "Debian GNU/Linux 12 (bookworm) · Linux 6.1.0-18-amd64 x86_64",
+                         .device = "LENOVO 20XWCTO1WW",
+                         .audioDevice = "Scarlett 2i2 (2 ch)",
+                         .log = std::move(log)};
+}
+
+/// An upload's boundary: "Cadenzio-" and an upper-case UUID.
+inline constexpr std::string_view reportBoundaryPattern =
+    "Cadenzio-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}";
 
 inline std::string referenceReportBody(const ProblemReport& report, std::string_view boundary) {
     const std::string b(boundary);

@@ -71,6 +71,8 @@ OrvoModel::OrvoModel(OrvoModelPorts ports)
     }
     if (ports_.displayAwake) awakeActivity_ = ports_.displayAwake->begin(awakeReason);
     startHeartbeat();
+    scanMissingMedia();
+    importDemoIfRequested();
 }
 
 OrvoModel::~OrvoModel() = default;

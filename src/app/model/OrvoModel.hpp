@@ -14,14 +14,19 @@
 // Operations are spread over files by topic: start-up and state (OrvoModel.cpp),
 // working folders, playlist files and the switch questions, saving, the
 // heartbeat, navigation and resume, transport, song edits, playlist edits and
-// selection, loudness gains, sound card and outputs, the phone remote, and keys.
+// selection, loudness gains, sound card and outputs, the phone remote, keys,
+// adding songs, and measuring them.
 #pragma once
 
 #include "app/model/OrvoCrashCheck.hpp"
+#include "app/model/OrvoImportItem.hpp"
+#include "app/model/OrvoMediaScan.hpp"
 #include "app/model/OrvoModelPorts.hpp"
 #include "app/model/OrvoQuestion.hpp"
 #include "app/model/OrvoReportComposer.hpp"
 #include "app/model/OrvoSettingsWriter.hpp"
+#include "app/model/OrvoWaveformCacheWriter.hpp"
+#include "app/model/OrvoWorkPool.hpp"
 #include "app/model/ports/OrvoKeyEvent.hpp"
 #include "audio/device/AudioDeviceInfo.hpp"
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
@@ -51,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -88,6 +94,7 @@ public:
         isSelecting,
         selectedItemIDs,
         activeDeviceUID,
+        loudnessPending,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -426,6 +433,26 @@ public:
     /// a model without timers, do nothing.
     void checkForCrashes();
 
+    // Adding songs and measuring them --------------------------------------------------------
+
+    /// Songs still to be measured in the running analysis; 0 when none runs.
+    std::int64_t loudnessPending() const { return loudnessPending_; }
+    /// A background read of song tags is running. Not published.
+    bool isReadingTags() const { return isReadingTags_; }
+    /// The one way files become songs (the add-songs panel, drops, the
+    /// demonstration import): classified in the background, asked about where
+    /// some cannot be added or are videos, then copied into the working folder
+    /// and added at the index (none: at the end). Ignored while an import runs.
+    void importFiles(std::vector<std::filesystem::path> urls, std::optional<std::int64_t> at = std::nullopt);
+    /// The add-songs panel; the chosen files are imported at the end of the playlist.
+    void promptImport();
+    /// What the add-songs panel offers: audio files, videos (also those whose
+    /// sound cannot be taken, which are then told apart) and playlist files.
+    static std::vector<std::string> importableExtensions();
+    /// The lines joined by line breaks; of nine or more, the first seven and a line
+    /// saying how many more there are.
+    static std::string shortList(const std::vector<std::string>& lines);
+
 private:
     /// Lets tests stand in for what adding songs does to the model's state.
     friend class OrvoModelTestAccess;
@@ -528,6 +555,41 @@ private:
     void installRemoteCallbacks(SyncServer& server);
     void setStopAfter(const std::optional<Uuid>& itemID);
 
+    // Adding songs and measuring them.
+    /// One song's measurement: its file and whether it is mono.
+    struct AnalysisJob {
+        Uuid songID;
+        std::string mediaPath;
+        std::filesystem::path url;
+        bool isMono = false;
+    };
+    /// The measuring and tag reading of one working folder; another folder ends it.
+    struct AnalysisRun {
+        std::uint64_t generation = 0;
+        std::stop_source stop;
+        AnalysisRun() = default;
+        AnalysisRun(const AnalysisRun&) = delete;
+        AnalysisRun& operator=(const AnalysisRun&) = delete;
+        ~AnalysisRun() { stop.request_stop(); }
+    };
+    struct ImportRun;
+    void confirmImport(std::vector<OrvoImportItem> items, std::optional<std::int64_t> at);
+    void runImport(const std::vector<OrvoImportItem>& items, std::optional<std::int64_t> at);
+    void applyCopies(ImportRun& run);
+    /// Reads the tags of the songs that have none, then measures the songs that
+    /// lack loudness or a waveform, on every core; the results are applied as they come.
+    void scanMissingMedia();
+    void readMissingTags();
+    void applyScan(const AnalysisJob& job, const std::optional<OrvoMediaScan::Result>& result);
+    /// Ends the measuring and tag reading of the working folder being left.
+    void cancelAnalysis();
+    /// Writes "waveforms-v2.json" for the songs of the document, on the writer's thread.
+    void saveWaveforms();
+    /// Fills an empty playlist from the folder named in the environment, then
+    /// sets Full mode, a crossfade, trims and one volume and saves.
+    void importDemoIfRequested();
+    void finishDemoImportWhenCopied();
+
     OrvoModelPorts ports_;
     /// Lets scheduled tasks tell whether the model still exists.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
@@ -598,6 +660,16 @@ private:
     bool isSelecting_ = false;
     std::unordered_set<Uuid> selectedItemIDs_;
     std::optional<Uuid> selectionAnchor_;
+    /// Classifies and copies offered files; measures songs and reads their tags.
+    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::userInitiated};
+    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::utility};
+    /// Declared after the pools: it asks the running measurements to stop before
+    /// the pools wait for them.
+    AnalysisRun analysis_;
+    /// Writes "waveforms-v2.json" off the main thread.
+    OrvoWaveformCacheWriter waveformWriter_;
+    std::int64_t loudnessPending_ = 0;
+    bool isReadingTags_ = false;
     /// Declared last: it stops, and its callbacks end, before anything they reach goes.
     std::unique_ptr<SyncServer> syncServer_;
 };

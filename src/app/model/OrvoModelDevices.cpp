@@ -160,9 +160,10 @@ void OrvoModel::pollDevices() {
 }
 
 void OrvoModel::adoptDeviceList(std::vector<AudioDeviceInfo> devices) {
-    if (devices == outputDevices_) return;
     publish(outputDevices_, std::move(devices), Property::outputDevices);
     if (isRunningUnderTests()) return;
+    // Also with an unchanged list: a card that went away and came back between two
+    // polls (a JACK server started again) is listed as before but no longer plays.
     const std::optional<AudioDeviceInfo> device = selectedDevice();
     if (!device || activeDeviceUID_ == device->uid) return;
     applyAudioDevice();

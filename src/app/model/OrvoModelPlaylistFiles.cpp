@@ -40,7 +40,8 @@ bool OrvoModel::refusesWhileImporting() {
 void OrvoModel::promptOpenPlaylist() {
     if (!ports_.filePanels) return;
     // A folder is an old folder playlist.
-    const std::vector<fs::path> chosen = ports_.filePanels->chooseToOpen({L("Open playlist"), L("Open"), true, false});
+    const std::vector<fs::path> chosen =
+        ports_.filePanels->chooseToOpen({L("Open playlist"), L("Open"), true, false, {}, {}});
     if (!chosen.empty()) openPlaylist(chosen.front());
 }
 

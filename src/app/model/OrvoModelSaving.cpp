@@ -6,7 +6,6 @@
 // so is what opens from it.
 #include "app/model/OrvoModel.hpp"
 
-#include "app/model/OrvoWaveformCache.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/io/Trash.hpp"
 #include "core/localization/Localization.hpp"
@@ -50,7 +49,7 @@ bool OrvoModel::writeWorkingFolder() {
         return false;
     }
     pruneUnusedMedia();
-    OrvoWaveformCache::save(bundleURL_, waveforms_, document_);
+    saveWaveforms();
     return true;
 }
 
@@ -73,6 +72,8 @@ void OrvoModel::pruneUnusedMedia() {
 bool OrvoModel::saveNow() {
     if (!writeWorkingFolder()) return false;
     if (playlistFileURL_) {
+        // The playlist file carries the waveform cache as it is now.
+        waveformWriter_.flush();
         try {
             ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist);
         } catch (const std::exception& error) {
@@ -99,6 +100,7 @@ bool OrvoModel::saveAs(const fs::path& target) {
     const fs::path temporary =
         file.parent_path() / ("." + file.filename().string() + "." + Uuid::random().string() + ".saving");
     std::optional<Trash::Item> trashed;
+    waveformWriter_.flush();
     try {
         ShowPackage::pack(bundleURL_, temporary, ShowPackage::Kind::orvoPlaylist);
         // An old folder playlist in the way goes to the trash; a file is replaced

@@ -212,6 +212,10 @@ OrvoModel::LoadedFolder OrvoModel::loadFolder(const fs::path& bundle) {
 
 void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
                          bool removePrevious) {
+    // What is measured or read for the folder being left must not reach this one,
+    // and a cache about to be read is written first.
+    cancelAnalysis();
+    waveformWriter_.flush();
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
@@ -245,6 +249,7 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
         loadEngine(std::nullopt);
     }
     applyLoudnessGains();
+    scanMissingMedia();
     if (isRunningUnderTests()) return;
     if (const std::optional<AudioDeviceInfo> device = selectedDevice(); device && activeDeviceUID_ != device->uid)
         applyAudioDevice();

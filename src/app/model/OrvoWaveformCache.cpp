@@ -23,16 +23,22 @@ std::map<std::string, OrvoWaveform> load(const std::filesystem::path& workingFol
     return table;
 }
 
-void save(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& waveforms,
-          const ShowDocument& document) {
-    JsonValue table = JsonValue::object();
+std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWaveform>& waveforms,
+                                           const ShowDocument& document) {
+    std::map<std::string, OrvoWaveform> used;
     for (const Song& song : document.songs) {
         if (song.tracks.empty() || !song.tracks.front().mediaRelativePath) continue;
         const std::string& path = *song.tracks.front().mediaRelativePath;
-        if (const auto found = waveforms.find(path); found != waveforms.end()) table[path] = encodeJson(found->second);
+        if (const auto found = waveforms.find(path); found != waveforms.end()) used.insert(*found);
     }
+    return used;
+}
+
+void write(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& table) {
     try {
-        writeFileAtomically(workingFolder / fileName, writeJsonText(table));
+        JsonValue json = JsonValue::object();
+        for (const auto& [path, waveform] : table) json[path] = encodeJson(waveform);
+        writeFileAtomically(workingFolder / fileName, writeJsonText(json));
     } catch (const std::exception&) {
     }
 }

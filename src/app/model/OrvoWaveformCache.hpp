@@ -18,10 +18,12 @@ inline constexpr std::string_view fileName = "waveforms-v2.json";
 /// an object, or any of its values lacks "peaks" or "rms". Never fails.
 std::map<std::string, OrvoWaveform> load(const std::filesystem::path& workingFolder);
 
-/// Replaces the cache of the working folder, atomically, with the waveforms of the
-/// document's songs (by their first track's media path); the others are left
-/// out. Errors are ignored: the waveforms are measured again when missing.
-void save(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& waveforms,
-          const ShowDocument& document);
+/// The waveforms of the document's songs (by their first track's media path).
+std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWaveform>& waveforms,
+                                           const ShowDocument& document);
+
+/// Replaces the cache of the working folder with the table, atomically. Errors
+/// are ignored: the waveforms are measured again when missing.
+void write(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& table);
 
 } // namespace cadenzio::OrvoWaveformCache

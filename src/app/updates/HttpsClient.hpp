@@ -1,16 +1,16 @@
-// Fetches HTTPS addresses for the update layer with libcurl: HTTPS only, also
-// after a redirect; the server's certificate verified against the system's
-// authorities (or a CA file that only tests pass); the body bounded to a number
-// of bytes; a stalled transfer given up; a transfer stopped once it is cancelled.
+// Fetches HTTPS addresses for the update layer through the application's HTTP
+// client: GET over HTTPS only, also after a redirect (five at most); a whole body
+// with status 200 or a failure; the body bounded to a number of bytes; a slow
+// connection or a stalled transfer given up; a transfer ended once it is stopped.
 // Safe to use from any thread, one transfer per call.
 #pragma once
 
-#include <atomic>
+#include "core/http/HttpClient.hpp"
+
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -18,11 +18,6 @@ namespace cadenzio {
 
 class HttpsClient {
 public:
-    struct Options {
-        /// Trusts only the authorities in this file (tests).
-        std::optional<std::filesystem::path> caFile;
-    };
-
     /// A transfer that did not bring a whole body with status 200.
     class Failure : public std::runtime_error {
     public:
@@ -34,7 +29,7 @@ public:
         Kind kind_;
     };
 
-    explicit HttpsClient(Options options = {});
+    explicit HttpsClient(HttpClient& http);
 
     /// The address starts with "https://" (in any case) and has more after it.
     static bool isHTTPSAddress(std::string_view url);
@@ -42,14 +37,13 @@ public:
     /// Hands the body to `sink` piece by piece. Throws Failure (its text in the
     /// current language), or what the sink throws.
     void fetch(const std::string& url, std::uint64_t maxBytes, const std::function<void(std::string_view)>& sink,
-               const std::atomic<bool>* cancelled = nullptr) const;
+               std::stop_token stop = {}) const;
 
     /// The whole body.
-    std::string fetchText(const std::string& url, std::uint64_t maxBytes,
-                          const std::atomic<bool>* cancelled = nullptr) const;
+    std::string fetchText(const std::string& url, std::uint64_t maxBytes, std::stop_token stop = {}) const;
 
 private:
-    Options options_;
+    HttpClient& http_;
 };
 
 } // namespace cadenzio

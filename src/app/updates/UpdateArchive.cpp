@@ -190,8 +190,7 @@ private:
 
 } // namespace
 
-void UpdateArchive::unpack(int archiveDescriptor, const std::filesystem::path& destination,
-                           const std::atomic<bool>* cancelled) {
+void UpdateArchive::unpack(int archiveDescriptor, const std::filesystem::path& destination, std::stop_token stop) {
     const std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
     if (!reader) fail(L("the archive is damaged: %@", "out of memory"));
     archive_read_support_filter_xz(reader.get());
@@ -202,7 +201,7 @@ void UpdateArchive::unpack(int archiveDescriptor, const std::filesystem::path& d
     Unpacker unpacker(destination);
     archive_entry* entry = nullptr;
     while (true) {
-        if (cancelled != nullptr && cancelled->load()) fail(L("the installation was cancelled"));
+        if (stop.stop_requested()) fail(L("the installation was cancelled"));
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN) Unpacker::damaged(reader.get());

@@ -11,16 +11,15 @@
 // times are not restored.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
+#include <stop_token>
 
 namespace cadenzio {
 
 struct UpdateArchive {
     /// Throws UpdateError (`installFailed`) naming what is wrong; stops (with the
-    /// same error) between entries once `cancelled` is set.
-    static void unpack(int archiveDescriptor, const std::filesystem::path& destination,
-                       const std::atomic<bool>* cancelled = nullptr);
+    /// same error) between entries once a stop is requested.
+    static void unpack(int archiveDescriptor, const std::filesystem::path& destination, std::stop_token stop = {});
 };
 
 } // namespace cadenzio

@@ -142,12 +142,12 @@ void UpdateInstallation::verify(const UpdatePublicKey& key) {
     archiveDescriptor_ = descriptor;
 }
 
-std::filesystem::path UpdateInstallation::install(const std::atomic<bool>* cancelled) {
+std::filesystem::path UpdateInstallation::install(std::stop_token stop) {
     assert(archiveDescriptor_ >= 0 && "install() after a successful verify()");
     if (archiveDescriptor_ < 0 || ::lseek(archiveDescriptor_, 0, SEEK_SET) != 0) failWithErrno(archivePath(), "read");
     const std::filesystem::path tree = workFolder_ / "tree";
     if (::mkdir(tree.c_str(), 0755) != 0) failWithErrno(tree, "create");
-    UpdateArchive::unpack(archiveDescriptor_, tree, cancelled);
+    UpdateArchive::unpack(archiveDescriptor_, tree, std::move(stop));
 
     struct stat executable {};
     const std::filesystem::path executablePath = tree / location_.executableName;

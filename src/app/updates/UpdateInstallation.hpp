@@ -11,8 +11,8 @@
 #include "app/updates/UpdateInstallLocation.hpp"
 #include "app/updates/UpdateItem.hpp"
 
-#include <atomic>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 namespace cadenzio {
@@ -41,7 +41,7 @@ public:
     /// Unpacks the verified archive, checks that the new tree carries the
     /// executable, and switches "current" to it. Returns the new executable's path.
     /// Throws UpdateError (`installFailed`); the old tree still starts then.
-    std::filesystem::path install(const std::atomic<bool>* cancelled = nullptr);
+    std::filesystem::path install(std::stop_token stop = {});
 
 private:
     void removeLeftovers() const;

@@ -1,5 +1,6 @@
 #include "app/updates/Updater.hpp"
 
+#include "app/updates/HttpsClient.hpp"
 #include "app/updates/UpdateFeed.hpp"
 #include "app/updates/UpdateInstallation.hpp"
 #include "app/updates/UpdateVersion.hpp"
@@ -14,11 +15,10 @@
 namespace cadenzio {
 namespace {
 
-std::vector<UpdateItem> fetchFeed(const HttpsClient::Options& https, const std::string& url,
-                                  const std::atomic<bool>* cancelled) {
+std::vector<UpdateItem> fetchFeed(HttpClient& http, const std::string& url, std::stop_token stop) {
     std::string document;
     try {
-        document = HttpsClient(https).fetchText(url, UpdateFeed::maxFeedBytes, cancelled);
+        document = HttpsClient(http).fetchText(url, UpdateFeed::maxFeedBytes, std::move(stop));
     } catch (const HttpsClient::Failure& failure) {
         if (failure.kind() == HttpsClient::Failure::Kind::tooLarge) {
             throw UpdateError(UpdateError::Code::feedInvalid,
@@ -31,18 +31,18 @@ std::vector<UpdateItem> fetchFeed(const HttpsClient::Options& https, const std::
 }
 
 std::shared_ptr<UpdateInstallation> download(const UpdaterConfiguration& configuration, const UpdateItem& item,
-                                             const UpdatePublicKey& key, const std::atomic<bool>* cancelled) {
+                                             const UpdatePublicKey& key, std::stop_token stop) {
     auto installation =
         std::make_shared<UpdateInstallation>(configuration.location, item, configuration.installedVersion);
     try {
         FileHandle file = FileHandle::createNew(installation->archivePath());
-        HttpsClient(configuration.https)
+        HttpsClient(*configuration.http)
             .fetch(
                 item.archiveURL, item.length,
                 [&file](std::string_view piece) {
                     file.write(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
                 },
-                cancelled);
+                std::move(stop));
         file.close();
     } catch (const HttpsClient::Failure& failure) {
         if (failure.kind() == HttpsClient::Failure::Kind::tooLarge) {
@@ -66,7 +66,7 @@ Updater::Updater(UpdaterConfiguration configuration, UpdaterDelegate& delegate, 
 }
 
 Updater::~Updater() {
-    cancelled_->store(true);
+    stop_.request_stop();
     if (worker_.joinable()) worker_.join();
     life_.reset();
 }
@@ -136,9 +136,9 @@ void Updater::beginCheck(UpdateCheckKind kind) {
     }
     setPhase(Phase::checking);
     runInBackground<CheckResult>(
-        [https = configuration_.https, url = configuration_.build.feedURL, cancelled = cancelled_]() -> CheckResult {
+        [http = configuration_.http, url = configuration_.build.feedURL, stop = stop_.get_token()]() -> CheckResult {
             try {
-                return fetchFeed(https, url, cancelled.get());
+                return fetchFeed(*http, url, stop);
             } catch (const UpdateError& error) {
                 return error;
             }
@@ -238,9 +238,9 @@ void Updater::beginDownload() {
     const UpdateItem item = *session_.item;
     show(prompt(UpdatePrompt::Stage::installing, item.displayVersion));
     runInBackground<DownloadResult>(
-        [configuration = configuration_, item, key = *key_, cancelled = cancelled_]() -> DownloadResult {
+        [configuration = configuration_, item, key = *key_, stop = stop_.get_token()]() -> DownloadResult {
             try {
-                return download(configuration, item, key, cancelled.get());
+                return download(configuration, item, key, stop);
             } catch (const UpdateError& error) {
                 return error;
             }
@@ -255,9 +255,9 @@ void Updater::confirmInstall(DownloadResult result) {
     setPhase(Phase::installing);
     runInBackground<InstallResult>(
         [installation = std::get<std::shared_ptr<UpdateInstallation>>(std::move(result)),
-         cancelled = cancelled_]() -> InstallResult {
+         stop = stop_.get_token()]() -> InstallResult {
             try {
-                return installation->install(cancelled.get());
+                return installation->install(stop);
             } catch (const UpdateError& error) {
                 return error;
             }

@@ -19,12 +19,12 @@
 #include "app/updates/UpdaterDelegate.hpp"
 #include "app/updates/UserDriverDelegate.hpp"
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 #include <variant>
@@ -100,7 +100,8 @@ private:
     /// An update a scheduled check found and held back.
     std::optional<UpdateItem> held_;
     std::uint64_t promptNumber_ = 0;
-    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    /// Ends the background work when the updater goes.
+    std::stop_source stop_;
     std::thread worker_;
     /// Tasks posted to the main queue and the timer do nothing once it is gone.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

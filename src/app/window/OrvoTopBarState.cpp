@@ -24,6 +24,7 @@ OrvoTopBarState OrvoTopBarState::of(const OrvoModel& model, const OrvoUpdater& u
     }
     state.isFullMode = model.isFullMode();
     state.loudnessTarget = model.loudnessTarget();
+    state.loudnessPending = model.loudnessPending();
     state.remoteClientCount = model.remoteClientCount();
     if (const std::optional<AudioDeviceInfo> device = model.selectedDevice()) {
         state.soundCardName = device->name;

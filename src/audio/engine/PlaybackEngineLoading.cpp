@@ -37,6 +37,23 @@ void replaceSong(ShowDocument& document, const Song& song) {
     if (Song* stored = firstWithID(document.songs, song.id)) *stored = song;
 }
 
+/// Whether decoding the one song reads the same media the same way as decoding
+/// the other: what differs between them (gains, trims, fades, mix, texts) is
+/// applied to the decoded material, not part of it.
+bool decodesAlike(const Song& a, const Song& b) {
+    if (a.durationSeconds != b.durationSeconds || a.countInBars != b.countInBars || a.markers != b.markers ||
+        a.tracks.size() != b.tracks.size())
+        return false;
+    for (std::size_t i = 0; i < a.tracks.size(); ++i) {
+        const TrackDefinition& x = a.tracks[i];
+        const TrackDefinition& y = b.tracks[i];
+        if (x.id != y.id || x.name != y.name || x.kind != y.kind || x.mediaRelativePath != y.mediaRelativePath ||
+            x.click != y.click)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ShowDocument PlaybackEngine::withShowGroups(ShowDocument document) {
@@ -90,6 +107,19 @@ PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
 PlaybackEngine::PreparedSong PlaybackEngine::assembleLoadedSong(const SongDecodeContext& context,
                                                                 DecodedSongMedia decoded) {
     SongPreparation::AssembledSong assembled = SongPreparation::assemble(context, std::move(decoded));
+    // The song may have been edited while it was decoded (its loudness gain, its
+    // trims, its volume): the edits are kept, the decode adds only the length it found.
+    if (const Song* latest = document_ ? document_->song(context.song.id) : nullptr) {
+        Song edited = SongNormalization::ensuringTrackAssignments(*latest, document_->groups);
+        if (edited != context.song && decodesAlike(edited, context.song)) {
+            if (assembled.songChanged) {
+                edited.durationSeconds = assembled.loaded.song().durationSeconds;
+                edited = edited.normalizedTrim(edited.durationSeconds);
+                persistSongInDocument(edited);
+            }
+            return makePrepared(LoadedSong(std::move(edited), assembled.loaded));
+        }
+    }
     if (assembled.songChanged) persistSongInDocument(assembled.loaded.song());
     return makePrepared(std::move(assembled.loaded));
 }

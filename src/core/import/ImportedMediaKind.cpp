@@ -27,6 +27,13 @@ std::optional<ImportedMediaKind> ImportedMediaKind::detect(const std::filesystem
     return std::nullopt;
 }
 
+std::vector<std::string_view> ImportedMediaKind::extensions(ImportedMediaKind kind) {
+    std::vector<std::string_view> found;
+    for (const auto& [extension, value] : kExtensions)
+        if (value == kind) found.push_back(extension);
+    return found;
+}
+
 bool ImportedMediaKind::isCompatible(TrackKind trackKind) const {
     switch (value_) {
     case audio: return trackKind == TrackKind::audioMono || trackKind == TrackKind::audioStereo;

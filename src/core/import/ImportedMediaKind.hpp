@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace cadenzio {
 
@@ -19,6 +21,9 @@ public:
     /// The kind belonging to the file's extension, in any letter case; none for an
     /// unknown extension or a name without one. Never looks at the file itself.
     static std::optional<ImportedMediaKind> detect(const std::filesystem::path& file);
+
+    /// The extensions (lower case, without the dot) that `detect` takes for this kind.
+    static std::vector<std::string_view> extensions(ImportedMediaKind kind);
 
     /// Whether media of this kind may be placed on a track of `trackKind`.
     bool isCompatible(TrackKind trackKind) const;

@@ -27,16 +27,7 @@ CrashRecordOutput& CrashRecordOutput::raw(std::string_view text) {
     return *this;
 }
 
-CrashRecordOutput& CrashRecordOutput::decimal(std::uint64_t number) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    while (count > 0) put(digits[--count]);
-    return *this;
-}
+CrashRecordOutput& CrashRecordOutput::decimal(std::uint64_t number) { return padded(number, 0); }
 
 CrashRecordOutput& CrashRecordOutput::padded(std::uint64_t number, int width) {
     char digits[20];

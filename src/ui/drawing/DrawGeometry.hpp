@@ -35,6 +35,10 @@ struct DrawRect {
     double maxX() const { return x + width; }
     double maxY() const { return y + height; }
     DrawSize size() const { return {width, height}; }
+    double midX() const { return x + width / 2; }
+    double midY() const { return y + height / 2; }
+    /// The same rectangle moved dx to the right and dy down.
+    DrawRect offset(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
 
     friend bool operator==(const DrawRect&, const DrawRect&) = default;
 };

@@ -56,6 +56,10 @@ struct DrawSymbol {
         circleLeftHalf,     ///< a circle outline whose left half is filled
         plus,               ///< an upright cross of two bars
         minusCircle,        ///< a circle outline with a short bar across its middle
+        stackedLayers,      ///< three stacked squares stepping down to the right (an output group)
+        cableConnector,     ///< a plug with two pins on a cable (a MIDI port)
+        warningTriangle,    ///< a filled triangle with an exclamation mark cut out of it
+        timer,              ///< a stopwatch face with its crown and one hand
     };
 
     Kind kind = Kind::clockWithCheckmark;
@@ -70,6 +74,6 @@ using DrawList = std::vector<DrawItem>;
 
 /// The colour with its opacity multiplied by `factor`, as a view's opacity acts
 /// on a colour that already has one.
-constexpr RgbaColor fadedBy(RgbaColor color, double factor) { return color.withOpacity(color.opacity * factor); }
+constexpr RgbaColor fadedBy(RgbaColor color, double factor) { return color.fadedTo(factor); }
 
 } // namespace cadenzio

@@ -4,7 +4,7 @@
 
 namespace cadenzio {
 
-void FigureBadge::draw(FigureDrawing& drawing, int number, FigureRect rect, const DesignTokens& tokens) {
+void FigureBadge::draw(FigureDrawing& drawing, int number, DrawRect rect, const DesignTokens& tokens) {
     drawing.add(FigureShape{.kind = FigureShape::Kind::circle, .rect = rect, .fill = tokens.accent()});
     drawing.add(FigureText{.rect = rect,
                            .text = std::to_string(number),

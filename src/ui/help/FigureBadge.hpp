@@ -13,19 +13,19 @@ struct FigureBadge {
     static constexpr double diameter = 16;
 
     /// Adds the badge with the number in the rectangle (16 × 16).
-    static void draw(FigureDrawing& drawing, int number, FigureRect rect, const DesignTokens& tokens);
+    static void draw(FigureDrawing& drawing, int number, DrawRect rect, const DesignTokens& tokens);
 
     /// A badge whose top trailing corner sits on the part's top trailing corner,
     /// then moved dx to the right and dy down.
-    static constexpr FigureRect atTopTrailing(const FigureRect& part, double dx, double dy) {
+    static DrawRect atTopTrailing(const DrawRect& part, double dx, double dy) {
         return {part.maxX() - diameter + dx, part.y + dy, diameter, diameter};
     }
     /// The same at the part's top leading corner.
-    static constexpr FigureRect atTopLeading(const FigureRect& part, double dx, double dy) {
+    static constexpr DrawRect atTopLeading(const DrawRect& part, double dx, double dy) {
         return {part.x + dx, part.y + dy, diameter, diameter};
     }
     /// A badge centred on the point.
-    static constexpr FigureRect centredOn(FigurePoint point) {
+    static constexpr DrawRect centredOn(DrawPoint point) {
         return {point.x - diameter / 2, point.y - diameter / 2, diameter, diameter};
     }
 };

@@ -4,14 +4,14 @@
 
 namespace cadenzio {
 
-void FigureDrawing::append(const FigureDrawing& other, FigurePoint offset) {
-    const auto moved = [offset](FigureRect rect) { return rect.offset(offset.x, offset.y); };
+void FigureDrawing::append(const FigureDrawing& other, DrawPoint offset) {
+    const auto moved = [offset](DrawRect rect) { return rect.offset(offset.x, offset.y); };
     for (FigureItem item : other.items) {
         std::visit(
             [&](auto& value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, FigureStroke>) {
-                    for (FigurePoint& point : value.points) point = {point.x + offset.x, point.y + offset.y};
+                    for (DrawPoint& point : value.points) point = {point.x + offset.x, point.y + offset.y};
                 } else if constexpr (!std::is_same_v<T, FigureClipEnd>) {
                     value.rect = moved(value.rect);
                 }

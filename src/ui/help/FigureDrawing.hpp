@@ -1,10 +1,11 @@
 // What a drawn help figure is made of, computed without Qt: filled and bordered
 // shapes, single-line texts, symbols, stroked lines and clip regions, each placed
-// in points with x to the right and y down. A painter draws the items in order;
+// with the drawn views' points and rectangles. A painter draws the items in order;
 // tests read them to check the geometry. Texts are measured through a callback so
 // that the layout follows the fonts the painter uses.
 #pragma once
 
+#include "ui/drawing/DrawGeometry.hpp"
 #include "ui/help/HelpFont.hpp"
 #include "ui/theme/RgbaColor.hpp"
 
@@ -18,43 +19,12 @@
 
 namespace cadenzio {
 
-/// The colour with its opacity multiplied by the factor, as the opacity of a view
-/// applies to a colour that may already be translucent.
-constexpr RgbaColor faded(RgbaColor color, double factor) { return color.withOpacity(color.opacity * factor); }
-
-struct FigurePoint {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const FigurePoint&, const FigurePoint&) = default;
-};
-
-struct FigureSize {
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const FigureSize&, const FigureSize&) = default;
-};
-
-struct FigureRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    constexpr double maxX() const { return x + width; }
-    constexpr double maxY() const { return y + height; }
-    constexpr double midX() const { return x + width / 2; }
-    constexpr double midY() const { return y + height / 2; }
-    constexpr FigureRect offset(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
-
-    friend bool operator==(const FigureRect&, const FigureRect&) = default;
-};
-
 /// A rectangle, rounded rectangle or circle (an ellipse in its rectangle), filled
 /// and optionally bordered; the border lies inside the outline.
 struct FigureShape {
     enum class Kind : std::uint8_t { rectangle, circle };
     Kind kind = Kind::rectangle;
-    FigureRect rect{};
+    DrawRect rect{};
     double cornerRadius = 0;
     std::optional<RgbaColor> fill{};
     std::optional<RgbaColor> border{};
@@ -65,7 +35,7 @@ struct FigureShape {
 /// centred across.
 struct FigureText {
     enum class Align : std::uint8_t { leading, center };
-    FigureRect rect{};
+    DrawRect rect{};
     std::string text{};
     HelpFont font{};
     RgbaColor color{};
@@ -74,7 +44,7 @@ struct FigureText {
 
 /// A symbol drawn to fill its square, in one colour.
 struct FigureSymbol {
-    FigureRect rect{};
+    DrawRect rect{};
     std::string name{};
     RgbaColor color{};
 };
@@ -82,7 +52,7 @@ struct FigureSymbol {
 /// Straight strokes with round caps: separate segments, or one polyline through
 /// the points when `joined` is set.
 struct FigureStroke {
-    std::vector<FigurePoint> points{};
+    std::vector<DrawPoint> points{};
     bool joined = false;
     double width = 1;
     RgbaColor color{};
@@ -90,7 +60,7 @@ struct FigureStroke {
 
 /// Everything after it, up to the matching end, is clipped to a rounded rectangle.
 struct FigureClipBegin {
-    FigureRect rect{};
+    DrawRect rect{};
     double cornerRadius = 0;
 };
 struct FigureClipEnd {};
@@ -98,16 +68,16 @@ struct FigureClipEnd {};
 using FigureItem = std::variant<FigureShape, FigureText, FigureSymbol, FigureStroke, FigureClipBegin, FigureClipEnd>;
 
 /// The width and height of one line of text in a font, in points.
-using FigureTextMeasure = std::function<FigureSize(const std::string& text, const HelpFont& font)>;
+using FigureTextMeasure = std::function<DrawSize(const std::string& text, const HelpFont& font)>;
 
 struct FigureDrawing {
     /// The size the drawing takes in layout; badges may reach a little outside it.
-    FigureSize size{};
+    DrawSize size{};
     std::vector<FigureItem> items{};
 
     void add(FigureItem item) { items.push_back(std::move(item)); }
     /// Adds the other drawing's items moved by the offset.
-    void append(const FigureDrawing& other, FigurePoint offset);
+    void append(const FigureDrawing& other, DrawPoint offset);
 };
 
 } // namespace cadenzio

@@ -1,6 +1,7 @@
 #include "ui/help/GroupsFigure.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/DrawItem.hpp"
 #include "ui/help/FigureBadge.hpp"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ std::string GroupsFigure::outputCaption(const Strip& strip) { return L("Out %@",
 GroupsFigure::Layout GroupsFigure::layout(double width, const FigureTextMeasure& measure) {
     Layout layout;
     const double stripWidth = std::max(0.0, (width - 2 * stripSpacing) / 3);
-    std::array<FigureSize, 3> names{}, captions{};
+    std::array<DrawSize, 3> names{}, captions{};
     double nameHeight = 0, captionHeight = 0;
     for (std::size_t index = 0; index < strips.size(); ++index) {
         names[index] = measure(strips[index].name, nameFont);
@@ -80,7 +81,7 @@ FigureDrawing GroupsFigure::draw(double width, const DesignTokens& tokens, const
         const Strip& strip = strips[index];
         const StripLayout& s = layout.strips[index];
         drawing.add(
-            FigureShape{.rect = s.background, .cornerRadius = 10, .fill = faded(tokens.surfaceElevated(), 0.7)});
+            FigureShape{.rect = s.background, .cornerRadius = 10, .fill = fadedBy(tokens.surfaceElevated(), 0.7)});
         drawing.add(FigureText{.rect = s.name, .text = strip.name, .font = nameFont, .color = tokens.textPrimary()});
         drawing.add(FigureShape{.rect = s.track, .cornerRadius = 3, .fill = tokens.meterTrough()});
         drawing.add(FigureShape{.rect = s.level, .cornerRadius = 3, .fill = tokens.meterGreen()});

@@ -30,20 +30,20 @@ struct GroupsFigure {
                                                  Strip{"Keys", "5\u20136", 0.6, true}};
 
     struct StripLayout {
-        FigureRect background;
-        FigureRect name;
-        FigureRect fader;
-        FigureRect track;
-        FigureRect level;
-        FigureRect knob;
-        FigureRect mute;
-        FigureRect layoutBox;
-        FigureRect caption;
+        DrawRect background;
+        DrawRect name;
+        DrawRect fader;
+        DrawRect track;
+        DrawRect level;
+        DrawRect knob;
+        DrawRect mute;
+        DrawRect layoutBox;
+        DrawRect caption;
     };
     struct Layout {
         std::array<StripLayout, 3> strips;
         /// On the first strip: fader, mute, output caption, layout box.
-        std::array<FigureRect, 4> badges;
+        std::array<DrawRect, 4> badges;
     };
 
     /// "Out %@" with the output text, in the interface language.

@@ -1,5 +1,6 @@
 #include "ui/help/HelpFigureFrame.hpp"
 
+#include "ui/drawing/DrawItem.hpp"
 #include "ui/help/GroupsFigure.hpp"
 #include "ui/help/HelpFigureLegend.hpp"
 #include "ui/help/PhoneFigure.hpp"
@@ -31,10 +32,10 @@ FigureDrawing HelpFigureFrame::draw(HelpFigure figure, double width, const Desig
 
     FigureDrawing frame;
     frame.size = {width, padding + picture.size.height + spacing + legend.size.height + padding};
-    const FigureRect outline{0, 0, frame.size.width, frame.size.height};
+    const DrawRect outline{0, 0, frame.size.width, frame.size.height};
     frame.add(FigureShape{.rect = outline,
                           .cornerRadius = cornerRadius,
-                          .fill = faded(tokens.background(), 0.6),
+                          .fill = fadedBy(tokens.background(), 0.6),
                           .border = tokens.borderSubtle(),
                           .borderWidth = 1});
     frame.append(picture, drawingOrigin());

@@ -25,7 +25,7 @@ struct HelpFigureFrame {
                               const FigureTextMeasure& measure);
 
     /// Where the drawing starts inside the frame.
-    static constexpr FigurePoint drawingOrigin() { return {padding, padding}; }
+    static constexpr DrawPoint drawingOrigin() { return {padding, padding}; }
 
     /// The frame's one accessible label: the texts of the drawing and its legend,
     /// in drawing order, joined by commas.

@@ -31,7 +31,7 @@ FigureDrawing HelpFigureLegend::draw(const std::vector<std::string>& items, cons
     double y = 0;
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (index > 0) y += rowSpacing;
-        const FigureSize text = measure(items[index], font);
+        const DrawSize text = measure(items[index], font);
         const double rowHeight = std::max(FigureBadge::diameter, text.height);
         FigureBadge::draw(
             legend, static_cast<int>(index) + 1,

@@ -1,5 +1,7 @@
 #include "ui/help/HelpPanelShapes.hpp"
 
+#include "ui/drawing/DrawItem.hpp"
+
 #include <algorithm>
 
 namespace cadenzio {
@@ -9,8 +11,8 @@ namespace {
 FigureDrawing symbolInShape(FigureShape shape, const std::string& name, double symbolSize, const RgbaColor& color) {
     FigureDrawing drawing;
     drawing.size = {shape.rect.width, shape.rect.height};
-    const FigureRect square{shape.rect.midX() - symbolSize / 2, shape.rect.midY() - symbolSize / 2, symbolSize,
-                            symbolSize};
+    const DrawRect square{shape.rect.midX() - symbolSize / 2, shape.rect.midY() - symbolSize / 2, symbolSize,
+                          symbolSize};
     drawing.add(std::move(shape));
     drawing.add(FigureSymbol{.rect = square, .name = name, .color = color});
     return drawing;
@@ -48,7 +50,7 @@ FigureDrawing HelpPanelShapes::symbolTile(const std::string& symbol, const Desig
     return symbolInShape(FigureShape{.rect = {0, 0, 36, 36},
                                      .cornerRadius = 8,
                                      .fill = tokens.surfaceElevated(),
-                                     .border = faded(tokens.borderStrong(), 0.6),
+                                     .border = fadedBy(tokens.borderStrong(), 0.6),
                                      .borderWidth = 1},
                          symbol, 15, tokens.textPrimary());
 }
@@ -56,14 +58,14 @@ FigureDrawing HelpPanelShapes::symbolTile(const std::string& symbol, const Desig
 FigureDrawing HelpPanelShapes::keyCap(const std::string& keys, const DesignTokens& tokens,
                                       const FigureTextMeasure& measure) {
     const HelpFont font = HelpFont::system(12, HelpFont::Weight::semibold, HelpFont::Design::rounded);
-    const FigureSize text = measure(keys, font);
+    const DrawSize text = measure(keys, font);
     FigureDrawing drawing;
     drawing.size = {std::max(keyCapMinimumWidth, text.width + 16), text.height + 8};
-    const FigureRect cap{0, 0, drawing.size.width, drawing.size.height};
+    const DrawRect cap{0, 0, drawing.size.width, drawing.size.height};
     drawing.add(FigureShape{.rect = cap,
                             .cornerRadius = 6,
                             .fill = tokens.surfaceElevated(),
-                            .border = faded(tokens.borderStrong(), 0.6),
+                            .border = fadedBy(tokens.borderStrong(), 0.6),
                             .borderWidth = 1});
     drawing.add(FigureText{
         .rect = cap, .text = keys, .font = font, .color = tokens.textPrimary(), .align = FigureText::Align::center});

@@ -25,9 +25,9 @@ constexpr double arrowsSize = 13; // the body text style
 
 PhoneFigure::Layout PhoneFigure::layout(double width, const FigureTextMeasure& measure) {
     Layout layout;
-    const FigureSize name = measure(songName, songFont);
-    const FigureSize time = measure(songTime, timeFont);
-    const FigureSize caption = measure(computerName, computerNameFont);
+    const DrawSize name = measure(songName, songFont);
+    const DrawSize time = measure(songTime, timeFont);
+    const DrawSize caption = measure(computerName, computerNameFont);
 
     const double phoneHeight = 2 * phonePadding + name.height + 6 + time.height + 6 + playCircle;
     const double linkWidth = std::max(wifiSize, arrowsSize);
@@ -39,7 +39,7 @@ PhoneFigure::Layout PhoneFigure::layout(double width, const FigureTextMeasure& m
     const double rowWidth = phoneWidth + spacing + linkWidth + spacing + computerWidth;
     double x = std::max(0.0, (width - rowWidth) / 2);
     const auto centred = [&layout](double left, double itemWidth, double itemHeight) {
-        return FigureRect{left, (layout.height - itemHeight) / 2, itemWidth, itemHeight};
+        return DrawRect{left, (layout.height - itemHeight) / 2, itemWidth, itemHeight};
     };
 
     layout.phone = centred(x, phoneWidth, phoneHeight);
@@ -52,10 +52,10 @@ PhoneFigure::Layout PhoneFigure::layout(double width, const FigureTextMeasure& m
     const double controlsWidth = 2 * skipSymbolSize + playCircle + 2 * controlSpacing;
     const double controlsX = mid - controlsWidth / 2;
     const double controlsMid = y + playCircle / 2;
-    layout.controls = {FigureRect{controlsX, controlsMid - skipSymbolSize / 2, skipSymbolSize, skipSymbolSize},
-                       FigureRect{controlsX + skipSymbolSize + controlSpacing, y, playCircle, playCircle},
-                       FigureRect{controlsX + skipSymbolSize + 2 * controlSpacing + playCircle,
-                                  controlsMid - skipSymbolSize / 2, skipSymbolSize, skipSymbolSize}};
+    layout.controls = {DrawRect{controlsX, controlsMid - skipSymbolSize / 2, skipSymbolSize, skipSymbolSize},
+                       DrawRect{controlsX + skipSymbolSize + controlSpacing, y, playCircle, playCircle},
+                       DrawRect{controlsX + skipSymbolSize + 2 * controlSpacing + playCircle,
+                                controlsMid - skipSymbolSize / 2, skipSymbolSize, skipSymbolSize}};
     x += phoneWidth + spacing;
 
     layout.link = centred(x, linkWidth, linkHeight);
@@ -87,7 +87,7 @@ FigureDrawing PhoneFigure::draw(double width, const DesignTokens& tokens, const 
     drawing.add(FigureText{.rect = layout.songName, .text = songName, .font = songFont, .color = tokens.textPrimary()});
     drawing.add(FigureText{.rect = layout.songTime, .text = songTime, .font = timeFont, .color = tokens.textPrimary()});
     drawing.add(FigureSymbol{.rect = layout.controls[0], .name = "backward.end.fill", .color = tokens.textPrimary()});
-    const FigureRect& play = layout.controls[1];
+    const DrawRect& play = layout.controls[1];
     drawing.add(FigureShape{.kind = FigureShape::Kind::circle, .rect = play, .fill = tokens.accent()});
     drawing.add(FigureSymbol{
         .rect = {play.midX() - playSymbolSize / 2, play.midY() - playSymbolSize / 2, playSymbolSize, playSymbolSize},

@@ -18,18 +18,18 @@ struct PhoneFigure {
     static constexpr double computerSymbolSize = 54;
 
     struct Layout {
-        FigureRect phone;
-        FigureRect songName;
-        FigureRect songTime;
+        DrawRect phone;
+        DrawRect songName;
+        DrawRect songTime;
         /// Previous, the play circle and next.
-        std::array<FigureRect, 3> controls;
-        FigureRect link;
-        FigureRect wifi;
-        FigureRect arrows;
-        FigureRect computer;
-        FigureRect computerSymbol;
-        FigureRect computerName;
-        std::array<FigureRect, 3> badges;
+        std::array<DrawRect, 3> controls;
+        DrawRect link;
+        DrawRect wifi;
+        DrawRect arrows;
+        DrawRect computer;
+        DrawRect computerSymbol;
+        DrawRect computerName;
+        std::array<DrawRect, 3> badges;
         double height = 0;
     };
 

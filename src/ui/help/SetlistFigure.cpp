@@ -1,6 +1,7 @@
 #include "ui/help/SetlistFigure.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/DrawItem.hpp"
 #include "ui/help/FigureBadge.hpp"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ Mark markOf(SetlistFigure::TileState state) {
     return {nullptr, 0};
 }
 
-FigureSize markSize(SetlistFigure::TileState state, const FigureTextMeasure& measure) {
+DrawSize markSize(SetlistFigure::TileState state, const FigureTextMeasure& measure) {
     const Mark mark = markOf(state);
     if (mark.symbol) return {mark.size, mark.size};
     return measure(L("next"), nextFont);
@@ -52,7 +53,7 @@ SetlistFigure::Layout SetlistFigure::layout(double width, const FigureTextMeasur
     Layout layout;
     const double tileWidth = std::max(0.0, (width - 3 * spacing) / 4);
     double height = minimumTileHeight;
-    std::array<FigureSize, 4> numbers{}, marks{}, names{};
+    std::array<DrawSize, 4> numbers{}, marks{}, names{};
     for (std::size_t index = 0; index < tiles.size(); ++index) {
         numbers[index] = measure(std::to_string(tiles[index].number), numberFont);
         marks[index] = markSize(tiles[index].state, measure);
@@ -61,7 +62,7 @@ SetlistFigure::Layout SetlistFigure::layout(double width, const FigureTextMeasur
         height = std::max(height, 2 * padding + topLine + 6 + names[index].height);
     }
     for (std::size_t index = 0; index < tiles.size(); ++index) {
-        const FigureRect tile{static_cast<double>(index) * (tileWidth + spacing), 0, tileWidth, height};
+        const DrawRect tile{static_cast<double>(index) * (tileWidth + spacing), 0, tileWidth, height};
         const double topLine = std::max(numbers[index].height, marks[index].height);
         const double innerWidth = tileWidth - 2 * padding;
         layout.tiles[index] = tile;
@@ -96,7 +97,7 @@ FigureDrawing SetlistFigure::draw(double width, const DesignTokens& tokens, cons
         if (mark.symbol) {
             const RgbaColor color = tile.state == TileState::playing  ? tokens.accent()
                                     : tile.state == TileState::pinned ? tokens.playlistNext()
-                                                                      : faded(tokens.textSecondary(), 0.6);
+                                                                      : fadedBy(tokens.textSecondary(), 0.6);
             drawing.add(FigureSymbol{.rect = layout.marks[index], .name = mark.symbol, .color = color});
         } else {
             drawing.add(FigureText{

@@ -30,11 +30,11 @@ struct SetlistFigure {
                                                Tile{4, "Outro", TileState::normal}};
 
     struct Layout {
-        std::array<FigureRect, 4> tiles;
-        std::array<FigureRect, 4> numbers;
-        std::array<FigureRect, 4> marks;
-        std::array<FigureRect, 4> names;
-        std::array<FigureRect, 4> badges;
+        std::array<DrawRect, 4> tiles;
+        std::array<DrawRect, 4> numbers;
+        std::array<DrawRect, 4> marks;
+        std::array<DrawRect, 4> names;
+        std::array<DrawRect, 4> badges;
     };
 
     static Layout layout(double width, const FigureTextMeasure& measure);

@@ -1,5 +1,6 @@
 #include "ui/help/TimelineFigure.hpp"
 
+#include "ui/drawing/DrawItem.hpp"
 #include "ui/help/FigureBadge.hpp"
 
 #include <algorithm>
@@ -44,14 +45,14 @@ TimelineFigure::Layout TimelineFigure::layout(double width) {
     layout.endLine = {end, 0, 2, height};
     layout.playhead = {playhead, 0, 2, height};
 
-    const FigureRect& bass = layout.laneAreas[1];
+    const DrawRect& bass = layout.laneAreas[1];
     const auto at = [&bass](double x, double y) {
-        return FigurePoint{bass.x + x * bass.width, bass.y + y * bass.height};
+        return DrawPoint{bass.x + x * bass.width, bass.y + y * bass.height};
     };
     layout.curve = {at(0.04, 0.7), at(0.45, 0.7), at(0.55, 0.25), at(0.8, 0.25), at(0.9, 0.7)};
 
-    const FigureRect rulerRow{0, 0, width, rulerHeight};
-    const FigurePoint curveBadge = at(0.62, 0.1);
+    const DrawRect rulerRow{0, 0, width, rulerHeight};
+    const DrawPoint curveBadge = at(0.62, 0.1);
     layout.badges = {FigureBadge::atTopTrailing(rulerRow, -6, 4),
                      {start - 8, height - 20, FigureBadge::diameter, FigureBadge::diameter},
                      {end - 8, height - 20, FigureBadge::diameter, FigureBadge::diameter},
@@ -64,14 +65,14 @@ FigureDrawing TimelineFigure::draw(double width, const DesignTokens& tokens, con
     const Layout layout = TimelineFigure::layout(width);
     FigureDrawing drawing;
     drawing.size = {width, height};
-    const FigureRect whole{0, 0, width, height};
+    const DrawRect whole{0, 0, width, height};
     drawing.add(FigureShape{.rect = whole, .cornerRadius = cornerRadius, .fill = tokens.timelineBackground()});
     drawing.add(FigureClipBegin{whole, cornerRadius});
 
-    for (const FigureRect& tick : layout.ticks) {
-        drawing.add(FigureShape{.rect = tick, .fill = faded(tokens.textSecondary(), 0.5)});
+    for (const DrawRect& tick : layout.ticks) {
+        drawing.add(FigureShape{.rect = tick, .fill = fadedBy(tokens.textSecondary(), 0.5)});
     }
-    const FigureSize text = measure(rulerText, rulerFont);
+    const DrawSize text = measure(rulerText, rulerFont);
     drawing.add(FigureText{.rect = {layout.ruler.x, 0, text.width, text.height},
                            .text = rulerText,
                            .font = rulerFont,
@@ -80,10 +81,10 @@ FigureDrawing TimelineFigure::draw(double width, const DesignTokens& tokens, con
 
     for (std::size_t index = 0; index < lanes.size(); ++index) {
         const Lane& lane = lanes[index];
-        const FigureRect& area = layout.laneAreas[index];
-        const FigureRect& bar = layout.colourBars[index];
+        const DrawRect& area = layout.laneAreas[index];
+        const DrawRect& bar = layout.colourBars[index];
         drawing.add(FigureShape{.rect = bar, .cornerRadius = 1, .fill = tokens.accent()});
-        const FigureSize name = measure(lane.name, laneNameFont);
+        const DrawSize name = measure(lane.name, laneNameFont);
         drawing.add(FigureText{.rect = {bar.maxX() + 4, area.midY() - name.height / 2,
                                         std::min(name.width, headerWidth - bar.maxX() - 4), name.height},
                                .text = lane.name,
@@ -91,7 +92,7 @@ FigureDrawing TimelineFigure::draw(double width, const DesignTokens& tokens, con
                                .color = tokens.textPrimary()});
 
         drawing.add(FigureShape{.rect = area, .fill = tokens.laneShade()});
-        FigureStroke waveform{.width = 1.5, .color = faded(tokens.accent(), 0.75)};
+        FigureStroke waveform{.width = 1.5, .color = fadedBy(tokens.accent(), 0.75)};
         for (int stroke = 0; stroke < strokeCount; ++stroke) {
             const double x = area.x + area.width * stroke / (strokeCount - 1);
             const double a = strokeHalfHeight(lane.seed, stroke, area.height);
@@ -104,7 +105,7 @@ FigureDrawing TimelineFigure::draw(double width, const DesignTokens& tokens, con
             drawing.add(
                 FigureStroke{.points = layout.curve, .joined = true, .width = 1.5, .color = tokens.playlistNext()});
             for (std::size_t vertex = 1; vertex < layout.curve.size(); ++vertex) {
-                const FigurePoint point = layout.curve[vertex];
+                const DrawPoint point = layout.curve[vertex];
                 drawing.add(FigureShape{.kind = FigureShape::Kind::circle,
                                         .rect = {point.x - 3.5, point.y - 3.5, 7, 7},
                                         .fill = tokens.playlistNext()});

@@ -30,19 +30,19 @@ struct TimelineFigure {
                                                Lane{"Keys", 3.7, false}};
 
     struct Layout {
-        FigureRect ruler;
-        std::array<FigureRect, 9> ticks;
+        DrawRect ruler;
+        std::array<DrawRect, 9> ticks;
         /// One rectangle per lane: the waveform area right of the header column.
-        std::array<FigureRect, 3> laneAreas;
-        std::array<FigureRect, 3> colourBars;
-        FigureRect headShade;
-        FigureRect tailShade;
-        FigureRect startLine;
-        FigureRect endLine;
-        FigureRect playhead;
+        std::array<DrawRect, 3> laneAreas;
+        std::array<DrawRect, 3> colourBars;
+        DrawRect headShade;
+        DrawRect tailShade;
+        DrawRect startLine;
+        DrawRect endLine;
+        DrawRect playhead;
         /// The volume curve's vertices; the last four carry its points.
-        std::vector<FigurePoint> curve;
-        std::array<FigureRect, 5> badges;
+        std::vector<DrawPoint> curve;
+        std::array<DrawRect, 5> badges;
     };
 
     static Layout layout(double width);

@@ -23,17 +23,17 @@ constexpr double meterWidth = 4 * barWidth + 3 * barSpacing;
 
 TransportFigure::Layout TransportFigure::layout(double width, const FigureTextMeasure& measure) {
     Layout layout;
-    const FigureSize name = measure(songName, songNameFont);
-    const FigureSize time = measure(songTime, songTimeFont);
-    const FigureSize totalText = measure(total, totalFont);
-    const FigureSize totalBox{totalText.width + 16, totalText.height + 10};
+    const DrawSize name = measure(songName, songNameFont);
+    const DrawSize time = measure(songTime, songTimeFont);
+    const DrawSize totalText = measure(total, totalFont);
+    const DrawSize totalBox{totalText.width + 16, totalText.height + 10};
     const double songHeight = name.height + 2 + time.height;
 
     double rowHeight = std::max({songHeight, meterHeight, totalBox.height});
     for (const Button& button : buttons) rowHeight = std::max(rowHeight, button.diameter);
     const double top = padding;
-    const auto centred = [&](double x, FigureSize size) {
-        return FigureRect{x, top + (rowHeight - size.height) / 2, size.width, size.height};
+    const auto centred = [&](double x, DrawSize size) {
+        return DrawRect{x, top + (rowHeight - size.height) / 2, size.width, size.height};
     };
 
     double x = padding;
@@ -43,7 +43,7 @@ TransportFigure::Layout TransportFigure::layout(double width, const FigureTextMe
         x += buttons[index].diameter;
     }
     x += spacing;
-    const FigureRect song = centred(x, {std::max(name.width, time.width), songHeight});
+    const DrawRect song = centred(x, {std::max(name.width, time.width), songHeight});
     layout.songName = {song.x, song.y, name.width, name.height};
     layout.songTime = {song.x, song.y + name.height + 2, time.width, time.height};
 
@@ -75,7 +75,7 @@ FigureDrawing TransportFigure::draw(double width, const DesignTokens& tokens, co
 
     for (std::size_t index = 0; index < buttons.size(); ++index) {
         const Button& button = buttons[index];
-        const FigureRect& circle = layout.buttons[index];
+        const DrawRect& circle = layout.buttons[index];
         drawing.add(FigureShape{.kind = FigureShape::Kind::circle,
                                 .rect = circle,
                                 .fill = button.accent ? tokens.accent() : tokens.surfaceElevated()});

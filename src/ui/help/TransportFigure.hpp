@@ -28,16 +28,16 @@ struct TransportFigure {
                                                    Button{"forward.end.fill", 26, false}};
 
     struct Layout {
-        FigureRect bar;
-        std::array<FigureRect, 4> buttons;
-        FigureRect songName;
-        FigureRect songTime;
+        DrawRect bar;
+        std::array<DrawRect, 4> buttons;
+        DrawRect songName;
+        DrawRect songTime;
         /// The 30 pt high frame the meter's bars stand in.
-        FigureRect meter;
-        std::array<FigureRect, 4> bars;
-        FigureRect total;
-        FigureRect totalText;
-        std::array<FigureRect, 5> badges;
+        DrawRect meter;
+        std::array<DrawRect, 4> bars;
+        DrawRect total;
+        DrawRect totalText;
+        std::array<DrawRect, 5> badges;
     };
 
     static Layout layout(double width, const FigureTextMeasure& measure);

@@ -9,7 +9,6 @@
 namespace cadenzio {
 
 struct OrvoUpdateBadgeState {
-    static constexpr int textPixels = 10;
     /// The symbol beside the title.
     static constexpr std::string_view symbol = "arrow.down.circle";
 

@@ -39,8 +39,6 @@ struct OrvoUpdateWindowState {
     static constexpr int width = 480;
     static constexpr int inset = 20;
     static constexpr int spacing = 10;
-    static constexpr int headingPixels = 15;
-    static constexpr int textPixels = 12;
     static constexpr int notesHeight = 200;
 
     OrvoUpdateWindowContent content;

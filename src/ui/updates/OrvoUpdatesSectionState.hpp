@@ -12,8 +12,6 @@ namespace cadenzio {
 struct OrvoUpdatesSectionState {
     static constexpr int spacing = 8;
     static constexpr int rowSpacing = 12;
-    static constexpr int headingPixels = 11;
-    static constexpr int captionPixels = 10;
 
     /// The driver holds an update controller (the build is configured and it started).
     bool hasController = false;

@@ -268,6 +268,26 @@ TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsT
     EXPECT_EQ(test.b->starts, 1);
 }
 
+TEST(OrvoModelSoundCard, ACardThatComesBackBetweenTwoPollsPlaysAgain) {
+    // A JACK server that quits and starts again within one poll leaves the list of
+    // cards as it was: the audio must still start again on it.
+    TwoCards test;
+    OrvoModel& model = test.model();
+    ASSERT_EQ(model.activeDeviceUID(), "fake:a");
+    test.a->running = false;
+    test.a->lost(test.a->clientData);
+    test.rig.tick();
+    EXPECT_EQ(model.activeDeviceUID(), std::nullopt);
+    EXPECT_EQ(model.status(), "Sound card unavailable: the connection to the sound card was lost");
+
+    ASSERT_TRUE(test.rig.tickUntil([&] { return model.activeDeviceUID().has_value(); }, 200))
+        << "the next poll finds the same list and starts the card again";
+    EXPECT_EQ(model.activeDeviceUID(), "fake:a");
+    EXPECT_EQ(test.a->starts, 2);
+    EXPECT_TRUE(test.a->running);
+    EXPECT_EQ(model.status(), "");
+}
+
 TEST(OrvoModelSoundCard, OutputTrimIsKeptInRangeAndMarksTheDocumentOnlyWhenItChanges) {
     const std::pair<double, double> cases[] = {{20, 12},
                                                {-30, -24},

@@ -382,7 +382,7 @@ TEST(OrvoPlaylistFiles, ThePanelsAskForWhatTheyShouldAndProposeTheRightName) {
     model.promptSaveAs(record); // cancelled
 
     ASSERT_EQ(panels.openRequests.size(), 2u);
-    EXPECT_EQ(panels.openRequests[0], (OrvoFilePanels::OpenRequest{"Open playlist", "Open", true, false}));
+    EXPECT_EQ(panels.openRequests[0], (OrvoFilePanels::OpenRequest{"Open playlist", "Open", true, false, {}, {}}));
     std::vector<std::string> proposed;
     for (const auto& request : panels.saveRequests) {
         EXPECT_EQ(request.title, "Save playlist");

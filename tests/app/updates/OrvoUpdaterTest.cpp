@@ -3,6 +3,7 @@
 #include "app/updates/support/UpdaterHarness.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "network/http/CurlHttpClient.hpp"
 #include "ui/updates/OrvoUpdateBadgeState.hpp"
 #include "ui/updates/OrvoUpdatesSectionState.hpp"
 
@@ -261,7 +262,7 @@ TEST(OrvoUpdaterTest, TamperedUnsignedMisMeasuredOlderAndHostileUpdatesAreRefuse
         {"server not trusted",
          [](UpdaterHarness& h, UpdaterConfiguration& configuration) {
              h.publish({h.release("0.48.0")});
-             configuration.https.caFile.reset();
+             configuration.http = std::make_shared<CurlHttpClient>();
          },
          Stage::failed, "The update feed could not be loaded: SSL certificate problem: self-signed certificate"},
     };

@@ -1,6 +1,8 @@
 // The top bar: its texts, menus and sound-card rule from plain values, and the
 // bar itself in both themes and languages, driven with real clicks.
 #include "app/window/qt/OrvoTopBar.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "app/updates/OrvoUpdater.hpp"
 #include "app/window/OrvoTopBarState.hpp"
 #include "app/window/WindowTestSupport.hpp"
 #include "app/window/qt/MenuButton.hpp"
@@ -151,6 +153,21 @@ TEST(OrvoTopBarState, NotesAppearOnlyWhileThereIsSomethingToSay) {
         EXPECT_TRUE(Loc::hasCzechTranslation(english)) << english;
     EXPECT_EQ(state.progressText(), L("Adding %ld/%ld", 3, 10));
     EXPECT_NE(state.progressText(), "Adding 3/10");
+}
+
+TEST(OrvoTopBarState, TheModelsAddingAndMeasuringReachTheBar) {
+    testing::ModelRig rig;
+    rig.fakeDevices.add("fake:card", 2);
+    rig.writeLibrary({2, 2, 2});
+    OrvoModel& model = rig.start();
+    OrvoUpdater updater;
+    EXPECT_EQ(State::of(model, updater).measuringText(), "Measuring 3…");
+    model.importFiles({rig.untitledFolder() / "media" / "Song-1.wav"});
+    EXPECT_EQ(State::of(model, updater).progressText(), "Adding 0/1");
+    ASSERT_TRUE(rig.tickUntil([&] { return !model.importProgress() && model.loudnessPending() == 0; }, 20000));
+    const State settled = State::of(model, updater);
+    EXPECT_FALSE(settled.progressText());
+    EXPECT_FALSE(settled.measuringText());
 }
 
 // The bar itself --------------------------------------------------------------------------------------

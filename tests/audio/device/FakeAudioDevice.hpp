@@ -25,6 +25,8 @@ struct FakeDeviceState {
     int startStatus = 0;
 
     AudioDevice::IOProc proc = nullptr;
+    /// What the device calls when it goes away (a JACK server that quits).
+    AudioDevice::LostHandler lost = nullptr;
     void* clientData = nullptr;
     bool running = false;
     int starts = 0;
@@ -55,9 +57,10 @@ public:
     }
     std::optional<std::uint32_t> outputLatencyFrames() const override { return state_.latencyFrames; }
 
-    int createIOProc(IOProc proc, LostHandler, void* clientData) override {
+    int createIOProc(IOProc proc, LostHandler lost, void* clientData) override {
         if (state_.createStatus != 0) return state_.createStatus;
         state_.proc = proc;
+        state_.lost = lost;
         state_.clientData = clientData;
         return 0;
     }

@@ -1,10 +1,8 @@
 // The engine on a real JACK server with the dummy driver, which scripts/test
 // starts and names in JACK_DEFAULT_SERVER.
-#include "audio/engine/PlaybackEngine.hpp"
-#include "audio/engine/threading/ManualMainQueue.hpp"
-#include "audio/support/JackTestServer.hpp"
+#include "audio/support/EngineRig.hpp"
+#include "audio/support/JackTestEngine.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
-#include "audio/support/TestJackSystem.hpp"
 #include "audio/support/WavFile.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/WaitFor.hpp"
@@ -20,23 +18,10 @@ namespace cadenzio {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::EngineRig;
+using testing::JackTestEngine;
 using testing::sharedJackServer;
-using testing::TestJackSystem;
 using testing::waitFor;
-
-std::string sharedUID() { return "jack:" + *sharedJackServer(); }
-
-/// An engine on the test's JACK client that keeps the server's own 256-frame
-/// buffers: a JACK server has one buffer size for all its clients, and other
-/// tests play into the same server at the same time.
-class TestEngine {
-public:
-    TestEngine() { engine.configureAudioBuffer(256); }
-
-    ManualMainQueue queue;
-    TestJackSystem system;
-    PlaybackEngine engine{queue, system, PlaybackEngine::noMIDIOutput, {}};
-};
 
 /// Waits until the running device has called back at least once more.
 bool waitForCycle(const PlaybackEngine& engine) {
@@ -46,9 +31,9 @@ bool waitForCycle(const PlaybackEngine& engine) {
 
 TEST(PlaybackEngineJackTest, NoCycleReachesTheEngineOnceStopAudioHasReturned) {
     CADENZIO_REQUIRE_JACK_SERVER();
-    TestEngine test;
+    JackTestEngine test;
     PlaybackEngine& engine = test.engine;
-    engine.selectOutputDevice(sharedUID());
+    engine.selectOutputDevice(JackTestEngine::sharedDeviceUID());
     EXPECT_EQ(engine.outputSampleRate(), 48000.0) << "the server's rate";
     EXPECT_EQ(engine.effectiveBufferFrameSize(), 256u);
 
@@ -70,28 +55,12 @@ TEST(PlaybackEngineJackTest, AfterLosingItsServerTheEngineStartsOnAnother_Slow) 
     const std::string shared = *sharedJackServer();
     testing::PrivateJackServer doomed("cadenzio-test-" + std::to_string(::getpid()) + "-engine-lost");
     ASSERT_TRUE(doomed.waitUntilAnswering());
-    TestEngine test;
+    JackTestEngine test;
     PlaybackEngine& engine = test.engine;
     testing::ScratchFolder show;
     testing::writeFloatWav(show / "media" / "song.wav", 48000, 2, testing::constantSamples(30, 48000, 2, 0.5f));
-    ShowDocument document;
-    document.manifest.sampleRate = 48000;
-    Song song;
-    song.id = Uuid::random();
-    song.durationSeconds = 30;
-    song.tracks.emplace_back(Uuid::random(), "Track", TrackKind::audioStereo, std::nullopt, OutputRouting{},
-                             TrackMixState{}, "song.wav");
-    document.songs = {song};
-    document.playlists = {Playlist{Uuid::random(),
-                                   "Set",
-                                   PlaylistAdvanceMode::manual,
-                                   0,
-                                   {{Uuid::random(), song.id, std::nullopt, false}},
-                                   std::nullopt,
-                                   false,
-                                   false,
-                                   {}}};
-    engine.load(document, show.path(), std::nullopt, std::nullopt);
+    engine.load(EngineRig::document({EngineRig::audioSong("Song", "song.wav", 30)}), show.path(), std::nullopt,
+                std::nullopt);
     // The device list offers the default server: make the doomed one the default for a while.
     ::setenv("JACK_DEFAULT_SERVER", doomed.name().c_str(), 1);
     engine.selectOutputDevice("jack:" + doomed.name());

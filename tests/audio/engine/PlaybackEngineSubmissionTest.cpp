@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace cadenzio {
@@ -208,6 +209,29 @@ TEST(PlaybackEngineSubmissionTest, APauseStopOrPanicDuringADeferredLoadWinsOverT
 
 /// Bytes of decoded stereo audio at 48 kHz.
 std::int64_t stereoBytes(double seconds) { return static_cast<std::int64_t>(seconds * 48000) * 2 * 4; }
+
+TEST(PlaybackEngineSubmissionTest, EditsMadeWhileASongIsDecodedSurviveItsHandOver) {
+    FourSongs show;
+    auto& engine = show.rig.engine;
+    engine.submit(TransportCommand::CueIndex{2});
+    // The measurement of its loudness and the operator's edits arrive while it decodes.
+    Song edited = show.songs[2];
+    edited.loudnessGainDecibels = 6;
+    edited.tracks[0].mix.volume = 0.25;
+    edited.title = "Renamed";
+    engine.syncSongDefinitionFromUI(edited);
+
+    ASSERT_TRUE(show.settle());
+    engine.serviceTransport(1);
+    ASSERT_EQ(show.snapshot().currentSongID, edited.id);
+    const Song* stored = engine.document()->song(edited.id);
+    EXPECT_EQ(stored->loudnessGainDecibels, 6);
+    EXPECT_EQ(stored->title, "Renamed");
+    EXPECT_EQ(stored->durationSeconds, 1) << "the length the decode found";
+    show.rig.start();
+    show.rig.cycle();
+    EXPECT_NEAR(show.rig.cycle()[1000], 0.3 * 0.25 * std::pow(10.0, 6.0 / 20), 1e-4) << "it plays with the edits";
+}
 
 TEST(PlaybackEngineSubmissionTest, PreparedSongsAreReleasedOnceTakenAndWhenTheDocumentChanges) {
     FourSongs show(PlaylistAdvanceMode::manual, 3);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -42,6 +44,17 @@ TEST(ImportedMediaKind, DetectsKindByExtensionInAnyCase) {
         {"a.wav.txt", none},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportedMediaKind::detect(c.path), c.kind) << c.path;
+}
+
+TEST(ImportedMediaKind, ListsTheExtensionsItTakesForEachKind) {
+    for (const ImportedMediaKind kind : {ImportedMediaKind::audio, ImportedMediaKind::video, ImportedMediaKind::midi}) {
+        const std::vector<std::string_view> extensions = ImportedMediaKind::extensions(kind);
+        EXPECT_FALSE(extensions.empty());
+        for (const std::string_view extension : extensions)
+            EXPECT_EQ(ImportedMediaKind::detect("song." + std::string(extension)), kind) << extension;
+    }
+    EXPECT_EQ(ImportedMediaKind::extensions(ImportedMediaKind::audio),
+              (std::vector<std::string_view>{"wav", "aiff", "aif", "caf", "flac", "mp3", "m4a"}));
 }
 
 TEST(ImportedMediaKind, FeedsOnlyTracksOfItsOwnKind) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace cadenzio {
 namespace {
@@ -27,6 +28,9 @@ struct FindingCase {
     Texts english;
     Texts czech;
 };
+
+/// The case's name where test output shows the parameter.
+void PrintTo(const FindingCase& findingCase, std::ostream* out) { *out << findingCase.name; }
 
 void addVideo(PreflightShow& show, double fps) {
     show.addTrack(14, "Film", TrackKind::video, "film.mov");

@@ -13,16 +13,8 @@ namespace {
 constexpr std::string_view boundary = "Cadenzio-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 
 ProblemReport sampleReport() {
-    return ProblemReport{.kind = ProblemReport::Kind::crash,
-                         .app = "orvo-mac",
-                         .description = "SEGV_MAPERR (SIGSEGV) · main\n(3×)",
-                         .contact = "jana@example.cz",
-                         .version = "0.47.0",
-                         .build = "",
-                         .os = "Debian GNU/Linux 12 (bookworm) · Linux 6.1.0-18-amd64 x86_64",
-                         .device = "LENOVO 20XWCTO1WW",
-                         .audioDevice = "Scarlett 2i2 (2 ch)",
-                         .log = std::string("record\n\n--- playback.log ---\nRENDER late\n")};
+    return testing::sampleProblemReport(ProblemReport::Kind::crash, "SEGV_MAPERR (SIGSEGV) · main\n(3×)",
+                                        "record\n\n--- playback.log ---\nRENDER late\n");
 }
 
 std::string referenceBody(const ProblemReport& report) { return testing::referenceReportBody(report, boundary); }
@@ -61,7 +53,7 @@ TEST(ProblemReportTest, EachBoundaryIsFreshAndOccursInNoValue) {
     const ProblemReport report = sampleReport();
     const std::string first = report.makeBoundary();
     const std::string second = report.makeBoundary();
-    const std::regex form("Cadenzio-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+    const std::regex form(std::string(testing::reportBoundaryPattern));
     EXPECT_TRUE(std::regex_match(first, form)) << first;
     EXPECT_EQ(first.size(), 45u);
     EXPECT_NE(first, second);

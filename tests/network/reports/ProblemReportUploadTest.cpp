@@ -20,24 +20,15 @@ using Result = ProblemReport::SendResult;
 using Error = ProblemReport::SendError;
 
 ProblemReport problemReport() {
-    return ProblemReport{.kind = ProblemReport::Kind::report,
-                         .app = "orvo-mac",
-                         .description = "The second song stopped.\nThen the fader jumped.",
-                         .contact = "jana@example.cz",
-                         .version = "0.47.0",
-                         .build = "",
-                         .os = "Debian GNU/Linux 12 (bookworm) · Linux 6.1.0-18-amd64 x86_64",
-                         .device = "LENOVO 20XWCTO1WW",
-                         .audioDevice = "Scarlett 2i2 (2 ch)",
-                         .log = std::string("2025-01-01T10:00:00Z LOAD song 2\n")};
+    return testing::sampleProblemReport(ProblemReport::Kind::report, "The second song stopped.\nThen the fader jumped.",
+                                        "2025-01-01T10:00:00Z LOAD song 2\n");
 }
 
 /// The boundary of an upload, from its Content-Type; empty when the header is not as it should be.
 std::string boundaryOf(const LoopbackHttpServer::Request& request) {
     std::smatch match;
     const std::string type = request.header("Content-Type");
-    static const std::regex form(
-        "multipart/form-data; boundary=(Cadenzio-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})");
+    static const std::regex form("multipart/form-data; boundary=(" + std::string(testing::reportBoundaryPattern) + ")");
     return std::regex_match(type, match, form) ? match[1].str() : std::string();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using test::fakeMeasure;
 
-void expectNear(const FigureRect& actual, const FigureRect& expected) {
+void expectNear(const DrawRect& actual, const DrawRect& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9);
     EXPECT_NEAR(actual.y, expected.y, 1e-9);
     EXPECT_NEAR(actual.width, expected.width, 1e-9);
@@ -83,7 +83,7 @@ TEST(TransportFigure, ButtonsAndSongStayLeadingAndTheMeterAndTotalTrailing) {
     for (const auto* layout : {&narrow, &wide}) {
         EXPECT_EQ(layout->buttons[1].width, 40);
         for (const std::size_t index : {0u, 2u, 3u}) EXPECT_EQ(layout->buttons[index].width, 26);
-        for (const FigureRect& button : layout->buttons) EXPECT_DOUBLE_EQ(button.midY(), layout->buttons[1].midY());
+        for (const DrawRect& button : layout->buttons) EXPECT_DOUBLE_EQ(button.midY(), layout->buttons[1].midY());
         // Four bars of 10, 15, 20 and 25 on one base line, rising to the right.
         for (std::size_t index = 0; index < 4; ++index) {
             EXPECT_DOUBLE_EQ(layout->bars[index].height, 10 + 5.0 * static_cast<double>(index));
@@ -98,8 +98,8 @@ TEST(TransportFigure, ButtonsAndSongStayLeadingAndTheMeterAndTotalTrailing) {
     EXPECT_DOUBLE_EQ(wide.total.x - narrow.total.x, 700 - 384);
     // Badges: play and stop (6, −6), song time (14, −4), meter and total (8, −8).
     EXPECT_EQ(narrow.badges[0], FigureBadge::atTopTrailing(narrow.buttons[1], 6, -6));
-    EXPECT_EQ(narrow.badges[2], (FigureRect{narrow.songTime.maxX() - 2, narrow.songTime.y - 4, 16, 16}));
-    EXPECT_EQ(narrow.badges[4], (FigureRect{narrow.total.maxX() - 8, narrow.total.y - 8, 16, 16}));
+    EXPECT_EQ(narrow.badges[2], (DrawRect{narrow.songTime.maxX() - 2, narrow.songTime.y - 4, 16, 16}));
+    EXPECT_EQ(narrow.badges[4], (DrawRect{narrow.total.maxX() - 8, narrow.total.y - 8, 16, 16}));
 
     // Only the highest bar is yellow; the fixed texts are the same in Czech.
     for (const AppTheme theme : allAppThemes) {
@@ -166,7 +166,7 @@ TEST(TimelineFigure, LinesStandAtTheirShareOfTheTrackSpanAtAnyWidth) {
         EXPECT_DOUBLE_EQ(layout.startLine.x, 54 + 0.1 * span);
         EXPECT_DOUBLE_EQ(layout.playhead.x, 54 + 0.38 * span);
         EXPECT_DOUBLE_EQ(layout.endLine.x, 54 + 0.86 * span);
-        for (const FigureRect* line : {&layout.startLine, &layout.playhead, &layout.endLine}) {
+        for (const DrawRect* line : {&layout.startLine, &layout.playhead, &layout.endLine}) {
             EXPECT_EQ(line->height, 132);
             EXPECT_EQ(line->width, 2);
         }
@@ -174,13 +174,13 @@ TEST(TimelineFigure, LinesStandAtTheirShareOfTheTrackSpanAtAnyWidth) {
         expectNear(layout.headShade, {54, 24, 0.1 * span, 108});
         expectNear(layout.tailShade, {54 + 0.86 * span, 24, width - 54 - 0.86 * span, 108});
         for (std::size_t lane = 0; lane < 3; ++lane) {
-            EXPECT_EQ(layout.laneAreas[lane], (FigureRect{54, 24 + 36.0 * static_cast<double>(lane), span, 36}));
+            EXPECT_EQ(layout.laneAreas[lane], (DrawRect{54, 24 + 36.0 * static_cast<double>(lane), span, 36}));
         }
-        EXPECT_EQ(layout.badges[0], (FigureRect{width - 22, 4, 16, 16}));
-        EXPECT_EQ(layout.badges[1], (FigureRect{layout.startLine.x - 8, 112, 16, 16}));
-        EXPECT_EQ(layout.badges[3], (FigureRect{layout.playhead.x - 8, 112, 16, 16}));
+        EXPECT_EQ(layout.badges[0], (DrawRect{width - 22, 4, 16, 16}));
+        EXPECT_EQ(layout.badges[1], (DrawRect{layout.startLine.x - 8, 112, 16, 16}));
+        EXPECT_EQ(layout.badges[3], (DrawRect{layout.playhead.x - 8, 112, 16, 16}));
         EXPECT_EQ(layout.badges[4], FigureBadge::centredOn({54 + 0.62 * span, 60 + 3.6 + 6}));
-        EXPECT_EQ(layout.ticks[4], (FigureRect{54 + span * 0.5, 14, 1, 8}));
+        EXPECT_EQ(layout.ticks[4], (DrawRect{54 + span * 0.5, 14, 1, 8}));
         EXPECT_EQ(layout.ticks[5].height, 4);
         EXPECT_EQ(TimelineFigure::draw(width, DesignTokens(), fakeMeasure()).size.height, 132);
     }
@@ -237,10 +237,10 @@ TEST(GroupsFigure, FaderLevelsKnobsAndTheBadgesOfTheFirstStrip) {
     }
     const GroupsFigure::StripLayout& band = layout.strips[0];
     EXPECT_EQ(layout.badges[0], FigureBadge::atTopTrailing(band.fader, 18, 4));
-    EXPECT_EQ(layout.badges[1], (FigureRect{band.mute.x - 8, band.mute.y - 8, 16, 16}));
+    EXPECT_EQ(layout.badges[1], (DrawRect{band.mute.x - 8, band.mute.y - 8, 16, 16}));
     EXPECT_EQ(layout.badges[2], FigureBadge::atTopTrailing(band.caption, 14, -8));
     EXPECT_EQ(layout.badges[3], FigureBadge::atTopTrailing(band.layoutBox, 8, -8));
-    for (const FigureRect& badge : layout.badges) EXPECT_LT(badge.x, layout.strips[1].background.x);
+    for (const DrawRect& badge : layout.badges) EXPECT_LT(badge.x, layout.strips[1].background.x);
 
     const auto texts = [] { return textsOf(GroupsFigure::draw(384, DesignTokens(), fakeMeasure())); };
     EXPECT_EQ(texts(), (std::vector<std::string>{"Band", "M", "ST", "Out 1–2", "Click", "M", "MONO", "Out 3", "Keys",
@@ -274,7 +274,7 @@ TEST(HelpFigureFrame, FrameHoldsTheDrawingAndLegendWithPadding) {
         const std::size_t rows = HelpFigureLegend::items(figure).size();
         EXPECT_DOUBLE_EQ(frame.size.height, 12 + picture.size.height + 10 + 16.0 * rows + 4.0 * (rows - 1) + 12);
         const auto& outline = std::get<FigureShape>(frame.items.front());
-        EXPECT_EQ(outline.rect, (FigureRect{0, 0, 408, frame.size.height}));
+        EXPECT_EQ(outline.rect, (DrawRect{0, 0, 408, frame.size.height}));
         EXPECT_EQ(outline.cornerRadius, 12);
         EXPECT_EQ(outline.fill, tokens.background().withOpacity(0.6));
         EXPECT_EQ(outline.border, tokens.borderSubtle());

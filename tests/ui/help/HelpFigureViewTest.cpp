@@ -24,7 +24,7 @@ using test::over;
 
 // A figure on a help page is as wide as the panel less the page's padding.
 constexpr int figureWidth = 440 - 32;
-constexpr FigurePoint origin = HelpFigureFrame::drawingOrigin();
+constexpr DrawPoint origin = HelpFigureFrame::drawingOrigin();
 constexpr double drawingWidth = figureWidth - 2 * origin.x;
 
 /// The figure rendered through its view onto the panel's surface.

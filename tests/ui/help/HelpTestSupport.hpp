@@ -17,7 +17,7 @@ inline FigureTextMeasure fakeMeasure() {
     return [](const std::string& text, const HelpFont& font) {
         std::size_t characters = 0;
         for (const unsigned char byte : text) characters += (byte & 0xC0) != 0x80;
-        return FigureSize{0.6 * font.size * static_cast<double>(characters), 1.2 * font.size};
+        return DrawSize{0.6 * font.size * static_cast<double>(characters), 1.2 * font.size};
     };
 }
 

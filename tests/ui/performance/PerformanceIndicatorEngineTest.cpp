@@ -1,10 +1,8 @@
 // The performance indicator fed with the figures a real playback engine measures
 // while it plays into the test JACK server (dummy driver), which scripts/test
 // starts and names in JACK_DEFAULT_SERVER.
-#include "audio/engine/PlaybackEngine.hpp"
-#include "audio/engine/threading/ManualMainQueue.hpp"
-#include "audio/support/JackTestServer.hpp"
-#include "audio/support/TestJackSystem.hpp"
+#include "audio/support/EngineRig.hpp"
+#include "audio/support/JackTestEngine.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/transport/PerformanceLimits.hpp"
 #include "support/ScratchFolder.hpp"
@@ -21,7 +19,8 @@
 namespace cadenzio {
 namespace {
 
-using testing::sharedJackServer;
+using testing::EngineRig;
+using testing::JackTestEngine;
 using testing::waitFor;
 
 /// What the engine and the process tell about themselves now, as the indicator reads it.
@@ -44,37 +43,16 @@ PerformanceStats measure(PlaybackEngine& engine, double renderLoadPeak) {
     return stats;
 }
 
-ShowDocument oneSongDocument() {
-    ShowDocument document;
-    document.manifest.sampleRate = 48000;
-    Song song;
-    song.id = Uuid::random();
-    song.durationSeconds = 4;
-    song.tracks.emplace_back(Uuid::random(), "Track", TrackKind::audioStereo, std::nullopt, OutputRouting{},
-                             TrackMixState{}, "song.wav");
-    document.songs = {song};
-    document.playlists = {Playlist{Uuid::random(),
-                                   "Set",
-                                   PlaylistAdvanceMode::manual,
-                                   0,
-                                   {{Uuid::random(), song.id, std::nullopt, false}},
-                                   std::nullopt,
-                                   false,
-                                   false,
-                                   {}}};
-    return document;
-}
-
 TEST(PerformanceIndicatorEngineTest, ShowsTheFiguresOfAnEnginePlayingIntoJack) {
     CADENZIO_REQUIRE_JACK_SERVER();
     testing::ScratchFolder show;
     testing::writeFloatWav(show / "media" / "song.wav", 48000, 2, testing::noiseSamples(4, 48000, 2, 0.3f, 7));
-    ManualMainQueue queue;
-    testing::TestJackSystem system;
-    PlaybackEngine engine(queue, system, PlaybackEngine::noMIDIOutput, {});
-    engine.configureAudioBuffer(256); // the shared server's period
-    engine.load(oneSongDocument(), show.path(), std::nullopt, std::nullopt);
-    engine.selectOutputDevice("jack:" + *sharedJackServer());
+    JackTestEngine jack;
+    ManualMainQueue& queue = jack.queue;
+    PlaybackEngine& engine = jack.engine;
+    engine.load(EngineRig::document({EngineRig::audioSong("Song", "song.wav", 4)}), show.path(), std::nullopt,
+                std::nullopt);
+    engine.selectOutputDevice(JackTestEngine::sharedDeviceUID());
     engine.startAudio();
     engine.submit(TransportCommand::Play{});
     engine.audioEngine().takeRenderLoadPeak();

@@ -66,7 +66,13 @@ struct Case {
         return "stage-" + std::string(what) + "-" + std::string(rawValue(theme)) + "-" +
                (language == AppLanguage::czech ? "cs" : "en");
     }
+    /// "dark_en" and so on: the test's name and how its parameter prints.
+    std::string label() const {
+        return std::string(rawValue(theme)) + (language == AppLanguage::czech ? "_cs" : "_en");
+    }
 };
+
+void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.label(); }
 
 class SetCountdownStageViewTest : public testing::TestWithParam<Case> {
 protected:
@@ -200,13 +206,12 @@ TEST_P(SetCountdownStageViewTest, TextShowsOnlyTheLyricsAndNarrowScreensStackThe
     EXPECT_TRUE(test::regionHolds(narrow, glyphBox(next), test::blended(tokens.textSecondary(), tokens.surface())));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ThemesAndLanguages, SetCountdownStageViewTest,
-    testing::Values(Case{AppTheme::dark, AppLanguage::english}, Case{AppTheme::light, AppLanguage::english},
-                    Case{AppTheme::dark, AppLanguage::czech}, Case{AppTheme::light, AppLanguage::czech}),
-    [](const testing::TestParamInfo<Case>& info) {
-        return std::string(rawValue(info.param.theme)) + (info.param.language == AppLanguage::czech ? "_cs" : "_en");
-    });
+INSTANTIATE_TEST_SUITE_P(ThemesAndLanguages, SetCountdownStageViewTest,
+                         testing::Values(Case{AppTheme::dark, AppLanguage::english},
+                                         Case{AppTheme::light, AppLanguage::english},
+                                         Case{AppTheme::dark, AppLanguage::czech},
+                                         Case{AppTheme::light, AppLanguage::czech}),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.label(); });
 
 } // namespace
 } // namespace cadenzio

@@ -20,6 +20,10 @@ public:
         /// Folders may be chosen as well as files.
         bool choosesFolders = false;
         bool allowsMultipleSelection = false;
+        /// A line of explanation above the files; empty: none.
+        std::string message;
+        /// The extensions (without the dot) of the files offered; empty: every file.
+        std::vector<std::string> allowedExtensions;
         bool operator==(const OpenRequest&) const = default;
     };
     struct SaveRequest {

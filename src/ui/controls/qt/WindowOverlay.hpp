@@ -4,8 +4,12 @@
 // that clicks and hovering reach whatever lies below.
 #pragma once
 
+#include "ui/theme/DesignTokens.hpp"
+
 #include <QPointer>
 #include <QWidget>
+
+class QPainter;
 
 namespace cadenzio {
 
@@ -18,6 +22,21 @@ public:
     /// Shows the overlay with its top-left corner at `topLeft` in the anchor's coordinates.
     void showAt(QPoint topLeft);
     QWidget* anchor() const { return anchor_; }
+
+    /// How the panel is drawn: a soft black shadow of rings below it, the elevated
+    /// surface and a hairline border.
+    struct PanelLook {
+        double cornerRadius = 0;
+        double surfaceOpacity = 1;
+        /// The shadow: rings from `shadowRadius` pt in to 1 pt, `shadowStep` pt apart,
+        /// each of black at `ringOpacity`, `shadowDrop` pt down.
+        int shadowRadius = 0;
+        int shadowStep = 1;
+        double shadowDrop = 0;
+        double ringOpacity = 0;
+    };
+    /// Paints the panel filling `frame`.
+    static void paintPanel(QPainter& painter, const QRectF& frame, const PanelLook& look, const DesignTokens& tokens);
 
 private:
     QPointer<QWidget> anchor_;

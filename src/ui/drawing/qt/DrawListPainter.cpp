@@ -81,6 +81,15 @@ void paintGridSymbol(QPainter& painter, DrawSymbol::Kind kind, const DrawRect& r
     painter.scale(side / 16, side / 16);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
+    // A line along the path as an area of its own, so that a translucent colour
+    // is laid on only once where lines cross.
+    const auto outline = [](const QPainterPath& path, double width) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        return stroker.createStroke(path).simplified();
+    };
     const auto outlinePen = [&](double width) {
         QPen pen(color, width);
         pen.setCapStyle(Qt::RoundCap);
@@ -134,6 +143,56 @@ void paintGridSymbol(QPainter& painter, DrawSymbol::Kind kind, const DrawRect& r
         painter.drawEllipse(QRectF(1.7, 1.7, 12.6, 12.6));
         painter.drawLine(QPointF(4.8, 8), QPointF(11.2, 8));
         return;
+    case DrawSymbol::Kind::stackedLayers: {
+        // Two squares outlined behind a filled one, each a step lower and further
+        // right, with a gap around the front one.
+        QPainterPath front;
+        front.addRoundedRect(QRectF(6.5, 6.5, 8, 8), 1.5, 1.5);
+        QPainterPath gap;
+        gap.addRoundedRect(QRectF(5, 5, 11, 11), 2.5, 2.5);
+        QPainterPath back;
+        back.addRoundedRect(QRectF(1.5, 1.5, 8, 8), 1.5, 1.5);
+        back.addRoundedRect(QRectF(4, 4, 8, 8), 1.5, 1.5);
+        painter.drawPath(outline(back, 1.3).subtracted(gap).united(front));
+        return;
+    }
+    case DrawSymbol::Kind::cableConnector: {
+        // Two pins on top of a plug body whose cable leaves at the bottom.
+        QPainterPath plug;
+        plug.setFillRule(Qt::WindingFill);
+        plug.addRect(QRectF(5.2, 1.2, 1.6, 3.6));
+        plug.addRect(QRectF(9.2, 1.2, 1.6, 3.6));
+        plug.addRoundedRect(QRectF(3.5, 4.5, 9, 6.5), 1.5, 1.5);
+        plug.addRect(QRectF(6, 10.5, 4, 2));
+        plug.addRect(QRectF(7.2, 12, 1.6, 3.5));
+        painter.drawPath(plug.simplified());
+        return;
+    }
+    case DrawSymbol::Kind::warningTriangle: {
+        QPainterPath triangle;
+        triangle.moveTo(8, 1.2);
+        triangle.lineTo(15.2, 14.3);
+        triangle.lineTo(0.8, 14.3);
+        triangle.closeSubpath();
+        QPainterPath mark;
+        mark.addRoundedRect(QRectF(7.1, 5.2, 1.8, 5), 0.9, 0.9);
+        mark.addEllipse(QPointF(8, 12.1), 1.05, 1.05);
+        painter.drawPath(triangle.subtracted(mark));
+        return;
+    }
+    case DrawSymbol::Kind::timer: {
+        QPainterPath face;
+        face.addEllipse(QPointF(8, 9), 5.8, 5.8);
+        QPainterPath strokes;
+        strokes.moveTo(6.3, 1.3);
+        strokes.lineTo(9.7, 1.3);
+        strokes.moveTo(8, 1.3);
+        strokes.lineTo(8, 3.2);
+        strokes.moveTo(8, 9);
+        strokes.lineTo(10.4, 6.4);
+        painter.drawPath(outline(face, 1.4).united(outline(strokes, 1.4)));
+        return;
+    }
     case DrawSymbol::Kind::clockWithCheckmark: return;
     }
 }

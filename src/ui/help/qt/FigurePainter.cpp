@@ -10,7 +10,7 @@
 namespace cadenzio {
 namespace {
 
-QRectF toQRect(const FigureRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+QRectF toQRect(const DrawRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 QPainterPath outline(FigureShape::Kind kind, const QRectF& rect, double cornerRadius) {
     QPainterPath path;

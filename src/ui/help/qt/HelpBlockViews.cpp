@@ -1,5 +1,6 @@
 #include "ui/help/qt/HelpBlockViews.hpp"
 
+#include "ui/drawing/DrawItem.hpp"
 #include "ui/help/HelpCalloutStyle.hpp"
 #include "ui/help/HelpPanelShapes.hpp"
 #include "ui/help/qt/HelpBackdrop.hpp"
@@ -36,7 +37,7 @@ QWidget* steps(const std::vector<HelpText>& steps, const DesignTokens& tokens, Q
 }
 
 QWidget* callout(const HelpCalloutStyle& style, const std::string& text, const DesignTokens& tokens, QWidget* parent) {
-    auto* view = new HelpBackdrop(FigureShape{.cornerRadius = 10, .fill = faded(style.color, 0.12)}, parent);
+    auto* view = new HelpBackdrop(FigureShape{.cornerRadius = 10, .fill = fadedBy(style.color, 0.12)}, parent);
     view->setLeadingBar(style.color);
     auto* row = bareLayout(new QHBoxLayout(view), 10);
     row->setContentsMargins(12, 12, 12, 12);
@@ -57,7 +58,7 @@ QWidget* callout(const HelpCalloutStyle& style, const std::string& text, const D
 }
 
 HelpBackdrop* table(const DesignTokens& tokens, QWidget* parent) {
-    return new HelpBackdrop(FigureShape{.cornerRadius = 12, .fill = faded(tokens.background(), 0.5)}, parent);
+    return new HelpBackdrop(FigureShape{.cornerRadius = 12, .fill = fadedBy(tokens.background(), 0.5)}, parent);
 }
 
 QWidget* icons(const std::vector<HelpIcon>& rows, const DesignTokens& tokens, QWidget* parent) {
@@ -97,7 +98,7 @@ QWidget* keys(const std::vector<HelpKey>& rows, const DesignTokens& tokens, QWid
             Qt::AlignVCenter);
         column->addLayout(row);
         if (index + 1 < rows.size()) {
-            auto* divider = new HelpBackdrop(FigureShape{.fill = faded(tokens.separator(), 0.5)}, view);
+            auto* divider = new HelpBackdrop(FigureShape{.fill = fadedBy(tokens.separator(), 0.5)}, view);
             divider->setObjectName("keyDivider");
             divider->setFixedHeight(1);
             column->addWidget(divider);

@@ -9,7 +9,7 @@
 namespace cadenzio {
 namespace {
 
-QSize ceilSize(const FigureSize& size) {
+QSize ceilSize(const DrawSize& size) {
     return {static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))};
 }
 

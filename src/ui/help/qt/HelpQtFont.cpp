@@ -25,7 +25,7 @@ QFont toQFont(const HelpFont& font) {
 FigureTextMeasure qtFigureTextMeasure() {
     return [](const std::string& text, const HelpFont& font) {
         const QFontMetricsF metrics(toQFont(font));
-        return FigureSize{metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+        return DrawSize{metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
     };
 }
 

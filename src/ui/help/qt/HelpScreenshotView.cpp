@@ -2,7 +2,7 @@
 
 #include "core/help/HelpRichTextParser.hpp"
 #include "core/localization/Localization.hpp"
-#include "ui/help/FigureDrawing.hpp"
+#include "ui/drawing/DrawItem.hpp"
 #include "ui/help/HelpScreenshots.hpp"
 #include "ui/help/qt/HelpRichText.hpp"
 #include "ui/theme/qt/QtColor.hpp"
@@ -51,7 +51,7 @@ protected:
         painter.restore();
         QPainterPath border;
         border.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
-        painter.strokePath(border, QPen(toQColor(faded(tokens_.borderStrong(), 0.6)), 1));
+        painter.strokePath(border, QPen(toQColor(fadedBy(tokens_.borderStrong(), 0.6)), 1));
     }
 
 private:

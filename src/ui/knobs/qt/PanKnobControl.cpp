@@ -20,7 +20,13 @@ constexpr double paddingY = 3;
 constexpr double cornerRadius = 4;
 /// Room around the callout for its shadow (radius 4, 2 pt down).
 constexpr int shadowMargin = 6;
-constexpr RgbaColor shadow{0, 0, 0, 0.25};
+// The callout: a soft shadow 2 pt down, fading out over its 4 pt radius.
+constexpr WindowOverlay::PanelLook calloutLook{.cornerRadius = cornerRadius,
+                                               .surfaceOpacity = 0.96,
+                                               .shadowRadius = 4,
+                                               .shadowStep = 1,
+                                               .shadowDrop = 2,
+                                               .ringOpacity = 0.25 * 0.25};
 
 QFont calloutFont() { return viewFont(10, QFont::DemiBold, FontDesign::monospaced); }
 
@@ -53,18 +59,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         const DesignTokens& tokens = knob_.tokens_;
         const QRectF frame = box();
-        // A soft shadow, 2 pt down, fading out over its 4 pt radius.
-        painter.setPen(Qt::NoPen);
-        for (int ring = 4; ring >= 1; --ring) {
-            painter.setBrush(toQColor(shadow.fadedTo(0.25)));
-            painter.drawRoundedRect(frame.translated(0, 2).adjusted(-ring, -ring, ring, ring), cornerRadius + ring,
-                                    cornerRadius + ring);
-        }
-        painter.setBrush(toQColor(tokens.surfaceElevated().fadedTo(0.96)));
-        painter.drawRoundedRect(frame, cornerRadius, cornerRadius);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(toQColor(tokens.textSecondary().fadedTo(0.35)), 1));
-        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+        paintPanel(painter, frame, calloutLook, tokens);
         painter.setFont(calloutFont());
         painter.setPen(toQColor(tokens.textPrimary()));
         painter.drawText(frame, Qt::AlignCenter, text_);

@@ -31,7 +31,12 @@ constexpr double detailsPadding = 10;
 constexpr double detailsLineSpacing = 3;
 constexpr double detailsCornerRadius = 6;
 constexpr int shadowMargin = 10;
-constexpr RgbaColor shadow{0, 0, 0, 0.3};
+constexpr WindowOverlay::PanelLook detailsLook{.cornerRadius = detailsCornerRadius,
+                                               .surfaceOpacity = 0.98,
+                                               .shadowRadius = 6,
+                                               .shadowStep = 2,
+                                               .shadowDrop = 3,
+                                               .ringOpacity = 0.3 * 0.3};
 
 QFont labelFont() { return viewFont(7, QFont::Bold); }
 QFont valueFont() { return viewFont(8, QFont::DemiBold, FontDesign::monospaced); }
@@ -67,18 +72,7 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         const DesignTokens& tokens = indicator_.tokens_;
         const QRectF frame = box();
-        painter.setPen(Qt::NoPen);
-        for (int ring = 6; ring >= 1; ring -= 2) {
-            painter.setBrush(toQColor(shadow.fadedTo(0.3)));
-            painter.drawRoundedRect(frame.translated(0, 3).adjusted(-ring, -ring, ring, ring),
-                                    detailsCornerRadius + ring, detailsCornerRadius + ring);
-        }
-        painter.setBrush(toQColor(tokens.surfaceElevated().fadedTo(0.98)));
-        painter.drawRoundedRect(frame, detailsCornerRadius, detailsCornerRadius);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(toQColor(tokens.textSecondary().fadedTo(0.35)), 1));
-        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), detailsCornerRadius - 0.5,
-                                detailsCornerRadius - 0.5);
+        paintPanel(painter, frame, detailsLook, tokens);
         painter.setFont(detailsFont());
         painter.setPen(toQColor(tokens.textPrimary()));
         const double lineHeight = QFontMetricsF(detailsFont()).height();

@@ -2,6 +2,7 @@
 
 #include "ui/lanes/qt/PanelPalette.hpp"
 #include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/ViewFont.hpp"
 #include "ui/updates/qt/UpdateViewText.hpp"
 
 #include <QBoxLayout>
@@ -19,24 +20,24 @@ OrvoUpdateWindow::OrvoUpdateWindow(QWidget* parent) : QDialog(parent) {
     setAutoFillBackground(true);
     // The layout keeps the window at its content's size; the texts set its width.
     constexpr int contentWidth = Layout::width - 2 * Layout::inset;
-    setFont(updateViewFont(font(), Layout::textPixels));
+    setFont(viewFont(TextStyle::callout));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Layout::inset, Layout::inset, Layout::inset, Layout::inset);
     column->setSpacing(Layout::spacing);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    heading_ = updateViewLabel(this, "heading", Layout::headingPixels, QFont::DemiBold);
+    heading_ = updateViewLabel(this, "heading", TextStyle::title3, QFont::DemiBold);
     heading_->setWordWrap(true);
     heading_->setFixedWidth(contentWidth);
     column->addWidget(heading_);
-    message_ = updateViewLabel(this, "message", Layout::textPixels);
+    message_ = updateViewLabel(this, "message", TextStyle::callout);
     message_->setWordWrap(true);
     message_->setFixedWidth(contentWidth);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(message_);
 
-    notesHeading_ = updateViewLabel(this, "notesHeading", Layout::textPixels, QFont::DemiBold);
+    notesHeading_ = updateViewLabel(this, "notesHeading", TextStyle::callout, QFont::DemiBold);
     column->addWidget(notesHeading_);
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName("releaseNotes");

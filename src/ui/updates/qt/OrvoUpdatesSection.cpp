@@ -2,6 +2,7 @@
 
 #include "ui/lanes/qt/PanelPalette.hpp"
 #include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/ViewFont.hpp"
 #include "ui/updates/qt/UpdateViewText.hpp"
 
 #include <QBoxLayout>
@@ -17,7 +18,7 @@ OrvoUpdatesSection::OrvoUpdatesSection(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Layout::spacing);
 
-    heading_ = updateViewLabel(this, "heading", Layout::headingPixels, QFont::DemiBold);
+    heading_ = updateViewLabel(this, "heading", TextStyle::subheadline, QFont::DemiBold);
     column->addWidget(heading_);
 
     auto* row = new QHBoxLayout;
@@ -29,12 +30,12 @@ OrvoUpdatesSection::OrvoUpdatesSection(QWidget* parent) : QWidget(parent) {
         if (state_.buttonEnabled() && onCheckForUpdates_) onCheckForUpdates_();
     });
     row->addWidget(button_, 0, Qt::AlignVCenter);
-    version_ = updateViewLabel(this, "version", Layout::captionPixels);
+    version_ = updateViewLabel(this, "version", TextStyle::caption);
     row->addWidget(version_, 0, Qt::AlignVCenter);
     row->addStretch();
     column->addLayout(row);
 
-    caption_ = updateViewLabel(this, "caption", Layout::captionPixels);
+    caption_ = updateViewLabel(this, "caption", TextStyle::caption);
     caption_->setWordWrap(true);
     column->addWidget(caption_);
 

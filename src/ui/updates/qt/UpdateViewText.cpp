@@ -1,20 +1,16 @@
 #include "ui/updates/qt/UpdateViewText.hpp"
 
+#include "ui/theme/qt/ViewFont.hpp"
+
 #include <QLabel>
 
 namespace cadenzio {
 
-QFont updateViewFont(QFont font, int pixels, QFont::Weight weight) {
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-QLabel* updateViewLabel(QWidget* parent, const char* name, int pixels, QFont::Weight weight) {
+QLabel* updateViewLabel(QWidget* parent, const char* name, double size, QFont::Weight weight) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(updateViewFont(label->font(), pixels, weight));
+    label->setFont(viewFont(size, weight));
     return label;
 }
 

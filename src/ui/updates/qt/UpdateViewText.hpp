@@ -1,5 +1,4 @@
-// Small building blocks the update views share: plain-text labels at a pixel size
-// and a font at a pixel size and weight.
+// The labels of the update views: plain text in the view font at a text style's size.
 #pragma once
 
 #include <QFont>
@@ -9,9 +8,7 @@ class QWidget;
 
 namespace cadenzio {
 
-QFont updateViewFont(QFont font, int pixels, QFont::Weight weight = QFont::Normal);
-
 /// A label that shows its text as it stands (never as rich text).
-QLabel* updateViewLabel(QWidget* parent, const char* name, int pixels, QFont::Weight weight = QFont::Normal);
+QLabel* updateViewLabel(QWidget* parent, const char* name, double size, QFont::Weight weight = QFont::Normal);
 
 } // namespace cadenzio

@@ -1,5 +1,7 @@
 #include "app/updates/support/UpdaterHarness.hpp"
 
+#include "network/http/CurlHttpClient.hpp"
+
 namespace cadenzio::testing {
 
 UpdaterHarness::UpdaterHarness() = default;
@@ -9,7 +11,7 @@ UpdaterConfiguration UpdaterHarness::configuration() {
     configuration.build = UpdateBuildSettings{server.url("/feed.xml"), key.publicKeyBase64()};
     configuration.installedVersion = "0.47.0";
     configuration.location = installed.location();
-    configuration.https.caFile = server.caFile();
+    configuration.http = std::make_shared<CurlHttpClient>(CurlHttpClient::Options{server.caFile()});
     configuration.mainQueue = queue;
     configuration.timer = timer;
     configuration.userDriver = window;

@@ -1,0 +1,36 @@
+// The copy of one offered file into the media folder of a working folder, the
+// step that turns a file into a song: the sound of a video is first written out
+// to a temporary folder, the source must open as audio (its channel count and
+// length become the song's), the copy gets a free name in the media folder, and
+// the tags are read from the offered file itself. Either everything succeeds or
+// nothing is left behind.
+#pragma once
+
+#include "core/model/SongTag.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cadenzio::OrvoImportCopy {
+
+struct Copied {
+    /// The copy's name inside the working folder's "media" folder.
+    std::string mediaRelativePath;
+    std::int64_t channelCount = 0;
+    double durationSeconds = 0;
+    std::vector<SongTag> tags;
+
+    bool operator==(const Copied&) const = default;
+};
+
+/// The file's name without its extension: the title of the song made of it.
+std::string title(const std::filesystem::path& url);
+
+/// None when the sound cannot be extracted, the source does not open as audio,
+/// or the copy fails. Reads and writes files: any thread but the main one.
+std::optional<Copied> copy(const std::filesystem::path& url, bool isVideo, const std::filesystem::path& workingFolder);
+
+} // namespace cadenzio::OrvoImportCopy

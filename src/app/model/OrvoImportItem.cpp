@@ -1,0 +1,47 @@
+#include "app/model/OrvoImportItem.hpp"
+
+#include "audio/decoding/AudioFileReader.hpp"
+#include "audio/decoding/VideoAudioExtractor.hpp"
+#include "core/import/FileNameParts.hpp"
+#include "core/import/ImportedMediaKind.hpp"
+#include "core/localization/Localization.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+
+#include <algorithm>
+#include <exception>
+
+namespace cadenzio {
+namespace {
+
+bool opensAsAudio(const std::filesystem::path& url) {
+    try {
+        AudioFileReader reader(url);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+OrvoImportItem OrvoImportItem::classify(const std::filesystem::path& url) {
+    if (const std::optional<ShowPackage::Kind> package = ShowPackage::kind(url)) {
+        if (*package == ShowPackage::Kind::orvoPlaylist) return {url, Kind::playlist()};
+        return {url, Kind::rejected(L("this is a Cadenzio Marovenda show – open it in Cadenzio Marovenda"))};
+    }
+    const std::optional<ImportedMediaKind> media = ImportedMediaKind::detect(url);
+    if (media && *media == ImportedMediaKind::audio && opensAsAudio(url)) return {url, Kind::audio()};
+    switch (VideoAudioExtractor::probe(url)) {
+    case VideoAudioExtractor::Probe::extractable: return {url, Kind::video()};
+    case VideoAudioExtractor::Probe::noAudio: return {url, Kind::rejected(L("the video has no sound"))};
+    case VideoAudioExtractor::Probe::protectedContent:
+        return {url, Kind::rejected(L("the video is protected against copying"))};
+    case VideoAudioExtractor::Probe::unsupported: break;
+    }
+    const std::string extension = FileNameParts::split(url.filename().string()).lowercasedExtension();
+    const bool isVideo = std::find(videoExtensions.begin(), videoExtensions.end(), extension) != videoExtensions.end();
+    return {url, Kind::rejected(isVideo ? L("this video format is not supported – convert it to MP4")
+                                        : L("not an audio or video file"))};
+}
+
+} // namespace cadenzio

@@ -1,0 +1,249 @@
+// Adding songs through the model: a drop of every sort of file is classified
+// off the main thread, the operator is told what cannot be added and asked
+// about the sound of videos, and the accepted files become songs in the offered
+// order at the drop position; a file that fails takes no position and leaves
+// nothing behind. Progress is published for the window all along.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/support/ImportFixtures.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ModelRig;
+using testing::ScratchFolder;
+using Role = OrvoQuestion::Choice::Role;
+using Progress = OrvoModel::ImportProgress;
+
+/// Heartbeats until no import, measurement or tag reading runs.
+void settle(ModelRig& rig) {
+    OrvoModel& model = *rig.model;
+    ASSERT_TRUE(rig.tickUntil(
+        [&] { return !model.importProgress() && model.loudnessPending() == 0 && !model.isReadingTags(); }, 20000));
+}
+
+std::vector<std::string> titles(const OrvoModel& model) {
+    std::vector<std::string> result;
+    for (const PlaylistItem& item : OrvoLibrary::playlist(model.document())->items)
+        result.push_back(model.document().song(item.songID)->title);
+    return result;
+}
+
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::size_t videoSoundFolders() {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        if (entry.path().filename().string().starts_with("video-sound-")) ++count;
+    return count;
+}
+
+struct ImportRig {
+    ImportRig() {
+        rig.fakeDevices.add("fake:card", 2);
+        rig.writeLibrary({2, 2});
+        rig.start();
+        settle(rig);
+    }
+    OrvoModel& model() { return *rig.model; }
+
+    ModelRig rig;
+    ScratchFolder files;
+};
+
+TEST(OrvoModelImport, AMixedDropIsToldApartAndItsSongsPlacedInOfferedOrderAtTheDropPosition) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const testing::MixedDrop drop = testing::writeMixedDrop(setup.files.path());
+    setup.rig.questions->answer = "OK";
+    // The file is there when the drop is classified and gone when it is copied.
+    setup.rig.questions->whileShown = [&] { fs::remove(drop.vanishing); };
+
+    model.importFiles(drop.all(), 1);
+    EXPECT_EQ(model.importProgress(), Progress({0, 11})) << "classified in the background";
+    EXPECT_EQ(titles(model).size(), 2u);
+    settle(setup.rig);
+
+    ASSERT_EQ(setup.rig.questions->asked.size(), 1u);
+    const testing::AskedQuestion& asked = setup.rig.questions->asked[0];
+    EXPECT_EQ(asked.title, "Some files cannot be added");
+    EXPECT_EQ(asked.message, "Cadenzio Orvo adds audio files and the sound from videos (MP4, MOV, M4V).\n\n"
+                             "Cannot be added:\n"
+                             "• Silent film.mp4 – the video has no sound\n"
+                             "• Concert.mkv – this video format is not supported – convert it to MP4\n"
+                             "• Notes.txt – not an audio or video file\n"
+                             "• Friday.cadenzioorvo – this is a playlist – open it with Open\n"
+                             "• Backing tracks – not an audio or video file\n"
+                             "• Empty.wav – not an audio or video file");
+    EXPECT_FALSE(asked.isWarning);
+    EXPECT_EQ(asked.choices, std::vector<std::string>{"OK"});
+    EXPECT_EQ(asked.roles, std::vector<Role>{Role::normal});
+
+    EXPECT_EQ(titles(model),
+              (std::vector<std::string>{"Song 1", "Wave", "Lossless", "Compressed", "Advanced", "Song 2"}));
+    EXPECT_EQ(model.status(), "Could not add Vanishing.mp3");
+    EXPECT_TRUE(model.isDirty());
+    // Nothing half-added: one copy per added song and no partial file.
+    EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),
+              (std::set<std::string>{"Song-1.wav", "Song-2.wav", "Wave.wav", "Lossless.flac", "Compressed.mp3",
+                                     "Advanced.m4a"}));
+    for (const Song& song : model.document().songs) {
+        SCOPED_TRACE(song.title);
+        ASSERT_EQ(song.tracks.size(), 1u);
+        EXPECT_EQ(song.tracks[0].kind, TrackKind::audioStereo);
+        EXPECT_NEAR(song.durationSeconds, song.title.starts_with("Song") ? 2 : 1, 0.06);
+        EXPECT_TRUE(song.measuredLoudnessLUFS) << "measured after the import";
+    }
+}
+
+TEST(OrvoModelImport, TheSoundOfAVideoIsAddedOnlyWhenTheOperatorAgrees) {
+    for (const char* answer : {"Add sound", "Cancel"}) {
+        SCOPED_TRACE(answer);
+        ImportRig setup;
+        OrvoModel& model = setup.model();
+        const std::size_t temporaryFolders = videoSoundFolders();
+        const std::vector<fs::path> offered = {testing::writeTone(setup.files / "A.wav", 1),
+                                               testing::writeVideo(setup.files / "Clip.mp4", 1, true),
+                                               testing::writeTone(setup.files / "B.flac", 1)};
+        setup.rig.questions->answer = answer;
+        model.importFiles(offered);
+        settle(setup.rig);
+
+        ASSERT_EQ(setup.rig.questions->asked.size(), 1u);
+        const testing::AskedQuestion& asked = setup.rig.questions->asked[0];
+        EXPECT_EQ(asked.title, "Add the sound from the video?");
+        EXPECT_EQ(asked.message, "• Clip.mp4\n\nOnly the sound is added as a song – the video is not played. "
+                                 "Audio files are added either way.");
+        EXPECT_EQ(asked.choices, (std::vector<std::string>{"Add sound", "Cancel"}));
+        EXPECT_EQ(asked.roles, (std::vector<Role>{Role::normal, Role::cancel}));
+
+        const bool added = std::string(answer) == "Add sound";
+        const std::vector<std::string> expected = added ? std::vector<std::string>{"Song 1", "Song 2", "A", "Clip", "B"}
+                                                        : std::vector<std::string>{"Song 1", "Song 2", "A", "B"};
+        EXPECT_EQ(titles(model), expected);
+        // The sound track itself is copied, not the video.
+        EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())).contains("Clip.m4a"), added);
+        EXPECT_EQ(videoSoundFolders(), temporaryFolders) << "the extracted sound's folder is gone";
+    }
+}
+
+TEST(OrvoModelImport, ManyVideosAndRejectedFilesAreCountedAndTheListShortened) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    std::vector<fs::path> offered;
+    for (const char* name : {"One.mp4", "Two.mp4", "Three.mp4"})
+        offered.push_back(testing::writeVideo(setup.files / name, 1, true));
+    for (int i = 1; i <= 9; ++i) {
+        offered.push_back(setup.files / ("Note " + std::to_string(i) + ".txt"));
+        testing::writeFile(offered.back(), "words");
+    }
+    setup.rig.questions->answer = "Cancel";
+    model.importFiles(offered);
+    settle(setup.rig);
+
+    ASSERT_EQ(setup.rig.questions->asked.size(), 1u);
+    EXPECT_EQ(setup.rig.questions->asked[0].title, "Add the sound from 3 videos?");
+    std::string rejected;
+    for (int i = 1; i <= 7; ++i) rejected += "\n• Note " + std::to_string(i) + ".txt – not an audio or video file";
+    EXPECT_EQ(setup.rig.questions->asked[0].message,
+              "• One.mp4\n• Two.mp4\n• Three.mp4\n\nOnly the sound is added as a song – the video is not played."
+              "\n\nCannot be added:" +
+                  rejected + "\n…and 2 more");
+    EXPECT_EQ(titles(model).size(), 2u) << "Cancel adds the audio files, and there were none";
+    EXPECT_FALSE(model.isDirty());
+}
+
+TEST(OrvoModelImport, AShortListShowsEightLinesAndOfMoreSevenAndACount) {
+    const auto lines = [](int count) {
+        std::vector<std::string> made;
+        for (int i = 1; i <= count; ++i) made.push_back("line " + std::to_string(i));
+        return made;
+    };
+    EXPECT_EQ(OrvoModel::shortList({}), "");
+    EXPECT_EQ(OrvoModel::shortList(lines(1)), "line 1");
+    EXPECT_EQ(OrvoModel::shortList(lines(8)), "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
+    EXPECT_EQ(OrvoModel::shortList(lines(9)), "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\n…and 2 more");
+}
+
+TEST(OrvoModelImport, TheAddSongsPanelOffersSongsVideosAndPlaylistsAndAddsWhatIsChosen) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    setup.rig.panels->answers = {std::nullopt, testing::writeTone(setup.files / "Chosen.flac", 1)};
+    model.promptImport(); // cancelled
+    EXPECT_FALSE(model.importProgress());
+    model.promptImport();
+    settle(setup.rig);
+
+    ASSERT_EQ(setup.rig.panels->openRequests.size(), 2u);
+    const OrvoFilePanels::OpenRequest& request = setup.rig.panels->openRequests[1];
+    EXPECT_EQ(request.title, "Add songs");
+    EXPECT_EQ(request.prompt, "Add");
+    EXPECT_EQ(request.message,
+              "Choose audio or video files – each becomes a song in the playlist (from a video only the sound).");
+    EXPECT_TRUE(request.allowsMultipleSelection);
+    EXPECT_FALSE(request.choosesFolders);
+    for (const char* extension : {"wav", "aiff", "flac", "mp3", "m4a", "mp4", "mov", "mkv", "webm", "avi", "wmv", "flv",
+                                  "vob", "mts", "m2ts", "cadenzioorvo"}) {
+        EXPECT_NE(std::find(request.allowedExtensions.begin(), request.allowedExtensions.end(), extension),
+                  request.allowedExtensions.end())
+            << extension;
+    }
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "Chosen"}));
+}
+
+TEST(OrvoModelImport, OnlyPlaylistFilesOpenTheFirstWithoutAQuestion) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const fs::path first = testing::writePlaylistFile(setup.files / "First.cadenzioorvo");
+    const fs::path second = testing::writePlaylistFile(setup.files / "Second.cadenzioorvo");
+    model.importFiles({first, second});
+    ASSERT_TRUE(setup.rig.tickUntil([&] { return model.playlistFileURL().has_value(); }, 4000));
+    EXPECT_EQ(*model.playlistFileURL(), first);
+    EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(first, model.openRoot()));
+    EXPECT_TRUE(setup.rig.questions->asked.empty());
+    EXPECT_TRUE(model.document().songs.empty()) << "nothing is imported";
+}
+
+TEST(OrvoModelImport, ProgressReachesTheWindowAndASecondDropMeanwhileIsIgnored) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    std::vector<fs::path> offered;
+    for (const char* name : {"A.flac", "B.mp3", "C.wav"}) offered.push_back(testing::writeTone(setup.files / name, 1));
+    const fs::path late = testing::writeTone(setup.files / "Late.wav", 1);
+    std::vector<std::optional<Progress>> progress;
+    std::vector<std::int64_t> pending;
+    model.setOnChange([&](OrvoModel::Property property) {
+        if (property == OrvoModel::Property::importProgress) {
+            progress.push_back(model.importProgress());
+            // Offered again the moment the copying starts.
+            if (progress.size() == 3) model.importFiles({late});
+        }
+        if (property == OrvoModel::Property::loudnessPending) pending.push_back(model.loudnessPending());
+    });
+
+    model.importFiles(offered, 99);
+    model.importFiles({late}); // while the first files are classified
+    settle(setup.rig);
+
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "A", "B", "C"}))
+        << "appended at a position past the end; the late file is not added";
+    EXPECT_EQ(progress,
+              (std::vector<std::optional<Progress>>{Progress{0, 3}, std::nullopt, Progress{0, 3}, Progress{1, 3},
+                                                    Progress{2, 3}, Progress{3, 3}, std::nullopt}));
+    EXPECT_EQ(pending, (std::vector<std::int64_t>{3, 2, 1, 0}));
+}
+
+} // namespace
+} // namespace cadenzio
