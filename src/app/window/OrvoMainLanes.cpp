@@ -67,6 +67,11 @@ OrvoLanesViewInputs OrvoMainLanes::inputs(OrvoModel& model, OrvoLaneEnvelopes& e
     inputs.onRemove = [owner](int index) { owner->removeItem(index); };
     inputs.onToggleSkipped = [owner](int index) { owner->toggleSkipped(index); };
     inputs.onMove = [owner](int from, int to) { owner->moveItem(from, to); };
+    // The model ignores a drop while songs it was given earlier are still being added.
+    inputs.onDropFiles = [owner](const std::vector<std::filesystem::path>& files, int index) {
+        owner->importFiles(files, index);
+    };
+    inputs.onAddFiles = [owner] { owner->promptImport(); };
     inputs.onToggleSelected = [owner](int index) { owner->toggleSelected(index); };
     inputs.onSelectRange = [owner](int index) { owner->selectRange(index); };
     return inputs;

@@ -93,7 +93,7 @@ TEST(OrvoMainLanes, LanesShareTheModelsWaveformsUntilTheyChange) {
                            std::map<std::string, OrvoWaveform> waveforms;
                            for (const Song& song : document.songs)
                                waveforms[*song.tracks.front().mediaRelativePath] = {{0.5f, 0.8f}, {0.2f, 0.3f}};
-                           OrvoWaveformCache::save(rig.untitledFolder(), waveforms, document);
+                           OrvoWaveformCache::write(rig.untitledFolder(), waveforms);
                        }});
     OrvoLaneEnvelopes envelopes;
     const std::vector<OrvoLane> first = OrvoMainLanes::inputs(test.model(), envelopes).lanes;

@@ -25,6 +25,7 @@
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 #include "ui/lanes/qt/OrvoLanesView.hpp"
+#include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 #include "ui/reports/qt/ProblemReportForm.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -107,6 +108,14 @@ TEST(OrvoMainView, TheBarsTheTransportAreaAndTheLanesStandInAColumnOnTheBackgrou
     EXPECT_FALSE(test.model().isSelecting());
     EXPECT_TRUE(test.model().selectedItemIDs().empty());
     EXPECT_TRUE(view.topBar()->isVisible());
+
+    // A new language shows at once.
+    const test::InterfaceLanguage restored(AppLanguage::english);
+    test.model().setLanguage(AppLanguage::czech);
+    EXPECT_EQ(view.toolbar()->button(Item::save)->toolTip().toStdString(), L("Save playlist") + " (Ctrl+S)");
+    EXPECT_EQ(view.transportArea()->header()->inputs().playlistName, L("Playlist"));
+    EXPECT_EQ(view.lanes()->state().inputs().selectHelp, L("Play now"));
+    EXPECT_NE(L("Save playlist"), "Save playlist");
 }
 
 TEST(OrvoMainView, TheToolbarsButtonsAreTheModelsOperations) {
@@ -414,7 +423,7 @@ void withWaveforms(testing::ModelRig& rig) {
         }
         waveforms[*document.songs[s].tracks.front().mediaRelativePath] = waveform;
     }
-    OrvoWaveformCache::save(rig.untitledFolder(), waveforms, document);
+    OrvoWaveformCache::write(rig.untitledFolder(), waveforms);
 }
 
 /// Songs measured at -20 LUFS (the last one silent), evening on.

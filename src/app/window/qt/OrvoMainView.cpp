@@ -33,6 +33,26 @@ namespace {
 
 using Property = OrvoModel::Property;
 
+/// The model's values the toolbar and the bars shown read.
+bool affectsToolbar(Property property) {
+    return property == Property::document || property == Property::isDirty || property == Property::isSelecting ||
+           property == Property::language;
+}
+
+/// The model's values the transport area reads.
+bool affectsTransport(Property property) {
+    switch (property) {
+    case Property::document:
+    case Property::snapshot:
+    case Property::pendingCurrentIndex:
+    case Property::pendingNextSong:
+    case Property::outputPeaks:
+    case Property::stopAfterItemID:
+    case Property::language: return true;
+    default: return false;
+    }
+}
+
 /// The model's values the lanes are not built from; a change of one leaves them as they are.
 bool affectsLanes(Property property) {
     switch (property) {
@@ -52,7 +72,8 @@ bool affectsLanes(Property property) {
     case Property::whatsNew:
     case Property::sendsCrashReportsAutomatically:
     case Property::showsReportSheet:
-    case Property::activeDeviceUID: return false;
+    case Property::activeDeviceUID:
+    case Property::loudnessPending: return false;
     default: return true;
     }
 }
@@ -108,7 +129,7 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
         .openPlaylist = [&owner] { owner.promptOpenPlaylist(); },
         .save = [&owner] { owner.save(); },
         .saveAs = [&owner] { owner.promptSaveAs(); },
-        .addSongs = {},
+        .addSongs = [&owner] { owner.promptImport(); },
         .selectSongs =
             [&owner] {
                 if (owner.isSelecting())
@@ -150,8 +171,8 @@ OrvoModel& OrvoMainView::model() const { return changes_.model(); }
 void OrvoMainView::modelChanged(OrvoModel::Property property) {
     if (property == Property::theme) applyTokens();
     if (property == Property::waveforms) envelopes_.clear();
-    refreshToolbar();
-    refreshTransport();
+    if (affectsToolbar(property)) refreshToolbar();
+    if (affectsTransport(property)) refreshTransport();
     if (affectsLanes(property)) refreshLanes();
     switch (property) {
     case Property::openingName: refreshOpening(); break;

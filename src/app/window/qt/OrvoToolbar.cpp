@@ -90,7 +90,6 @@ OrvoToolbar::OrvoToolbar(QWidget* parent)
 }
 
 void OrvoToolbar::setState(const OrvoToolbarState& state) {
-    if (state == state_) return;
     state_ = state;
     refresh();
 }
