@@ -5,13 +5,16 @@
 #include "app/window/OrvoMainLanes.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
+#include "audio/support/WavFile.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
 namespace cadenzio {
 namespace {
 
+using namespace std::chrono_literals;
 using test::OfflineModel;
 
 const Playlist& playlistOf(OrvoModel& model) { return *OrvoLibrary::playlist(model.document()); }
@@ -85,6 +88,26 @@ TEST(OrvoMainLanes, SongEditsByEntryReachTheEntrysSong) {
     EXPECT_TRUE(playlistOf(model).items[1].isSkipped);
     inputs.onMove(0, 1);
     EXPECT_EQ(playlistOf(model).items[1].id, inputs.lanes[0].id);
+}
+
+TEST(OrvoMainLanes, DroppedFilesAreAddedWhereTheyWereDroppedAndTheDropLaneAsksForFiles) {
+    OfflineModel test({.seconds = {30, 30}});
+    OrvoModel& model = test.model();
+    const testing::ScratchFolder folder;
+    const std::filesystem::path file = folder / "Encore.wav";
+    testing::writeFloatWav(file, 48000, 2, testing::constantSamples(2, 48000, 2, 0.25f));
+    OrvoLaneEnvelopes envelopes;
+    const OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes);
+
+    inputs.onDropFiles({file}, 1);
+    ASSERT_TRUE(model.importProgress()) << "the model takes the drop";
+    ASSERT_TRUE(test.rig.tickUntil([&] { return playlistOf(model).items.size() == 3; }, 400, 5ms));
+    EXPECT_EQ(model.document().song(playlistOf(model).items[1].songID)->title, "Encore") << "between the two songs";
+
+    inputs.onAddFiles();
+    ASSERT_EQ(test.rig.panels->openRequests.size(), 1u);
+    EXPECT_EQ(test.rig.panels->openRequests.back().title, "Add songs");
+    EXPECT_TRUE(test.rig.panels->openRequests.back().allowsMultipleSelection);
 }
 
 TEST(OrvoMainLanes, LanesShareTheModelsWaveformsUntilTheyChange) {

@@ -130,6 +130,9 @@ TEST(OrvoMainView, TheToolbarsButtonsAreTheModelsOperations) {
     shown.clickToolbar(Item::openPlaylist);
     ASSERT_EQ(rig.panels->openRequests.size(), 1u);
     EXPECT_EQ(rig.panels->openRequests.back().title, "Open playlist");
+    shown.clickToolbar(Item::addSongs);
+    ASSERT_EQ(rig.panels->openRequests.size(), 2u);
+    EXPECT_EQ(rig.panels->openRequests.back().title, "Add songs");
 
     // Saved into a file, Save saves in place and clears the status line.
     const testing::ScratchFolder folder;
