@@ -193,6 +193,8 @@ TEST(OrvoMainView, TheEnvironmentOpensTheHelpPanelAtItsTopic) {
         test::showAt(view, windowSize);
         ASSERT_NE(view.helpPanel(), nullptr);
         EXPECT_EQ(view.helpPanel()->state().openTopicID(), "orvo-crossfade");
+        EXPECT_FALSE(view.isAnimating()) << "in place from the start";
+        EXPECT_EQ(view.helpPanel()->geometry(), QRect(1280 - 440, OrvoToolbarState::height, 440, 720 - 38));
         // Closed and shown again, it opens at the same topic.
         view.setShowsHelp(false);
         EXPECT_TRUE(test::eventually([&] { return view.helpPanel() == nullptr; }));

@@ -33,8 +33,8 @@ namespace {
 
 using Property = OrvoModel::Property;
 
-/// The model's values the toolbar and the bars shown read.
-bool affectsToolbar(Property property) {
+/// The model's values the toolbar and the bars read.
+bool affectsBars(Property property) {
     return property == Property::document || property == Property::isDirty || property == Property::isSelecting ||
            property == Property::language;
 }
@@ -151,14 +151,15 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
     connect(&changes_, &OrvoModelSignals::modelChanged, this, &OrvoMainView::modelChanged);
 
     applyTokens();
-    refreshToolbar();
+    refreshBars();
     refreshTransport();
     refreshLanes();
     refreshOpening();
     refreshReportSheet();
     refreshWhatsNew();
     setSettingsPanel(settingsPanel);
-    setShowsHelp(help.showsHelp);
+    // Shown from the start, the panel stands in place at once.
+    if (help.showsHelp) setShowsHelp(true, false);
 }
 
 OrvoMainView::~OrvoMainView() {
@@ -171,7 +172,7 @@ OrvoModel& OrvoMainView::model() const { return changes_.model(); }
 void OrvoMainView::modelChanged(OrvoModel::Property property) {
     if (property == Property::theme) applyTokens();
     if (property == Property::waveforms) envelopes_.clear();
-    if (affectsToolbar(property)) refreshToolbar();
+    if (affectsBars(property)) refreshBars();
     if (affectsTransport(property)) refreshTransport();
     if (affectsLanes(property)) refreshLanes();
     switch (property) {
@@ -195,7 +196,7 @@ void OrvoMainView::applyTokens() {
     update();
 }
 
-void OrvoMainView::refreshToolbar() {
+void OrvoMainView::refreshBars() {
     const bool selecting = model().isSelecting();
     topBar_->setVisible(!selecting);
     selectionBar_->setVisible(selecting);
@@ -304,20 +305,22 @@ void OrvoMainView::setSettingsPanel(std::optional<OrvoSettingsPanel> panel) {
     if (changed) emit settingsPanelChanged(panel);
 }
 
-void OrvoMainView::setShowsHelp(bool shows) {
+void OrvoMainView::setShowsHelp(bool shows) { setShowsHelp(shows, true); }
+
+void OrvoMainView::setShowsHelp(bool shows, bool slides) {
     if (shows == showsHelp_) return;
     showsHelp_ = shows;
-    refreshToolbar();
+    refreshBars();
     if (shows && !helpPanel_) {
         helpPanel_ = new HelpPanelView(
             initialHelpTopic_, HelpCatalog::orvoTopics(), std::string("Cadenzio Orvo ") + AppVersion::orvoMarketing,
             [this] { setShowsHelp(false); }, this);
         helpPanel_->setTokens(tokens_);
-        helpPanel_->setGeometry(helpFrame(false));
+        helpPanel_->setGeometry(helpFrame(!slides));
         helpPanel_->show();
         restack();
     }
-    slideHelp(shows);
+    if (slides) slideHelp(shows);
 }
 
 QRect OrvoMainView::helpFrame(bool shown) const {
@@ -367,8 +370,10 @@ void OrvoMainView::paintEvent(QPaintEvent*) {
 
 void OrvoMainView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (helpPanel_ && !(helpSlide_ && helpSlide_->state() == QAbstractAnimation::Running))
-        helpPanel_->setGeometry(helpFrame(showsHelp_));
+    // A slide under way ends where it was going; the panel then stands at the new edge.
+    if (helpSlide_ && helpSlide_->state() == QAbstractAnimation::Running)
+        helpSlide_->setCurrentTime(helpSlide_->totalDuration());
+    if (helpPanel_) helpPanel_->setGeometry(helpFrame(showsHelp_));
 }
 
 void OrvoMainView::showEvent(QShowEvent* event) {

@@ -99,7 +99,8 @@ private:
     OrvoModel& model() const;
     void modelChanged(OrvoModel::Property property);
     void applyTokens();
-    void refreshToolbar();
+    /// The toolbar, and the top bar or the selection bar.
+    void refreshBars();
     void refreshTransport();
     void refreshLanes();
     void refreshOpening();
@@ -107,6 +108,7 @@ private:
     void refreshWhatsNew();
     void lookForReleaseNotes();
     QRect helpFrame(bool shown) const;
+    void setShowsHelp(bool shows, bool slides);
     void slideHelp(bool in);
     /// Keeps the help panel under the layers, and the layers in their order.
     void restack();
