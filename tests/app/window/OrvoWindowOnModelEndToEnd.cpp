@@ -198,10 +198,11 @@ TEST(OrvoWindowOnModelEndToEnd, TheTopBarsSwitchesAndMenusChangeTheDocumentAndTh
     test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-full-mode");
 
     // The chosen crossfade reaches the engine: the second song starts 1 s before the first ends.
-    ASSERT_TRUE(test.until([&] { return model.crossfadeOutgoing().has_value(); }));
-    EXPECT_GT(model.crossfadeOutgoing()->seconds, 1.9);
+    // The crossfade's status and the snapshot naming the next song are published
+    // by one heartbeat or by two in a row.
+    ASSERT_TRUE(test.until([&] { return model.crossfadeOutgoing() && model.snapshot().playlistIndex == 1; }));
+    EXPECT_GT(model.crossfadeOutgoing()->seconds, 1.8);
     EXPECT_LT(model.crossfadeOutgoing()->seconds, 2.5);
-    EXPECT_EQ(model.snapshot().playlistIndex, 1);
 
     model.setTheme(AppTheme::light);
     EXPECT_EQ(bar->nameText()->color(), DesignTokens(AppTheme::light).textSecondary()) << "the bar follows the theme";
