@@ -159,12 +159,13 @@ void OrvoModel::setTheme(AppTheme theme) {
 }
 
 void OrvoModel::setLanguage(AppLanguage language) {
-    publish(language_, language, Property::language);
+    // Current before the change is reported, so that observers show the new texts.
     try {
         Loc::setLanguage(language);
     } catch (const FileError&) {
         // The language is current for this run even when it cannot be stored.
     }
+    publish(language_, language, Property::language);
 }
 
 void OrvoModel::setSendsCrashReportsAutomatically(bool sends) {

@@ -359,6 +359,8 @@ public:
     /// Selects every selectable item, or none when all are selected already.
     void selectAll();
     std::vector<std::int64_t> selectedIndices() const;
+    /// Selection mode with nothing selected yet; nothing while it is on already.
+    void startSelecting();
     void stopSelecting();
     /// Asks before removing the selected items; nothing without a selection.
     void removeSelected();

@@ -160,6 +160,8 @@ std::vector<std::int64_t> OrvoModel::selectedIndices() const {
     return indices;
 }
 
+void OrvoModel::startSelecting() { publish(isSelecting_, true, Property::isSelecting); }
+
 void OrvoModel::stopSelecting() {
     publish(isSelecting_, false, Property::isSelecting);
     publish(selectedItemIDs_, std::unordered_set<Uuid>(), Property::selectedItemIDs);

@@ -140,6 +140,22 @@ TEST(OrvoModelStartup, ThemeIsDarkUnlessExactlyLightAndIsStoredWhenChanged) {
     }
 }
 
+TEST(OrvoModelStartup, ANewLanguageIsInForceWhenItsChangeIsReported) {
+    ModelRig rig;
+    rig.environment.isTestHost = true;
+    OrvoModel& model = rig.start();
+    std::vector<std::string> seen;
+    model.setOnChange([&](OrvoModel::Property property) {
+        if (property == OrvoModel::Property::language) seen.push_back(L("Save playlist"));
+    });
+    model.setLanguage(AppLanguage::czech);
+    const std::string czech = L("Save playlist");
+    model.setLanguage(AppLanguage::english);
+    model.setOnChange({});
+    EXPECT_NE(czech, "Save playlist");
+    EXPECT_EQ(seen, (std::vector<std::string>{czech, "Save playlist"})) << "observers redraw in the new language";
+}
+
 TEST(OrvoModelStartup, ReleaseNotesAreTakenOnceAndMarkedSeenWhenClosed) {
     Loc::setLanguageForTesting(AppLanguage::czech);
     struct Case {

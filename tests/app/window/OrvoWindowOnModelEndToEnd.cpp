@@ -5,6 +5,7 @@
 // the model's key monitor takes before the card sees them.
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/window/WindowOnJack.hpp"
 #include "app/window/WindowTestSupport.hpp"
 #include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/OrvoModelSignals.hpp"
@@ -40,55 +41,7 @@ namespace cadenzio {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ModelRig;
-
-/// A model playing on the shared JACK server (or the one named before it starts),
-/// its key monitor on a shown and active window, and the window's change signals.
-class WindowOnJack {
-public:
-    /// `adjust` changes the library's document before the model opens it.
-    explicit WindowOnJack(const std::vector<double>& seconds = {30, 30, 30, 30},
-                          PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual, double crossfadeMs = 0,
-                          const std::function<void(ShowDocument&)>& adjust = {}) {
-        window.resize(1280, 720);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        rig.devices = &jack;
-        document = rig.writeLibrary(seconds, mode, crossfadeMs);
-        if (adjust) {
-            adjust(document);
-            ShowBundleIO::save(document, rig.untitledFolder());
-        }
-        OrvoModelPorts ports = rig.ports();
-        ports.keyMonitor = keys;
-        rig.start(std::move(ports));
-        changes = std::make_unique<OrvoModelSignals>(model(), updater);
-        EXPECT_TRUE(until([&] { return model().snapshot().currentSongID.has_value(); })) << model().status();
-    }
-    OrvoModel& model() { return *rig.model; }
-    /// Heartbeats every 0.05 s, as the window's timer gives them, until the condition holds.
-    bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        return rig.tickUntil(
-            [&] {
-                QApplication::processEvents();
-                return done();
-            },
-            static_cast<int>(limit / 50ms), 50ms);
-    }
-    void play() {
-        model().togglePlayPause();
-        ASSERT_TRUE(until([&] { return model().snapshot().state == TransportState::playing; }));
-    }
-
-    testing::TestJackSystem jack;
-    QWidget window;
-    std::shared_ptr<QtKeyMonitor> keys = std::make_shared<QtKeyMonitor>(window);
-    ModelRig rig;
-    OrvoUpdater updater;
-    std::unique_ptr<OrvoModelSignals> changes;
-    ShowDocument document;
-};
+using test::WindowOnJack;
 
 /// A phone that pairs with the model over loopback.
 class Phone {

@@ -12,6 +12,7 @@ namespace cadenzio {
 class ActivitySpinner final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int largeSize = 32;
     static constexpr int smallSize = 16;
     static constexpr int miniSize = 10;
     static constexpr int spokeCount = 8;

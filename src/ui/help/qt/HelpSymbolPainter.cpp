@@ -26,6 +26,11 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
      R"(<path d="M1.8 1.5v12.7h12.7" fill="none" stroke="#2e3436" stroke-width="1.6" stroke-linecap="round"/>)"
      R"(<path d="M4.2 3.8l3.4 4.1 2.2-1.4 3.9 5" fill="none" stroke="#2e3436" stroke-width="1.6" )"
      R"(stroke-linecap="round" stroke-linejoin="round"/></svg>)"},
+    {"cadenzio-checkmark-circle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<circle cx="8" cy="8" r="6.7" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
+     R"(<path d="M4.9 8.2l2.1 2.1 4.1-4.6" fill="none" stroke="#2e3436" stroke-width="1.6" )"
+     R"(stroke-linecap="round" stroke-linejoin="round"/></svg>)"},
     {"cadenzio-link-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"svg(<g transform="rotate(-45 8 8)" fill="none" stroke="#2e3436" stroke-width="1.6">)svg"
@@ -56,6 +61,20 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
      R"(<path d="M5.6 2.5v11M10.4 2.5v11" stroke="#2e3436" stroke-width="1.2"/>)"
      R"(<rect x="4.2" y="2.5" width="2.8" height="6.5" fill="#2e3436"/>)"
      R"(<rect x="9" y="2.5" width="2.8" height="6.5" fill="#2e3436"/></svg>)"},
+    {"cadenzio-questionmark-circle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<circle cx="8" cy="8" r="6.7" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
+     R"(<path fill="#2e3436" d=")"
+     R"(M5.34 6.67A2.7 2.7 0 1 1 9.55 8.41L8.75 9.2V9.9H7.25V8.5L8.75 7.27A1.3 1.3 0 1 0 6.72 6.43z)"
+     R"(M7.05 11.7a0.95 0.95 0 1 0 1.9 0a0.95 0.95 0 1 0 -1.9 0z"/></svg>)"},
+    {"cadenzio-questionmark-circle-fill-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path fill="#2e3436" fill-rule="evenodd" d="M0.6 8a7.4 7.4 0 1 0 14.8 0a7.4 7.4 0 1 0 -14.8 0z)"
+     R"(M5.34 6.67A2.7 2.7 0 1 1 9.55 8.41L8.75 9.2V9.9H7.25V8.5L8.75 7.27A1.3 1.3 0 1 0 6.72 6.43z)"
+     R"(M7.05 11.7a0.95 0.95 0 1 0 1.9 0a0.95 0.95 0 1 0 -1.9 0z"/></svg>)"},
+    {"cadenzio-sparkle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M8 0.8q0.9 6.3 7.2 7.2q-6.3 0.9-7.2 7.2q-0.9-6.3-7.2-7.2q6.3-0.9 7.2-7.2z" fill="#2e3436"/></svg>)"},
     {"cadenzio-stop-circle-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<circle cx="8" cy="8" r="6.6" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"

@@ -1,0 +1,520 @@
+// The main view on a real model without a sound card, driven with real Qt
+// events: its composition, the toolbar's actions, selection mode, the help
+// panel (also as the environment opens it), the settings card and its dimmed
+// surround, the card while a playlist opens, the report sheet, the release
+// notes and their wait, and renders of the whole window in both themes and
+// languages.
+#include "app/window/qt/OrvoMainView.hpp"
+#include "app/model/OrvoWaveformCache.hpp"
+#include "app/window/MainViewTestSupport.hpp"
+#include "app/window/WindowTestSupport.hpp"
+#include "app/window/qt/OneLineText.hpp"
+#include "app/window/qt/OrvoOpeningCard.hpp"
+#include "app/window/qt/OrvoSelectionBar.hpp"
+#include "app/window/qt/OrvoSettingsFlyout.hpp"
+#include "app/window/qt/OrvoToolbar.hpp"
+#include "app/window/qt/OrvoTopBar.hpp"
+#include "app/window/qt/OrvoTransportArea.hpp"
+#include "app/window/qt/ToolbarButton.hpp"
+#include "app/window/qt/WhatsNewSheet.hpp"
+#include "app/window/qt/WindowLayer.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/reports/WhatsNew.hpp"
+#include "support/ScratchFolder.hpp"
+#include "ui/help/qt/HelpPanelView.hpp"
+#include "ui/lanes/qt/LanePopover.hpp"
+#include "ui/lanes/qt/OrvoLaneRow.hpp"
+#include "ui/lanes/qt/OrvoLanesView.hpp"
+#include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
+#include "ui/reports/qt/ProblemReportForm.hpp"
+#include "ui/support/PixelProbes.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace cadenzio {
+namespace {
+
+using namespace std::chrono_literals;
+using test::OfflineModel;
+using Item = OrvoToolbarState::Item;
+
+constexpr QSize windowSize(1280, 720);
+
+/// The view shown at the window's size, its entrances over.
+struct ShownView {
+    explicit ShownView(OfflineModel& model, OrvoHelpStart help = {},
+                       std::optional<OrvoSettingsPanel> panel = std::nullopt)
+        : view(*model.changes, panel, std::move(help)) {
+        test::showAt(view, windowSize);
+        settle();
+    }
+    void settle() {
+        EXPECT_TRUE(test::eventually([&] { return !view.isAnimating(); }));
+    }
+    QImage render() { return test::renderWidget(view, Qt::magenta); }
+    void clickToolbar(Item item) { test::click(view.toolbar()->button(item)); }
+
+    OrvoMainView view;
+};
+
+TEST(OrvoMainView, TheBarsTheTransportAreaAndTheLanesStandInAColumnOnTheBackground) {
+    OfflineModel test;
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    const DesignTokens tokens;
+    EXPECT_EQ(view.toolbar()->geometry(), QRect(0, 0, 1280, OrvoToolbarState::height));
+    const QRect bar = view.topBar()->geometry();
+    EXPECT_EQ(view.topBar()->mapTo(&view, QPoint()).y(), OrvoToolbarState::height);
+    EXPECT_FALSE(view.selectionBar()->isVisible());
+    const QRect area(view.transportArea()->mapTo(&view, QPoint()), view.transportArea()->size());
+    EXPECT_EQ(area.top(), OrvoToolbarState::height + bar.height());
+    EXPECT_EQ(area.width(), 1280);
+    const QRect lanes(view.lanes()->mapTo(&view, QPoint()), view.lanes()->size());
+    EXPECT_EQ(lanes.top(), area.bottom() + 1);
+    EXPECT_EQ(lanes.left(), 20);
+    EXPECT_EQ(lanes.right(), 1280 - 20 - 1);
+    EXPECT_EQ(lanes.bottom(), 720 - 12 - 1);
+
+    const QImage image = shown.render();
+    EXPECT_TRUE(test::colorsClose(image.pixelColor(10, 710), test::opaque(tokens.background())));
+    EXPECT_TRUE(test::colorsClose(image.pixelColor(640, 715), test::opaque(tokens.background())));
+
+    // The lanes are the model's, the current one marked.
+    EXPECT_EQ(view.lanes()->state().rowCount(), 3);
+    EXPECT_EQ(view.lanes()->state().inputs().currentIndex, 0);
+    test.model().setFullMode(true);
+    EXPECT_EQ(view.lanes()->state().inputs().selectHelp, "Play now") << "the lanes follow the model";
+    EXPECT_TRUE(view.toolbar()->unsavedBadge()->isVisible()) << "a change since the last save";
+
+    // Select songs puts the selection bar in the top bar's place, and takes it away.
+    shown.clickToolbar(Item::selectSongs);
+    EXPECT_TRUE(test.model().isSelecting());
+    EXPECT_TRUE(view.selectionBar()->isVisible());
+    EXPECT_FALSE(view.topBar()->isVisible());
+    EXPECT_EQ(view.toolbar()->button(Item::selectSongs)->symbol(), "checkmark.circle.fill");
+    ASSERT_TRUE(view.lanes()->state().inputs().selectedIDs) << "the lanes select";
+    test.model().toggleSelected(1);
+    shown.clickToolbar(Item::selectSongs);
+    EXPECT_FALSE(test.model().isSelecting());
+    EXPECT_TRUE(test.model().selectedItemIDs().empty());
+    EXPECT_TRUE(view.topBar()->isVisible());
+
+    // A new language shows at once.
+    const test::InterfaceLanguage restored(AppLanguage::english);
+    test.model().setLanguage(AppLanguage::czech);
+    EXPECT_EQ(view.toolbar()->button(Item::save)->toolTip().toStdString(), L("Save playlist") + " (Ctrl+S)");
+    EXPECT_EQ(view.transportArea()->header()->inputs().playlistName, L("Playlist"));
+    EXPECT_EQ(view.lanes()->state().inputs().selectHelp, L("Play now"));
+    EXPECT_NE(L("Save playlist"), "Save playlist");
+}
+
+TEST(OrvoMainView, TheToolbarsButtonsAreTheModelsOperations) {
+    OfflineModel test;
+    ShownView shown(test);
+    testing::ModelRig& rig = test.rig;
+    shown.clickToolbar(Item::save);
+    ASSERT_EQ(rig.panels->saveRequests.size(), 1u) << "an untitled playlist is saved through the save panel";
+    EXPECT_EQ(rig.panels->saveRequests.back().fileExtension, "cadenzioorvo");
+    shown.clickToolbar(Item::saveAs);
+    EXPECT_EQ(rig.panels->saveRequests.size(), 2u);
+    shown.clickToolbar(Item::openPlaylist);
+    ASSERT_EQ(rig.panels->openRequests.size(), 1u);
+    EXPECT_EQ(rig.panels->openRequests.back().title, "Open playlist");
+    shown.clickToolbar(Item::addSongs);
+    ASSERT_EQ(rig.panels->openRequests.size(), 2u);
+    EXPECT_EQ(rig.panels->openRequests.back().title, "Add songs");
+
+    // Saved into a file, Save saves in place and clears the status line.
+    const testing::ScratchFolder folder;
+    ASSERT_TRUE(test.model().saveAs(folder / "Friday.cadenzioorvo"));
+    test.model().setCrossfade(2);
+    ASSERT_TRUE(test.model().isDirty());
+    shown.clickToolbar(Item::save);
+    EXPECT_EQ(rig.panels->saveRequests.size(), 2u) << "no panel for a playlist with a file";
+    EXPECT_FALSE(test.model().isDirty());
+    EXPECT_EQ(test.model().status(), "");
+    EXPECT_FALSE(shown.view.toolbar()->unsavedBadge()->isVisible());
+
+    shown.clickToolbar(Item::newPlaylist);
+    EXPECT_TRUE(test.model().isUntitled()) << "a new untitled playlist";
+    EXPECT_FALSE(shown.view.toolbar()->button(Item::selectSongs)->isEnabled()) << "it has no entries";
+}
+
+TEST(OrvoMainView, TheHelpPanelSlidesInAtTheTrailingEdgeAndOutAgain) {
+    OfflineModel test;
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    EXPECT_EQ(view.helpPanel(), nullptr) << "closed without the environment's variable";
+
+    shown.clickToolbar(Item::help);
+    EXPECT_TRUE(view.showsHelp());
+    ASSERT_NE(view.helpPanel(), nullptr);
+    EXPECT_TRUE(view.isAnimating()) << "it slides in";
+    shown.settle();
+    EXPECT_EQ(view.helpPanel()->geometry(), QRect(1280 - 440, OrvoToolbarState::height, 440, 720 - 38));
+    EXPECT_EQ(view.toolbar()->button(Item::help)->symbol(), "questionmark.circle.fill");
+    EXPECT_FALSE(view.helpPanel()->state().openTopicID());
+    test::saveRender(shown.render(), "orvo-main-view-help-dark-en");
+
+    // The panel's own close button hides it, the toolbar's button shows it again.
+    test::click(test::buttonNamed(*view.helpPanel(), HelpPanelState::closeTitle()));
+    EXPECT_FALSE(view.showsHelp());
+    shown.settle();
+    EXPECT_EQ(view.helpPanel(), nullptr);
+    EXPECT_EQ(view.toolbar()->button(Item::help)->symbol(), "questionmark.circle");
+    shown.clickToolbar(Item::help);
+    shown.settle();
+    ASSERT_NE(view.helpPanel(), nullptr);
+    shown.clickToolbar(Item::help);
+    shown.settle();
+    EXPECT_EQ(view.helpPanel(), nullptr);
+}
+
+TEST(OrvoMainView, TheEnvironmentOpensTheHelpPanelAtItsTopic) {
+    EXPECT_EQ(OrvoHelpStart::from(nullptr), (OrvoHelpStart{false, std::nullopt}));
+    EXPECT_EQ(OrvoHelpStart::from(""), (OrvoHelpStart{true, std::nullopt}));
+    EXPECT_EQ(OrvoHelpStart::from("orvo-crossfade"), (OrvoHelpStart{true, "orvo-crossfade"}));
+
+    OfflineModel test;
+    ::setenv(OrvoHelpStart::variable, "orvo-crossfade", 1);
+    {
+        OrvoMainView view(*test.changes);
+        ::unsetenv(OrvoHelpStart::variable);
+        test::showAt(view, windowSize);
+        ASSERT_NE(view.helpPanel(), nullptr);
+        EXPECT_EQ(view.helpPanel()->state().openTopicID(), "orvo-crossfade");
+        EXPECT_FALSE(view.isAnimating()) << "in place from the start";
+        EXPECT_EQ(view.helpPanel()->geometry(), QRect(1280 - 440, OrvoToolbarState::height, 440, 720 - 38));
+        // Closed and shown again, it opens at the same topic.
+        view.setShowsHelp(false);
+        EXPECT_TRUE(test::eventually([&] { return view.helpPanel() == nullptr; }));
+        view.setShowsHelp(true);
+        ASSERT_NE(view.helpPanel(), nullptr);
+        EXPECT_EQ(view.helpPanel()->state().openTopicID(), "orvo-crossfade");
+    }
+    ShownView withoutTopic(test, OrvoHelpStart::from(""));
+    ASSERT_NE(withoutTopic.view.helpPanel(), nullptr);
+    EXPECT_FALSE(withoutTopic.view.helpPanel()->state().openTopicID()) << "the list of topics";
+}
+
+TEST(OrvoMainView, TheSettingsCardFloatsOverADimmedWindowThatClosesItWhenClicked) {
+    OfflineModel test;
+    test.model().setTheme(AppTheme::light);
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    QSignalSpy changes(&view, &OrvoMainView::settingsPanelChanged);
+    const DesignTokens tokens(AppTheme::light);
+
+    shown.clickToolbar(Item::settings);
+    QMenu* menu = view.toolbar()->openSettingsMenu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions()[1]).center());
+    EXPECT_EQ(view.settingsPanel(), OrvoSettingsPanel::audio);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_TRUE(view.settingsLayer()->isVisible());
+    EXPECT_EQ(view.settingsFlyout()->panel(), OrvoSettingsPanel::audio);
+    shown.settle();
+    const QRect card = view.settingsFlyout()->geometry();
+    EXPECT_EQ(card.width(), 640);
+    EXPECT_NEAR(card.center().x(), 640, 1);
+    EXPECT_NEAR(card.center().y(), 360, 1);
+    const QImage image = shown.render();
+    test::saveRender(image, "orvo-main-view-settings-audio-light-en");
+    EXPECT_TRUE(test::colorsClose(image.pixelColor(5, 715),
+                                  test::over(test::opaque(tokens.background()), RgbaColor{0, 0, 0, 0.5})));
+    // Below the card its shadow darkens the dimmed window further.
+    const QColor shadow = image.pixelColor(card.center().x(), card.bottom() + 6);
+    EXPECT_LT(shadow.value(), test::over(test::opaque(tokens.background()), RgbaColor{0, 0, 0, 0.5}).value());
+
+    // A click on the card keeps it; one beside it closes it, and nothing below sees that click.
+    QTest::mouseClick(view.settingsLayer(), Qt::LeftButton, Qt::NoModifier,
+                      view.settingsFlyout()->geometry().topLeft() + QPoint(40, 12));
+    EXPECT_EQ(view.settingsPanel(), OrvoSettingsPanel::audio);
+    const QPoint helpButton = view.toolbar()->button(Item::help)->geometry().center();
+    QTest::mouseClick(view.settingsLayer(), Qt::LeftButton, Qt::NoModifier, helpButton);
+    EXPECT_EQ(view.settingsPanel(), std::nullopt);
+    EXPECT_FALSE(view.showsHelp()) << "the click closed the card and reached nothing else";
+    ASSERT_EQ(changes.size(), 2);
+    shown.settle();
+    EXPECT_FALSE(view.settingsLayer()->isVisible());
+
+    // Done closes it too; a panel set from outside opens it.
+    view.setSettingsPanel(OrvoSettingsPanel::general);
+    shown.settle();
+    test::click(view.settingsFlyout()->doneButton());
+    EXPECT_EQ(view.settingsPanel(), std::nullopt);
+    shown.settle();
+
+    // A view made with an open panel shows it from the start.
+    ShownView reopened(test, {}, OrvoSettingsPanel::phone);
+    EXPECT_TRUE(reopened.view.settingsLayer()->isVisible());
+    EXPECT_EQ(reopened.view.settingsFlyout()->panel(), OrvoSettingsPanel::phone);
+}
+
+TEST(OrvoMainView, ThePlaylistBeingOpenedShowsACardThatBlocksTheWindow) {
+    OfflineModel test;
+    OrvoModel& model = test.model();
+    const testing::ScratchFolder folder;
+    ASSERT_TRUE(model.saveAs(folder / "Friday evening.cadenzioorvo"));
+    model.newPlaylist();
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+
+    model.openPlaylist(folder / "Friday evening.cadenzioorvo");
+    ASSERT_EQ(model.openingName(), "Friday evening");
+    EXPECT_TRUE(view.openingLayer()->isVisible());
+    EXPECT_EQ(view.openingCard()->text(), "Opening Friday evening…");
+    shown.settle();
+    const QRect card = view.openingCard()->geometry();
+    EXPECT_GE(card.width(), 260);
+    EXPECT_NEAR(card.center().x(), 640, 1);
+    EXPECT_NEAR(card.center().y(), 360, 1);
+    const DesignTokens tokens;
+    const QImage image = shown.render();
+    test::saveRender(image, "orvo-main-view-opening-dark-en");
+    EXPECT_TRUE(test::colorsClose(image.pixelColor(5, 715),
+                                  test::over(test::opaque(tokens.background()), RgbaColor{0, 0, 0, 0.3})));
+    EXPECT_TRUE(
+        test::colorsClose(image.pixelColor(card.left() + 20, card.top() + 8), test::opaque(tokens.surfaceElevated())));
+
+    // A click anywhere, on the dimmed window or on the card, does nothing.
+    QTest::mouseClick(view.openingLayer(), Qt::LeftButton, Qt::NoModifier,
+                      view.toolbar()->button(Item::help)->geometry().center());
+    QTest::mouseClick(view.openingLayer(), Qt::LeftButton, Qt::NoModifier, card.center());
+    EXPECT_FALSE(view.showsHelp());
+    EXPECT_TRUE(view.openingLayer()->isPresented());
+
+    ASSERT_TRUE(test.rig.tickUntil([&] { return !model.openingName(); }, 400, 5ms));
+    EXPECT_FALSE(view.openingLayer()->isPresented());
+    shown.settle();
+    EXPECT_FALSE(view.openingLayer()->isVisible());
+    EXPECT_EQ(model.playlistDisplayName(), "Friday evening");
+}
+
+TEST(OrvoMainView, ALongPlaylistNameTakesTwoLinesAtMostOnTheOpeningCard) {
+    OfflineModel test;
+    ShownView shown(test);
+    OrvoOpeningCard& card = *shown.view.openingCard();
+    card.setName("Friday");
+    EXPECT_EQ(card.shownLines(), QStringList{"Opening Friday…"});
+    card.setName(std::string(300, 'x') + " end");
+    const QStringList lines = card.shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << "cut short with an ellipsis";
+    EXPECT_LE(card.sizeHint().width(), 1280 - 2 * OrvoOpeningCard::margin);
+}
+
+TEST(OrvoMainView, TheReportSheetOpensFromTheSettingsCardAndCancelClosesIt) {
+    OfflineModel test;
+    OrvoModel& model = test.model();
+    ShownView shown(test, {}, OrvoSettingsPanel::general);
+    OrvoMainView& view = shown.view;
+
+    test::click(view.settingsFlyout()->reportButton());
+    EXPECT_EQ(view.settingsPanel(), std::nullopt) << "the card closes first";
+    EXPECT_TRUE(model.showsReportSheet());
+    ProblemReportForm* form = view.reportForm();
+    ASSERT_NE(form, nullptr);
+    shown.settle();
+    EXPECT_EQ(form->size(), QSize(480, 560));
+    EXPECT_NEAR(form->geometry().center().x(), 640, 1);
+    EXPECT_NEAR(form->geometry().center().y(), 360, 1);
+    EXPECT_EQ(form->state().inputs().facts, model.reportFacts());
+    EXPECT_EQ(form->state().inputs().logToggleTitle, "Attach the playback log");
+    test::saveRender(shown.render(), "orvo-main-view-report-dark-en");
+
+    // The sheet keeps the window from use.
+    QTest::mouseClick(view.reportLayer(), Qt::LeftButton, Qt::NoModifier,
+                      view.toolbar()->button(Item::help)->geometry().center());
+    EXPECT_FALSE(view.showsHelp());
+    EXPECT_TRUE(model.showsReportSheet());
+
+    test::click(test::buttonNamed(*form, ProblemReportFormState::cancelTitle()));
+    EXPECT_FALSE(model.showsReportSheet());
+    shown.settle();
+    EXPECT_EQ(view.reportForm(), nullptr);
+    EXPECT_FALSE(view.reportLayer()->isVisible());
+
+    // Opened again, the form starts empty; the model closing it closes the sheet.
+    model.setShowsReportSheet(true);
+    ASSERT_NE(view.reportForm(), nullptr);
+    EXPECT_EQ(view.reportForm()->state().text(), "");
+    model.setShowsReportSheet(false);
+    shown.settle();
+    EXPECT_FALSE(view.reportLayer()->isVisible());
+}
+
+/// Notes of this version wait at start: an earlier run saw older ones.
+void releaseNotesDue(testing::ModelRig& rig) {
+    rig.settings->setString(WhatsNew::seenVersionKey, "0.46.0");
+    rig.settings->setString("orvoRemotePIN", "135790");
+}
+
+TEST(OrvoMainView, ReleaseNotesShowASecondAfterTheWindowAndOKMarksThemSeen) {
+    OfflineModel test({.prepare = releaseNotesDue});
+    OrvoModel& model = test.model();
+    ASSERT_TRUE(model.pendingWhatsNew());
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    EXPECT_EQ(view.whatsNewSheet(), nullptr) << "not at once";
+    ASSERT_TRUE(test::eventually([&] { return view.whatsNewSheet() != nullptr; }, 2500ms));
+    EXPECT_FALSE(model.pendingWhatsNew());
+    WhatsNewSheet& sheet = *view.whatsNewSheet();
+    EXPECT_EQ(sheet.titleLabel()->text(), "What's new");
+    EXPECT_EQ(sheet.versionLabel()->text(), "Version 0.47.0");
+    ASSERT_EQ(sheet.itemLabels().size(), 3u);
+    EXPECT_EQ(sheet.itemLabels()[0]->text().toStdString(), model.whatsNew()->items[0]);
+    shown.settle();
+    EXPECT_EQ(sheet.width(), 440);
+    EXPECT_NEAR(sheet.geometry().center().x(), 640, 1);
+    test::saveRender(shown.render(), "orvo-main-view-whats-new-dark-en");
+
+    test::click(sheet.okButton());
+    EXPECT_FALSE(model.whatsNew());
+    EXPECT_EQ(test.rig.settings->string(WhatsNew::seenVersionKey), "0.47.0");
+    shown.settle();
+    EXPECT_EQ(view.whatsNewSheet(), nullptr);
+    EXPECT_FALSE(view.whatsNewLayer()->isVisible());
+}
+
+TEST(OrvoMainView, ReleaseNotesWaitWhileMusicPlaysAndWhileAReportIsWritten) {
+    OfflineModel test({.prepare = releaseNotesDue});
+    OrvoModel& model = test.model();
+    test.playPause();
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    QTest::qWait(1600);
+    EXPECT_EQ(view.whatsNewSheet(), nullptr) << "music plays";
+    EXPECT_TRUE(model.pendingWhatsNew());
+
+    model.setShowsReportSheet(true);
+    test.playPause();
+    ASSERT_EQ(model.snapshot().state, TransportState::paused);
+    QTest::qWait(1600);
+    EXPECT_EQ(view.whatsNewSheet(), nullptr) << "a report is being written";
+
+    test::click(test::buttonNamed(*view.reportForm(), ProblemReportFormState::cancelTitle()));
+    ASSERT_TRUE(test::eventually([&] { return view.whatsNewSheet() != nullptr; }, 1500ms))
+        << "paused, without the form, the notes come within a second";
+
+    // Return is the sheet's OK.
+    shown.settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(model.whatsNew());
+}
+
+/// Overview waveforms for the library's songs, so that their lanes draw envelopes.
+void withWaveforms(testing::ModelRig& rig) {
+    const ShowDocument document = ShowBundleIO::load(rig.untitledFolder());
+    std::map<std::string, OrvoWaveform> waveforms;
+    for (std::size_t s = 0; s < document.songs.size(); ++s) {
+        OrvoWaveform waveform;
+        for (int i = 0; i < 400; ++i) {
+            const double x = i / 400.0;
+            const float peak = static_cast<float>(0.25 + 0.6 * std::abs(std::sin(9 * x + s)) * (1 - 0.5 * x));
+            waveform.peaks.push_back(peak);
+            waveform.rms.push_back(peak * 0.45f);
+        }
+        waveforms[*document.songs[s].tracks.front().mediaRelativePath] = waveform;
+    }
+    OrvoWaveformCache::write(rig.untitledFolder(), waveforms);
+}
+
+/// Songs measured at -20 LUFS (the last one silent), evening on.
+void measured(ShowDocument& document) {
+    for (Song& song : document.songs) {
+        song.measuredLoudnessLUFS = -20;
+        song.measuredPeakDBFS = -9;
+    }
+    document.songs.back().measuredLoudnessLUFS = -70;
+    document.songs[1].fadeInSeconds = 1;
+    document.songs[1].fadeOutSeconds = 1.5;
+    for (Playlist& playlist : document.playlists) playlist.evensLoudness = true;
+}
+
+TEST(OrvoMainView, RendersOfTheWindowInBothThemesAndLanguages) {
+    for (const test::LookCase look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        const test::InterfaceLanguage language(AppLanguage::english);
+        const DesignTokens tokens(look.theme);
+        const auto apply = [&](OrvoModel& model) {
+            model.setTheme(look.theme);
+            model.setLanguage(look.language);
+        };
+        {
+            OfflineModel empty({.seconds = {}});
+            apply(empty.model());
+            ShownView shown(empty);
+            const QImage image = shown.render();
+            test::saveRender(image, "orvo-main-view-empty-" + look.suffix());
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(10, 715), test::opaque(tokens.background())));
+        }
+
+        OfflineModel test({.seconds = {6, 6, 6, 8},
+                           .mode = PlaylistAdvanceMode::automatic,
+                           .crossfadeMs = 4000,
+                           .adjust = measured,
+                           .prepare = withWaveforms});
+        OrvoModel& model = test.model();
+        apply(model);
+        ShownView shown(test);
+        test.playPause();
+        ASSERT_TRUE(test.rig.tickUntil([&] { return model.crossfadeOutgoing().has_value(); }, 400, 2ms));
+        test.rig.tick(10);
+        QApplication::processEvents();
+        EXPECT_EQ(shown.view.lanes()->state().inputs().outgoingIndex, 0);
+        EXPECT_GT(shown.view.lanes()->state().inputs().lanes[1].crossfadeInSeconds, 0);
+        test::saveRender(shown.render(), "orvo-main-view-crossfade-" + look.suffix());
+
+        model.toggleSelected(2);
+        model.toggleSelected(3);
+        test::saveRender(shown.render(), "orvo-main-view-selecting-" + look.suffix());
+        model.stopSelecting();
+
+        shown.view.setShowsHelp(true);
+        shown.settle();
+        test::saveRender(shown.render(), "orvo-main-view-help-" + look.suffix());
+        shown.view.setShowsHelp(false);
+
+        shown.view.setSettingsPanel(OrvoSettingsPanel::general);
+        shown.settle();
+        test::saveRender(shown.render(), "orvo-main-view-settings-" + look.suffix());
+        shown.view.setSettingsPanel(std::nullopt);
+
+        model.setShowsReportSheet(true);
+        shown.settle();
+        test::saveRender(shown.render(), "orvo-main-view-report-" + look.suffix());
+        model.setShowsReportSheet(false);
+        shown.settle();
+    }
+}
+
+TEST(OrvoMainView, RendersOfTheReleaseNotesInBothThemesAndLanguages) {
+    for (const test::LookCase look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        const test::InterfaceLanguage language(look.language);
+        OfflineModel test({.prepare = releaseNotesDue});
+        test.model().setTheme(look.theme);
+        test.model().setLanguage(look.language);
+        ShownView shown(test);
+        ASSERT_TRUE(test::eventually([&] { return shown.view.whatsNewSheet() != nullptr; }, 2500ms));
+        shown.settle();
+        test::saveRender(shown.render(), "orvo-main-view-whats-new-" + look.suffix());
+        EXPECT_EQ(shown.view.whatsNewSheet()->itemLabels()[0]->text().toStdString(),
+                  L("Fade-in and fade-out for each song – drag the white handles at the top of the trim lines."));
+    }
+}
+
+} // namespace
+} // namespace cadenzio

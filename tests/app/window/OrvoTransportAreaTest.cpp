@@ -1,0 +1,180 @@
+// The transport area read from a real model without a sound card: the header's
+// titles, lengths, remaining playlist time and buttons for an empty playlist,
+// Single mode and Full mode; the clip rule of the meters; the subtitle and the
+// stop-after tooltip; and the area itself, whose buttons and fader act on the
+// model and the engine.
+#include "app/window/qt/OrvoTransportArea.hpp"
+#include "app/window/MainViewTestSupport.hpp"
+#include "app/window/OrvoTransportAreaInputs.hpp"
+#include "app/window/WindowTestSupport.hpp"
+#include "core/levels/MeterScale.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "ui/faders/qt/OrvoTrimFader.hpp"
+#include "ui/faders/qt/VerticalSystemSlider.hpp"
+#include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
+#include "ui/meters/qt/OrvoOutputMeters.hpp"
+#include "ui/support/PixelProbes.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace cadenzio {
+namespace {
+
+using Inputs = OrvoTransportAreaInputs;
+using test::OfflineModel;
+
+Inputs inputsOf(OrvoModel& model) { return Inputs::of(model, {}); }
+
+TEST(OrvoTransportAreaInputs, AnEmptyPlaylistShowsADashAndOffersNothingToStep) {
+    OfflineModel test({.seconds = {}, .mode = PlaylistAdvanceMode::automatic});
+    const ZeloTransportHeaderInputs header = inputsOf(test.model()).header;
+    EXPECT_EQ(header.songTitle, "—");
+    EXPECT_EQ(header.songTagLine, "");
+    EXPECT_EQ(header.playlistName, "Playlist");
+    EXPECT_EQ(header.songDuration, 0);
+    EXPECT_EQ(header.playRegionStartSeconds, 0);
+    EXPECT_FALSE(header.canGoPreviousSong);
+    EXPECT_FALSE(header.canGoNextSong);
+    ASSERT_TRUE(header.stopAfterSong);
+    EXPECT_FALSE(header.stopAfterSong->isEnabled) << "even in Full mode";
+    EXPECT_EQ(header.playlistRemaining, 0);
+    EXPECT_FALSE(header.hasClick);
+    EXPECT_TRUE(header.clickEnabled);
+    EXPECT_EQ(header.titleColumnWidth, 170);
+    EXPECT_EQ(header.timeScale, 0.66);
+}
+
+TEST(OrvoTransportAreaInputs, SingleModeDisablesStopAfterAndCountsNoCrossfade) {
+    OfflineModel test({.seconds = {30, 20, 10}, .crossfadeMs = 4000, .adjust = [](ShowDocument& document) {
+                           document.songs[0].trimStartSeconds = 5;
+                           document.songs[0].tags = std::vector<SongTag>{{"artist", "Dvořák"}, {"title", "Largo"}};
+                       }});
+    OrvoModel& model = test.model();
+    test.playPause();
+    test.rig.tick(20);
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    const ZeloTransportHeaderInputs header = inputsOf(model).header;
+    EXPECT_EQ(header.songTitle, "Song 1");
+    EXPECT_EQ(header.songTagLine, "Dvořák – Largo");
+    EXPECT_EQ(header.songDuration, 25);
+    EXPECT_EQ(header.playRegionStartSeconds, 5);
+    EXPECT_EQ(header.playlistTotalDuration, 55);
+    EXPECT_TRUE(header.isPlaying);
+    EXPECT_TRUE(header.canGoPreviousSong);
+    EXPECT_TRUE(header.canGoNextSong);
+    EXPECT_FALSE(header.stopAfterSong->isEnabled) << "Single mode, although a song plays";
+    EXPECT_NEAR(*header.playlistRemaining, 55 - model.elapsedSeconds(), 1e-9) << "no crossfade in Single mode";
+    EXPECT_GT(model.elapsedSeconds(), 0.5);
+}
+
+TEST(OrvoTransportAreaInputs, FullModeArmsStopAfterAndCountsTheOverlaps) {
+    OfflineModel test({.seconds = {30, 30, 30}, .mode = PlaylistAdvanceMode::automatic, .crossfadeMs = 4000});
+    OrvoModel& model = test.model();
+    Inputs area = inputsOf(model);
+    EXPECT_TRUE(area.header.stopAfterSong->isEnabled);
+    EXPECT_FALSE(area.header.stopAfterSong->isArmed);
+    EXPECT_EQ(area.header.playlistRemaining, 90 - 2 * 2) << "two transitions of 2 s each";
+
+    area.header.stopAfterSong->action();
+    EXPECT_EQ(model.stopAfterIndex(), 0);
+    area = inputsOf(model);
+    EXPECT_TRUE(area.header.stopAfterSong->isArmed);
+    EXPECT_EQ(area.header.playlistRemaining, 30) << "the set ends after the first song";
+
+    // The header's buttons are the model's operations; Stop goes to the engine.
+    area.header.onPlayPause();
+    test.rig.awaitDecodes();
+    test.rig.tick(10);
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    area.header.onNextSong();
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    EXPECT_EQ(model.currentIndex(), 1);
+    area.header.onStop();
+    test.rig.tick();
+    EXPECT_EQ(model.snapshot().state, TransportState::stopped);
+    EXPECT_EQ(model.currentIndex(), 1) << "Stop keeps the song";
+}
+
+TEST(OrvoTransportAreaInputs, APeakWithinATenthOfADecibelOfFullScaleClips) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> peaks = {1.0, 0.99, 0.98, 0, -0.5, nan, infinity, 1.5};
+    EXPECT_EQ(Inputs::clipping(peaks), (std::vector<bool>{true, true, false, false, false, false, false, true}));
+    const std::vector<double> levels = Inputs::levels(peaks);
+    ASSERT_EQ(levels.size(), peaks.size());
+    for (std::size_t i = 0; i < peaks.size(); ++i)
+        EXPECT_EQ(levels[i], MeterScale::positionFromLinearPeak(peaks[i])) << i;
+}
+
+TEST(OrvoTransportAreaInputs, SubtitleAndStopAfterTooltipInBothLanguages) {
+    EXPECT_EQ(Inputs::subtitle(44100), "44.1 kHz · stereo");
+    EXPECT_EQ(Inputs::subtitle(48000), "48 kHz · stereo");
+    EXPECT_EQ(Inputs::stopAfterHelp(),
+              "Stop after this song – The playing song plays to its end (without crossfade) and playback stops. With "
+              "a song chosen by ↑↓ it stops after that one. Key S. Click again to cancel.");
+    const test::InterfaceLanguage czech(AppLanguage::czech);
+    EXPECT_EQ(Inputs::stopAfterHelp(), L("Stop after this song") + " – " +
+                                           L("The playing song plays to its end (without crossfade) and playback "
+                                             "stops. With a song chosen by ↑↓ it stops after that one. Key S. Click "
+                                             "again to cancel."));
+    EXPECT_NE(Inputs::stopAfterHelp().substr(0, 10), "Stop after") << "translated";
+}
+
+TEST(OrvoTransportArea, TheAreaShowsTheModelAndItsControlsActOnIt) {
+    OfflineModel test({.seconds = {30, 30}, .mode = PlaylistAdvanceMode::automatic, .crossfadeMs = 2000});
+    OrvoModel& model = test.model();
+    ZeloTransportClockMode clock = ZeloTransportClockMode::countUp;
+    OrvoTransportArea area([&](double decibels) { model.setOutputTrim(decibels); });
+    const auto refresh = [&] {
+        area.setInputs(Inputs::of(model, {.song = clock, .toggleSong = [&] {
+                                              clock = clock == ZeloTransportClockMode::countUp
+                                                          ? ZeloTransportClockMode::countDown
+                                                          : ZeloTransportClockMode::countUp;
+                                          }}));
+    };
+    refresh();
+    test::showAt(area, {1200, area.sizeHint().height()});
+    EXPECT_EQ(area.height(), 124);
+    EXPECT_EQ(area.band(), QRect(0, 6, 1200, 112));
+    EXPECT_EQ(area.trimFader()->height(), 112);
+    EXPECT_EQ(area.meters()->height(), 112);
+    EXPECT_EQ(area.meters()->geometry().right(), 1200 - 12 - 1) << "12 pt from the trailing edge";
+    EXPECT_EQ(area.meters()->x() - area.trimFader()->geometry().right() - 1, 12);
+
+    for (const AppTheme theme : allAppThemes) {
+        const DesignTokens tokens(theme);
+        area.setTokens(tokens);
+        const QImage image = test::renderWidget(area, Qt::magenta);
+        test::saveRender(image, std::string("orvo-transport-area-") + std::string(rawValue(theme)));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(600, 8), test::opaque(tokens.transportBar())));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(600, 3), Qt::magenta)) << "the padding outside the band";
+    }
+
+    QTest::mouseClick(area.header()->button(ZeloTransportHeaderView::Control::playPause), Qt::LeftButton);
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    EXPECT_EQ(model.snapshot().state, TransportState::playing);
+
+    area.header()->inputs().onToggleClockMode();
+    EXPECT_EQ(clock, ZeloTransportClockMode::countDown);
+
+    // The fader's slider moved by the keyboard hands its trim to the model.
+    VerticalSystemSlider* slider = area.trimFader()->slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Down);
+    EXPECT_LT(model.document().manifest.outputTrimDecibels, 0);
+    EXPECT_TRUE(model.isDirty());
+    refresh();
+    EXPECT_EQ(area.trimFader()->decibels(), model.document().manifest.outputTrimDecibels);
+}
+
+} // namespace
+} // namespace cadenzio
