@@ -4,6 +4,7 @@
 #include "ui/help/HelpScreenshots.hpp"
 #include "ui/help/qt/HelpBackdrop.hpp"
 #include "ui/help/qt/HelpBlockViews.hpp"
+#include "ui/help/qt/HelpCrossFade.hpp"
 #include "ui/help/qt/HelpDrawingView.hpp"
 #include "ui/help/qt/HelpLabel.hpp"
 #include "ui/help/qt/HelpQtFont.hpp"
@@ -85,6 +86,7 @@ HelpPanelView::HelpPanelView(std::optional<std::string> initialTopicID, std::vec
     column->addWidget(divider_);
     content_ = new QStackedWidget(this);
     column->addWidget(content_, 1);
+    crossFade_ = new HelpCrossFade(this);
     applyTokens();
 }
 
@@ -256,6 +258,8 @@ void HelpPanelView::refreshHeader() {
     header_->hide();
     header_->deleteLater();
     header_ = header;
+    // A fade still running stays over the new header.
+    crossFade_->raise();
 }
 
 void HelpPanelView::refresh() {
@@ -293,13 +297,19 @@ void HelpPanelView::showTopic(const HelpTopic& topic) {
 }
 
 void HelpPanelView::open(const std::string& topicID) {
-    state_.open(topicID);
-    refresh();
+    crossFade([&] { state_.open(topicID); });
 }
 
 void HelpPanelView::back() {
-    state_.back();
+    crossFade([this] { state_.back(); });
+}
+
+void HelpPanelView::crossFade(const std::function<void()>& change) {
+    // What is on screen now, a fade still running included.
+    QPixmap before = isVisible() ? grab() : QPixmap();
+    change();
     refresh();
+    if (!before.isNull()) crossFade_->start(std::move(before));
 }
 
 void HelpPanelView::paintEvent(QPaintEvent*) {
