@@ -1,7 +1,7 @@
 #include "ui/help/qt/HelpLabel.hpp"
 
 #include "ui/help/qt/HelpQtFont.hpp"
-#include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 
 #include <QLabel>
 
@@ -12,9 +12,7 @@ QLabel* makeHelpLabel(const std::string& text, const HelpFont& font, const RgbaC
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(toQFont(font));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    label->setPalette(palette);
+    setTextColor(*label, color);
     return label;
 }
 
