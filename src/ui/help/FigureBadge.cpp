@@ -8,7 +8,7 @@ void FigureBadge::draw(FigureDrawing& drawing, int number, DrawRect rect, const 
     drawing.add(FigureShape{.kind = FigureShape::Kind::circle, .rect = rect, .fill = tokens.accent()});
     drawing.add(FigureText{.rect = rect,
                            .text = std::to_string(number),
-                           .font = HelpFont::system(10, HelpFont::Weight::bold, HelpFont::Design::rounded),
+                           .font = DrawFont{10, DrawFont::Weight::bold, DrawFont::Design::rounded},
                            .color = tokens.textOnAccent(),
                            .align = FigureText::Align::center});
 }

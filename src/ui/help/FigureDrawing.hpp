@@ -5,8 +5,8 @@
 // that the layout follows the fonts the painter uses.
 #pragma once
 
+#include "ui/drawing/DrawFont.hpp"
 #include "ui/drawing/DrawGeometry.hpp"
-#include "ui/help/HelpFont.hpp"
 #include "ui/theme/RgbaColor.hpp"
 
 #include <cstdint>
@@ -37,7 +37,7 @@ struct FigureText {
     enum class Align : std::uint8_t { leading, center };
     DrawRect rect{};
     std::string text{};
-    HelpFont font{};
+    DrawFont font{};
     RgbaColor color{};
     Align align = Align::leading;
 };
@@ -68,7 +68,7 @@ struct FigureClipEnd {};
 using FigureItem = std::variant<FigureShape, FigureText, FigureSymbol, FigureStroke, FigureClipBegin, FigureClipEnd>;
 
 /// The width and height of one line of text in a font, in points.
-using FigureTextMeasure = std::function<DrawSize(const std::string& text, const HelpFont& font)>;
+using FigureTextMeasure = std::function<DrawSize(const std::string& text, const DrawFont& font)>;
 
 struct FigureDrawing {
     /// The size the drawing takes in layout; badges may reach a little outside it.

@@ -10,10 +10,10 @@
 namespace cadenzio {
 namespace {
 
-const HelpFont nameFont = HelpFont::system(11, HelpFont::Weight::semibold);
-const HelpFont muteFont = HelpFont::system(9, HelpFont::Weight::bold);
-const HelpFont layoutFont = HelpFont::system(8, HelpFont::Weight::bold);
-const HelpFont captionFont = HelpFont::system(10, HelpFont::Weight::regular, HelpFont::Design::monospaced);
+const DrawFont nameFont{11, DrawFont::Weight::semibold};
+const DrawFont muteFont{9, DrawFont::Weight::bold};
+const DrawFont layoutFont{8, DrawFont::Weight::bold};
+const DrawFont captionFont{10, DrawFont::Weight::regular, DrawFont::Design::monospaced};
 
 constexpr double boxHeight = 18;
 constexpr double muteWidth = 20;

@@ -1,6 +1,7 @@
 #include "ui/help/HelpFigureLegend.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/TextStyle.hpp"
 #include "ui/help/FigureBadge.hpp"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ std::vector<std::string> HelpFigureLegend::items(HelpFigure figure) {
 FigureDrawing HelpFigureLegend::draw(const std::vector<std::string>& items, const DesignTokens& tokens,
                                      const FigureTextMeasure& measure) {
     FigureDrawing legend;
-    const HelpFont font = HelpFont::caption();
+    const DrawFont font{TextStyle::caption};
     double y = 0;
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (index > 0) y += rowSpacing;

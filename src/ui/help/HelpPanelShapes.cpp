@@ -40,7 +40,7 @@ FigureDrawing HelpPanelShapes::stepNumber(int number, const DesignTokens& tokens
     drawing.add(FigureShape{.kind = FigureShape::Kind::circle, .rect = {0, 0, 22, 22}, .fill = tokens.accent()});
     drawing.add(FigureText{.rect = {0, 0, 22, 22},
                            .text = std::to_string(number),
-                           .font = HelpFont::system(12, HelpFont::Weight::bold, HelpFont::Design::rounded),
+                           .font = DrawFont{12, DrawFont::Weight::bold, DrawFont::Design::rounded},
                            .color = tokens.textOnAccent(),
                            .align = FigureText::Align::center});
     return drawing;
@@ -57,7 +57,7 @@ FigureDrawing HelpPanelShapes::symbolTile(const std::string& symbol, const Desig
 
 FigureDrawing HelpPanelShapes::keyCap(const std::string& keys, const DesignTokens& tokens,
                                       const FigureTextMeasure& measure) {
-    const HelpFont font = HelpFont::system(12, HelpFont::Weight::semibold, HelpFont::Design::rounded);
+    const DrawFont font{12, DrawFont::Weight::semibold, DrawFont::Design::rounded};
     const DrawSize text = measure(keys, font);
     FigureDrawing drawing;
     drawing.size = {std::max(keyCapMinimumWidth, text.width + 16), text.height + 8};

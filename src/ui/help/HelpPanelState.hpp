@@ -17,6 +17,9 @@ namespace cadenzio {
 class HelpPanelState {
 public:
     static constexpr double width = 440;
+    /// Opening a page and going back to the list change what the panel shows at
+    /// once; the panel eases from the old look to the new one over this long.
+    static constexpr double transitionSeconds = 0.18;
 
     HelpPanelState(std::optional<std::string> initialTopicID, std::vector<HelpTopic> topics, std::string footer,
                    std::function<void()> onClose);

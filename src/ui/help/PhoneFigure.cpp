@@ -1,5 +1,6 @@
 #include "ui/help/PhoneFigure.hpp"
 
+#include "ui/drawing/TextStyle.hpp"
 #include "ui/help/FigureBadge.hpp"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 namespace cadenzio {
 namespace {
 
-const HelpFont songFont = HelpFont::system(10, HelpFont::Weight::bold);
-const HelpFont timeFont = HelpFont::system(16, HelpFont::Weight::semibold, HelpFont::Design::monospaced);
-const HelpFont computerNameFont = HelpFont::caption().weighted(HelpFont::Weight::semibold);
+const DrawFont songFont{10, DrawFont::Weight::bold};
+const DrawFont timeFont{16, DrawFont::Weight::semibold, DrawFont::Design::monospaced};
+const DrawFont computerNameFont{TextStyle::caption, DrawFont::Weight::semibold};
 constexpr const char* songName = "Procitáš";
 constexpr const char* songTime = "1:05";
 constexpr const char* computerName = "Cadenzio Marovenda";

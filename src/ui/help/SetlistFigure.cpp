@@ -10,9 +10,9 @@
 namespace cadenzio {
 namespace {
 
-const HelpFont numberFont = HelpFont::system(10, HelpFont::Weight::bold, HelpFont::Design::monospaced);
-const HelpFont nameFont = HelpFont::system(12, HelpFont::Weight::semibold);
-const HelpFont nextFont = HelpFont::system(9, HelpFont::Weight::semibold);
+const DrawFont numberFont{10, DrawFont::Weight::bold, DrawFont::Design::monospaced};
+const DrawFont nameFont{12, DrawFont::Weight::semibold};
+const DrawFont nextFont{9, DrawFont::Weight::semibold};
 
 /// The mark at the trailing end of a tile's top line: a symbol of a size, or the
 /// word "next".

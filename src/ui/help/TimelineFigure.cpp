@@ -9,8 +9,8 @@
 namespace cadenzio {
 namespace {
 
-const HelpFont rulerFont = HelpFont::system(8, HelpFont::Weight::regular, HelpFont::Design::monospaced);
-const HelpFont laneNameFont = HelpFont::system(10, HelpFont::Weight::semibold);
+const DrawFont rulerFont{8, DrawFont::Weight::regular, DrawFont::Design::monospaced};
+const DrawFont laneNameFont{10, DrawFont::Weight::semibold};
 constexpr const char* rulerText = "0:00 \u00b7 \u00b7 \u00b7 \u00b7 1:00 \u00b7 \u00b7 \u00b7 \u00b7 2:00";
 
 constexpr RgbaColor shade{0, 0, 0, 0.5};

@@ -1,5 +1,6 @@
 #include "ui/help/TransportFigure.hpp"
 
+#include "ui/drawing/TextStyle.hpp"
 #include "ui/help/FigureBadge.hpp"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 namespace cadenzio {
 namespace {
 
-const HelpFont songNameFont = HelpFont::caption().weighted(HelpFont::Weight::semibold);
-const HelpFont songTimeFont = HelpFont::system(22, HelpFont::Weight::semibold, HelpFont::Design::monospaced);
-const HelpFont totalFont = HelpFont::system(12, HelpFont::Weight::semibold, HelpFont::Design::monospaced);
+const DrawFont songNameFont{TextStyle::caption, DrawFont::Weight::semibold};
+const DrawFont songTimeFont{22, DrawFont::Weight::semibold, DrawFont::Design::monospaced};
+const DrawFont totalFont{12, DrawFont::Weight::semibold, DrawFont::Design::monospaced};
 
 constexpr const char* songName = "Procitáš";
 constexpr const char* songTime = "\u22122:37";

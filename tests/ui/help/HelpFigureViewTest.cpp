@@ -6,7 +6,7 @@
 #include "ui/help/SetlistFigure.hpp"
 #include "ui/help/TimelineFigure.hpp"
 #include "ui/help/TransportFigure.hpp"
-#include "ui/help/qt/HelpQtFont.hpp"
+#include "ui/help/qt/FigurePainter.hpp"
 #include "ui/support/RenderOutput.hpp"
 
 #include <QImage>

@@ -16,9 +16,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace cadenzio {
@@ -241,6 +245,130 @@ TEST(HelpPanelView, APageShowsEveryBlockInOrder) {
         EXPECT_GT(block->y(), previous);
         previous = block->y();
     }
+}
+
+QVariantAnimation& crossFade(const HelpPanelView& panel) {
+    auto* animation = panel.findChild<QVariantAnimation*>("crossFadeAnimation");
+    EXPECT_NE(animation, nullptr);
+    return *animation;
+}
+
+/// Where the search field lies in a host's render.
+QRect searchFieldArea() {
+    static const QRect area = [] {
+        auto shown = showPanel(std::nullopt, HelpCatalog::orvoTopics());
+        auto* search = visible<QLineEdit>(*shown->panel, "search");
+        return QRect(search->mapTo(shown->host.get(), QPoint(0, 0)), search->size());
+    }();
+    return area;
+}
+
+QImage render(ShownPanel& shown) {
+    settle();
+    return shown.host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// The largest channel difference between `frame` and `before` faded into `after`
+/// by `amount` (0: all `before`, 1: all `after`), outside the search field, whose
+/// caret blinks on a clock of its own.
+int differenceFromFade(const QImage& frame, const QImage& before, const QImage& after, double amount) {
+    if (frame.size() != before.size() || frame.size() != after.size()) return 255;
+    const QRect caretArea = searchFieldArea();
+    int largest = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (caretArea.contains(x, y)) continue;
+            const QColor shown = frame.pixelColor(x, y), from = before.pixelColor(x, y), to = after.pixelColor(x, y);
+            for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+                const double expected = (from.*channel)() * (1 - amount) + (to.*channel)() * amount;
+                largest = std::max(largest, static_cast<int>(std::lround(std::abs((shown.*channel)() - expected))));
+            }
+        }
+    }
+    return largest;
+}
+
+TEST(HelpPanelView, OpeningAPageAndGoingBackCrossFadeOverAnEasedInAndOutFifthOfASecond) {
+    const std::vector<HelpTopic> topics = HelpCatalog::orvoTopics();
+    auto shown = showPanel(std::nullopt, topics);
+    HelpPanelView& panel = *shown->panel;
+    const std::string topic = cards(panel).front()->topicID();
+    const QImage list = render(*shown);
+    const QImage page = render(*showPanel(topic, topics));
+    ASSERT_GT(differenceFromFade(list, page, page, 0), 100);
+
+    struct Change {
+        std::string name;
+        std::function<void()> make;
+        std::optional<std::string> openTopic;
+        QImage before, after;
+    };
+    const std::vector<Change> changes{
+        {"open", [&] { QTest::mouseClick(cards(panel).front(), Qt::LeftButton); }, topic, list, page},
+        {"back", [&] { QTest::mouseClick(visible<QAbstractButton>(panel, "back"), Qt::LeftButton); }, std::nullopt,
+         page, list},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        // The panel shows the outcome at once; the fade only paints over it.
+        EXPECT_EQ(panel.state().openTopicID(), change.openTopic);
+        EXPECT_EQ(visible(panel, "topicPage") != nullptr, change.openTopic.has_value());
+        QVariantAnimation& fade = crossFade(panel);
+        EXPECT_EQ(fade.state(), QAbstractAnimation::Running);
+        EXPECT_EQ(fade.duration(), 180);
+        fade.pause();
+
+        // Time into the fade and how far the new look has come: eased in and out.
+        for (const auto& [milliseconds, amount] : {std::pair{0, 0.0}, {45, 0.1292}, {90, 0.5}, {135, 0.8708}}) {
+            fade.setCurrentTime(milliseconds);
+            const QImage frame = render(*shown);
+            test::saveRender(frame, "help-panel-fade-" + change.name + "-" + std::to_string(milliseconds) + "ms");
+            EXPECT_LE(differenceFromFade(frame, change.before, change.after, amount), 3) << milliseconds << " ms";
+        }
+        fade.setCurrentTime(180);
+        EXPECT_EQ(fade.state(), QAbstractAnimation::Stopped);
+        EXPECT_EQ(visible(panel, "crossFade"), nullptr);
+        const QImage end = render(*shown);
+        test::saveRender(end, "help-panel-fade-" + change.name + "-180ms");
+        EXPECT_EQ(visible(panel, "back") != nullptr, change.openTopic.has_value());
+        EXPECT_LE(differenceFromFade(end, change.after, change.after, 0), 0);
+    }
+    EXPECT_EQ(panel.state().query(), "");
+}
+
+TEST(HelpPanelView, AChoiceDuringAFadeFadesOnFromWhatIsShownAndEndsOnTheLaterChoice) {
+    const std::vector<HelpTopic> topics = HelpCatalog::orvoTopics();
+    auto shown = showPanel(std::nullopt, topics);
+    HelpPanelView& panel = *shown->panel;
+    QTest::mouseClick(cards(panel).front(), Qt::LeftButton);
+    QVariantAnimation& fade = crossFade(panel);
+    fade.pause();
+    fade.setCurrentTime(90);
+    const QImage halfway = render(*shown);
+
+    // Back while the page is still fading in: the new fade starts from the half-faded look.
+    QTest::mouseClick(visible<QAbstractButton>(panel, "back"), Qt::LeftButton);
+    EXPECT_FALSE(panel.state().openTopicID().has_value());
+    fade.pause();
+    fade.setCurrentTime(0);
+    EXPECT_LE(differenceFromFade(render(*shown), halfway, halfway, 0), 3);
+    fade.setCurrentTime(90);
+    test::saveRender(render(*shown), "help-panel-fade-back-from-halfway");
+    fade.resume();
+
+    // A card clicked through the fade, where the window finds it under the pointer.
+    HelpTopicCard* later = cards(panel).at(1);
+    const std::string laterTopic = later->topicID();
+    QTest::mouseClick(shown->host->windowHandle(), Qt::LeftButton, {},
+                      later->mapTo(shown->host.get(), later->rect().center()));
+    EXPECT_EQ(panel.state().openTopicID(), laterTopic);
+    EXPECT_EQ(fade.state(), QAbstractAnimation::Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fade.state() == QAbstractAnimation::Stopped; }, 2000));
+    EXPECT_EQ(visible(panel, "crossFade"), nullptr);
+    const QImage end = render(*shown);
+    const QImage expected = render(*showPanel(laterTopic, topics));
+    EXPECT_LE(differenceFromFade(end, expected, expected, 0), 0);
 }
 
 /// The panel rendered with its content in full: the visible panel, and the

@@ -1,7 +1,8 @@
 #include "ui/help/qt/HelpRichText.hpp"
+#include "ui/drawing/TextStyle.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/help/HelpRichTextRuns.hpp"
 #include "ui/help/HelpTestSupport.hpp"
-#include "ui/help/qt/HelpQtFont.hpp"
 #include "ui/support/RenderOutput.hpp"
 
 #include <QFontInfo>
@@ -58,8 +59,8 @@ std::vector<std::pair<QString, QTextCharFormat>> fragments(const QTextDocument& 
 TEST(HelpRichText, DrawsEachRunInItsStyleAndSymbolsInTheAccent) {
     for (const AppTheme theme : allAppThemes) {
         const DesignTokens tokens(theme);
-        HelpRichText text("Press **Space** or {play.fill} and type `Ctrl+S` {nosuch.symbol}.", HelpFont::body(),
-                          tokens.textSecondary(), tokens);
+        HelpRichText text("Press **Space** or {play.fill} and type `Ctrl+S` {nosuch.symbol}.",
+                          DrawFont{TextStyle::body}, tokens.textSecondary(), tokens);
         EXPECT_EQ(text.document().toPlainText(),
                   QString::fromUtf8("Press Space or  \uFFFC  and type Ctrl+S  \uFFFC ."));
         // Neighbouring runs of one style read as one fragment.
@@ -73,7 +74,7 @@ TEST(HelpRichText, DrawsEachRunInItsStyleAndSymbolsInTheAccent) {
         EXPECT_EQ(parts[1].second.foreground().color(), toQColor(tokens.textSecondary()));
         EXPECT_EQ(parts[2].first, " or  ");
         EXPECT_TRUE(parts[3].second.isImageFormat());
-        EXPECT_EQ(parts[3].second.toImageFormat().width(), HelpFont::body().size);
+        EXPECT_EQ(parts[3].second.toImageFormat().width(), TextStyle::body);
         EXPECT_EQ(parts[5].first, "Ctrl+S");
         EXPECT_TRUE(QFontInfo(parts[5].second.font()).fixedPitch());
         EXPECT_EQ(parts[5].second.foreground().color(), toQColor(tokens.accent()));
@@ -111,13 +112,13 @@ TEST(HelpRichText, DrawsEachRunInItsStyleAndSymbolsInTheAccent) {
 
 TEST(HelpRichText, WrapsToTheWidthWithThreePointsBetweenLinesAndIsNeverCut) {
     const DesignTokens tokens;
-    HelpRichText empty("", HelpFont::body(), tokens.textPrimary(), tokens);
+    HelpRichText empty("", DrawFont{TextStyle::body}, tokens.textPrimary(), tokens);
     EXPECT_TRUE(empty.document().toPlainText().isEmpty());
 
     const std::string sentence = "Every song is measured after it is added, and the playlist keeps its target.";
-    HelpRichText text(sentence, HelpFont::body(), tokens.textPrimary(), tokens);
+    HelpRichText text(sentence, DrawFont{TextStyle::body}, tokens.textPrimary(), tokens);
     const int oneLine = text.heightForWidth(2000);
-    const int lineHeight = QFontMetrics(toQFont(HelpFont::body())).lineSpacing();
+    const int lineHeight = QFontMetrics(toQFont(DrawFont{TextStyle::body})).lineSpacing();
     EXPECT_NEAR(oneLine, lineHeight + 3, 2);
     int previous = oneLine;
     for (const int width : {300, 160, 80, 20}) {
@@ -126,11 +127,11 @@ TEST(HelpRichText, WrapsToTheWidthWithThreePointsBetweenLinesAndIsNeverCut) {
         previous = height;
     }
     // Each added line adds its height and the 3 pt between lines.
-    HelpRichText twoLines(sentence + " " + sentence, HelpFont::body(), tokens.textPrimary(), tokens);
+    HelpRichText twoLines(sentence + " " + sentence, DrawFont{TextStyle::body}, tokens.textPrimary(), tokens);
     const int width = text.sizeHint().width() + 4;
     EXPECT_NEAR(twoLines.heightForWidth(width) - text.heightForWidth(width), lineHeight + 3, 2);
     // A word longer than the width is broken rather than cut.
-    HelpRichText longWord(std::string(60, 'x'), HelpFont::body(), tokens.textPrimary(), tokens);
+    HelpRichText longWord(std::string(60, 'x'), DrawFont{TextStyle::body}, tokens.textPrimary(), tokens);
     EXPECT_GT(longWord.heightForWidth(100), 3 * lineHeight);
 }
 

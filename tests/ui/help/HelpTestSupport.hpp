@@ -14,7 +14,7 @@ namespace cadenzio::test {
 
 /// Every character 0.6 of the font size wide, lines 1.2 of it high.
 inline FigureTextMeasure fakeMeasure() {
-    return [](const std::string& text, const HelpFont& font) {
+    return [](const std::string& text, const DrawFont& font) {
         std::size_t characters = 0;
         for (const unsigned char byte : text) characters += (byte & 0xC0) != 0x80;
         return DrawSize{0.6 * font.size * static_cast<double>(characters), 1.2 * font.size};

@@ -1,11 +1,13 @@
 #include "ui/help/qt/FigurePainter.hpp"
 
-#include "ui/help/qt/HelpQtFont.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/help/qt/HelpSymbolPainter.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <memory>
 
 namespace cadenzio {
 namespace {
@@ -101,6 +103,12 @@ void paintFigureDrawing(QPainter& painter, const FigureDrawing& drawing) {
     }
     while (clips-- > 0) painter.restore();
     painter.restore();
+}
+
+FigureTextMeasure qtFigureTextMeasure() {
+    return [metrics = std::make_shared<QtTextMetrics>()](const std::string& text, const DrawFont& font) {
+        return DrawSize{metrics->width(text, font), metrics->line(font).height()};
+    };
 }
 
 } // namespace cadenzio

@@ -1,4 +1,5 @@
-// Paints the items of a drawn help figure, in order, into a QPainter.
+// Paints the items of a drawn help figure, in order, into a QPainter, and
+// measures text as it sets it.
 #pragma once
 
 #include "ui/help/FigureDrawing.hpp"
@@ -8,5 +9,8 @@ class QPainter;
 namespace cadenzio {
 
 void paintFigureDrawing(QPainter& painter, const FigureDrawing& drawing);
+
+/// Measures one line of text as the figure painter draws it.
+FigureTextMeasure qtFigureTextMeasure();
 
 } // namespace cadenzio

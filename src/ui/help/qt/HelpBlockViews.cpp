@@ -1,13 +1,14 @@
 #include "ui/help/qt/HelpBlockViews.hpp"
 
 #include "ui/drawing/DrawItem.hpp"
+#include "ui/drawing/TextStyle.hpp"
 #include "ui/help/HelpCalloutStyle.hpp"
 #include "ui/help/HelpPanelShapes.hpp"
+#include "ui/help/qt/FigurePainter.hpp"
 #include "ui/help/qt/HelpBackdrop.hpp"
 #include "ui/help/qt/HelpDrawingView.hpp"
 #include "ui/help/qt/HelpFigureView.hpp"
 #include "ui/help/qt/HelpLabel.hpp"
-#include "ui/help/qt/HelpQtFont.hpp"
 #include "ui/help/qt/HelpRichText.hpp"
 #include "ui/help/qt/HelpScreenshotView.hpp"
 
@@ -30,7 +31,8 @@ QWidget* steps(const std::vector<HelpText>& steps, const DesignTokens& tokens, Q
     for (const HelpText& step : steps) {
         auto* row = bareLayout(new QHBoxLayout, 10);
         row->addWidget(new HelpDrawingView(HelpPanelShapes::stepNumber(++number, tokens), view), 0, Qt::AlignTop);
-        row->addWidget(new HelpRichText(step.resolved(), HelpFont::body(), tokens.textPrimary(), tokens, view), 1);
+        row->addWidget(new HelpRichText(step.resolved(), DrawFont{TextStyle::body}, tokens.textPrimary(), tokens, view),
+                       1);
         column->addLayout(row);
     }
     return view;
@@ -41,7 +43,7 @@ QWidget* callout(const HelpCalloutStyle& style, const std::string& text, const D
     view->setLeadingBar(style.color);
     auto* row = bareLayout(new QHBoxLayout(view), 10);
     row->setContentsMargins(12, 12, 12, 12);
-    auto* symbol = new HelpDrawingView(HelpPanelShapes::symbol(style.symbol, HelpFont::body().size, style.color), view);
+    auto* symbol = new HelpDrawingView(HelpPanelShapes::symbol(style.symbol, TextStyle::body, style.color), view);
     auto* symbolColumn = bareLayout(new QVBoxLayout, 0);
     symbolColumn->addSpacing(2);
     symbolColumn->addWidget(symbol);
@@ -49,10 +51,10 @@ QWidget* callout(const HelpCalloutStyle& style, const std::string& text, const D
     row->addLayout(symbolColumn);
     auto* texts = bareLayout(new QVBoxLayout, 3);
     auto* title =
-        makeHelpLabel(style.title, HelpFont::subheadline().weighted(HelpFont::Weight::bold), style.color, view);
+        makeHelpLabel(style.title, DrawFont{TextStyle::subheadline, DrawFont::Weight::bold}, style.color, view);
     title->setObjectName("calloutTitle");
     texts->addWidget(title);
-    texts->addWidget(new HelpRichText(text, HelpFont::callout(), tokens.textPrimary(), tokens, view));
+    texts->addWidget(new HelpRichText(text, DrawFont{TextStyle::callout}, tokens.textPrimary(), tokens, view));
     row->addLayout(texts, 1);
     return view;
 }
@@ -71,10 +73,10 @@ QWidget* icons(const std::vector<HelpIcon>& rows, const DesignTokens& tokens, QW
                        Qt::AlignVCenter);
         auto* texts = bareLayout(new QVBoxLayout, 1);
         texts->addWidget(makeHelpLabel(icon.label.resolved(),
-                                       HelpFont::subheadline().weighted(HelpFont::Weight::semibold),
+                                       DrawFont{TextStyle::subheadline, DrawFont::Weight::semibold},
                                        tokens.textPrimary(), view));
-        texts->addWidget(
-            new HelpRichText(icon.detail.resolved(), HelpFont::caption(), tokens.textSecondary(), tokens, view));
+        texts->addWidget(new HelpRichText(icon.detail.resolved(), DrawFont{TextStyle::caption}, tokens.textSecondary(),
+                                          tokens, view));
         row->addLayout(texts, 1);
         column->addLayout(row);
     }
@@ -93,9 +95,9 @@ QWidget* keys(const std::vector<HelpKey>& rows, const DesignTokens& tokens, QWid
         cap->setObjectName("keyCap");
         row->addWidget(cap, 0, Qt::AlignVCenter);
         row->addSpacing(8);
-        row->addWidget(
-            new HelpRichText(key.detail.resolved(), HelpFont::subheadline(), tokens.textPrimary(), tokens, view), 1,
-            Qt::AlignVCenter);
+        row->addWidget(new HelpRichText(key.detail.resolved(), DrawFont{TextStyle::subheadline}, tokens.textPrimary(),
+                                        tokens, view),
+                       1, Qt::AlignVCenter);
         column->addLayout(row);
         if (index + 1 < rows.size()) {
             auto* divider = new HelpBackdrop(FigureShape{.fill = fadedBy(tokens.separator(), 0.5)}, view);
@@ -115,7 +117,8 @@ QWidget* HelpBlockViews::make(const HelpBlock& block, const DesignTokens& tokens
         [&](const auto& value) -> QWidget* {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, HelpBlock::Paragraph>) {
-                return new HelpRichText(value.text.resolved(), HelpFont::body(), tokens.textPrimary(), tokens, parent);
+                return new HelpRichText(value.text.resolved(), DrawFont{TextStyle::body}, tokens.textPrimary(), tokens,
+                                        parent);
             } else if constexpr (std::is_same_v<T, HelpBlock::Steps>) {
                 return steps(value.steps, tokens, parent);
             } else if constexpr (std::is_same_v<T, HelpBlock::Tip>) {

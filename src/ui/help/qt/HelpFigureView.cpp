@@ -3,7 +3,6 @@
 #include "ui/help/HelpFigureFrame.hpp"
 #include "ui/help/HelpPanelState.hpp"
 #include "ui/help/qt/FigurePainter.hpp"
-#include "ui/help/qt/HelpQtFont.hpp"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // a font and colour, wrapping onto more lines when it is narrow.
 #pragma once
 
-#include "ui/help/HelpFont.hpp"
+#include "ui/drawing/DrawFont.hpp"
 #include "ui/theme/RgbaColor.hpp"
 
 #include <string>
@@ -12,6 +12,6 @@ class QWidget;
 
 namespace cadenzio {
 
-QLabel* makeHelpLabel(const std::string& text, const HelpFont& font, const RgbaColor& color, QWidget* parent);
+QLabel* makeHelpLabel(const std::string& text, const DrawFont& font, const RgbaColor& color, QWidget* parent);
 
 } // namespace cadenzio

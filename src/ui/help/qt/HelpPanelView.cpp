@@ -1,12 +1,14 @@
 #include "ui/help/qt/HelpPanelView.hpp"
 
+#include "ui/drawing/TextStyle.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/help/HelpPanelShapes.hpp"
 #include "ui/help/HelpScreenshots.hpp"
 #include "ui/help/qt/HelpBackdrop.hpp"
 #include "ui/help/qt/HelpBlockViews.hpp"
+#include "ui/help/qt/HelpCrossFade.hpp"
 #include "ui/help/qt/HelpDrawingView.hpp"
 #include "ui/help/qt/HelpLabel.hpp"
-#include "ui/help/qt/HelpQtFont.hpp"
 #include "ui/help/qt/HelpSymbolPainter.hpp"
 #include "ui/help/qt/HelpTopicCard.hpp"
 #include "ui/lanes/qt/PanelPalette.hpp"
@@ -85,6 +87,7 @@ HelpPanelView::HelpPanelView(std::optional<std::string> initialTopicID, std::vec
     column->addWidget(divider_);
     content_ = new QStackedWidget(this);
     column->addWidget(content_, 1);
+    crossFade_ = new HelpCrossFade(this);
     applyTokens();
 }
 
@@ -136,11 +139,11 @@ void HelpPanelView::buildList() {
     auto* row = bareLayout(new QHBoxLayout(searchRow), 8);
     row->setContentsMargins(10, 10, 10, 10);
     row->addWidget(new HelpDrawingView(
-        HelpPanelShapes::symbol("magnifyingglass", HelpFont::body().size, tokens_.textSecondary()), searchRow));
+        HelpPanelShapes::symbol("magnifyingglass", TextStyle::body, tokens_.textSecondary()), searchRow));
     search_ = new QLineEdit(searchRow);
     search_->setObjectName("search");
     search_->setFrame(false);
-    search_->setFont(toQFont(HelpFont::body()));
+    search_->setFont(toQFont(DrawFont{TextStyle::body}));
     search_->setPlaceholderText(QString::fromStdString(HelpPanelState::searchPlaceholder()));
     search_->setText(QString::fromStdString(state_.query()));
     QPalette fieldPalette = search_->palette();
@@ -150,7 +153,7 @@ void HelpPanelView::buildList() {
     search_->setPalette(fieldPalette);
     row->addWidget(search_, 1);
     auto* clear = new HelpDrawingButton(
-        HelpPanelShapes::symbol("xmark.circle.fill", HelpFont::body().size, tokens_.textSecondary()), searchRow);
+        HelpPanelShapes::symbol("xmark.circle.fill", TextStyle::body, tokens_.textSecondary()), searchRow);
     clear->setObjectName("clearSearch");
     clear->setFocusPolicy(Qt::NoFocus);
     clearButton_ = clear;
@@ -187,11 +190,10 @@ void HelpPanelView::refreshResults() {
         emptyColumn->setContentsMargins(0, 40, 0, 0);
         emptyColumn->addWidget(
             new HelpDrawingView(
-                HelpPanelShapes::symbol("questionmark.folder", HelpFont::largeTitle().size, tokens_.textSecondary()),
-                empty),
+                HelpPanelShapes::symbol("questionmark.folder", TextStyle::largeTitle, tokens_.textSecondary()), empty),
             0, Qt::AlignHCenter);
-        QLabel* message =
-            makeHelpLabel(HelpPanelState::noResults(), HelpFont::subheadline(), tokens_.textSecondary(), empty);
+        QLabel* message = makeHelpLabel(HelpPanelState::noResults(), DrawFont{TextStyle::subheadline},
+                                        tokens_.textSecondary(), empty);
         message->setAlignment(Qt::AlignHCenter);
         emptyColumn->addWidget(message);
         column->addWidget(empty);
@@ -201,7 +203,7 @@ void HelpPanelView::refreshResults() {
         connect(card, &QAbstractButton::clicked, this, [this, id = topic.id] { open(id); });
         column->addWidget(card);
     }
-    QLabel* footer = makeHelpLabel(state_.footer(), HelpFont::caption2(), tokens_.textSecondary(), content);
+    QLabel* footer = makeHelpLabel(state_.footer(), DrawFont{TextStyle::caption2}, tokens_.textSecondary(), content);
     footer->setObjectName("footer");
     footer->setAlignment(Qt::AlignHCenter);
     footer->setContentsMargins(0, 8, 0, 0);
@@ -222,7 +224,7 @@ void HelpPanelView::refreshHeader() {
         back->setAutoRaise(true);
         back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         back->setCursor(Qt::PointingHandCursor);
-        const HelpFont font = HelpFont::subheadline().weighted(HelpFont::Weight::semibold);
+        const DrawFont font{TextStyle::subheadline, DrawFont::Weight::semibold};
         back->setFont(toQFont(font));
         back->setText(QString::fromStdString(HelpPanelState::backTitle()));
         back->setIconSize(QSize(11, 11));
@@ -236,8 +238,8 @@ void HelpPanelView::refreshHeader() {
         row->addWidget(back);
     } else {
         row->addWidget(new HelpDrawingView(
-            HelpPanelShapes::symbol("questionmark.circle.fill", HelpFont::title2().size, tokens_.accent()), header));
-        QLabel* title = makeHelpLabel(HelpPanelState::title(), HelpFont::title3().weighted(HelpFont::Weight::semibold),
+            HelpPanelShapes::symbol("questionmark.circle.fill", TextStyle::title2, tokens_.accent()), header));
+        QLabel* title = makeHelpLabel(HelpPanelState::title(), DrawFont{TextStyle::title3, DrawFont::Weight::semibold},
                                       tokens_.textPrimary(), header);
         title->setObjectName("panelTitle");
         title->setWordWrap(false);
@@ -256,6 +258,8 @@ void HelpPanelView::refreshHeader() {
     header_->hide();
     header_->deleteLater();
     header_ = header;
+    // A fade still running stays over the new header.
+    crossFade_->raise();
 }
 
 void HelpPanelView::refresh() {
@@ -278,7 +282,7 @@ void HelpPanelView::showTopic(const HelpTopic& topic) {
     auto* heading = bareLayout(new QHBoxLayout, 12);
     heading->addWidget(new HelpDrawingView(HelpPanelShapes::pageSymbol(topic.symbol, tokens_), page), 0,
                        Qt::AlignVCenter);
-    QLabel* title = makeHelpLabel(topic.title.resolved(), HelpFont::title2().weighted(HelpFont::Weight::bold),
+    QLabel* title = makeHelpLabel(topic.title.resolved(), DrawFont{TextStyle::title2, DrawFont::Weight::bold},
                                   tokens_.textPrimary(), page);
     title->setObjectName("title");
     heading->addWidget(title, 1);
@@ -293,13 +297,19 @@ void HelpPanelView::showTopic(const HelpTopic& topic) {
 }
 
 void HelpPanelView::open(const std::string& topicID) {
-    state_.open(topicID);
-    refresh();
+    crossFade([&] { state_.open(topicID); });
 }
 
 void HelpPanelView::back() {
-    state_.back();
+    crossFade([this] { state_.back(); });
+}
+
+void HelpPanelView::crossFade(const std::function<void()>& change) {
+    // What is on screen now, a fade still running included.
+    QPixmap before = isVisible() ? grab() : QPixmap();
+    change();
     refresh();
+    if (!before.isNull()) crossFade_->start(std::move(before));
 }
 
 void HelpPanelView::paintEvent(QPaintEvent*) {

@@ -1,7 +1,8 @@
 // The help panel along the trailing edge of the window, 440 pt wide: a header
 // with the title (or the way back to all topics) and a close button; below it
 // either the search field over the cards of the topics it finds, or the page of
-// the open topic with all its blocks. What it shows comes from HelpPanelState;
+// the open topic with all its blocks. Opening a page and going back cross-fade
+// from the old look to the new one. What it shows comes from HelpPanelState;
 // the panel asks its host to close it through a callback and nothing else.
 #pragma once
 
@@ -23,6 +24,8 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace cadenzio {
+
+class HelpCrossFade;
 
 class HelpPanelView final : public QWidget {
     Q_OBJECT
@@ -49,6 +52,9 @@ private:
     void showTopic(const HelpTopic& topic);
     void open(const std::string& topicID);
     void back();
+    /// Makes the change and shows its outcome at once, then fades out the look of
+    /// the panel from before the change.
+    void crossFade(const std::function<void()>& change);
     void applyTokens();
 
     HelpPanelState state_;
@@ -65,6 +71,7 @@ private:
     QScrollArea* listScroll_ = nullptr;
     QScrollArea* topicScroll_ = nullptr;
     std::optional<std::string> shownTopicID_;
+    HelpCrossFade* crossFade_ = nullptr;
 };
 
 } // namespace cadenzio

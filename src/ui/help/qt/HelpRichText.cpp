@@ -1,7 +1,8 @@
 #include "ui/help/qt/HelpRichText.hpp"
 
+#include "ui/drawing/TextStyle.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/help/HelpRichTextRuns.hpp"
-#include "ui/help/qt/HelpQtFont.hpp"
 #include "ui/help/qt/HelpSymbolPainter.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
@@ -21,7 +22,7 @@ constexpr qreal symbolPixelRatio = 2;
 
 } // namespace
 
-HelpRichText::HelpRichText(std::string source, HelpFont baseFont, const RgbaColor& textColor,
+HelpRichText::HelpRichText(std::string source, DrawFont baseFont, const RgbaColor& textColor,
                            const DesignTokens& tokens, QWidget* parent)
     : QWidget(parent), source_(std::move(source)), baseFont_(baseFont), textColor_(textColor), tokens_(tokens),
       document_(std::make_unique<QTextDocument>()) {
@@ -75,8 +76,7 @@ void HelpRichText::rebuild() {
         case HelpRichTextRun::Kind::bold: format.setFontWeight(QFont::Bold); break;
         case HelpRichTextRun::Kind::code:
             // The body style's monospaced font in medium weight, whatever the base font.
-            format.setFont(toQFont(
-                HelpFont::system(HelpFont::body().size, HelpFont::Weight::medium, HelpFont::Design::monospaced)));
+            format.setFont(toQFont(DrawFont{TextStyle::body, DrawFont::Weight::medium, DrawFont::Design::monospaced}));
             format.setForeground(accent);
             break;
         case HelpRichTextRun::Kind::symbol: {

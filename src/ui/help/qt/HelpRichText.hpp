@@ -4,7 +4,7 @@
 // leading edge and is as high as its lines need; it is never cut.
 #pragma once
 
-#include "ui/help/HelpFont.hpp"
+#include "ui/drawing/DrawFont.hpp"
 #include "ui/theme/DesignTokens.hpp"
 #include "ui/theme/RgbaColor.hpp"
 
@@ -21,7 +21,7 @@ class HelpRichText final : public QWidget {
     Q_OBJECT
 
 public:
-    HelpRichText(std::string source, HelpFont baseFont, const RgbaColor& textColor, const DesignTokens& tokens,
+    HelpRichText(std::string source, DrawFont baseFont, const RgbaColor& textColor, const DesignTokens& tokens,
                  QWidget* parent = nullptr);
     ~HelpRichText() override;
 
@@ -46,7 +46,7 @@ private:
     void rebuild();
 
     std::string source_;
-    HelpFont baseFont_;
+    DrawFont baseFont_;
     RgbaColor textColor_;
     DesignTokens tokens_;
     std::unique_ptr<QTextDocument> document_;

@@ -3,6 +3,7 @@
 #include "core/help/HelpRichTextParser.hpp"
 #include "core/localization/Localization.hpp"
 #include "ui/drawing/DrawItem.hpp"
+#include "ui/drawing/TextStyle.hpp"
 #include "ui/help/HelpScreenshots.hpp"
 #include "ui/help/qt/HelpRichText.hpp"
 #include "ui/theme/qt/QtColor.hpp"
@@ -84,7 +85,7 @@ HelpScreenshotView::HelpScreenshotView(std::string name, std::string caption, co
         column->addWidget(view);
         imageView_ = view;
     }
-    caption_ = new HelpRichText(std::move(caption), HelpFont::caption(), tokens.textSecondary(), tokens, this);
+    caption_ = new HelpRichText(std::move(caption), DrawFont{TextStyle::caption}, tokens.textSecondary(), tokens, this);
     column->addWidget(caption_);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/help/qt/HelpTopicCard.hpp"
 
+#include "ui/drawing/TextStyle.hpp"
 #include "ui/help/HelpPanelShapes.hpp"
 #include "ui/help/qt/FigurePainter.hpp"
 #include "ui/help/qt/HelpBackdrop.hpp"
@@ -35,17 +36,17 @@ HelpTopicCard::HelpTopicCard(const HelpTopic& topic, const DesignTokens& tokens,
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    QLabel* title = makeHelpLabel(topic.title.resolved(), HelpFont::headline(), tokens.textPrimary(), this);
+    QLabel* title = makeHelpLabel(topic.title.resolved(), DrawFont{TextStyle::headline, DrawFont::Weight::bold},
+                                  tokens.textPrimary(), this);
     title->setObjectName("title");
     texts->addWidget(title);
     auto* summary =
-        new HelpRichText(topic.summary.resolved(), HelpFont::caption(), tokens.textSecondary(), tokens, this);
+        new HelpRichText(topic.summary.resolved(), DrawFont{TextStyle::caption}, tokens.textSecondary(), tokens, this);
     summary->setObjectName("summary");
     texts->addWidget(summary);
     row->addLayout(texts, 1);
     row->addWidget(
-        new HelpDrawingView(HelpPanelShapes::symbol("chevron.right", HelpFont::caption().size, tokens.textSecondary()),
-                            this),
+        new HelpDrawingView(HelpPanelShapes::symbol("chevron.right", TextStyle::caption, tokens.textSecondary()), this),
         0, Qt::AlignVCenter);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/localization/Localization.hpp"
 #include "ui/lanes/qt/PanelPalette.hpp"
-#include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -124,11 +124,7 @@ void OrvoFadeEditor::setTokens(const DesignTokens& tokens) {
 
 void OrvoFadeEditor::applyTokens() {
     setPalette(panelPalette(tokens_));
-    for (QLabel* secondary : {unit_, hint_}) {
-        QPalette palette = secondary->palette();
-        palette.setColor(QPalette::WindowText, toQColor(tokens_.textSecondary()));
-        secondary->setPalette(palette);
-    }
+    for (QLabel* secondary : {unit_, hint_}) setTextColor(*secondary, tokens_.textSecondary());
 }
 
 template <class Action>

@@ -2,7 +2,7 @@
 
 #include "ui/lanes/OrvoTagsTable.hpp"
 #include "ui/lanes/qt/PanelPalette.hpp"
-#include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -139,15 +139,10 @@ void OrvoTagsView::setTokens(const DesignTokens& tokens) {
 
 void OrvoTagsView::applyTokens() {
     setPalette(panelPalette(tokens_));
-    const auto colour = [](QLabel* label, RgbaColor color) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, toQColor(color));
-        label->setPalette(palette);
-    };
-    colour(heading_, tokens_.textPrimary());
-    colour(title_, tokens_.textSecondary());
-    for (QLabel* label : labels_) colour(label, tokens_.textSecondary());
-    for (QLabel* value : values_) colour(value, tokens_.textPrimary());
+    setTextColor(*heading_, tokens_.textPrimary());
+    setTextColor(*title_, tokens_.textSecondary());
+    for (QLabel* label : labels_) setTextColor(*label, tokens_.textSecondary());
+    for (QLabel* value : values_) setTextColor(*value, tokens_.textPrimary());
 }
 
 } // namespace cadenzio

@@ -5,6 +5,7 @@
 #include "ui/help/qt/HelpSymbolPainter.hpp"
 #include "ui/setlist/qt/SetlistPainting.hpp"
 #include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 #include "ui/theme/qt/ViewFont.hpp"
 
 #include <QGuiApplication>
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace cadenzio {
-namespace {
-
-void setTextColor(QLabel& label, const RgbaColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    label.setPalette(palette);
-}
-
-} // namespace
 
 QIcon symbolIcon(const std::string& symbol, int side, const RgbaColor& color) {
     const qreal ratio = std::max<qreal>(1, qGuiApp ? qGuiApp->devicePixelRatio() : 1);

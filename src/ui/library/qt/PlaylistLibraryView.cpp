@@ -120,9 +120,7 @@ void PlaylistLibraryView::setTokens(const DesignTokens& tokens) {
     applyTokenPalette(*this, tokens);
     itemList_->setTokens(tokens);
     poolList_->setTokens(tokens);
-    QPalette captionPalette = caption_->palette();
-    captionPalette.setColor(QPalette::WindowText, toQColor(tokens.textSecondary()));
-    caption_->setPalette(captionPalette);
+    setTextColor(*caption_, tokens.textSecondary());
     divider_->setAutoFillBackground(true);
     QPalette dividerPalette = divider_->palette();
     dividerPalette.setColor(QPalette::Window, toQColor(tokens.separator()));

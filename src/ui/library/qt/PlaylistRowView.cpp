@@ -3,6 +3,7 @@
 #include "ui/library/qt/LibraryPieces.hpp"
 #include "ui/setlist/qt/SetlistPainting.hpp"
 #include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 #include "ui/theme/qt/ViewFont.hpp"
 
 #include <QHBoxLayout>
@@ -17,12 +18,6 @@ namespace cadenzio {
 namespace {
 
 using Kind = PlaylistRowContent::ButtonKind;
-
-void setTextColor(QWidget& widget, const RgbaColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    widget.setPalette(palette);
-}
 
 } // namespace
 

@@ -121,9 +121,7 @@ public:
     }
     void setTokens(const DesignTokens& tokens) {
         tokens_ = tokens;
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, toQColor(tokens.accent()));
-        setPalette(palette);
+        setTextColor(*this, tokens.accent());
     }
 
 protected:
@@ -179,9 +177,7 @@ void PlaylistView::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
     applyTokenPalette(*this, tokens);
     mode_->setTokens(tokens);
-    QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText, toQColor(tokens.textPrimary()));
-    title_->setPalette(palette);
+    setTextColor(*title_, tokens.textPrimary());
     refresh();
 }
 

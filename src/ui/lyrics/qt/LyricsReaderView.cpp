@@ -1,9 +1,9 @@
 #include "ui/lyrics/qt/LyricsReaderView.hpp"
 
 #include "ui/lyrics/qt/LyricsReaderPainter.hpp"
+#include "ui/theme/qt/EaseInEaseOut.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
-#include <QEasingCurve>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -23,13 +23,6 @@ QString styleColor(const RgbaColor& color) {
         .arg(qcolor.green())
         .arg(qcolor.blue())
         .arg(qcolor.alpha());
-}
-
-/// The ease-in-ease-out timing curve of the platform's animations.
-QEasingCurve easeInEaseOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
 }
 
 } // namespace

@@ -23,12 +23,6 @@ QLabel* label(const std::string& text, const QFont& font, QWidget* parent) {
     return result;
 }
 
-void colour(QLabel* label, const RgbaColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(colour));
-    label->setPalette(palette);
-}
-
 } // namespace
 
 PatchOutputsView::PatchOutputsView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
@@ -130,11 +124,11 @@ void PatchOutputsView::setTokens(const DesignTokens& tokens) {
 }
 
 void PatchOutputsView::colourTexts() {
-    colour(title_, tokens_.textPrimary());
-    colour(hint_, tokens_.textSecondary());
-    colour(deviceLabel_, tokens_.textPrimary());
-    colour(warning_, tokens_.accent());
-    colour(legend_, tokens_.textSecondary());
+    setTextColor(*title_, tokens_.textPrimary());
+    setTextColor(*hint_, tokens_.textSecondary());
+    setTextColor(*deviceLabel_, tokens_.textPrimary());
+    setTextColor(*warning_, tokens_.accent());
+    setTextColor(*legend_, tokens_.textSecondary());
 }
 
 void PatchOutputsView::patchInOrder() {

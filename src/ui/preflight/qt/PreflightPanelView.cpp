@@ -4,6 +4,7 @@
 #include "ui/preflight/PreflightPanelContent.hpp"
 #include "ui/preflight/qt/PreflightPanelPieces.hpp"
 #include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 
 #include <QBoxLayout>
 #include <QGraphicsDropShadowEffect>
@@ -29,9 +30,7 @@ QLabel* label(const std::string& text, QFont font, RgbaColor color, bool wraps, 
     auto* label = new QLabel(qs(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    label->setPalette(palette);
+    setTextColor(*label, color);
     if (wraps) {
         label->setWordWrap(true);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -3,7 +3,6 @@
 #include "core/localization/Localization.hpp"
 #include "ui/setlist/PauseLengthSteps.hpp"
 #include "ui/setlist/SetlistDurationText.hpp"
-#include "ui/theme/qt/QtColor.hpp"
 #include "ui/theme/qt/TokenPalette.hpp"
 #include "ui/theme/qt/ViewFont.hpp"
 
@@ -14,15 +13,6 @@
 #include <QVBoxLayout>
 
 namespace cadenzio {
-namespace {
-
-void setTextColor(QLabel& label, const RgbaColor& color) {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    label.setPalette(palette);
-}
-
-} // namespace
 
 PauseDurationEditor::PauseDurationEditor(std::function<void(double)> onChange, QWidget* parent)
     : QWidget(parent), onChange_(std::move(onChange)),

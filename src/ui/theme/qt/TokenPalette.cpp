@@ -35,4 +35,10 @@ QPalette tokenPalette(const DesignTokens& tokens) {
 
 void applyTokenPalette(QWidget& widget, const DesignTokens& tokens) { widget.setPalette(tokenPalette(tokens)); }
 
+void setTextColor(QWidget& widget, const RgbaColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, toQColor(color));
+    widget.setPalette(palette);
+}
+
 } // namespace cadenzio

@@ -1,7 +1,7 @@
 #include "ui/updates/qt/OrvoUpdateWindow.hpp"
 
 #include "ui/lanes/qt/PanelPalette.hpp"
-#include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 #include "ui/theme/qt/ViewFont.hpp"
 #include "ui/updates/qt/UpdateViewText.hpp"
 
@@ -123,9 +123,7 @@ void OrvoUpdateWindow::refresh() {
 
 void OrvoUpdateWindow::applyTokens() {
     setPalette(panelPalette(tokens_));
-    QPalette secondary = message_->palette();
-    secondary.setColor(QPalette::WindowText, toQColor(tokens_.textSecondary()));
-    message_->setPalette(secondary);
+    setTextColor(*message_, tokens_.textSecondary());
 }
 
 } // namespace cadenzio

@@ -1,7 +1,7 @@
 #include "ui/updates/qt/OrvoUpdatesSection.hpp"
 
 #include "ui/lanes/qt/PanelPalette.hpp"
-#include "ui/theme/qt/QtColor.hpp"
+#include "ui/theme/qt/TokenPalette.hpp"
 #include "ui/theme/qt/ViewFont.hpp"
 #include "ui/updates/qt/UpdateViewText.hpp"
 
@@ -65,11 +65,7 @@ void OrvoUpdatesSection::refresh() {
 
 void OrvoUpdatesSection::applyTokens() {
     setPalette(panelPalette(tokens_));
-    for (QLabel* secondary : {version_, caption_}) {
-        QPalette palette = secondary->palette();
-        palette.setColor(QPalette::WindowText, toQColor(tokens_.textSecondary()));
-        secondary->setPalette(palette);
-    }
+    for (QLabel* secondary : {version_, caption_}) setTextColor(*secondary, tokens_.textSecondary());
 }
 
 } // namespace cadenzio
