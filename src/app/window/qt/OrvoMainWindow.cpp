@@ -87,6 +87,8 @@ void OrvoMainWindow::buildContent() {
     // The old view stays the central widget's owner until it is deleted: take it back first.
     if (previous) takeCentralWidget();
     setCentralWidget(view);
+    // Shown at once, not on the layout's later turn: the window never shows an empty frame.
+    if (isVisible()) view->show();
     view_ = view;
     if (isVisible() && hooks_.contentShown) hooks_.contentShown();
 }
@@ -110,7 +112,10 @@ void OrvoMainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     for (QAction* old : bar->actions()) {
         bar->removeAction(old);
-        if (QMenu* menu = old->menu()) menu->deleteLater();
+        if (QMenu* menu = old->menu()) {
+            menu->setParent(nullptr);
+            menu->deleteLater();
+        }
     }
     OrvoModel& owner = model();
     const auto quit = [this] {
