@@ -124,6 +124,7 @@ void OrvoInstanceChannel::accept() {
             received->done = true;
             const std::vector<std::filesystem::path> handed = paths(received->bytes);
             socket->write(answer);
+            socket->flush();
             socket->disconnectFromServer();
             emit launched(handed);
         });
