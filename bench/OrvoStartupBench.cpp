@@ -108,4 +108,3 @@ void BM_FirstPaint500Songs(benchmark::State& state) {
 BENCHMARK(BM_FirstPaint500Songs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-

@@ -46,7 +46,9 @@ bool runUntil(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
-void runFor(int milliseconds) { runUntil([] { return false; }, milliseconds); }
+void runFor(int milliseconds) {
+    runUntil([] { return false; }, milliseconds);
+}
 
 /// The names of the screenshots the edition's help shows.
 std::set<std::string> screenshotNames() {

@@ -14,6 +14,8 @@ std::optional<OrvoSettingsPanel> settingsPanelNamed(const char* value) {
     return std::nullopt;
 }
 
-std::optional<OrvoSettingsPanel> settingsPanelAtStart() { return settingsPanelNamed(std::getenv(openSettingsVariable)); }
+std::optional<OrvoSettingsPanel> settingsPanelAtStart() {
+    return settingsPanelNamed(std::getenv(openSettingsVariable));
+}
 
 } // namespace cadenzio

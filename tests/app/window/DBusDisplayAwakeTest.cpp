@@ -36,8 +36,7 @@ public slots:
 /// A session bus of the test's own.
 class PrivateBus {
 public:
-    PrivateBus()
-        : daemon_({"dbus-daemon", "--session", "--nofork", "--print-address"}, scratch_.path() / "address") {
+    PrivateBus() : daemon_({"dbus-daemon", "--session", "--nofork", "--print-address"}, scratch_.path() / "address") {
         const bool answered = QTest::qWaitFor(
             [&] {
                 std::ifstream in(scratch_.path() / "address");

@@ -36,8 +36,8 @@ TEST(DesktopEntry, InstallsAnEntryAnIconAndThePlaylistTypeThatGioRecognises) {
     testing::ScratchFolder scratch;
     const fs::path data = scratch.path() / "data";
     const std::string environment = "XDG_DATA_HOME=" + data.string();
-    ChildProcess install({"env", environment, "bash", CADENZIO_SOURCE_DIR "/scripts/install-desktop-entry",
-                          CADENZIO_ORVO_EXECUTABLE});
+    ChildProcess install(
+        {"env", environment, "bash", CADENZIO_SOURCE_DIR "/scripts/install-desktop-entry", CADENZIO_ORVO_EXECUTABLE});
     ASSERT_EQ(install.wait(std::chrono::seconds(60)), 0);
 
     const fs::path entry = data / "applications" / "cadenzio-orvo.desktop";
@@ -70,8 +70,7 @@ TEST(DesktopEntry, InstallsAnEntryAnIconAndThePlaylistTypeThatGioRecognises) {
         const fs::path answer = scratch.path() / "type.txt";
         ChildProcess gio({"env", environment, "gio", "info", "-a", "standard::content-type", typed.string()}, answer);
         ASSERT_EQ(gio.wait(), 0);
-        EXPECT_NE(read(answer).find("standard::content-type: application/x-cadenzio-orvo-playlist"),
-                  std::string::npos)
+        EXPECT_NE(read(answer).find("standard::content-type: application/x-cadenzio-orvo-playlist"), std::string::npos)
             << typed << ": " << read(answer);
     }
 }

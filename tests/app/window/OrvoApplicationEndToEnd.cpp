@@ -80,7 +80,8 @@ public:
             scratch.path() / "display");
         eventually([&] { return !readDisplay().empty(); }, 10s);
         display = ":" + readDisplay();
-        windowManager = std::make_unique<ChildProcess>(std::vector<std::string>{"env", "DISPLAY=" + display, "openbox"});
+        windowManager =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"env", "DISPLAY=" + display, "openbox"});
         eventually([&] { return !x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).empty(); }, 10s);
         jack.waitUntilAnswering();
     }
@@ -140,19 +141,13 @@ public:
         : desktop_(desktop), home_(home) {
         fs::create_directories(home / "run");
         ::chmod((home / "run").c_str(), S_IRWXU);
-        std::vector<std::string> command{"env",
-                                         "DISPLAY=" + desktop.display,
-                                         "QT_QPA_PLATFORM=xcb",
-                                         "HOME=" + home.string(),
-                                         "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                         "XDG_DATA_HOME=" + (home / "data").string(),
-                                         "XDG_STATE_HOME=" + (home / "state").string(),
-                                         "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                                         "JACK_DEFAULT_SERVER=" + desktop.jack.name(),
-                                         "LC_ALL=C.UTF-8",
-                                         "LANGUAGE=en",
-                                         // Qt and the X libraries keep what they made until the end.
-                                         "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> command{
+            "env", "DISPLAY=" + desktop.display, "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
+            "XDG_STATE_HOME=" + (home / "state").string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
+            "JACK_DEFAULT_SERVER=" + desktop.jack.name(), "LC_ALL=C.UTF-8", "LANGUAGE=en",
+            // Qt and the X libraries keep what they made until the end.
+            "ASAN_OPTIONS=detect_leaks=0"};
         command.insert(command.end(), environment.begin(), environment.end());
         command.emplace_back(CADENZIO_ORVO_EXECUTABLE);
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -267,8 +262,9 @@ TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancelling
                {"CADENZIO_ORVO_LIBRARY=" + library.string(), "CADENZIO_ORVO_IMPORT=" + demoSongs().string()});
     const std::string window = app.awaitWindow();
     ASSERT_FALSE(window.empty());
-    EXPECT_NE(desktop->x({"xprop", "-id", window, "WM_NORMAL_HINTS"}).find("program specified minimum size: 1100 by 560"),
-              std::string::npos);
+    EXPECT_NE(
+        desktop->x({"xprop", "-id", window, "WM_NORMAL_HINTS"}).find("program specified minimum size: 1100 by 560"),
+        std::string::npos);
     desktop->x({"xdotool", "windowsize", "--sync", window, "700", "400"});
     EXPECT_TRUE(eventually([&] { return desktop->frameOf(window).size() == QSize(1100, 560); }, 5s))
         << desktop->frameOf(window).width() << "×" << desktop->frameOf(window).height();
@@ -351,9 +347,9 @@ TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheSettingsCardAndAnotherThem
 }
 
 TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheHelpPanelAtTheTrailingEdge) {
-    Launch app(*desktop, home.path(),
-               {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string(),
-                "CADENZIO_ORVO_OPEN_HELP=orvo-quick-start"});
+    Launch app(
+        *desktop, home.path(),
+        {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string(), "CADENZIO_ORVO_OPEN_HELP=orvo-quick-start"});
     const std::string window = app.awaitWindow();
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(2s);

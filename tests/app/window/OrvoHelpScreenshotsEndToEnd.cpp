@@ -36,11 +36,12 @@ TEST(OrvoHelpScreenshotsEndToEnd, TheGeneratorRendersTheWindowInBothLanguagesAnd
         const std::string look(rawValue(theme));
         const fs::path folder = scratch.path() / look;
         testing::ChildProcess generator({"env", "JACK_DEFAULT_SERVER=" + jack.name(), "QT_QPA_PLATFORM=offscreen",
-                                         "ASAN_OPTIONS=detect_leaks=0", CADENZIO_ORVO_HELP_SCREENSHOTS,
-                                         folder.string(), look});
+                                         "ASAN_OPTIONS=detect_leaks=0", CADENZIO_ORVO_HELP_SCREENSHOTS, folder.string(),
+                                         look});
         ASSERT_EQ(generator.wait(std::chrono::minutes(3)), 0);
         for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
-            const QImage shot(QString::fromStdString((folder / HelpScreenshots::fileName("orvo-window", language)).string()));
+            const QImage shot(
+                QString::fromStdString((folder / HelpScreenshots::fileName("orvo-window", language)).string()));
             ASSERT_EQ(shot.size(), QSize(1280, 720)) << look;
             // The window's own background in the theme, below the lanes.
             const QColor corner = shot.pixelColor(shot.width() - 4, shot.height() - 4);

@@ -31,10 +31,11 @@ struct ShownWindow {
         : offline(OfflineModel::Options{.seconds = {20, 20, 20}}),
           window(*offline.changes, panel,
                  {.requestQuit = [this] { replies.push_back(delegate.shouldTerminate()); },
-                  .contentShown = [this] {
-                      ++contentShown;
-                      delegate.setModel(&offline.model());
-                  }}) {
+                  .contentShown =
+                      [this] {
+                          ++contentShown;
+                          delegate.setModel(&offline.model());
+                      }}) {
         window.resize(1280, 720);
         window.show();
         window.activateWindow();
@@ -143,32 +144,40 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), {}, opensSavePanel},
         MenuCase{"closeWindow", QKeySequence(Qt::CTRL | Qt::Key_W), {}, asksToQuit},
         MenuCase{"quit", QKeySequence(Qt::CTRL | Qt::Key_Q), {}, asksToQuit},
-        MenuCase{"settings", QKeySequence(Qt::CTRL | Qt::Key_Comma),
-                 [](ShownWindow& shown) { shown.window.mainView()->setSettingsPanel(OrvoSettingsPanel::phone); },
-                 [](ShownWindow& shown) {
-                     EXPECT_EQ(shown.window.mainView()->settingsPanel(), OrvoSettingsPanel::audio);
-                 }},
-        MenuCase{"stop", QKeySequence(Qt::CTRL | Qt::Key_Period), {},
+        MenuCase{
+            "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            [](ShownWindow& shown) { shown.window.mainView()->setSettingsPanel(OrvoSettingsPanel::phone); },
+            [](ShownWindow& shown) { EXPECT_EQ(shown.window.mainView()->settingsPanel(), OrvoSettingsPanel::audio); }},
+        MenuCase{"stop",
+                 QKeySequence(Qt::CTRL | Qt::Key_Period),
+                 {},
                  [](ShownWindow& shown) { EXPECT_EQ(shown.model().snapshot().state, TransportState::stopped); }},
-        MenuCase{"fadeOut", QKeySequence(Qt::CTRL | Qt::Key_F), {},
+        MenuCase{"fadeOut",
+                 QKeySequence(Qt::CTRL | Qt::Key_F),
+                 {},
                  [](ShownWindow& shown) { EXPECT_TRUE(shown.model().snapshot().isFadingOut); }},
-        MenuCase{"playPause", {}, {},
+        MenuCase{"playPause",
+                 {},
+                 {},
                  [](ShownWindow& shown) { EXPECT_EQ(shown.model().snapshot().state, TransportState::paused); }},
-        MenuCase{"stopAfter", {}, {},
-                 [](ShownWindow& shown) { EXPECT_TRUE(shown.model().stopAfterItemID().has_value()); }},
-        MenuCase{"previousSong", {}, playThreeSeconds,
+        MenuCase{
+            "stopAfter", {}, {}, [](ShownWindow& shown) { EXPECT_TRUE(shown.model().stopAfterItemID().has_value()); }},
+        MenuCase{"previousSong",
+                 {},
+                 playThreeSeconds,
                  [](ShownWindow& shown) { EXPECT_LT(shown.model().playheadSeconds(), 0.5); }},
         MenuCase{"nextSong", {}, {}, [](ShownWindow& shown) { EXPECT_EQ(shown.model().currentIndex(), 1); }},
-        MenuCase{"chooseBelow", {}, {},
-                 [](ShownWindow& shown) { EXPECT_EQ(shown.model().preselectedIndex(), 1); }},
-        MenuCase{"chooseAbove", {},
+        MenuCase{"chooseBelow", {}, {}, [](ShownWindow& shown) { EXPECT_EQ(shown.model().preselectedIndex(), 1); }},
+        MenuCase{"chooseAbove",
+                 {},
                  [](ShownWindow& shown) {
                      shown.model().movePreselection(1);
                      shown.model().movePreselection(1);
                      shown.settle();
                  },
                  [](ShownWindow& shown) { EXPECT_EQ(shown.model().preselectedIndex(), 1); }},
-        MenuCase{"goToChosen", {},
+        MenuCase{"goToChosen",
+                 {},
                  [](ShownWindow& shown) {
                      shown.model().movePreselection(1);
                      shown.settle();

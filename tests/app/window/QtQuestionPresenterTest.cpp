@@ -59,12 +59,12 @@ void clickButton(QMessageBox& box, const QString& title) {
 
 INSTANTIATE_TEST_SUITE_P(
     QtQuestionPresenter, QtQuestionAnswers,
-    ::testing::Values(
-        AnswerCase{"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, 0},
-        AnswerCase{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 1},
-        AnswerCase{"ControlD", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_D, Qt::ControlModifier); }, 2},
-        AnswerCase{"ClickCancel", [](QMessageBox& box) { clickButton(box, "Cancel"); }, 1},
-        AnswerCase{"ClickDontSave", [](QMessageBox& box) { clickButton(box, "Don’t save"); }, 2}),
+    ::testing::Values(AnswerCase{"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, 0},
+                      AnswerCase{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 1},
+                      AnswerCase{"ControlD",
+                                 [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_D, Qt::ControlModifier); }, 2},
+                      AnswerCase{"ClickCancel", [](QMessageBox& box) { clickButton(box, "Cancel"); }, 1},
+                      AnswerCase{"ClickDontSave", [](QMessageBox& box) { clickButton(box, "Don’t save"); }, 2}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST(QtQuestionPresenter, ShowsTheTitleTheMessageAndTheChoicesInOrder) {

@@ -20,9 +20,8 @@ OrvoApplication::OrvoApplication(QObject* parent)
     : QObject(parent), mainQueue_(std::make_shared<QtMainQueue>()), updateTimer_(std::make_shared<QtUpdateTimer>()),
       scheduler_(std::make_shared<QtScheduler>()), questions_(std::make_shared<QtQuestionPresenter>()),
       filePanels_(std::make_shared<QtFilePanels>()), keyMonitor_(std::make_shared<QtKeyMonitor>()) {
-    updateWindow_ = std::make_shared<QtUpdateUserDriver>([this] {
-        return DesignTokens(model_ ? model_->theme() : AppTheme::dark);
-    });
+    updateWindow_ = std::make_shared<QtUpdateUserDriver>(
+        [this] { return DesignTokens(model_ ? model_->theme() : AppTheme::dark); });
     UpdaterConfiguration configuration;
     configuration.mainQueue = mainQueue_;
     configuration.timer = updateTimer_;

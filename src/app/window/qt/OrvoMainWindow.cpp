@@ -60,7 +60,9 @@ OrvoMainWindow::OrvoMainWindow(OrvoModelSignals& changes, std::optional<OrvoSett
 
 OrvoMainWindow::~OrvoMainWindow() { disconnect(&changes_, nullptr, this, nullptr); }
 
-QString OrvoMainWindow::title() { return QStringLiteral("Cadenzio Orvo ") + QString::fromUtf8(AppVersion::orvoMarketing); }
+QString OrvoMainWindow::title() {
+    return QStringLiteral("Cadenzio Orvo ") + QString::fromUtf8(AppVersion::orvoMarketing);
+}
 
 OrvoMainView* OrvoMainWindow::mainView() const { return view_; }
 
@@ -123,7 +125,8 @@ void OrvoMainWindow::buildMenus() {
     };
 
     QMenu* file = bar->addMenu(QString::fromStdString(L("File")));
-    addCommand(*file, "newPlaylist", "New Playlist", QKeySequence(Qt::CTRL | Qt::Key_N), [&owner] { owner.newPlaylist(); });
+    addCommand(*file, "newPlaylist", "New Playlist", QKeySequence(Qt::CTRL | Qt::Key_N),
+               [&owner] { owner.newPlaylist(); });
     addCommand(*file, "openPlaylist", "Open Playlist…", QKeySequence(Qt::CTRL | Qt::Key_O),
                [&owner] { owner.promptOpenPlaylist(); });
     addCommand(*file, "addSongs", "Add songs…", QKeySequence(Qt::CTRL | Qt::Key_I), [&owner] { owner.promptImport(); });

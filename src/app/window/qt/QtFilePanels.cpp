@@ -62,8 +62,7 @@ std::vector<std::filesystem::path> QtFilePanels::chooseToOpen(const OpenRequest&
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setDirectory(startFolder());
-    if (const QString filter = nameFilter(request.allowedExtensions); !filter.isEmpty())
-        dialog.setNameFilter(filter);
+    if (const QString filter = nameFilter(request.allowedExtensions); !filter.isEmpty()) dialog.setNameFilter(filter);
     if (!request.message.empty()) {
         auto* message = new QLabel(QString::fromStdString(request.message), &dialog);
         message->setWordWrap(true);

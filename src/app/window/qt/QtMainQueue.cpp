@@ -5,7 +5,8 @@
 namespace cadenzio {
 
 void QtMainQueue::post(std::function<void()> task) {
-    QMetaObject::invokeMethod(this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
 }
 
 } // namespace cadenzio
