@@ -45,6 +45,8 @@ bool takesText(const QWidget* widget) {
 
 QtKeyMonitor::QtKeyMonitor(QWidget& window) : window_(&window) { qApp->installEventFilter(this); }
 
+QtKeyMonitor::QtKeyMonitor() { qApp->installEventFilter(this); }
+
 QtKeyMonitor::~QtKeyMonitor() { qApp->removeEventFilter(this); }
 
 OrvoKeyEvent QtKeyMonitor::describe(const QKeyEvent& press) {

@@ -23,7 +23,11 @@ public:
     /// Watches the keys of `window` (and of the widgets in it). Held by the
     /// model's ports, not by the window; it does nothing once the window is gone.
     explicit QtKeyMonitor(QWidget& window);
+    /// Watches no window until one is set: the window may be made after the model.
+    QtKeyMonitor();
     ~QtKeyMonitor() override;
+
+    void setWindow(QWidget& window) { window_ = &window; }
 
     void install(std::function<bool(const OrvoKeyEvent&)> handler) override { handler_ = std::move(handler); }
 

@@ -1,0 +1,91 @@
+#include "app/window/qt/OrvoApplication.hpp"
+
+#include "app/window/qt/DBusDisplayAwake.hpp"
+#include "app/window/qt/OrvoMainWindow.hpp"
+#include "app/window/qt/OrvoModelSignals.hpp"
+#include "app/window/qt/QtFilePanels.hpp"
+#include "app/window/qt/QtKeyMonitor.hpp"
+#include "app/window/qt/QtMainQueue.hpp"
+#include "app/window/qt/QtQuestionPresenter.hpp"
+#include "app/window/qt/QtScheduler.hpp"
+#include "app/window/qt/QtUpdateTimer.hpp"
+#include "app/window/qt/QtUpdateUserDriver.hpp"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace cadenzio {
+
+OrvoApplication::OrvoApplication(QObject* parent)
+    : QObject(parent), mainQueue_(std::make_shared<QtMainQueue>()), updateTimer_(std::make_shared<QtUpdateTimer>()),
+      scheduler_(std::make_shared<QtScheduler>()), questions_(std::make_shared<QtQuestionPresenter>()),
+      filePanels_(std::make_shared<QtFilePanels>()), keyMonitor_(std::make_shared<QtKeyMonitor>()) {
+    updateWindow_ = std::make_shared<QtUpdateUserDriver>(
+        [this] { return DesignTokens(model_ ? model_->theme() : AppTheme::dark); });
+    UpdaterConfiguration configuration;
+    configuration.mainQueue = mainQueue_;
+    configuration.timer = updateTimer_;
+    configuration.userDriver = updateWindow_;
+    configuration.relaunch = [this](const std::filesystem::path& executable) {
+        relaunchTarget_ = executable;
+        requestQuit();
+        // Staying after all: the new version starts next time.
+        if (!hasQuit_) relaunchTarget_.reset();
+    };
+    updater_ = std::make_shared<OrvoUpdater>(std::move(configuration));
+}
+
+OrvoApplication::~OrvoApplication() {
+    delegate_.setModel(nullptr);
+    window_.reset();
+    changes_.reset();
+    model_.reset();
+}
+
+void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
+    if (model_) return;
+    OrvoModelPorts ports;
+    ports.scheduler = scheduler_;
+    ports.questions = questions_;
+    ports.filePanels = filePanels_;
+    ports.keyMonitor = keyMonitor_;
+    ports.displayAwake = std::make_shared<DBusDisplayAwake>(QStringLiteral("Cadenzio Orvo"));
+    ports.updater = updater_;
+    model_ = std::make_unique<OrvoModel>(std::move(ports));
+    changes_ = std::make_unique<OrvoModelSignals>(*model_, *updater_);
+    window_ = std::make_unique<OrvoMainWindow>(
+        *changes_, settingsPanel,
+        OrvoMainWindow::Hooks{.requestQuit = [this] { requestQuit(); },
+                              .contentShown = [this] { delegate_.setModel(model_.get()); }});
+    keyMonitor_->setWindow(*window_);
+    questions_->setWindow(window_.get());
+    filePanels_->setWindow(window_.get());
+    updateWindow_->setWindow(window_.get());
+    window_->show();
+    QTimer::singleShot(0, this, [this] { OrvoAppDelegate::didFinishLaunching(*updater_); });
+}
+
+void OrvoApplication::open(const std::vector<std::filesystem::path>& files) {
+    delegate_.open(files);
+    if (!window_) return;
+    window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void OrvoApplication::requestQuit() {
+    // One question at a time: a second request while the first one asks is the same request.
+    if (isAsking_ || hasQuit_) return;
+    isAsking_ = true;
+    const OrvoModel::TerminateReply reply = delegate_.shouldTerminate();
+    isAsking_ = false;
+    if (reply != OrvoModel::TerminateReply::now) return;
+    hasQuit_ = true;
+    if (window_) {
+        window_->allowClose();
+        window_->close();
+    }
+    QCoreApplication::quit();
+}
+
+} // namespace cadenzio

@@ -1,0 +1,75 @@
+// The running application: it puts together the model's ports on Qt (timers,
+// questions, file panels, key monitor, the screen saver), the update driver with
+// its window, daily timer and relaunch, the model, the delegate and the one
+// window; and it decides every request to quit through the delegate.
+//
+// The model is built when the window is first needed (`start`); files opened
+// before that wait in the delegate. An update that asks for a restart quits the
+// application as any quit does; the caller then starts the new executable.
+#pragma once
+
+#include "app/model/OrvoModel.hpp"
+#include "app/updates/OrvoUpdater.hpp"
+#include "app/window/OrvoAppDelegate.hpp"
+#include "app/window/OrvoSettingsPanel.hpp"
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cadenzio {
+
+class OrvoMainWindow;
+class OrvoModelSignals;
+class QtFilePanels;
+class QtKeyMonitor;
+class QtMainQueue;
+class QtQuestionPresenter;
+class QtScheduler;
+class QtUpdateTimer;
+class QtUpdateUserDriver;
+
+class OrvoApplication final : public QObject {
+    Q_OBJECT
+public:
+    explicit OrvoApplication(QObject* parent = nullptr);
+    ~OrvoApplication() override;
+
+    /// Builds the model and the window, shows the window (which hands the model to
+    /// the delegate) and starts the update driver once the event loop runs.
+    void start(std::optional<OrvoSettingsPanel> settingsPanel = settingsPanelAtStart());
+
+    /// Opens the files through the delegate and brings the window to the front.
+    void open(const std::vector<std::filesystem::path>& files);
+    /// Asks the delegate; quits the event loop when the answer is to quit now.
+    void requestQuit();
+
+    OrvoAppDelegate& delegate() { return delegate_; }
+    OrvoModel* model() const { return model_.get(); }
+    OrvoUpdater& updater() const { return *updater_; }
+    OrvoMainWindow* window() const { return window_.get(); }
+    /// The new executable an installed update asked to start once the application has quit.
+    const std::optional<std::filesystem::path>& relaunchTarget() const { return relaunchTarget_; }
+
+private:
+    std::shared_ptr<QtMainQueue> mainQueue_;
+    std::shared_ptr<QtUpdateTimer> updateTimer_;
+    std::shared_ptr<QtUpdateUserDriver> updateWindow_;
+    std::shared_ptr<OrvoUpdater> updater_;
+    std::shared_ptr<QtScheduler> scheduler_;
+    std::shared_ptr<QtQuestionPresenter> questions_;
+    std::shared_ptr<QtFilePanels> filePanels_;
+    std::shared_ptr<QtKeyMonitor> keyMonitor_;
+    OrvoAppDelegate delegate_;
+    std::unique_ptr<OrvoModel> model_;
+    std::unique_ptr<OrvoModelSignals> changes_;
+    std::unique_ptr<OrvoMainWindow> window_;
+    std::optional<std::filesystem::path> relaunchTarget_;
+    bool isAsking_ = false;
+    bool hasQuit_ = false;
+};
+
+} // namespace cadenzio

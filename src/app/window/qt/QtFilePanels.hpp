@@ -1,0 +1,34 @@
+// The model's file panels as Qt file dialogs, application-modal over the
+// window. The open panel offers only the allowed extensions (in either case) and
+// shows its message under the files; when it may choose folders, pressing the
+// confirm button with a folder selected chooses that folder, while a double-click
+// still goes into it. The save panel proposes the name with the one extension.
+#pragma once
+
+#include "app/model/ports/OrvoFilePanels.hpp"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace cadenzio {
+
+class QtFilePanels final : public OrvoFilePanels {
+public:
+    explicit QtFilePanels(QWidget* window = nullptr) : window_(window) {}
+
+    void setWindow(QWidget* window) { window_ = window; }
+    std::vector<std::filesystem::path> chooseToOpen(const OpenRequest& request) override;
+    std::optional<std::filesystem::path> chooseToSave(const SaveRequest& request) override;
+
+    /// The dialog's name filter for the extensions: "*.wav *.WAV …"; empty for every file.
+    static QString nameFilter(const std::vector<std::string>& extensions);
+    /// Where the panels start: the user's documents folder when it exists, else the home folder.
+    static QString startFolder();
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace cadenzio

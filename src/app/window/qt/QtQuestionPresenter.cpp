@@ -1,0 +1,41 @@
+#include "app/window/qt/QtQuestionPresenter.hpp"
+
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <vector>
+
+namespace cadenzio {
+
+std::optional<std::size_t> QtQuestionPresenter::present(const OrvoQuestion& question) {
+    QMessageBox box(question.isWarning ? QMessageBox::Warning : QMessageBox::Question,
+                    QString::fromStdString(question.title), QString::fromStdString(question.title),
+                    QMessageBox::NoButton, window_);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setInformativeText(QString::fromStdString(question.message));
+
+    std::vector<QPushButton*> buttons;
+    for (const OrvoQuestion::Choice& choice : question.choices) {
+        // Every button is an action of its own: the box picks no default and no
+        // Escape button by itself.
+        QPushButton* button = box.addButton(QString::fromStdString(choice.title), QMessageBox::ActionRole);
+        button->setAutoDefault(false);
+        buttons.push_back(button);
+        if (choice.commandKey) {
+            auto* shortcut = new QShortcut(
+                QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(*choice.commandKey).toUpper()), &box);
+            QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+        }
+    }
+    if (const std::optional<std::size_t> index = question.choiceForReturn()) box.setDefaultButton(buttons[*index]);
+    if (const std::optional<std::size_t> index = question.choiceForEscape()) box.setEscapeButton(buttons[*index]);
+
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return i;
+    return std::nullopt;
+}
+
+} // namespace cadenzio

@@ -1,0 +1,27 @@
+// The model's questions as application-modal message boxes: the title as the
+// window title and the heading, the message below it, a warning or question
+// icon, and one button per choice in the question's order. The first choice is
+// the default (Return) unless the question says otherwise, Escape picks the
+// cancelling choice, and a choice with a shortcut answers to Ctrl plus its key.
+#pragma once
+
+#include "app/model/ports/OrvoQuestionPresenter.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace cadenzio {
+
+class QtQuestionPresenter final : public OrvoQuestionPresenter {
+public:
+    /// Dialogs are centred on `window` while it exists.
+    explicit QtQuestionPresenter(QWidget* window = nullptr) : window_(window) {}
+
+    void setWindow(QWidget* window) { window_ = window; }
+    std::optional<std::size_t> present(const OrvoQuestion& question) override;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace cadenzio

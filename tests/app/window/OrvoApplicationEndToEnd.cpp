@@ -1,0 +1,402 @@
+// The real application under an X server of the test's own (Xvfb with the
+// openbox window manager) playing into a dummy JACK server of its own, driven
+// as a person would: xdotool types into the window and clicks it, jack_rec
+// records what it plays, and screenshots of the screen show what it draws. Each
+// launch has its own home, XDG folders and runtime folder.
+#include "app/model/support/ModelRig.hpp"
+#include "app/window/MainViewTestSupport.hpp"
+#include "app/window/qt/OrvoMainView.hpp"
+#include "app/window/qt/OrvoMainWindow.hpp"
+#include "app/window/qt/OrvoSettingsFlyout.hpp"
+#include "app/window/qt/SegmentedPicker.hpp"
+#include "audio/support/JackRecording.hpp"
+#include "audio/support/JackTestServer.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/ScratchFolder.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/theme/DesignTokens.hpp"
+#include "ui/theme/qt/QtColor.hpp"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::ScratchFolder;
+
+/// Runs a program to its end and returns what it wrote to its standard output.
+std::string output(const std::vector<std::string>& arguments, std::chrono::milliseconds limit = 20s) {
+    static int counter = 0;
+    const fs::path file = fs::temp_directory_path() /
+                          ("cadenzio-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".txt");
+    {
+        ChildProcess program(arguments, file);
+        program.wait(limit);
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(file);
+    return text.str();
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return done();
+}
+
+/// The X server, its window manager and the JACK server every test of the suite shares.
+class Desktop {
+public:
+    Desktop() : jack("cadenzio-e2e-" + std::to_string(::getpid())) {
+        xvfb = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+            scratch.path() / "display");
+        eventually([&] { return !readDisplay().empty(); }, 10s);
+        display = ":" + readDisplay();
+        windowManager =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"env", "DISPLAY=" + display, "openbox"});
+        eventually([&] { return !x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).empty(); }, 10s);
+        jack.waitUntilAnswering();
+    }
+
+    /// Runs an X client on this display.
+    std::string x(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + display});
+        return output(arguments);
+    }
+    /// The windows whose name is exactly `name`.
+    std::vector<std::string> windowsNamed(const std::string& name) const {
+        std::vector<std::string> ids;
+        std::istringstream lines(x({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) ids.push_back(line);
+        return ids;
+    }
+    /// The window's inside on the screen.
+    QRect frameOf(const std::string& window) const {
+        const std::string info = x({"xwininfo", "-id", window});
+        const auto number = [&](const std::string& label) {
+            const std::size_t at = info.find(label);
+            return at == std::string::npos ? -1 : std::stoi(info.substr(at + label.size()));
+        };
+        return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                number("Height:")};
+    }
+    QImage screenshot() const {
+        const fs::path file = scratch.path() / "screen.png";
+        output({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1600x1000", "-i", display,
+                "-frames:v", "1", file.string()});
+        return QImage(QString::fromStdString(file.string()));
+    }
+    /// What the window shows now.
+    QImage shot(const std::string& window) const { return screenshot().copy(frameOf(window)); }
+
+    ScratchFolder scratch;
+    testing::PrivateJackServer jack;
+    std::unique_ptr<ChildProcess> xvfb;
+    std::unique_ptr<ChildProcess> windowManager;
+    std::string display;
+
+private:
+    std::string readDisplay() const {
+        std::ifstream in(scratch.path() / "display");
+        std::string number;
+        std::getline(in, number);
+        return number;
+    }
+};
+
+/// One launch of the application with a home of its own.
+class Launch {
+public:
+    Launch(const Desktop& desktop, const fs::path& home, std::vector<std::string> environment,
+           std::vector<std::string> arguments = {})
+        : desktop_(desktop), home_(home) {
+        fs::create_directories(home / "run");
+        ::chmod((home / "run").c_str(), S_IRWXU);
+        std::vector<std::string> command{
+            "env", "DISPLAY=" + desktop.display, "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_DATA_HOME=" + (home / "data").string(),
+            "XDG_STATE_HOME=" + (home / "state").string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
+            "JACK_DEFAULT_SERVER=" + desktop.jack.name(), "LC_ALL=C.UTF-8", "LANGUAGE=en",
+            // Qt and the X libraries keep what they made until the end.
+            "ASAN_OPTIONS=detect_leaks=0"};
+        command.insert(command.end(), environment.begin(), environment.end());
+        command.emplace_back(CADENZIO_ORVO_EXECUTABLE);
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        process = std::make_unique<ChildProcess>(command, home / "output.txt");
+    }
+
+    /// Waits for the window and resizes it to 1280 × 720.
+    std::string awaitWindow() {
+        EXPECT_TRUE(eventually([&] { return !desktop_.windowsNamed(title()).empty(); }, 60s));
+        const std::vector<std::string> windows = desktop_.windowsNamed(title());
+        if (windows.empty()) return {};
+        window = windows.front();
+        desktop_.x({"xdotool", "windowsize", "--sync", window, "1280", "720"});
+        activate();
+        return window;
+    }
+    void activate() const { desktop_.x({"xdotool", "windowactivate", "--sync", window}); }
+    void key(const std::string& keys) const { desktop_.x({"xdotool", "key", "--clearmodifiers", keys}); }
+    /// A click at a point of the window's inside.
+    void click(QPoint at) const {
+        const QRect frame = desktop_.frameOf(window);
+        desktop_.x({"xdotool", "mousemove", "--sync", std::to_string(frame.x() + at.x()),
+                    std::to_string(frame.y() + at.y()), "click", "1"});
+    }
+    static std::string title() { return OrvoMainWindow::title().toStdString(); }
+
+    std::unique_ptr<ChildProcess> process;
+    std::string window;
+
+private:
+    const Desktop& desktop_;
+    fs::path home_;
+};
+
+/// The root mean square of the recorded samples.
+double rms(const std::vector<std::vector<double>>& channels) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (const auto& channel : channels)
+        for (double sample : channel) {
+            sum += sample * sample;
+            ++count;
+        }
+    return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
+}
+
+int distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+bool near(QColor a, QColor b) { return distance(a, b) <= 12; }
+/// The colour under the window's dimmed surround of a settings card.
+QColor dimmed(QColor color) { return QColor(color.red() / 2, color.green() / 2, color.blue() / 2); }
+/// How many pixels of the row have the colour.
+int pixelsOf(const QImage& image, int y, QColor color) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+        if (near(image.pixelColor(x, y), color)) ++count;
+    return count;
+}
+
+class OrvoApplicationEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { desktop = new Desktop; }
+    static void TearDownTestSuite() {
+        delete desktop;
+        desktop = nullptr;
+    }
+
+    /// The demonstration songs in a folder.
+    fs::path demoSongs() {
+        const fs::path folder = home.path() / "demo";
+        fs::create_directories(folder);
+        ChildProcess writer({CADENZIO_ORVO_DEMO_SONGS, folder.string()});
+        EXPECT_EQ(writer.wait(60s), 0);
+        return folder;
+    }
+    /// The playlist of the library folder as it stands on disk.
+    std::size_t playlistItems(const fs::path& library) {
+        try {
+            const ShowDocument document =
+                ShowBundleIO::load(ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, library));
+            const Playlist* playlist = OrvoLibrary::playlist(document);
+            return playlist ? playlist->items.size() : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    /// Records the application's first two JACK outputs.
+    double recordedLevel(const std::string& name, int seconds = 2) {
+        std::string client;
+        std::istringstream ports(output({"env", "JACK_DEFAULT_SERVER=" + desktop->jack.name(), "jack_lsp"}));
+        for (std::string line; std::getline(ports, line);)
+            if (line.starts_with("Cadenzio") && line.ends_with(":out_1")) client = line.substr(0, line.size() - 6);
+        EXPECT_FALSE(client.empty()) << "the application has no JACK outputs";
+        const fs::path file = home.path() / (name + ".wav");
+        std::vector<std::string> command = testing::jackRecordCommand(client, 2, seconds, file);
+        command.insert(command.begin(), {"env", "JACK_DEFAULT_SERVER=" + desktop->jack.name()});
+        ChildProcess recorder(command);
+        recorder.wait(std::chrono::seconds(seconds + 10));
+        return rms(testing::readJackRecording(file));
+    }
+
+    static Desktop* desktop;
+    ScratchFolder home;
+};
+
+Desktop* OrvoApplicationEndToEnd::desktop = nullptr;
+
+TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancellingTheCloseKeepsTheMusic) {
+    const fs::path library = home.path() / "library";
+    Launch app(*desktop, home.path(),
+               {"CADENZIO_ORVO_LIBRARY=" + library.string(), "CADENZIO_ORVO_IMPORT=" + demoSongs().string()});
+    const std::string window = app.awaitWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_NE(
+        desktop->x({"xprop", "-id", window, "WM_NORMAL_HINTS"}).find("program specified minimum size: 1100 by 560"),
+        std::string::npos);
+    desktop->x({"xdotool", "windowsize", "--sync", window, "700", "400"});
+    EXPECT_TRUE(eventually([&] { return desktop->frameOf(window).size() == QSize(1100, 560); }, 5s))
+        << desktop->frameOf(window).width() << "×" << desktop->frameOf(window).height();
+    desktop->x({"xdotool", "windowsize", "--sync", window, "1280", "720"});
+
+    // The eight synthesized songs, in the playlist and saved.
+    ASSERT_TRUE(eventually([&] { return playlistItems(library) == 8; }, 90s)) << playlistItems(library);
+    std::this_thread::sleep_for(2s);
+    test::saveRender(desktop->shot(window), "application-imported-dark-en");
+    EXPECT_LT(recordedLevel("before"), 1e-4) << "nothing plays before Space";
+
+    app.activate();
+    app.key("space");
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(recordedLevel("playing"), 0.01);
+    test::saveRender(desktop->shot(window), "application-playing-dark-en");
+
+    // Ctrl+W asks, and Cancel (Escape) keeps the window and the music.
+    app.key("ctrl+w");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Playback is running").empty(); }, 10s));
+    test::saveRender(desktop->shot(window), "application-asks-to-quit-dark-en");
+    app.key("Escape");
+    EXPECT_TRUE(eventually([&] { return desktop->windowsNamed("Playback is running").empty(); }, 10s));
+    EXPECT_EQ(desktop->windowsNamed(Launch::title()).size(), 1u);
+    EXPECT_GT(recordedLevel("after-cancel"), 0.01);
+
+    // Quit, confirmed, ends the process.
+    app.activate();
+    app.key("ctrl+q");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Playback is running").empty(); }, 10s));
+    app.key("Return");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
+TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheSettingsCardAndAnotherThemeKeepsItOpen) {
+    Launch app(*desktop, home.path(),
+               {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string(), "CADENZIO_ORVO_OPEN_SETTINGS=general"});
+    const std::string window = app.awaitWindow();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(2s);
+    const QImage dark = desktop->shot(window);
+    test::saveRender(dark, "application-settings-general-dark-en");
+    const DesignTokens darkTokens(AppTheme::dark), lightTokens(AppTheme::light);
+    const int middle = dark.height() / 2;
+    // The surround is dimmed, and the card stands in the middle.
+    EXPECT_TRUE(near(dark.pixelColor(4, dark.height() - 4), dimmed(toQColor(darkTokens.background()))))
+        << dark.pixelColor(4, dark.height() - 4).name().toStdString();
+    EXPECT_GT(pixelsOf(dark, middle, toQColor(darkTokens.surface())), 100);
+
+    // Where the theme picker stands: the same window, laid out in this process at the same size.
+    QPoint light;
+    {
+        test::OfflineModel offline;
+        OrvoMainWindow replica(*offline.changes, OrvoSettingsPanel::general, {});
+        replica.resize(dark.size());
+        replica.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(test::eventually([&] { return !replica.mainView()->isAnimating(); }));
+        SegmentedPicker* picker = replica.mainView()->settingsFlyout()->themePicker();
+        const auto& options = picker->options();
+        const auto index = std::find(options.begin(), options.end(), "Light") - options.begin();
+        ASSERT_LT(index, static_cast<long>(options.size()));
+        const ViewRect segment = picker->layout().segment(static_cast<int>(index));
+        light = picker->mapTo(&replica, QPoint(static_cast<int>(segment.midX()), static_cast<int>(segment.midY())));
+    }
+    app.click(light);
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QImage now = desktop->shot(window);
+            return near(now.pixelColor(4, now.height() - 4), dimmed(toQColor(lightTokens.background())));
+        },
+        10s));
+    std::this_thread::sleep_for(1s);
+    const QImage rebuilt = desktop->shot(window);
+    test::saveRender(rebuilt, "application-settings-general-light-en");
+    EXPECT_GT(pixelsOf(rebuilt, middle, toQColor(lightTokens.surface())), 100);
+
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
+TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheHelpPanelAtTheTrailingEdge) {
+    Launch app(
+        *desktop, home.path(),
+        {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string(), "CADENZIO_ORVO_OPEN_HELP=orvo-quick-start"});
+    const std::string window = app.awaitWindow();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(2s);
+    const QImage shot = desktop->shot(window);
+    test::saveRender(shot, "application-help-dark-en");
+    const DesignTokens tokens(AppTheme::dark);
+    // The panel's surface fills the corner where the window's background would be.
+    EXPECT_TRUE(near(shot.pixelColor(shot.width() - 4, shot.height() - 4), toQColor(tokens.surface())));
+    EXPECT_TRUE(near(shot.pixelColor(4, shot.height() - 4), toQColor(tokens.background())));
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
+TEST_F(OrvoApplicationEndToEnd, ASecondLaunchHandsItsPlaylistFileToTheRunningOneAndEnds) {
+    // A playlist file of one song.
+    const fs::path folder = home.path() / "made";
+    ShowDocument document = OrvoLibrary::newDocument("Handed over");
+    testing::ModelRig::addSong(document, folder, "Only song", 5);
+    ShowBundleIO::save(document, folder);
+    const fs::path file = home.path() / "Handed over.cadenzioorvo";
+    ShowPackage::pack(folder, file, ShowPackageKind::orvoPlaylist);
+
+    const fs::path library = home.path() / "library";
+    Launch first(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
+    ASSERT_FALSE(first.awaitWindow().empty());
+
+    Launch second(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()}, {file.string()});
+    EXPECT_EQ(second.process->wait(30s), 0);
+    // The running instance opened it: its working folder is unpacked in the library.
+    EXPECT_TRUE(eventually([&] {
+        if (!fs::is_directory(library / "Open")) return false;
+        for (const auto& entry : fs::directory_iterator(library / "Open"))
+            if (entry.path().extension() == ".cadenzio" && fs::exists(entry.path() / "manifest.json")) return true;
+        return false;
+    }));
+    EXPECT_EQ(desktop->windowsNamed(Launch::title()).size(), 1u);
+    std::this_thread::sleep_for(1s);
+    test::saveRender(desktop->shot(first.window), "application-handed-over-dark-en");
+    first.key("ctrl+q");
+    EXPECT_EQ(first.process->wait(30s), 0);
+}
+
+TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {
+    ChildProcess app({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                      "HOME=" + home.path().string(), CADENZIO_ORVO_EXECUTABLE});
+    EXPECT_NE(app.wait(30s), 0);
+}
+
+} // namespace
+} // namespace cadenzio

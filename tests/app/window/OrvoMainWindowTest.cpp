@@ -1,0 +1,253 @@
+// The application's window on a real model without a sound card: its title and
+// smallest size, every menu command (by its shortcut as the keyboard gives it,
+// or from its menu) reaching the model, the update item following the driver,
+// the content built anew for another theme or language with the settings card
+// kept open, and the close button asking to quit instead of closing.
+#include "app/window/qt/OrvoMainWindow.hpp"
+#include "app/window/MainViewTestSupport.hpp"
+#include "app/window/OrvoAppDelegate.hpp"
+#include "app/window/WindowTestSupport.hpp"
+#include "app/window/qt/OrvoMainView.hpp"
+#include "app/window/qt/OrvoSettingsFlyout.hpp"
+#include "ui/support/RenderOutput.hpp"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace cadenzio {
+namespace {
+
+using test::OfflineModel;
+
+/// The window over a model that plays its first song, its quit requests
+/// answered by the delegate as the application does.
+struct ShownWindow {
+    explicit ShownWindow(std::optional<OrvoSettingsPanel> panel = std::nullopt)
+        : offline(OfflineModel::Options{.seconds = {20, 20, 20}}),
+          window(*offline.changes, panel,
+                 {.requestQuit = [this] { replies.push_back(delegate.shouldTerminate()); },
+                  .contentShown =
+                      [this] {
+                          ++contentShown;
+                          delegate.setModel(&offline.model());
+                      }}) {
+        window.resize(1280, 720);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    OrvoModel& model() { return offline.model(); }
+    void play() {
+        offline.playPause();
+        ASSERT_EQ(model().snapshot().state, TransportState::playing);
+    }
+    /// The heartbeat takes in what the engine did.
+    void settle() {
+        QApplication::processEvents();
+        offline.rig.awaitDecodes();
+        offline.rig.tick();
+        QApplication::processEvents();
+    }
+    std::vector<std::string> askedTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& question : offline.rig.questions->asked) titles.push_back(question.title);
+        return titles;
+    }
+
+    OfflineModel offline;
+    OrvoAppDelegate delegate;
+    std::vector<OrvoModel::TerminateReply> replies;
+    int contentShown = 0;
+    OrvoMainWindow window;
+};
+
+TEST(OrvoMainWindow, IsTitledWithTheVersionAndNeverSmallerThan1100By560) {
+    ShownWindow shown;
+    EXPECT_EQ(shown.window.windowTitle().toStdString(), "Cadenzio Orvo 0.47.0");
+    EXPECT_EQ(shown.window.minimumSize(), QSize(1100, 560));
+    shown.window.resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.window.size(), QSize(1100, 560));
+    // The model reaches the delegate once the content is shown.
+    EXPECT_EQ(shown.delegate.model(), &shown.model());
+}
+
+struct MenuCase {
+    std::string command;
+    /// The keys that give it; empty: chosen from its menu.
+    QKeySequence keys;
+    std::function<void(ShownWindow&)> prepare;
+    std::function<void(ShownWindow&)> check;
+};
+
+class MenuCommands : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuCommands, ReachTheModelWhileASongPlays) {
+    const MenuCase& row = GetParam();
+    ShownWindow shown;
+    shown.play();
+    if (row.prepare) row.prepare(shown);
+    QAction* item = shown.window.command(QString::fromStdString(row.command));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), row.keys);
+    if (row.keys.isEmpty())
+        item->trigger();
+    else
+        QTest::keySequence(&shown.window, row.keys);
+    shown.settle();
+    row.check(shown);
+}
+
+void asksWhetherToStop(ShownWindow& shown) {
+    EXPECT_EQ(shown.askedTitles(), std::vector<std::string>{"Playback is running"});
+}
+
+void asksToQuit(ShownWindow& shown) {
+    asksWhetherToStop(shown);
+    EXPECT_EQ(shown.offline.rig.questions->asked.at(0).message, "Quitting stops the music.");
+    // Closed without an answer: the application stays, and so does the music.
+    EXPECT_EQ(shown.replies, std::vector{OrvoModel::TerminateReply::cancel});
+    EXPECT_TRUE(shown.window.isVisible());
+    EXPECT_EQ(shown.model().snapshot().state, TransportState::playing);
+}
+
+std::function<void(ShownWindow&)> opensPanel(std::string title) {
+    return [title](ShownWindow& shown) {
+        const auto& requests = shown.offline.rig.panels->openRequests;
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].title, title);
+    };
+}
+
+void opensSavePanel(ShownWindow& shown) {
+    const auto& requests = shown.offline.rig.panels->saveRequests;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Save playlist");
+}
+
+/// Plays on for a while (the heartbeat moves an offline transport by 0.05 s).
+void playThreeSeconds(ShownWindow& shown) { shown.offline.rig.tick(60); }
+
+INSTANTIATE_TEST_SUITE_P(
+    OrvoMainWindow, MenuCommands,
+    ::testing::Values(
+        MenuCase{"newPlaylist", QKeySequence(Qt::CTRL | Qt::Key_N), {}, asksWhetherToStop},
+        MenuCase{"openPlaylist", QKeySequence(Qt::CTRL | Qt::Key_O), {}, opensPanel("Open playlist")},
+        MenuCase{"addSongs", QKeySequence(Qt::CTRL | Qt::Key_I), {}, opensPanel("Add songs")},
+        // The playlist has no file yet: Save asks where.
+        MenuCase{"save", QKeySequence(Qt::CTRL | Qt::Key_S), {}, opensSavePanel},
+        MenuCase{"saveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), {}, opensSavePanel},
+        MenuCase{"closeWindow", QKeySequence(Qt::CTRL | Qt::Key_W), {}, asksToQuit},
+        MenuCase{"quit", QKeySequence(Qt::CTRL | Qt::Key_Q), {}, asksToQuit},
+        MenuCase{
+            "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            [](ShownWindow& shown) { shown.window.mainView()->setSettingsPanel(OrvoSettingsPanel::phone); },
+            [](ShownWindow& shown) { EXPECT_EQ(shown.window.mainView()->settingsPanel(), OrvoSettingsPanel::audio); }},
+        MenuCase{"stop",
+                 QKeySequence(Qt::CTRL | Qt::Key_Period),
+                 {},
+                 [](ShownWindow& shown) { EXPECT_EQ(shown.model().snapshot().state, TransportState::stopped); }},
+        MenuCase{"fadeOut",
+                 QKeySequence(Qt::CTRL | Qt::Key_F),
+                 {},
+                 [](ShownWindow& shown) { EXPECT_TRUE(shown.model().snapshot().isFadingOut); }},
+        MenuCase{"playPause",
+                 {},
+                 {},
+                 [](ShownWindow& shown) { EXPECT_EQ(shown.model().snapshot().state, TransportState::paused); }},
+        MenuCase{
+            "stopAfter", {}, {}, [](ShownWindow& shown) { EXPECT_TRUE(shown.model().stopAfterItemID().has_value()); }},
+        MenuCase{"previousSong",
+                 {},
+                 playThreeSeconds,
+                 [](ShownWindow& shown) { EXPECT_LT(shown.model().playheadSeconds(), 0.5); }},
+        MenuCase{"nextSong", {}, {}, [](ShownWindow& shown) { EXPECT_EQ(shown.model().currentIndex(), 1); }},
+        MenuCase{"chooseBelow", {}, {}, [](ShownWindow& shown) { EXPECT_EQ(shown.model().preselectedIndex(), 1); }},
+        MenuCase{"chooseAbove",
+                 {},
+                 [](ShownWindow& shown) {
+                     shown.model().movePreselection(1);
+                     shown.model().movePreselection(1);
+                     shown.settle();
+                 },
+                 [](ShownWindow& shown) { EXPECT_EQ(shown.model().preselectedIndex(), 1); }},
+        MenuCase{"goToChosen",
+                 {},
+                 [](ShownWindow& shown) {
+                     shown.model().movePreselection(1);
+                     shown.settle();
+                 },
+                 [](ShownWindow& shown) { EXPECT_EQ(shown.model().currentIndex(), 1); }},
+        MenuCase{"reportProblem", {}, {}, [](ShownWindow& shown) { EXPECT_TRUE(shown.model().showsReportSheet()); }}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.command; });
+
+TEST(OrvoMainWindow, TheMenusFollowTheLanguageAndHaveNoUpdateItemWithoutUpdates) {
+    ShownWindow shown;
+    const auto menuTitles = [&] {
+        std::vector<std::string> titles;
+        for (QAction* menu : shown.window.menuBar()->actions()) titles.push_back(menu->text().toStdString());
+        return titles;
+    };
+    EXPECT_EQ(menuTitles(), (std::vector<std::string>{"File", "Transport", "Help"}));
+    // This build does not update itself: the driver never gets a controller.
+    QAction* updates = shown.window.command("checkForUpdates");
+    ASSERT_NE(updates, nullptr);
+    EXPECT_FALSE(updates->isVisible());
+
+    test::InterfaceLanguage czech(AppLanguage::english);
+    shown.model().setLanguage(AppLanguage::czech);
+    QApplication::processEvents();
+    EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Soubor", "Transport", "Nápověda"}));
+    EXPECT_EQ(shown.window.command("fadeOut")->text().toStdString(), "Doznění");
+    shown.model().setLanguage(AppLanguage::english);
+}
+
+TEST(OrvoMainWindow, AnotherThemeOrLanguageBuildsTheContentAnewAndKeepsTheSettingsCardOpen) {
+    ShownWindow shown(OrvoSettingsPanel::general);
+    test::InterfaceLanguage english(AppLanguage::english);
+    QPointer<OrvoMainView> first = shown.window.mainView();
+    ASSERT_EQ(first->settingsPanel(), OrvoSettingsPanel::general);
+    first->setSettingsPanel(OrvoSettingsPanel::phone);
+    first->setShowsHelp(true);
+    const int shownBefore = shown.contentShown;
+
+    shown.model().setTheme(AppTheme::light);
+    ASSERT_TRUE(test::eventually([&] { return shown.window.mainView() != first.data(); }));
+    OrvoMainView* second = shown.window.mainView();
+    EXPECT_EQ(second->settingsPanel(), OrvoSettingsPanel::phone);
+    EXPECT_TRUE(test::eventually([&] { return second->settingsFlyout()->isVisible(); }));
+    // The view's own state starts afresh: the help panel is closed.
+    EXPECT_FALSE(second->showsHelp());
+    EXPECT_EQ(shown.contentShown, shownBefore + 1);
+    EXPECT_TRUE(test::eventually([&] { return first.isNull(); }));
+    ASSERT_TRUE(test::eventually([&] { return !second->isAnimating(); }));
+    test::saveRender(shown.window.grab().toImage(), "main-window-rebuilt-light-en");
+
+    shown.model().setLanguage(AppLanguage::czech);
+    ASSERT_TRUE(test::eventually([&] { return shown.window.mainView() != second; }));
+    EXPECT_EQ(shown.window.mainView()->settingsPanel(), OrvoSettingsPanel::phone);
+    ASSERT_TRUE(test::eventually([&] { return !shown.window.mainView()->isAnimating(); }));
+    test::saveRender(shown.window.grab().toImage(), "main-window-rebuilt-light-cs");
+    shown.model().setLanguage(AppLanguage::english);
+    shown.model().setTheme(AppTheme::dark);
+}
+
+TEST(OrvoMainWindow, TheCloseButtonAsksToQuitAndTheWindowStaysUntilTheApplicationQuits) {
+    ShownWindow shown;
+    shown.play();
+    shown.window.close();
+    shown.settle();
+    asksToQuit(shown);
+
+    shown.window.allowClose();
+    EXPECT_TRUE(shown.window.close());
+    EXPECT_FALSE(shown.window.isVisible());
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,100 @@
+// The model's questions as real modal message boxes, answered with the keys and
+// the clicks of an operator: Return takes the first choice, Escape the
+// cancelling one, Ctrl+D the choice with that shortcut, a click its button.
+#include "app/window/qt/QtQuestionPresenter.hpp"
+#include "ui/support/RenderOutput.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace cadenzio {
+namespace {
+
+using Choice = OrvoQuestion::Choice;
+
+OrvoQuestion saveQuestion() {
+    return OrvoQuestion("Save changes before quitting?", "The changes will be lost.", true,
+                        {Choice("Save"), Choice("Cancel", Choice::Role::cancel),
+                         Choice("Don’t save", Choice::Role::destructive, {}, "d")});
+}
+
+/// Runs `answer` on the dialog once it is up.
+void whenShown(std::function<void(QMessageBox&)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll->deleteLater();
+        answer(*box);
+    });
+    poll->start(10);
+}
+
+struct AnswerCase {
+    std::string name;
+    std::function<void(QMessageBox&)> answer;
+    std::optional<std::size_t> chosen;
+};
+
+class QtQuestionAnswers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(QtQuestionAnswers, PickTheChoiceTheKeyOrButtonStandsFor) {
+    QtQuestionPresenter presenter;
+    whenShown(GetParam().answer);
+    EXPECT_EQ(presenter.present(saveQuestion()), GetParam().chosen);
+}
+
+void clickButton(QMessageBox& box, const QString& title) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QtQuestionPresenter, QtQuestionAnswers,
+    ::testing::Values(AnswerCase{"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, 0},
+                      AnswerCase{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 1},
+                      AnswerCase{"ControlD",
+                                 [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_D, Qt::ControlModifier); }, 2},
+                      AnswerCase{"ClickCancel", [](QMessageBox& box) { clickButton(box, "Cancel"); }, 1},
+                      AnswerCase{"ClickDontSave", [](QMessageBox& box) { clickButton(box, "Don’t save"); }, 2}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST(QtQuestionPresenter, ShowsTheTitleTheMessageAndTheChoicesInOrder) {
+    QtQuestionPresenter presenter;
+    whenShown([](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), "Save changes before quitting?");
+        EXPECT_EQ(box.text(), "Save changes before quitting?");
+        EXPECT_EQ(box.informativeText(), "The changes will be lost.");
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+        QStringList titles;
+        for (QAbstractButton* button : box.buttons()) titles << button->text();
+        EXPECT_EQ(titles, (QStringList{"Save", "Cancel", "Don’t save"}));
+        EXPECT_EQ(box.defaultButton()->text(), "Save");
+        test::saveRender(box.grab().toImage(), "question-save-changes");
+        box.close();
+    });
+    // Closing the window counts as Escape: the cancelling choice.
+    EXPECT_EQ(presenter.present(saveQuestion()), 1u);
+
+    // Without a cancelling choice, Escape picks nothing and the box stays up.
+    const OrvoQuestion plain("Title", "Message", false, {Choice("OK"), Choice("Other")});
+    whenShown([](QMessageBox& box) {
+        EXPECT_EQ(box.icon(), QMessageBox::Question);
+        QTest::keyClick(&box, Qt::Key_Escape);
+        EXPECT_TRUE(box.isVisible());
+        clickButton(box, "Other");
+    });
+    EXPECT_EQ(presenter.present(plain), 1u);
+}
+
+} // namespace
+} // namespace cadenzio
