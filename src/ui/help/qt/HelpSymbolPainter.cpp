@@ -56,6 +56,11 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
      R"(<path d="M5.6 2.5v11M10.4 2.5v11" stroke="#2e3436" stroke-width="1.2"/>)"
      R"(<rect x="4.2" y="2.5" width="2.8" height="6.5" fill="#2e3436"/>)"
      R"(<rect x="9" y="2.5" width="2.8" height="6.5" fill="#2e3436"/></svg>)"},
+    {"cadenzio-sliders-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M1 3.5h14M1 8h14M1 12.5h14" stroke="#2e3436" stroke-width="1.4" stroke-linecap="round"/>)"
+     R"(<circle cx="10.5" cy="3.5" r="2" fill="#2e3436"/><circle cx="4.5" cy="8" r="2" fill="#2e3436"/>)"
+     R"(<circle cx="8.5" cy="12.5" r="2" fill="#2e3436"/></svg>)"},
     {"cadenzio-stop-circle-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<circle cx="8" cy="8" r="6.6" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
