@@ -16,34 +16,39 @@ double midiOpacity(bool dimmed) { return dimmed ? 0.38 : 0.92; }
 
 double filmstripBorderOpacity(bool dimmed) { return dimmed ? 0.15 : 0.35; }
 
-std::optional<IndexRange> envelopeRange(std::size_t count, double width, double fromX, double toX) {
-    if (count < 2 || !(width > 0) || !(toX >= fromX)) return std::nullopt;
-    const double step = width / static_cast<double>(count - 1);
-    const double last = static_cast<double>(count - 1);
-    const double first = std::floor(fromX / step) - 1;
-    const double end = std::ceil(toX / step) + 1;
-    if (end < 0 || first > last) return std::nullopt;
-    return IndexRange{static_cast<std::size_t>(std::max(first, 0.0)), static_cast<std::size_t>(std::min(end, last))};
-}
-
-std::vector<ViewPoint> envelope(const std::vector<float>& values, ViewSize size, std::optional<IndexRange> range) {
-    std::vector<ViewPoint> outline;
+std::vector<EnvelopeColumn> envelopeColumns(const std::vector<float>& values, ViewSize size) {
+    std::vector<EnvelopeColumn> columns;
     const std::size_t count = values.size();
-    if (count < 2) return outline;
-    const IndexRange drawn = range.value_or(IndexRange{0, count - 1});
-    if (drawn.first > drawn.last || drawn.last >= count) return outline;
+    if (count < 2 || !(size.width > 0)) return columns;
     const double amplitude = size.height * envelopeAmplitude;
     const double middle = size.height * 0.5;
     const double step = size.width / static_cast<double>(count - 1);
-    outline.reserve(2 * (drawn.last - drawn.first + 1));
-    for (std::size_t i = drawn.first; i <= drawn.last; ++i)
-        outline.push_back({step * static_cast<double>(i), middle - amplitude * values[i]});
-    for (std::size_t i = drawn.last + 1; i-- > drawn.first;)
-        outline.push_back({step * static_cast<double>(i), middle + amplitude * values[i]});
-    return outline;
+    // The magnitude of the edges at an x, read between the two values around it.
+    const auto magnitudeAt = [&](double x) {
+        const double position = std::clamp(x / step, 0.0, static_cast<double>(count - 1));
+        const auto below = static_cast<std::size_t>(std::floor(position));
+        const std::size_t above = std::min(below + 1, count - 1);
+        const double share = position - static_cast<double>(below);
+        return std::abs(values[below] * (1 - share) + values[above] * share);
+    };
+    const auto columnCount = static_cast<std::size_t>(std::ceil(size.width));
+    columns.reserve(columnCount);
+    std::size_t next = 1; // the first value lying right of the current column's left edge
+    for (std::size_t x = 0; x < columnCount; ++x) {
+        const double left = static_cast<double>(x);
+        const double right = std::min(left + 1, size.width);
+        double magnitude = std::max(magnitudeAt(left), magnitudeAt(right));
+        while (next < count && step * static_cast<double>(next) <= left) ++next;
+        for (std::size_t i = next; i < count && step * static_cast<double>(i) < right; ++i)
+            magnitude = std::max(magnitude, static_cast<double>(std::abs(values[i])));
+        // A value that is no number draws nothing in its column.
+        if (std::isnan(magnitude)) magnitude = 0;
+        columns.push_back({middle - amplitude * magnitude, middle + amplitude * magnitude});
+    }
+    return columns;
 }
 
-std::vector<ViewRect> midiBars(const std::vector<float>& values, ViewSize size, double fromX, double toX) {
+std::vector<ViewRect> midiBars(const std::vector<float>& values, ViewSize size) {
     std::vector<ViewRect> bars;
     const std::size_t count = values.size();
     if (count == 0) return bars;
@@ -52,7 +57,6 @@ std::vector<ViewRect> midiBars(const std::vector<float>& values, ViewSize size, 
     for (std::size_t i = 0; i < count; ++i) {
         if (!(values[i] > midiThreshold)) continue;
         const double x = slot * (static_cast<double>(i) + 0.5) - width / 2;
-        if (x + width < fromX || x > toX) continue;
         const double height = std::max(size.height * midiBarHeightShare * values[i], midiMinimumBarHeight);
         bars.push_back({x, (size.height - height) / 2, width, height});
     }

@@ -1,7 +1,7 @@
 // How a lane of the show timeline draws its track's media from what the host
 // prepared, without Qt: the closed envelope of a waveform (value i of n at
-// x = w × i / (n − 1), a value of 1 reaching 0.375 of the height above and
-// below the middle), the activity bars of a MIDI track (one slot per value,
+// x = w × i / (n − 1) on the upper edge, mirrored on the lower one, a value of 1
+// reaching 0.375 of the height above and below the middle), the activity bars of a MIDI track (one slot per value,
 // bars of 55 % of the slot centred in it), and the opacities of the track's
 // colour in the dimmed and the undimmed rendering.
 #pragma once
@@ -9,7 +9,6 @@
 #include "ui/geometry/ViewGeometry.hpp"
 #include "ui/tracks/TrackImportedMediaCaption.hpp"
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,26 +31,24 @@ double rmsOpacity(bool dimmed);
 double midiOpacity(bool dimmed);
 double filmstripBorderOpacity(bool dimmed);
 
-/// The values whose envelope reaches into the columns `fromX` ... `toX` of a
-/// lane `width` wide: the first and last index to draw (the neighbours just
-/// outside included); none when nothing of the envelope lies there.
-struct IndexRange {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    friend bool operator==(const IndexRange&, const IndexRange&) = default;
+/// The outline's filled extent in one column of whole points: from `top` to
+/// `bottom`, symmetric about the middle (the winding fill covers the space between
+/// the upper and the lower edge whichever lies above).
+struct EnvelopeColumn {
+    double top = 0;
+    double bottom = 0;
+    friend bool operator==(const EnvelopeColumn&, const EnvelopeColumn&) = default;
 };
-std::optional<IndexRange> envelopeRange(std::size_t count, double width, double fromX, double toX);
-
-/// The closed outline of the values: the upper edge left to right, the lower
-/// edge back; empty for fewer than two values. With a range, only that part of
-/// the outline, which fills the same columns as the whole one.
-std::vector<ViewPoint> envelope(const std::vector<float>& values, ViewSize size,
-                                std::optional<IndexRange> range = std::nullopt);
+/// The extent of the outline in each column [x, x + 1) of the width, for x = 0 ...
+/// ⌈width⌉ − 1: the largest magnitude the edges reach in the column (at its two
+/// ends or at a value inside it). Empty for fewer than two values. The outline is
+/// drawn column by column: the same region at whole points, at a cost that does not
+/// grow with the number of values.
+std::vector<EnvelopeColumn> envelopeColumns(const std::vector<float>& values, ViewSize size);
 
 /// One bar per value above 0.02, centred in its slot and vertically; values that
-/// are no number draw none. Only the bars reaching into `fromX` ... `toX` when given.
-std::vector<ViewRect> midiBars(const std::vector<float>& values, ViewSize size, double fromX = -1e300,
-                               double toX = 1e300);
+/// are no number draw none.
+std::vector<ViewRect> midiBars(const std::vector<float>& values, ViewSize size);
 
 /// A MIDI lane's help: the caption's MIDI types text, else "MIDI".
 std::string midiHelp(const std::optional<TrackImportedMediaCaption>& caption);

@@ -9,7 +9,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -21,35 +20,30 @@ namespace {
 
 namespace Drawing = LaneMediaDrawing;
 
-void fillEnvelope(QPainter& painter, const std::vector<float>& values, ViewSize size, const QColor& color,
-                  LaneColumns columns) {
-    const auto range = Drawing::envelopeRange(values.size(), size.width, columns.fromX, columns.toX);
-    if (!range) return;
-    const std::vector<ViewPoint> outline = Drawing::envelope(values, size, range);
-    if (outline.empty()) return;
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(outline.size()));
-    for (const ViewPoint& point : outline) polygon.append(QPointF(point.x, point.y));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPolygon(polygon, Qt::WindingFill);
+void fillEnvelope(QPainter& painter, const std::vector<float>& values, ViewSize size, const QColor& color) {
+    const std::vector<Drawing::EnvelopeColumn> columns = Drawing::envelopeColumns(values, size);
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const Drawing::EnvelopeColumn& column = columns[x];
+        if (column.bottom > column.top)
+            painter.fillRect(QRectF(static_cast<double>(x), column.top, 1, column.bottom - column.top), color);
+    }
 }
 
 } // namespace
 
 void paintLaneWaveform(QPainter& painter, const std::vector<float>& peaks, const std::vector<float>& rms, ViewSize size,
-                       RgbaColor color, bool dimmed, LaneColumns columns) {
+                       RgbaColor color, bool dimmed) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const bool withRMS = !rms.empty();
-    fillEnvelope(painter, peaks, size, toQColor(color.fadedTo(Drawing::peakOpacity(dimmed, withRMS))), columns);
-    if (withRMS) fillEnvelope(painter, rms, size, toQColor(color.fadedTo(Drawing::rmsOpacity(dimmed))), columns);
+    fillEnvelope(painter, peaks, size, toQColor(color.fadedTo(Drawing::peakOpacity(dimmed, withRMS))));
+    if (withRMS) fillEnvelope(painter, rms, size, toQColor(color.fadedTo(Drawing::rmsOpacity(dimmed))));
     painter.restore();
 }
 
 void paintLaneMIDIActivity(QPainter& painter, const std::vector<float>& values, ViewSize size, RgbaColor color,
-                           bool dimmed, LaneColumns columns) {
-    const std::vector<ViewRect> bars = Drawing::midiBars(values, size, columns.fromX, columns.toX);
+                           bool dimmed) {
+    const std::vector<ViewRect> bars = Drawing::midiBars(values, size);
     if (bars.empty()) return;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -61,26 +55,22 @@ void paintLaneMIDIActivity(QPainter& painter, const std::vector<float>& values, 
     painter.restore();
 }
 
-void paintClickLaneLines(QPainter& painter, const ClickLaneGrid& grid, ViewSize size, RgbaColor teal,
-                         LaneColumns columns) {
+void paintClickLaneLines(QPainter& painter, const ClickLaneGrid& grid, ViewSize size, RgbaColor teal) {
     using Grid = ClickLaneGrid;
-    const auto first = std::lower_bound(grid.lines.begin(), grid.lines.end(), columns.fromX - Grid::barLineWidth,
-                                        [](const Grid::Line& line, double x) { return line.x < x; });
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor bar = toQColor(teal.fadedTo(Grid::barLineOpacity));
     const QColor beat = toQColor(teal.fadedTo(Grid::beatLineOpacity));
     const double beatInset = size.height * Grid::beatLineInsetShare;
-    for (auto line = first; line != grid.lines.end() && line->x <= columns.toX + Grid::barLineWidth; ++line) {
-        if (line->isBar) {
-            painter.fillRect(QRectF(line->x - Grid::barLineWidth / 2, Grid::barLineInset, Grid::barLineWidth,
+    for (const Grid::Line& line : grid.lines) {
+        if (line.isBar)
+            painter.fillRect(QRectF(line.x - Grid::barLineWidth / 2, Grid::barLineInset, Grid::barLineWidth,
                                     size.height - 2 * Grid::barLineInset),
                              bar);
-        } else {
+        else
             painter.fillRect(
-                QRectF(line->x - Grid::beatLineWidth / 2, beatInset, Grid::beatLineWidth, size.height - 2 * beatInset),
+                QRectF(line.x - Grid::beatLineWidth / 2, beatInset, Grid::beatLineWidth, size.height - 2 * beatInset),
                 beat);
-        }
     }
     painter.restore();
 }

@@ -1,9 +1,8 @@
 // Draws what a lane of the show timeline shows of its track into a painter whose
 // origin is the lane's top-left corner: the waveform (peaks, with the RMS
-// envelope over them), the MIDI activity bars, the click grid, the hint of an
-// empty lane, the film strip's loading placeholder, and the small labels and
-// chips laid over the lane. Each takes the columns that need drawing, so that a
-// repaint of a thin strip (where the playhead moved) draws only that strip.
+// envelope over them, each filled column by column), the MIDI activity bars, the
+// click grid's lines, the hint of an empty lane, the film strip's loading
+// placeholder, and the small labels and chips laid over the lane.
 #pragma once
 
 #include "ui/geometry/ViewGeometry.hpp"
@@ -19,19 +18,12 @@ class QPainter;
 
 namespace cadenzio {
 
-/// Columns of a lane, in points.
-struct LaneColumns {
-    double fromX = -1e300;
-    double toX = 1e300;
-};
-
 void paintLaneWaveform(QPainter& painter, const std::vector<float>& peaks, const std::vector<float>& rms, ViewSize size,
-                       RgbaColor color, bool dimmed, LaneColumns columns);
+                       RgbaColor color, bool dimmed);
 void paintLaneMIDIActivity(QPainter& painter, const std::vector<float>& values, ViewSize size, RgbaColor color,
-                           bool dimmed, LaneColumns columns);
+                           bool dimmed);
 /// The bar and beat lines of the grid in the teal colour.
-void paintClickLaneLines(QPainter& painter, const ClickLaneGrid& grid, ViewSize size, RgbaColor teal,
-                         LaneColumns columns);
+void paintClickLaneLines(QPainter& painter, const ClickLaneGrid& grid, ViewSize size, RgbaColor teal);
 /// The dashed frame 6 pt inside the lane and the text in its middle.
 void paintEmptyLaneHint(QPainter& painter, ViewSize lane, const std::string& text, RgbaColor border,
                         RgbaColor textColor);

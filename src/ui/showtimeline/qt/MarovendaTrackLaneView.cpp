@@ -2,6 +2,7 @@
 
 #include "core/localization/Localization.hpp"
 #include "ui/controls/qt/ControlModifiersFromQt.hpp"
+#include "ui/controls/qt/QtMainQueue.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/geometry/qt/QtGeometry.hpp"
 #include "ui/help/qt/HelpSymbolPainter.hpp"
@@ -18,13 +19,13 @@
 #include "ui/timeline/VideoFilmstripLayout.hpp"
 #include "ui/timeline/qt/MediaDropTarget.hpp"
 #include "ui/timeline/qt/TimecodeTimelineLanePainter.hpp"
-#include "ui/timeline/qt/TimelineLaneMouseView.hpp"
 #include "ui/timeline/qt/TrackAutomationLaneEditorView.hpp"
 #include "ui/timeline/qt/VideoFilmstripPainter.hpp"
 #include "ui/timeline/qt/WaveformMediaCaptionOverlayView.hpp"
 #include "ui/tracks/qt/TrackMenuPopup.hpp"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,11 +72,12 @@ QImage transparentImage(QSizeF size) {
 
 MarovendaTrackLaneView::MarovendaTrackLaneView(MarovendaTimelineView& view, const TrackDefinition& track,
                                                QWidget* parent)
-    : QWidget(parent), view_(view), track_(track), router_(new TimelineLaneMouseView(this)),
+    // The mouse layer's scrub and trim reports are posted to the application, so
+    // that they still arrive when the lane has been replaced meanwhile.
+    : QWidget(parent), view_(view), track_(track), tracker_(qtMainQueuePost(QCoreApplication::instance())),
       editor_(new TrackAutomationLaneEditorView(this)), caption_(new WaveformMediaCaptionOverlayView(this)),
       drop_(new MediaDropTarget(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
-    router_->hide();
     editor_->hide();
     caption_->hide();
     spinner_.setInterval(80);
@@ -140,7 +142,7 @@ void MarovendaTrackLaneView::refreshChildren() {
         editor_->setTokens(tokens);
         editor_->setEditor(editor);
     }
-    router_->setVisible(hasMedia);
+    routerActive_ = hasMedia;
     if (hasMedia) {
         TimelineLaneMouseRouter router;
         router.laneSize = lane;
@@ -176,8 +178,8 @@ void MarovendaTrackLaneView::refreshChildren() {
             if (view && view->timeline().onAutomationRemovePoint)
                 view->timeline().onAutomationRemovePoint(id, parameter, point);
         };
-        router_->setRouter(router);
-        router_->raise();
+        tracker_.setRouter(std::move(router));
+        tracker_.setBoundsSize(lane);
     }
 
     MediaDropModifier modifier;
@@ -211,10 +213,10 @@ void MarovendaTrackLaneView::refreshSpinner() {
 }
 
 void MarovendaTrackLaneView::playheadMoved(double from) {
-    if (router_->isVisible()) {
-        TimelineLaneMouseRouter router = router_->tracker().router();
+    if (routerActive_) {
+        TimelineLaneMouseRouter router = tracker_.router();
         router.playheadSeconds = view_.timeline().playheadSeconds;
-        router_->setRouter(router);
+        tracker_.setRouter(std::move(router));
     }
     if (layer_ != Layer::timecode) return;
     // The played part of the timecode grew or shrank between the two places.
@@ -236,50 +238,89 @@ double MarovendaTrackLaneView::timecodeProgress() const {
 
 void MarovendaTrackLaneView::resizeEvent(QResizeEvent*) { setTrack(track_); }
 
-void MarovendaTrackLaneView::paintEvent(QPaintEvent* event) {
-    const DesignTokens& tokens = view_.tokens();
+void MarovendaTrackLaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(tokens.laneShade()));
+    painter.fillRect(rect(), toQColor(view_.tokens().laneShade()));
+    paintMainLayer(painter);
+    paintBadges(painter);
+}
+
+void MarovendaTrackLaneView::paintMainLayer(QPainter& painter) {
     switch (layer_) {
-    case Layer::media: paintMedia(painter, event->rect()); break;
+    case Layer::media: paintMedia(painter); break;
     case Layer::timecode: paintTimecode(painter); break;
     case Layer::video: paintVideo(painter); break;
     case Layer::videoHint:
     case Layer::emptyHint: {
+        const DesignTokens& tokens = view_.tokens();
         const std::optional<Uuid>& target = view_.state().dropTargetTrackID();
         paintEmptyLaneHint(painter, toViewSize(QSizeF(size())), ClipOffsetDrag::emptyMediaHint(track_.kind),
                            Lane::hintBorder(target == track_.id, tokens), Lane::hintText(tokens));
         break;
     }
-    case Layer::click: paintClick(painter, event->rect()); break;
+    case Layer::click: paintClick(painter); break;
     case Layer::none: break;
     }
-    paintBadges(painter);
 }
 
-void MarovendaTrackLaneView::paintMedia(QPainter& painter, const QRect& dirty) {
+const QImage& MarovendaTrackLaneView::mediaImage(const std::vector<float>& peaks, const std::vector<float>& rms,
+                                                 bool isMIDI, RgbaColor color, double scale, double shift) {
+    LayerKey key{peaks, rms, isMIDI, size(), color, scale, shift, std::nullopt, {}, {}};
+    if (key == layerKey_) return layerImage_;
+    layerKey_ = std::move(key);
+    layerImage_ = transparentImage(size());
+    QPainter painter(&layerImage_);
+    const ViewSize lane = toViewSize(QSizeF(size()));
+    // The preview of a clip drag scales about the leading edge and shifts the clip.
+    painter.translate(shift, 0);
+    painter.scale(scale, 1);
+    for (const bool dimmed : {true, false}) {
+        if (isMIDI)
+            paintLaneMIDIActivity(painter, peaks, lane, color, dimmed);
+        else
+            paintLaneWaveform(painter, peaks, rms, lane, color, dimmed);
+    }
+    return layerImage_;
+}
+
+const QImage& MarovendaTrackLaneView::clickImage(const std::vector<float>& peaks, const std::vector<float>& rms,
+                                                 RgbaColor color, const std::optional<QRectF>& band) {
+    const RgbaColor teal = systemTeal(view_.tokens().theme());
+    LayerKey key{peaks, rms, false, size(), color, 1, 0, band, clickGrid_->lines, teal};
+    if (key == layerKey_) return layerImage_;
+    layerKey_ = std::move(key);
+    layerImage_ = transparentImage(size());
+    QPainter painter(&layerImage_);
+    const ViewSize lane = toViewSize(QSizeF(size()));
+    if (!peaks.empty()) paintLaneWaveform(painter, peaks, rms, lane, color, true);
+    if (band) {
+        const QColor solid = toQColor(teal);
+        painter.fillRect(*band, toQColor(teal.fadedTo(Lane::auditionFillOpacity)));
+        painter.fillRect(QRectF(band->left(), 0, band->width(), Lane::auditionTopHeight), solid);
+        painter.fillRect(QRectF(band->left(), 0, Lane::auditionEdgeWidth, band->height()), solid);
+        painter.fillRect(QRectF(band->right() - Lane::auditionEdgeWidth, 0, Lane::auditionEdgeWidth, band->height()),
+                         solid);
+    }
+    paintClickLaneLines(painter, *clickGrid_, lane, teal);
+    return layerImage_;
+}
+
+void MarovendaTrackLaneView::paintMedia(QPainter& painter) {
     const MarovendaTimeline& timeline = view_.timeline();
     const MarovendaTimelineTimes& times = view_.times();
     const ViewSize lane = toViewSize(QSizeF(size()));
-    const RgbaColor color = MarovendaTrackHeader::trackColor(track_, view_.tokens());
     const std::optional<double>& preview = view_.clipPreviewDurationSeconds();
-    const double scale = ClipOffsetDrag::mediaScale(times.durationSeconds, preview);
-    const double shift = view_.clipDrag().offsetX(track_.id, lane.width, preview, times.durationSeconds);
-    // The dirty columns in the media's own coordinates.
-    const LaneColumns columns{(dirty.left() - 1 - shift) / scale, (dirty.right() + 2 - shift) / scale};
-    const QRectF visible = toQRectF(Lane::trimVisibleRect(times, lane));
-    for (const bool dimmed : {true, false}) {
-        painter.save();
-        painter.setClipRect(visible, Qt::IntersectClip);
-        painter.translate(shift, 0);
-        painter.scale(scale, 1);
-        if (track_.kind == TrackKind::midi)
-            paintLaneMIDIActivity(painter, envelope(timeline.waveforms, track_.id), lane, color, dimmed, columns);
-        else
-            paintLaneWaveform(painter, envelope(timeline.waveforms, track_.id),
-                              envelope(timeline.waveformRMS, track_.id), lane, color, dimmed, columns);
-        painter.restore();
-    }
+    // The dimmed and the undimmed rendering lie over each other across the whole
+    // displayed trim (both masks show the same region): one image holds both.
+    const QImage& image =
+        mediaImage(envelope(timeline.waveforms, track_.id), envelope(timeline.waveformRMS, track_.id),
+                   track_.kind == TrackKind::midi, MarovendaTrackHeader::trackColor(track_, view_.tokens()),
+                   ClipOffsetDrag::mediaScale(times.durationSeconds, preview),
+                   view_.clipDrag().offsetX(track_.id, lane.width, preview, times.durationSeconds));
+    painter.save();
+    painter.setClipRect(toQRectF(Lane::trimVisibleRect(times, lane)), Qt::IntersectClip);
+    painter.drawImage(QPointF(0, 0), image);
+    painter.restore();
 }
 
 const std::pair<QImage, QImage>& MarovendaTrackLaneView::timecodeImages() {
@@ -386,39 +427,37 @@ void MarovendaTrackLaneView::paintVideo(QPainter& painter) {
     }
 }
 
-void MarovendaTrackLaneView::paintClick(QPainter& painter, const QRect& dirty) {
+void MarovendaTrackLaneView::paintClick(QPainter& painter) {
     const MarovendaTimeline& timeline = view_.timeline();
     const MarovendaTimelineTimes& times = view_.times();
     const DesignTokens& tokens = view_.tokens();
     const ViewSize lane = toViewSize(QSizeF(size()));
-    const RgbaColor teal = systemTeal(tokens.theme());
-    const LaneColumns columns{dirty.left() - 1.0, dirty.right() + 2.0};
 
-    // The audio the grid is aligned to, dimmed under it.
+    // From the back: the audio the grid is aligned to (dimmed), the audition loop
+    // band, the grid lines; then the tempo chip.
+    static const std::vector<float> none;
+    const std::vector<float>* referencePeaks = &none;
+    const std::vector<float>* referenceRMS = &none;
+    RgbaColor referenceColor;
     if (track_.click->referenceTrackID) {
         const auto reference =
             std::find_if(timeline.song.tracks.begin(), timeline.song.tracks.end(),
                          [&](const TrackDefinition& other) { return other.id == *track_.click->referenceTrackID; });
-        if (reference != timeline.song.tracks.end() && !envelope(timeline.waveforms, reference->id).empty())
-            paintLaneWaveform(painter, envelope(timeline.waveforms, reference->id),
-                              envelope(timeline.waveformRMS, reference->id), lane,
-                              MarovendaTrackHeader::trackColor(*reference, tokens), true, columns);
+        if (reference != timeline.song.tracks.end()) {
+            referencePeaks = &envelope(timeline.waveforms, reference->id);
+            referenceRMS = &envelope(timeline.waveformRMS, reference->id);
+            referenceColor = MarovendaTrackHeader::trackColor(*reference, tokens);
+        }
     }
-    if (timeline.auditionLoopSeconds) {
-        const QRectF band = toQRectF(Lane::auditionBand(
-            timeline.auditionLoopSeconds->first, timeline.auditionLoopSeconds->second, times.durationSeconds, lane));
-        const QColor color = toQColor(teal);
-        painter.fillRect(band, toQColor(teal.fadedTo(Lane::auditionFillOpacity)));
-        painter.fillRect(QRectF(band.left(), 0, band.width(), Lane::auditionTopHeight), color);
-        painter.fillRect(QRectF(band.left(), 0, Lane::auditionEdgeWidth, band.height()), color);
-        painter.fillRect(QRectF(band.right() - Lane::auditionEdgeWidth, 0, Lane::auditionEdgeWidth, band.height()),
-                         color);
-    }
-    if (clickGrid_) {
-        paintClickLaneLines(painter, *clickGrid_, lane, teal, columns);
-        const LaneChip chip = LaneChip::make({clickGrid_->chipText}, false, tokens, laneMetrics());
-        paintLaneChip(painter, chip, {ClickLaneGrid::chipLeading, ClickLaneGrid::chipTop});
-    }
+    std::optional<QRectF> band;
+    if (timeline.auditionLoopSeconds)
+        band = toQRectF(Lane::auditionBand(timeline.auditionLoopSeconds->first, timeline.auditionLoopSeconds->second,
+                                           times.durationSeconds, lane));
+    if (!clickGrid_) return;
+    painter.drawImage(QPointF(0, 0), clickImage(*referencePeaks, *referenceRMS, referenceColor, band));
+    const LaneChip chip = LaneChip::make({clickGrid_->chipText}, false, tokens, laneMetrics());
+    paintLaneChip(painter, chip, {ClickLaneGrid::chipLeading, ClickLaneGrid::chipTop});
+    const RgbaColor teal = systemTeal(tokens.theme());
     if (!showsAlignLayer()) return;
     if (const ClickAlignPreview* preview = view_.clickAlign().preview(track_.id))
         paintLaneLabel(painter, Lane::dragLabel(preview->label, lane.width, tokens, laneMetrics()));
@@ -486,15 +525,25 @@ bool MarovendaTrackLaneView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void MarovendaTrackLaneView::mousePressEvent(QMouseEvent* event) {
+void MarovendaTrackLaneView::press(QMouseEvent* event, int clickCount) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     event->accept();
     pressedAt_ = event->position();
+    // The mouse layer takes presses near the trims and the playhead, or any while a curve is shown.
+    if (routerActive_ && tracker_.takesPress(toViewPoint(pressedAt_))) {
+        gesture_ = Gesture::router;
+        tracker_.mouseDown(toViewPoint(pressedAt_), controlModifiers(event->modifiers()), clickCount);
+        return;
+    }
     gesture_ = Gesture::pending;
 }
+
+void MarovendaTrackLaneView::mousePressEvent(QMouseEvent* event) { press(event, 1); }
+
+void MarovendaTrackLaneView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, 2); }
 
 void MarovendaTrackLaneView::mouseMoveEvent(QMouseEvent* event) {
     if (gesture_ == Gesture::none || !(event->buttons() & Qt::LeftButton)) {
@@ -502,6 +551,10 @@ void MarovendaTrackLaneView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    if (gesture_ == Gesture::router) {
+        tracker_.mouseDragged(toViewPoint(event->position()));
+        return;
+    }
     const QPointF travel = event->position() - pressedAt_;
     const double distance = std::hypot(travel.x(), travel.y());
     const ControlModifiers modifiers = controlModifiers(event->modifiers());
@@ -527,6 +580,10 @@ void MarovendaTrackLaneView::mouseReleaseEvent(QMouseEvent* event) {
     }
     event->accept();
     const Gesture gesture = std::exchange(gesture_, Gesture::none);
+    if (gesture == Gesture::router) {
+        tracker_.mouseUp(toViewPoint(event->position()));
+        return;
+    }
     const TrackDefinition track = track_;
     if (gesture == Gesture::clickAlign) {
         view_.clickAlignEnded(track);

@@ -3,14 +3,16 @@
 // hint of an empty lane, or the click grid with its alignment drag), hidden
 // outside the displayed trim, and over it the issue badge, the media caption, the
 // offset badge and the outline of a drop target. With imported media in the song
-// the lane's mouse layer (scrub, trims, automation points) and the automation
-// curves lie on top. A drag of the lane moves its clip, or aligns a click grid; a
+// the automation curves lie on top, and the lane's mouse layer (LanePointerTracker:
+// scrub, trims, automation points) takes the presses it claims; every other press
+// is the lane's own. A drag of the lane moves its clip, or aligns a click grid; a
 // click selects the track; a file dropped on it is handed to the host.
 #pragma once
 
 #include "core/model/TrackDefinition.hpp"
 #include "ui/showtimeline/ClickLaneGrid.hpp"
 #include "ui/showtimeline/MarovendaTrackLane.hpp"
+#include "ui/timeline/LanePointerTracker.hpp"
 
 #include <QImage>
 #include <QPointF>
@@ -25,7 +27,6 @@ namespace cadenzio {
 
 class MarovendaTimelineView;
 class MediaDropTarget;
-class TimelineLaneMouseView;
 class TrackAutomationLaneEditorView;
 class WaveformMediaCaptionOverlayView;
 
@@ -43,7 +44,8 @@ public:
     MarovendaTrackLane::MainLayer mainLayer() const { return layer_; }
     /// The grid drawn on a click lane, the drag's preview while it runs.
     const std::optional<ClickLaneGrid>& clickGrid() const { return clickGrid_; }
-    TimelineLaneMouseView* mouseRouter() const { return router_; }
+    /// The mouse layer: present while the song has imported media.
+    const LanePointerTracker* mouseRouter() const { return routerActive_ ? &tracker_ : nullptr; }
     TrackAutomationLaneEditorView* automationEditor() const { return editor_; }
     WaveformMediaCaptionOverlayView* caption() const { return caption_; }
     MediaDropTarget* dropTarget() const { return drop_; }
@@ -55,22 +57,33 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    enum class Gesture { none, pending, clipDrag, clickAlign };
+    enum class Gesture { none, pending, clipDrag, clickAlign, router };
 
     void refreshChildren();
     void refreshSpinner();
     bool showsAlignLayer() const;
     double timecodeProgress() const;
-    void paintMedia(QPainter& painter, const QRect& dirty);
+    void press(QMouseEvent* event, int clickCount);
+    void paintMainLayer(QPainter& painter);
+    void paintMedia(QPainter& painter);
     void paintTimecode(QPainter& painter);
     void paintVideo(QPainter& painter);
-    void paintClick(QPainter& painter, const QRect& dirty);
+    void paintClick(QPainter& painter);
     void paintBadges(QPainter& painter);
+    /// The lane's media drawn whole, made when what it shows changed; the masks
+    /// cut it when it is laid down.
+    const QImage& mediaImage(const std::vector<float>& peaks, const std::vector<float>& rms, bool isMIDI,
+                             RgbaColor color, double scale, double shift);
+    /// A click lane's reference waveform, audition loop band and grid lines, made
+    /// when what they show changed.
+    const QImage& clickImage(const std::vector<float>& peaks, const std::vector<float>& rms, RgbaColor color,
+                             const std::optional<QRectF>& band);
     /// The rendered timecode strips (dimmed, undimmed) for the lane's size, made when needed.
     const std::pair<QImage, QImage>& timecodeImages();
     /// The rendered film strips (dimmed, undimmed) of a strip `stripWidth` wide, made when needed.
@@ -80,7 +93,8 @@ private:
     TrackDefinition track_;
     MarovendaTrackLane::MainLayer layer_ = MarovendaTrackLane::MainLayer::none;
     std::optional<ClickLaneGrid> clickGrid_;
-    TimelineLaneMouseView* router_;
+    LanePointerTracker tracker_;
+    bool routerActive_ = false;
     TrackAutomationLaneEditorView* editor_;
     WaveformMediaCaptionOverlayView* caption_;
     MediaDropTarget* drop_;
@@ -88,6 +102,22 @@ private:
     Gesture gesture_ = Gesture::none;
     QPointF pressedAt_;
 
+    /// What the media image or the click image was drawn for.
+    struct LayerKey {
+        std::vector<float> peaks;
+        std::vector<float> rms;
+        bool isMIDI = false;
+        QSize size;
+        RgbaColor color;
+        double scale = 1;
+        double shift = 0;
+        std::optional<QRectF> band;
+        std::vector<ClickLaneGrid::Line> gridLines;
+        RgbaColor teal;
+        friend bool operator==(const LayerKey&, const LayerKey&) = default;
+    };
+    std::optional<LayerKey> layerKey_;
+    QImage layerImage_;
     /// The timecode strips and what they were drawn for.
     std::pair<QImage, QImage> timecodeImages_;
     std::vector<double> timecodeKey_;
