@@ -32,27 +32,28 @@ namespace {
 /// and a shaded box with the text in its middle.
 class EmptyWorkspace final : public QWidget {
 public:
-    EmptyWorkspace(std::string text, DesignTokens tokens) : text_(std::move(text)), tokens_(tokens) {
+    explicit EmptyWorkspace(const MarovendaTimelineView& view) : view_(view) {
         setFixedHeight(static_cast<int>(Layout::rowHeight));
         setAttribute(Qt::WA_NoSystemBackground);
     }
-    const std::string& text() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        const DesignTokens& tokens = view_.tokens();
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QRectF box(Layout::headerWidth, 0, std::max(0.0, width() - Layout::headerWidth), Layout::rowHeight);
-        painter.fillRect(box, toQColor(Layout::emptyWorkspaceFill(tokens_)));
+        painter.fillRect(box, toQColor(Layout::emptyWorkspaceFill(tokens)));
         painter.setFont(viewFont(TextStyle::caption));
-        painter.setPen(toQColor(tokens_.textSecondary()));
-        painter.drawText(box.adjusted(Layout::emptyTextPadding, 0, -Layout::emptyTextPadding, 0),
-                         Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(text_));
+        painter.setPen(toQColor(tokens.textSecondary()));
+        const MarovendaTimeline& timeline = view_.timeline();
+        painter.drawText(
+            box.adjusted(Layout::emptyTextPadding, 0, -Layout::emptyTextPadding, 0), Qt::AlignCenter | Qt::TextWordWrap,
+            QString::fromStdString(Layout::emptyWorkspaceText(timeline.emptyStateMessage, timeline.canAddTrack)));
     }
 
 private:
-    std::string text_;
-    DesignTokens tokens_;
+    const MarovendaTimelineView& view_;
 };
 
 std::vector<std::pair<Uuid, TrackKind>> trackKinds(const Song& song) {
@@ -133,11 +134,6 @@ void MarovendaTimelineView::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
     applyTokenPalette(*trackList_->verticalScrollBar(), tokens);
     overlay_->setTokens(tokens);
-    if (builtFor_) {
-        // The rows take the new colours when they are built again.
-        builtFor_.reset();
-        rebuildRowsIfNeeded();
-    }
     refreshAll();
 }
 
@@ -166,8 +162,7 @@ QWidget* MarovendaTimelineView::makeRows() {
     column->setAlignment(Qt::AlignTop);
     if (!builtFor_) return list;
     if (timeline_.song.tracks.empty()) {
-        emptyWorkspace_ =
-            new EmptyWorkspace(Layout::emptyWorkspaceText(timeline_.emptyStateMessage, timeline_.canAddTrack), tokens_);
+        emptyWorkspace_ = new EmptyWorkspace(*this);
         column->addWidget(emptyWorkspace_);
         return list;
     }
@@ -184,12 +179,7 @@ void MarovendaTimelineView::refreshAll() {
     rulerRow_->refresh();
     for (std::size_t i = 0; i < rows_.size() && i < timeline_.song.tracks.size(); ++i)
         rows_[i]->setTrack(timeline_.song.tracks[i]);
-    if (auto* placeholder = dynamic_cast<EmptyWorkspace*>(emptyWorkspace_);
-        placeholder &&
-        placeholder->text() != Layout::emptyWorkspaceText(timeline_.emptyStateMessage, timeline_.canAddTrack)) {
-        builtFor_.reset();
-        rebuildRowsIfNeeded();
-    }
+    if (emptyWorkspace_) emptyWorkspace_->update();
     layOut();
     refreshOverlay();
     update();
@@ -276,10 +266,8 @@ void MarovendaTimelineView::commitMarkerPreview() {
 void MarovendaTimelineView::setDropTargeted(const Uuid& trackID, bool targeted) {
     const std::optional<Uuid> before = state_.dropTargetTrackID();
     state_.setDropTargeted(trackID, targeted);
-    for (const std::optional<Uuid>& id : {before, state_.dropTargetTrackID()}) {
-        if (!id) continue;
-        if (MarovendaTrackRow* trackRow = row(*id)) trackRow->lane()->setTrack(trackRow->lane()->track());
-    }
+    for (const std::optional<Uuid>& id : {before, state_.dropTargetTrackID()})
+        if (id) refreshLane(*id);
 }
 
 bool MarovendaTimelineView::dropOnLane(const std::vector<DropItemProvider>& providers, const Uuid& trackID) {
@@ -300,13 +288,21 @@ void MarovendaTimelineView::clickAlignChanged(const TrackDefinition& track, doub
                                               ControlModifiers modifiers) {
     if (!track.click) return;
     clickAlign_.changed(clickLane(*this, track, *track.click), startX, translation, modifiers);
-    if (MarovendaTrackRow* trackRow = row(track.id)) trackRow->lane()->setTrack(track);
+    refreshLane(track.id);
 }
 
 void MarovendaTimelineView::clickAlignEnded(const TrackDefinition& track) {
     if (!track.click) return;
+    // The host may answer inside the report with new values; the lane shows what it has then.
     clickAlign_.ended(clickLane(*this, track, *track.click), timeline_.onAlignClick);
-    if (MarovendaTrackRow* trackRow = row(track.id)) trackRow->lane()->setTrack(track);
+    refreshLane(track.id);
+}
+
+void MarovendaTimelineView::refreshLane(const Uuid& trackID) {
+    MarovendaTrackRow* trackRow = row(trackID);
+    if (!trackRow) return;
+    for (const TrackDefinition& track : timeline_.song.tracks)
+        if (track.id == trackID) trackRow->lane()->setTrack(track);
 }
 
 void MarovendaTimelineView::clipDragChanged(const TrackDefinition& track, double translation, bool altHeld) {

@@ -97,6 +97,8 @@ private:
     /// After a change of the view's own state: everything that shows it.
     void refreshPreviews();
     void refreshOverlay();
+    /// The track's lane, with the track as the view has it now.
+    void refreshLane(const Uuid& trackID);
     void layOut();
     QWidget* makeRows();
 

@@ -193,6 +193,9 @@ void MarovendaTrackLaneView::refreshChildren() {
     };
     drop_->setModifier(std::move(modifier));
 
+    // The aligned beat's pin is drawn; its name goes to the lane for accessibility.
+    const bool pinned = showsAlignLayer() && view_.clickAlign().pinX(id, lane.width, times.durationSeconds);
+    setAccessibleDescription(pinned ? QString::fromStdString(L("Aligned beat")) : QString());
     refreshSpinner();
 }
 
@@ -374,7 +377,8 @@ void MarovendaTrackLaneView::paintTimecode(QPainter& painter) {
 
 const std::pair<QImage, QImage>& MarovendaTrackLaneView::filmstripImages(double stripWidth) {
     const std::vector<QImage>& frames = view_.timeline().videoFilmstrips.at(track_.id);
-    std::vector<std::int64_t> key{static_cast<std::int64_t>(std::ceil(stripWidth)), height()};
+    std::vector<std::int64_t> key{static_cast<std::int64_t>(std::ceil(stripWidth)), height(),
+                                  static_cast<std::int64_t>(view_.tokens().theme())};
     for (const QImage& frame : frames) key.push_back(frame.cacheKey());
     if (key == filmstripKey_) return filmstripImages_;
     filmstripKey_ = std::move(key);
@@ -502,6 +506,7 @@ QString MarovendaTrackLaneView::toolTipAt(QPointF point) const {
     if (showsAlignLayer())
         return QString::fromStdString(L("Drag a beat onto a hit: the whole click grid moves. Shift-drag: changes the "
                                         "tempo, the last aligned beat stays. Alt: fine."));
+    if (layer_ == Layer::timecode) return track_.kind == TrackKind::timecodeLTC ? "LTC" : "MTC";
     if (layer_ == Layer::media && track_.kind == TrackKind::midi) {
         const TrackImportedMediaCaption* caption = entryOf(timeline.mediaCaptions, track_.id);
         return QString::fromStdString(LaneMediaDrawing::midiHelp(caption ? std::optional(*caption) : std::nullopt));

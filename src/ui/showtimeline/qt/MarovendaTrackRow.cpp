@@ -26,11 +26,8 @@ QSize MarovendaTrackRow::sizeHint() const {
 
 void MarovendaTrackRow::setTrack(const TrackDefinition& track) {
     trackID_ = track.id;
-    const bool selected = view_.timeline().selectedTrackID == track.id;
-    if (selected != selected_) {
-        selected_ = selected;
-        update();
-    }
+    selected_ = view_.timeline().selectedTrackID == track.id;
+    update();
     header_->setTrack(track);
     lane_->setTrack(track);
 }
