@@ -3,8 +3,10 @@
 // dozen rows on screen. One run moves the playhead on by one 50 ms tick and
 // lets the window repaint what changed (the strips where the line was and is,
 // the played part of the timecode lanes, the faders that follow a curve). For
-// comparison, a repaint of the whole visible timeline, as after scrolling. The
-// counter "frameShare" is the share of a 60 Hz frame that one run takes.
+// comparison, a repaint of the whole visible timeline, as after scrolling, and
+// a host that hands over all its values again on every tick instead of the
+// playhead alone. The counter "frameShare" is the share of a 60 Hz frame that one
+// run takes.
 #include "ui/showtimeline/ShowTimelineFixtures.hpp"
 #include "ui/showtimeline/qt/MarovendaTimelineView.hpp"
 
@@ -67,6 +69,19 @@ void BM_RepaintWholeVisibleTimeline(benchmark::State& state) {
     reportFrameShare(state);
 }
 BENCHMARK(BM_RepaintWholeVisibleTimeline)->Unit(benchmark::kMillisecond);
+
+void BM_HostUpdateOfAllValues(benchmark::State& state) {
+    ShownTimeline timeline;
+    for (auto _ : state) {
+        timeline.playhead += tickSeconds;
+        if (timeline.playhead > 570) timeline.playhead = 20;
+        timeline.show.timeline.playheadSeconds = timeline.playhead;
+        timeline.view.setTimeline(timeline.show.timeline);
+        QApplication::processEvents();
+    }
+    reportFrameShare(state);
+}
+BENCHMARK(BM_HostUpdateOfAllValues)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace cadenzio

@@ -390,12 +390,67 @@ TEST(MarovendaTimelineViewTest, TheRulerAndTheHeadersReachTheHost) {
     EXPECT_EQ(shown.calls, (std::vector<std::string>{"select Vocal", "select Keys"}))
         << "the double click's first click selected the vocal";
 
-    // The fader of a track whose volume curve is shown follows the curve as the playhead moves.
-    shown.view.setPlayheadSeconds(200);
+    // The fader of a track whose volume curve is shown follows the curve as the playhead moves,
+    // also when the host hands over all its values again; the rows stay.
+    MarovendaTrackRow* row = shown.view.row(show.bass);
+    MarovendaTimeline moved = shown.view.timeline();
+    moved.playheadSeconds = 200;
+    shown.view.setTimeline(moved);
+    EXPECT_EQ(shown.view.row(show.bass), row);
+    EXPECT_EQ(shown.view.timeline().playheadSeconds, 200);
     const TrackDefinition& bass = show.track(show.bass);
     EXPECT_DOUBLE_EQ(shown.view.row(show.bass)->header()->fader()->linearGain(),
                      AutomationEvaluator::value(200, bass.automation[0], bass.mix.volume));
     EXPECT_EQ(shown.view.row(show.drums)->header()->fader()->linearGain(), 1) << "no curve shown: the track's volume";
+}
+
+TEST(MarovendaTimelineViewTest, VideoStripsTheirPlaceholderAndTheLanesHelpTexts) {
+    // A 120 s song on lanes 540 pt wide: a 30 s film 10 s in with frames, another still loading.
+    MarovendaTimeline timeline;
+    timeline.song = testing::makeSong(120, {test::showTrack("Film", TrackKind::video, "media/film.mov"),
+                                            test::showTrack("Loading", TrackKind::video, "media/other.mov"),
+                                            test::showTrack("Lights", TrackKind::midi, "media/lights.mid"),
+                                            test::showTrack("LTC", TrackKind::timecodeLTC),
+                                            test::showTrack("Vocal", TrackKind::audioMono, "media/vocal.wav")});
+    std::vector<TrackDefinition>& tracks = timeline.song.tracks;
+    tracks[0].mediaDurationSeconds = 30;
+    tracks[0].mediaOffsetSeconds = 10;
+    tracks[4].mediaOffsetSeconds = 0.35;
+    timeline.videoMediaDurationSeconds[tracks[1].id] = 30;
+    timeline.videoFilmstrips[tracks[0].id] = test::filmstripFrames(6);
+    timeline.waveforms[tracks[2].id] = std::vector<float>(60, 0.6f);
+    timeline.waveforms[tracks[4].id] = test::envelopeOf(1, 500);
+    timeline.trackIssues[tracks[4].id] = "File missing";
+    for (const AppTheme theme : allAppThemes) {
+        const DesignTokens tokens(theme);
+        MarovendaTimelineView view;
+        view.setTokens(tokens);
+        view.resize(900, 460);
+        view.setTimeline(timeline);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_EQ(view.laneWidth(), 540) << "all rows fit: no scroller";
+        const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        test::saveRender(image, "show-timeline-media-" + std::string(rawValue(theme)));
+        const auto rowTop = [&](int index) { return view.row(index)->mapTo(&view, QPoint(0, 0)).y(); };
+
+        // The film: 135 pt of frames from x = 45; nothing before it.
+        const QColor shade = test::over(test::opaque(tokens.timelineBackground()), tokens.laneShade());
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(360 + 40, rowTop(0) + 32), shade));
+        EXPECT_FALSE(test::colorsClose(image.pixelColor(360 + 60, rowTop(0) + 32), shade)) << "a frame";
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(360 + 185, rowTop(0) + 32), shade)) << "after the film";
+        // The film still loading: a faint pink box of the same width, at the lane's start.
+        const QColor pinkBox = test::over(shade, systemPink(theme).fadedTo(0.08));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(360 + 2, rowTop(1) + 32), pinkBox, 2));
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(360 + 140, rowTop(1) + 32), shade, 2));
+
+        const auto help = [&](int index, QPointF at) { return view.row(index)->lane()->toolTipAt(at).toStdString(); };
+        EXPECT_EQ(help(2, {200, 32}), "MIDI");
+        EXPECT_EQ(help(3, {200, 32}), "LTC");
+        EXPECT_EQ(help(4, {10, 10}), "File missing \u2013 not played.");
+        EXPECT_EQ(help(4, {535, 10}), "The file starts later. Drag to move.");
+        EXPECT_EQ(help(4, {200, 50}), "");
+    }
 }
 
 TEST(MarovendaTimelineViewTest, ASongWithoutTracksShowsItsPlaceholderAndAnEndlessOneStillDraws) {

@@ -112,14 +112,14 @@ void MarovendaRulerRow::refreshRouter() {
     router.markers = Ruler::rulerMarkers(timeline.song.markers, view_.state().previewMarkerTimes());
     // The reports arrive on a later turn, when the view may be gone.
     QPointer<MarovendaTimelineView> view(&view_);
-    router.callbacks.onScrub = timeline.onTimelineScrub;
+    router.callbacks.onScrub = view_.hostCallback(&MarovendaTimeline::onTimelineScrub);
     router.callbacks.onTrimStartDrag = [view](double seconds) {
         if (view) view->previewTrimStart(seconds);
     };
     router.callbacks.onTrimEndDrag = [view](double seconds) {
         if (view) view->previewTrimEnd(seconds);
     };
-    router.callbacks.onTrimDragBegan = timeline.onTrimInteractionBegan;
+    router.callbacks.onTrimDragBegan = view_.hostCallback(&MarovendaTimeline::onTrimInteractionBegan);
     router.callbacks.onTrimDragEnded = [view] {
         if (view) view->commitTrimPreview();
     };
@@ -129,8 +129,8 @@ void MarovendaRulerRow::refreshRouter() {
     router.callbacks.onMarkerDragEnded = [view] {
         if (view) view->commitMarkerPreview();
     };
-    router.callbacks.onMarkerDoubleClick = timeline.onEditMarker;
-    router.callbacks.onMarkerDelete = timeline.onDeleteMarker;
+    router.callbacks.onMarkerDoubleClick = view_.hostCallback(&MarovendaTimeline::onEditMarker);
+    router.callbacks.onMarkerDelete = view_.hostCallback(&MarovendaTimeline::onDeleteMarker);
     scrub_->setRouter(router);
 }
 

@@ -63,6 +63,19 @@ std::vector<std::pair<Uuid, TrackKind>> trackKinds(const Song& song) {
     return kinds;
 }
 
+/// The same frames: the same images, told by their cache keys rather than their pixels.
+bool sameFrames(const MarovendaTimeline::PerTrack<std::vector<QImage>>& a,
+                const MarovendaTimeline::PerTrack<std::vector<QImage>>& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [id, frames] : a) {
+        const auto other = b.find(id);
+        if (other == b.end() || other->second.size() != frames.size()) return false;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].cacheKey() != other->second[i].cacheKey()) return false;
+    }
+    return true;
+}
+
 std::optional<double> entry(const std::unordered_map<Uuid, double>& map, const Uuid& id) {
     const auto found = map.find(id);
     if (found == map.end()) return std::nullopt;
@@ -102,7 +115,34 @@ MarovendaTrackRow* MarovendaTimelineView::row(const Uuid& trackID) const {
     return nullptr;
 }
 
+bool MarovendaTimelineView::onlyPlayheadDiffers(const MarovendaTimeline& next) const {
+    const MarovendaTimeline& shown = timeline_;
+    if (!(next.song == shown.song && next.timelineSourceDurationSeconds == shown.timelineSourceDurationSeconds &&
+          next.showGroups == shown.showGroups && next.waveforms == shown.waveforms &&
+          next.waveformRMS == shown.waveformRMS && sameFrames(next.videoFilmstrips, shown.videoFilmstrips) &&
+          next.videoMediaDurationSeconds == shown.videoMediaDurationSeconds &&
+          next.mediaCaptions == shown.mediaCaptions && next.mediaEndSeconds == shown.mediaEndSeconds &&
+          next.trackIssues == shown.trackIssues && next.selectedTrackID == shown.selectedTrackID &&
+          next.canAddTrack == shown.canAddTrack && next.emptyStateMessage == shown.emptyStateMessage &&
+          next.midiDestinations == shown.midiDestinations && next.canPasteTrack == shown.canPasteTrack &&
+          next.auditionLoopSeconds == shown.auditionLoopSeconds))
+        return false;
+    // The display states come from a function: they are asked for again.
+    if (shownAutomation_.size() != next.song.tracks.size()) return false;
+    for (std::size_t i = 0; i < shownAutomation_.size(); ++i)
+        if (next.automationState(next.song.tracks[i].id) != shownAutomation_[i]) return false;
+    return true;
+}
+
 void MarovendaTimelineView::setTimeline(MarovendaTimeline timeline) {
+    // A host that hands over all its values when only the playhead moved costs no more than the move.
+    if (builtFor_ && onlyPlayheadDiffers(timeline)) {
+        const double playhead = timeline.playheadSeconds;
+        timeline.playheadSeconds = timeline_.playheadSeconds;
+        timeline_ = std::move(timeline);
+        setPlayheadSeconds(playhead);
+        return;
+    }
     const MarovendaTimeline previous = std::exchange(timeline_, std::move(timeline));
     state_.showSong(timeline_.song.id);
     refreshTimes();
@@ -176,6 +216,9 @@ QWidget* MarovendaTimelineView::makeRows() {
 }
 
 void MarovendaTimelineView::refreshAll() {
+    shownAutomation_.clear();
+    for (const TrackDefinition& track : timeline_.song.tracks)
+        shownAutomation_.push_back(timeline_.automationState(track.id));
     rulerRow_->refresh();
     for (std::size_t i = 0; i < rows_.size() && i < timeline_.song.tracks.size(); ++i)
         rows_[i]->setTrack(timeline_.song.tracks[i]);

@@ -19,6 +19,7 @@
 #include "ui/theme/DesignTokens.hpp"
 #include "ui/timeline/DropItemProvider.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -38,7 +39,8 @@ public:
     explicit MarovendaTimelineView(QWidget* parent = nullptr);
     ~MarovendaTimelineView() override;
 
-    /// Takes the host's latest values and callbacks.
+    /// Takes the host's latest values and callbacks. Values that differ from the
+    /// last ones only in the playhead are taken as a playhead move.
     void setTimeline(MarovendaTimeline timeline);
     /// Moves the playhead alone: what the host calls while the song plays. Only
     /// what follows the playhead is redrawn.
@@ -67,6 +69,16 @@ public:
     /// The placeholder row of a song without tracks; null while the song has tracks.
     QWidget* emptyWorkspace() const { return emptyWorkspace_; }
 
+    /// A host callback for reports that arrive on a later turn: the host's latest
+    /// one while the view lives, the one it has now once the view is gone.
+    template <class... Args>
+    std::function<void(Args...)> hostCallback(std::function<void(Args...)> MarovendaTimeline::*member) {
+        return [view = QPointer<MarovendaTimelineView>(this), member, now = timeline_.*member](Args... args) {
+            const std::function<void(Args...)>& callback = view ? view->timeline().*member : now;
+            if (callback) callback(args...);
+        };
+    }
+
     // What the ruler, the headers and the lanes report.
     /// Ends a rename in progress and reports the selection.
     void selectTrack(const Uuid& trackID);
@@ -88,6 +100,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool onlyPlayheadDiffers(const MarovendaTimeline& next) const;
     /// The width the rows' scroller takes while the rows do not fit.
     int scrollerWidth() const;
     void refreshTimes();
@@ -116,6 +129,8 @@ private:
     QWidget* emptyWorkspace_ = nullptr;
     /// The tracks the rows were built for, with their kinds; none before the first build.
     std::optional<std::vector<std::pair<Uuid, TrackKind>>> builtFor_;
+    /// The display state of each track as the rows last showed it.
+    std::vector<TrackAutomationDisplayState> shownAutomation_;
 };
 
 } // namespace cadenzio

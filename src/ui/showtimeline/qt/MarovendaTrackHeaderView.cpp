@@ -203,7 +203,6 @@ void MarovendaTrackHeaderView::refreshControls() {
     if (items.resetPan) menu.onResetPanAutomation = [&view, id] { report(view.timeline().onResetPanAutomation, id); };
     menu_->setMenu(std::move(menu));
     menu_->setTokens(tokens);
-    menu_->setToolTip({});
 }
 
 void MarovendaTrackHeaderView::refreshMixing() {

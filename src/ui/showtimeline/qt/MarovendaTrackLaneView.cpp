@@ -83,7 +83,7 @@ MarovendaTrackLaneView::MarovendaTrackLaneView(MarovendaTimelineView& view, cons
     spinner_.setInterval(80);
     connect(&spinner_, &QTimer::timeout, this, [this] {
         spinnerPhase_ = std::fmod(spinnerPhase_ + 0.125, 1.0);
-        update();
+        update(spinnerRect_);
     });
     setTrack(track);
 }
@@ -154,14 +154,14 @@ void MarovendaTrackLaneView::refreshChildren() {
         router.scrubMaxSeconds = times.displayedTrimEndSeconds;
         router.automationDisplay = display;
         router.track = track_;
-        router.onScrub = timeline.onTimelineScrub;
+        router.onScrub = view_.hostCallback(&MarovendaTimeline::onTimelineScrub);
         router.onTrimStartDrag = [view](double seconds) {
             if (view) view->previewTrimStart(seconds);
         };
         router.onTrimEndDrag = [view](double seconds) {
             if (view) view->previewTrimEnd(seconds);
         };
-        router.onTrimDragBegan = timeline.onTrimInteractionBegan;
+        router.onTrimDragBegan = view_.hostCallback(&MarovendaTimeline::onTrimInteractionBegan);
         router.onTrimDragEnded = [view] {
             if (view) view->commitTrimPreview();
         };
@@ -200,19 +200,20 @@ void MarovendaTrackLaneView::refreshChildren() {
 }
 
 void MarovendaTrackLaneView::refreshSpinner() {
-    // The placeholder's indicator turns only while the placeholder shows.
+    // The placeholder's indicator turns only while a placeholder wide enough to see shows.
     const MarovendaTimeline& timeline = view_.timeline();
-    bool loading = false;
+    bool turning = false;
     if (layer_ == Layer::video) {
         const double* hostDuration = entryOf(timeline.videoMediaDurationSeconds, track_.id);
         const std::vector<QImage>* frames = entryOf(timeline.videoFilmstrips, track_.id);
-        loading =
-            !Lane::showsFrames(frames ? frames->size() : 0,
-                               Lane::videoStrip(track_, hostDuration ? std::optional(*hostDuration) : std::nullopt,
-                                                view_.times().durationSeconds, width(), 0));
+        const Lane::VideoStrip strip =
+            Lane::videoStrip(track_, hostDuration ? std::optional(*hostDuration) : std::nullopt,
+                             view_.times().durationSeconds, width(), 0);
+        turning = !Lane::showsFrames(frames ? frames->size() : 0, strip) && strip.width > 1;
+        spinnerRect_ = QRectF(0, 0, strip.width, height()).toAlignedRect();
     }
-    if (loading && isVisible() && !spinner_.isActive()) spinner_.start();
-    if (!loading || !isVisible()) spinner_.stop();
+    if (turning && isVisible() && !spinner_.isActive()) spinner_.start();
+    if (!turning || !isVisible()) spinner_.stop();
 }
 
 void MarovendaTrackLaneView::playheadMoved(double from) {

@@ -127,6 +127,8 @@ private:
     /// Turns the placeholder's indicator while it shows.
     QTimer spinner_;
     double spinnerPhase_ = 0;
+    /// Where the placeholder with the indicator lies.
+    QRect spinnerRect_;
 };
 
 } // namespace cadenzio
