@@ -43,9 +43,6 @@ struct MarovendaTimelineTimes {
     /// positive. During a trim drag it can leave 0 ... 1.
     double playheadProgressInTrim(double playheadSeconds) const;
 
-    /// The x of a time on an area `width` points wide, not limited.
-    double x(double seconds, double width) const { return seconds / durationSeconds * width; }
-
     friend bool operator==(const MarovendaTimelineTimes&, const MarovendaTimelineTimes&) = default;
 };
 

@@ -101,9 +101,7 @@ std::vector<std::pair<MenuItem, std::string>> contextMenu(const TrackDefinition&
     return items;
 }
 
-bool showsCaption(MainLayer layer, const TrackDefinition& track) {
-    return layer == MainLayer::media || (layer == MainLayer::video && track.kind == TrackKind::video);
-}
+bool showsCaption(MainLayer layer) { return layer == MainLayer::media || layer == MainLayer::video; }
 
 double captionMaxWidth(double laneWidth) { return std::min(0.55 * laneWidth, 280.0); }
 

@@ -23,8 +23,6 @@
 
 namespace cadenzio::MarovendaTrackLane {
 
-inline constexpr double height = 64;
-
 /// The lane's main layer, by the first rule that holds.
 enum class MainLayer {
     media,     ///< waveform or MIDI activity: media and a non-empty envelope, not a video
@@ -68,8 +66,9 @@ enum class MenuItem { editMIDI, resetFilePosition };
 std::vector<std::pair<MenuItem, std::string>> contextMenu(const TrackDefinition& track,
                                                           const TrackAutomationDisplayState& display);
 
-/// Whether the media caption is laid over the lane.
-bool showsCaption(MainLayer layer, const TrackDefinition& track);
+/// Whether the media caption is laid over the lane: on media lanes and on videos
+/// with media (also while their frames load).
+bool showsCaption(MainLayer layer);
 /// The caption's widest: 0.55 of the lane, at most 280 pt.
 double captionMaxWidth(double laneWidth);
 /// The caption, the issue badge and the timecode and tempo chips sit this far from the top-left corner.

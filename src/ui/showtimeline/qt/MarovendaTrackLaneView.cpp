@@ -120,7 +120,7 @@ void MarovendaTrackLaneView::refreshChildren() {
 
     // The media caption, at the top-left corner.
     const TrackImportedMediaCaption* caption = entryOf(timeline.mediaCaptions, id);
-    const bool showsCaption = caption && Lane::showsCaption(layer_, track_);
+    const bool showsCaption = caption && Lane::showsCaption(layer_);
     caption_->setVisible(showsCaption);
     if (showsCaption) {
         caption_->setTokens(tokens);
