@@ -84,6 +84,8 @@ TEST(TrackTimelineScrollViewTest, AnUpdateKeepsTheRowsWhereTheOperatorLeftThem) 
     EXPECT_FALSE(bar->isVisible()) << "no scroller while all rows fit";
     EXPECT_EQ(view.document()->width(), 700);
     EXPECT_EQ(view.frameShape(), QFrame::NoFrame);
+    EXPECT_FALSE(view.document()->autoFillBackground()) << "no background of its own";
+    EXPECT_FALSE(view.viewport()->autoFillBackground());
 }
 
 TEST(TrackTimelineScrollViewTest, TheAutomationChipShowsOffOnAndFocusAndReportsEachClickOnce) {

@@ -72,6 +72,11 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
      R"(<path fill="#2e3436" fill-rule="evenodd" d="M0.6 8a7.4 7.4 0 1 0 14.8 0a7.4 7.4 0 1 0 -14.8 0z)"
      R"(M5.34 6.67A2.7 2.7 0 1 1 9.55 8.41L8.75 9.2V9.9H7.25V8.5L8.75 7.27A1.3 1.3 0 1 0 6.72 6.43z)"
      R"(M7.05 11.7a0.95 0.95 0 1 0 1.9 0a0.95 0.95 0 1 0 -1.9 0z"/></svg>)"},
+    {"cadenzio-sliders-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M1 3.5h14M1 8h14M1 12.5h14" stroke="#2e3436" stroke-width="1.4" stroke-linecap="round"/>)"
+     R"(<circle cx="10.5" cy="3.5" r="2" fill="#2e3436"/><circle cx="4.5" cy="8" r="2" fill="#2e3436"/>)"
+     R"(<circle cx="8.5" cy="12.5" r="2" fill="#2e3436"/></svg>)"},
     {"cadenzio-sparkle-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<path d="M8 0.8q0.9 6.3 7.2 7.2q-6.3 0.9-7.2 7.2q-0.9-6.3-7.2-7.2q6.3-0.9 7.2-7.2z" fill="#2e3436"/></svg>)"},

@@ -19,11 +19,12 @@ TrackTimelineScrollView::TrackTimelineScrollView(Content content, QWidget* paren
     setViewportMargins(0, 0, 0, 0);
     setWidgetResizable(false);
     auto* document = new QWidget;
-    document->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(document);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     setWidget(document);
+    // Taking the document turns its background filling on; the rows lie on whatever is behind.
+    document->setAutoFillBackground(false);
     rebuild();
 }
 

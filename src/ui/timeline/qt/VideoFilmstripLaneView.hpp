@@ -28,8 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintRow(QPainter& painter) const;
-
     std::vector<QImage> frames_;
     ViewSize size_;
     bool dimmed_ = false;
