@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace cadenzio {
@@ -84,6 +85,8 @@ struct MenuCase {
     std::function<void(ShownWindow&)> prepare;
     std::function<void(ShownWindow&)> check;
 };
+
+void PrintTo(const MenuCase& menuCase, std::ostream* out) { *out << menuCase.command; }
 
 class MenuCommands : public ::testing::TestWithParam<MenuCase> {};
 

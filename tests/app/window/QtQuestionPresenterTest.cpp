@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace cadenzio {
 namespace {
@@ -26,12 +27,17 @@ OrvoQuestion saveQuestion() {
                          Choice("Don’t save", Choice::Role::destructive, {}, "d")});
 }
 
-/// Runs `answer` on the dialog once it is up.
+/// Runs `answer` on the dialog once it is up and active.
 void whenShown(std::function<void(QMessageBox&)> answer) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
+        // Its shortcuts take keys only once the box is the active window.
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
         poll->deleteLater();
         answer(*box);
     });
@@ -43,6 +49,8 @@ struct AnswerCase {
     std::function<void(QMessageBox&)> answer;
     std::optional<std::size_t> chosen;
 };
+
+void PrintTo(const AnswerCase& answerCase, std::ostream* out) { *out << answerCase.name; }
 
 class QtQuestionAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
