@@ -8,7 +8,7 @@
 namespace cadenzio {
 namespace {
 
-struct Spec {
+struct Directive {
     bool leftAlign = false;
     bool zeroPad = false;
     bool plus = false;
@@ -46,13 +46,13 @@ std::string integerText(std::uint64_t magnitude, int base, bool upper) {
     return text;
 }
 
-std::string doubleText(double value, const Spec& spec) {
+std::string doubleText(double value, const Directive& directive) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return "inf";
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
-    const auto fmt = spec.conversion == 'e'   ? std::chars_format::scientific
-                     : spec.conversion == 'g' ? std::chars_format::general
-                                              : std::chars_format::fixed;
+    const int precision = directive.precision < 0 ? 6 : directive.precision;
+    const auto fmt = directive.conversion == 'e'   ? std::chars_format::scientific
+                     : directive.conversion == 'g' ? std::chars_format::general
+                                                   : std::chars_format::fixed;
     char buffer[400];
     auto result = std::to_chars(std::begin(buffer), std::end(buffer), std::fabs(value), fmt, precision);
     if (result.ec != std::errc()) return "inf";
@@ -60,27 +60,27 @@ std::string doubleText(double value, const Spec& spec) {
 }
 
 /// Applies sign, width and padding to the digits of a number.
-std::string pad(std::string digits, bool negative, const Spec& spec, bool numeric) {
+std::string pad(std::string digits, bool negative, const Directive& directive, bool numeric) {
     std::string sign;
     if (numeric) {
         if (negative)
             sign = "-";
-        else if (spec.plus)
+        else if (directive.plus)
             sign = "+";
-        else if (spec.space)
+        else if (directive.space)
             sign = " ";
     }
     const std::size_t length = sign.size() + digits.size();
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     if (length >= width) return sign + digits;
     const std::size_t fill = width - length;
-    if (spec.leftAlign) return sign + digits + std::string(fill, ' ');
-    if (spec.zeroPad && numeric) return sign + std::string(fill, '0') + digits;
+    if (directive.leftAlign) return sign + digits + std::string(fill, ' ');
+    if (directive.zeroPad && numeric) return sign + std::string(fill, '0') + digits;
     return std::string(fill, ' ') + sign + digits;
 }
 
-std::string render(const Spec& spec, const FormatArg::Value& value) {
-    switch (spec.conversion) {
+std::string render(const Directive& directive, const FormatArg::Value& value) {
+    switch (directive.conversion) {
     case '@':
     case 's': {
         std::string text;
@@ -96,30 +96,30 @@ std::string render(const Spec& spec, const FormatArg::Value& value) {
             auto result = std::to_chars(std::begin(buffer), std::end(buffer), std::get<double>(value));
             text.assign(buffer, result.ptr);
         }
-        if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-            text.resize(static_cast<std::size_t>(spec.precision));
-        return pad(std::move(text), false, spec, false);
+        if (directive.precision >= 0 && text.size() > static_cast<std::size_t>(directive.precision))
+            text.resize(static_cast<std::size_t>(directive.precision));
+        return pad(std::move(text), false, directive, false);
     }
     case 'd':
     case 'i': {
         const std::int64_t v = toSigned(value);
         const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-        return pad(integerText(magnitude, 10, false), v < 0, spec, true);
+        return pad(integerText(magnitude, 10, false), v < 0, directive, true);
     }
     case 'u':
     case 'x':
     case 'X': {
         const auto* u = std::get_if<std::uint64_t>(&value);
         const std::uint64_t v = u ? *u : static_cast<std::uint64_t>(toSigned(value));
-        const int base = spec.conversion == 'u' ? 10 : 16;
-        return pad(integerText(v, base, spec.conversion == 'X'), false, spec, true);
+        const int base = directive.conversion == 'u' ? 10 : 16;
+        return pad(integerText(v, base, directive.conversion == 'X'), false, directive, true);
     }
     case 'f':
     case 'F':
     case 'e':
     case 'g': {
         const double v = toDouble(value);
-        return pad(doubleText(v, spec), std::signbit(v) && !std::isnan(v), spec, true);
+        return pad(doubleText(v, directive), std::signbit(v) && !std::isnan(v), directive, true);
     }
     default: return {};
     }
@@ -145,27 +145,28 @@ std::string formatArgs(std::string_view pattern, const FormatArg* args, std::siz
             ++i;
             continue;
         }
-        Spec spec;
+        Directive directive;
         for (; i < pattern.size(); ++i) {
             const char flag = pattern[i];
             if (flag == '-')
-                spec.leftAlign = true;
+                directive.leftAlign = true;
             else if (flag == '0')
-                spec.zeroPad = true;
+                directive.zeroPad = true;
             else if (flag == '+')
-                spec.plus = true;
+                directive.plus = true;
             else if (flag == ' ')
-                spec.space = true;
+                directive.space = true;
             else
                 break;
         }
-        while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i])) && spec.width < 1000)
-            spec.width = spec.width * 10 + (pattern[i++] - '0');
+        while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i])) && directive.width < 1000)
+            directive.width = directive.width * 10 + (pattern[i++] - '0');
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            spec.precision = 0;
-            while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i])) && spec.precision < 100)
-                spec.precision = spec.precision * 10 + (pattern[i++] - '0');
+            directive.precision = 0;
+            while (i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i])) &&
+                   directive.precision < 100)
+                directive.precision = directive.precision * 10 + (pattern[i++] - '0');
         }
         while (i < pattern.size() && (pattern[i] == 'l' || pattern[i] == 'h' || pattern[i] == 'q' || pattern[i] == 'z'))
             ++i;
@@ -174,12 +175,12 @@ std::string formatArgs(std::string_view pattern, const FormatArg* args, std::siz
             out.append(pattern.substr(start, i - start));
             continue;
         }
-        spec.conversion = pattern[i++];
+        directive.conversion = pattern[i++];
         if (next >= count) {
             out.append(pattern.substr(start, i - start));
             continue;
         }
-        out += render(spec, args[next++].value());
+        out += render(directive, args[next++].value());
     }
     return out;
 }

@@ -36,7 +36,7 @@ private:
     Value value_;
 };
 
-/// Fills `pattern` with `args` in order. A specification without an argument left
+/// Fills `pattern` with `args` in order. A directive (such as "%d") without an argument left
 /// is written as it stands; surplus arguments are ignored.
 std::string format(std::string_view pattern, std::initializer_list<FormatArg> args);
 

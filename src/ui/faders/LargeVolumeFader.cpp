@@ -7,7 +7,7 @@
 
 namespace cadenzio {
 
-LargeVolumeFader::LargeVolumeFader(FaderScaleSpec scale, std::function<void(double)> onChange)
+LargeVolumeFader::LargeVolumeFader(FaderScale scale, std::function<void(double)> onChange)
     : scale_(std::move(scale)), onChange_(std::move(onChange)) {}
 
 std::string LargeVolumeFader::readout() const { return scale_.text(position_) + " dB"; }

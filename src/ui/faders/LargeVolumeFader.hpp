@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ui/controls/ControlModifiers.hpp"
-#include "ui/faders/FaderScaleSpec.hpp"
+#include "ui/faders/FaderScale.hpp"
 
 #include <functional>
 #include <optional>
@@ -19,9 +19,9 @@ public:
     /// Points of mouse travel (and of drawn travel) from the bottom to the top.
     static constexpr double travel = 300;
 
-    LargeVolumeFader(FaderScaleSpec scale, std::function<void(double linearGain)> onChange);
+    LargeVolumeFader(FaderScale scale, std::function<void(double linearGain)> onChange);
 
-    const FaderScaleSpec& scale() const { return scale_; }
+    const FaderScale& scale() const { return scale_; }
     double position() const { return position_; }
     bool isDragging() const { return lastDragHeight_.has_value(); }
     bool isFocused() const { return isFocused_; }
@@ -51,7 +51,7 @@ public:
 private:
     void setPosition(double position);
 
-    FaderScaleSpec scale_;
+    FaderScale scale_;
     std::function<void(double)> onChange_;
     double position_ = 0.75;
     std::optional<double> lastDragHeight_;

@@ -23,7 +23,7 @@ ViewSize LargeVolumeFaderLayout::size() const {
 
 double LargeVolumeFaderLayout::travelY(double position) const { return travelTop + (1 - position) * travel; }
 
-std::vector<FaderScaleMark> LargeVolumeFaderLayout::marks(const FaderScaleSpec& scale) const {
+std::vector<FaderScaleMark> LargeVolumeFaderLayout::marks(const FaderScale& scale) const {
     std::vector<FaderScaleMark> marks;
     for (double decibels : scale.marks) {
         FaderScaleMark mark;

@@ -4,7 +4,7 @@
 // `travelTop` + 300 (bottom).
 #pragma once
 
-#include "ui/faders/FaderScaleSpec.hpp"
+#include "ui/faders/FaderScale.hpp"
 #include "ui/geometry/ViewGeometry.hpp"
 
 #include <string>
@@ -39,7 +39,7 @@ public:
     /// The row's size: the three columns side by side, the travel with 11 pt above and below.
     ViewSize size() const;
 
-    std::vector<FaderScaleMark> marks(const FaderScaleSpec& scale) const;
+    std::vector<FaderScaleMark> marks(const FaderScale& scale) const;
 
     ViewRect fader() const;
     /// The area that takes clicks and drags: the fader enlarged by 11 pt on every side.

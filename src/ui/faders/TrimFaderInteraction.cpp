@@ -3,7 +3,7 @@
 #include "core/foundation/Clamping.hpp"
 #include "core/levels/DecibelRounding.hpp"
 #include "core/levels/OutputTrim.hpp"
-#include "ui/faders/FaderScaleSpec.hpp"
+#include "ui/faders/FaderScale.hpp"
 
 #include <cmath>
 
@@ -12,12 +12,10 @@ namespace cadenzio {
 TrimFaderInteraction::TrimFaderInteraction(std::function<void(double)> onChange, MainQueuePost post)
     : onChange_(std::move(onChange)), post_(std::move(post)) {}
 
-double TrimFaderInteraction::sliderPosition(double decibels) {
-    return FaderScaleSpec::outputTrim().positionOf(decibels);
-}
+double TrimFaderInteraction::sliderPosition(double decibels) { return FaderScale::outputTrim().positionOf(decibels); }
 
 std::string TrimFaderInteraction::readout(double decibels) {
-    return FaderScaleSpec::outputTrim().textOfDecibels(OutputTrim::clamped(decibels));
+    return FaderScale::outputTrim().textOfDecibels(OutputTrim::clamped(decibels));
 }
 
 double TrimFaderInteraction::largeFaderGain(double decibels) { return OutputTrim::linearGain(decibels); }

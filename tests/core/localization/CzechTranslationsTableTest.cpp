@@ -14,7 +14,7 @@
 namespace cadenzio {
 namespace {
 
-// The conversion specifications of a format text, in order: "%@", "%ld", "%d", "%.Nf", "%%";
+// The conversion directives of a format text, in order: "%@", "%ld", "%d", "%.Nf", "%%";
 // anything else after a '%' is kept as that '%' plus the next character, so it must match too.
 std::vector<std::string> conversionSpecs(std::string_view text) {
     std::vector<std::string> specs;

@@ -99,7 +99,7 @@ TEST(LargeVolumeFaderPanelTest, ButtonsFollowTheScaleAndTheMuteInputs) {
     EXPECT_FALSE(shows(volume.panel, "Mute")) << "no mute state given";
     Panel halfMute([](Panel::Options& options) { options.isMuted = false; });
     EXPECT_FALSE(shows(halfMute.panel, "Mute")) << "no mute action given";
-    Panel trim([](Panel::Options& options) { options.scale = FaderScaleSpec::outputTrim(); });
+    Panel trim([](Panel::Options& options) { options.scale = FaderScale::outputTrim(); });
     EXPECT_FALSE(shows(trim.panel, "\u2212\u221E"));
     EXPECT_TRUE(shows(trim.panel, "0 dB"));
     EXPECT_TRUE(shows(trim.panel, "\u22121 dB"));

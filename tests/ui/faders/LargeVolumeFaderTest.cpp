@@ -13,7 +13,7 @@ namespace {
 double decibels(double gain) { return 20 * std::log10(gain); }
 
 struct Fader {
-    explicit Fader(double gain, const FaderScaleSpec& scale = FaderScaleSpec::volume())
+    explicit Fader(double gain, const FaderScale& scale = FaderScale::volume())
         : fader(scale, [this](double g) { reports.push_back(g); }) {
         fader.appear(gain);
     }
@@ -52,7 +52,7 @@ TEST(LargeVolumeFaderTest, ArrowKeysStepByHalfOrTenthDecibelsOnWholeTenths) {
     top.fader.arrowKey(true, false);
     EXPECT_NEAR(decibels(top.reports.back()), 10, 1e-9) << "held at the top";
 
-    Fader trim(1, FaderScaleSpec::outputTrim());
+    Fader trim(1, FaderScale::outputTrim());
     trim.fader.stepDecibels(-30);
     EXPECT_NEAR(decibels(trim.reports.back()), -24, 1e-9) << "the trim's bottom is no silence";
 }

@@ -5,7 +5,7 @@
 // hand the stored gain back through `setLinearGain`.
 #pragma once
 
-#include "ui/faders/FaderScaleSpec.hpp"
+#include "ui/faders/FaderScale.hpp"
 #include "ui/faders/LargeVolumeFader.hpp"
 #include "ui/theme/DesignTokens.hpp"
 
@@ -33,7 +33,7 @@ public:
         std::function<void()> onToggleMute;
         /// One meter position per post-fader meter bar; empty: no meter.
         std::vector<double> meterLevels;
-        FaderScaleSpec scale = FaderScaleSpec::volume();
+        FaderScale scale = FaderScale::volume();
     };
 
     explicit LargeVolumeFaderPanel(Options options, QWidget* parent = nullptr);

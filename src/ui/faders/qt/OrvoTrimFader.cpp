@@ -109,7 +109,7 @@ void OrvoTrimFader::openLargeFader() {
     panel.onChange = [this](double gain) {
         if (onChange_) onChange_(TrimFaderInteraction::decibelsOfLargeFaderGain(gain));
     };
-    panel.scale = FaderScaleSpec::outputTrim();
+    panel.scale = FaderScale::outputTrim();
     popover_ = new FaderPopover(
         std::move(panel), tokens_,
         [this] {

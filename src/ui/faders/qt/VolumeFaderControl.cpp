@@ -158,7 +158,7 @@ void VolumeFaderControl::openLargeFader() {
     panel.isMuted = options_.isMuted;
     panel.onToggleMute = options_.onToggleMute;
     panel.meterLevels = options_.meterLevels ? options_.meterLevels() : std::vector<double>{};
-    panel.scale = FaderScaleSpec::volume();
+    panel.scale = FaderScale::volume();
     popover_ = new FaderPopover(
         std::move(panel), tokens_,
         [this] {

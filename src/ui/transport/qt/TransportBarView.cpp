@@ -14,14 +14,14 @@ namespace cadenzio {
 TransportBarView::TransportBarView(const TransportSnapshot& snapshot, Actions actions, QWidget* parent)
     : QWidget(parent), snapshot_(snapshot), actions_(std::move(actions)) {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const TransportBarLayout::Button& spec = TransportBarLayout::buttons[i];
+        const TransportBarLayout::Button& item = TransportBarLayout::buttons[i];
         auto* button = new DrawListButton(this);
-        const QString title = QString::fromStdString(L(spec.title));
+        const QString title = QString::fromStdString(L(item.title));
         button->setText(title);
         button->setAccessibleName(title);
         button->setToolTip(title);
         button->setFocusPolicy(Qt::TabFocus);
-        connect(button, &QAbstractButton::clicked, this, [this, action = spec.action] { press(action); });
+        connect(button, &QAbstractButton::clicked, this, [this, action = item.action] { press(action); });
         buttons_[i] = button;
     }
     setMinimumHeight(static_cast<int>(TransportBarLayout::height));

@@ -107,16 +107,16 @@ void OrvoUpdateWindow::refresh() {
     const auto buttons = state_.buttons();
     if (buttons.size() < 3) row->addStretch();
     for (std::size_t index = 0; index < buttons.size(); ++index) {
-        const OrvoUpdateWindowButton& spec = buttons[index];
-        auto* button = new QPushButton(QString::fromStdString(spec.title), buttonRow_);
+        const OrvoUpdateWindowButton& item = buttons[index];
+        auto* button = new QPushButton(QString::fromStdString(item.title), buttonRow_);
         button->setObjectName(QString("button%1").arg(index));
-        button->setDefault(spec.isDefault);
-        button->setAutoDefault(spec.isDefault);
-        connect(button, &QPushButton::clicked, this, [this, action = spec.action] { report(action); });
+        button->setDefault(item.isDefault);
+        button->setAutoDefault(item.isDefault);
+        connect(button, &QPushButton::clicked, this, [this, action = item.action] { report(action); });
         row->addWidget(button);
         buttons_.push_back(button);
         if (index == 0 && buttons.size() == 3) row->addStretch();
-        if (spec.isDefault) button->setFocus();
+        if (item.isDefault) button->setFocus();
     }
     buttonRow_->setVisible(!buttons.empty());
 }

@@ -1,4 +1,4 @@
-#include "ui/faders/FaderScaleSpec.hpp"
+#include "ui/faders/FaderScale.hpp"
 #include "ui/faders/LargeVolumeFaderLayout.hpp"
 
 #include <gtest/gtest.h>
@@ -12,15 +12,15 @@ namespace {
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
-TEST(FaderScaleSpecTest, ReadoutsAndGainsAlongBothScales) {
+TEST(FaderScaleTest, ReadoutsAndGainsAlongBothScales) {
     struct Case {
-        const FaderScaleSpec& scale;
+        const FaderScale& scale;
         double position;
         const char* text;
         double gain;
     };
-    const FaderScaleSpec& volume = FaderScaleSpec::volume();
-    const FaderScaleSpec& trim = FaderScaleSpec::outputTrim();
+    const FaderScale& volume = FaderScale::volume();
+    const FaderScale& trim = FaderScale::outputTrim();
     const Case cases[] = {
         {volume, 0, "\u2212\u221E", 0},
         {volume, 0.75, "0", 1},
@@ -40,24 +40,24 @@ TEST(FaderScaleSpecTest, ReadoutsAndGainsAlongBothScales) {
     }
 }
 
-TEST(FaderScaleSpecTest, GainsOutsideTheRangeSitAtTheEnds) {
-    const FaderScaleSpec& volume = FaderScaleSpec::volume();
+TEST(FaderScaleTest, GainsOutsideTheRangeSitAtTheEnds) {
+    const FaderScale& volume = FaderScale::volume();
     for (double gain : {0.0, -1.0, nan, inf}) EXPECT_EQ(volume.positionOfLinearGain(gain), 0) << gain;
     EXPECT_EQ(volume.positionOfLinearGain(100), 1);
     EXPECT_DOUBLE_EQ(volume.positionOfLinearGain(1), 0.75);
-    EXPECT_EQ(FaderScaleSpec::outputTrim().positionOf(nan), 24.0 / 36);
-    EXPECT_EQ(FaderScaleSpec::outputTrim().positionOf(-inf), 24.0 / 36);
-    EXPECT_EQ(FaderScaleSpec::outputTrim().positionOf(-30), 0);
-    EXPECT_EQ(FaderScaleSpec::outputTrim().positionOf(40), 1);
+    EXPECT_EQ(FaderScale::outputTrim().positionOf(nan), 24.0 / 36);
+    EXPECT_EQ(FaderScale::outputTrim().positionOf(-inf), 24.0 / 36);
+    EXPECT_EQ(FaderScale::outputTrim().positionOf(-30), 0);
+    EXPECT_EQ(FaderScale::outputTrim().positionOf(40), 1);
 }
 
-TEST(FaderScaleSpecTest, MarksAndTheirHeightsOnTheTravel) {
+TEST(FaderScaleTest, MarksAndTheirHeightsOnTheTravel) {
     struct Mark {
         const char* label;
         double fromTop;
     };
     const LargeVolumeFaderLayout row(0);
-    auto check = [&](const FaderScaleSpec& scale, std::vector<Mark> expected) {
+    auto check = [&](const FaderScale& scale, std::vector<Mark> expected) {
         const auto marks = row.marks(scale);
         ASSERT_EQ(marks.size(), expected.size());
         for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -67,17 +67,17 @@ TEST(FaderScaleSpecTest, MarksAndTheirHeightsOnTheTravel) {
             EXPECT_EQ(marks[i].tick.width, marks[i].isUnity ? 10 : 6);
         }
     };
-    check(FaderScaleSpec::volume(), {{"+10", 0},
-                                     {"+5", 37.5},
-                                     {"0", 75},
-                                     {"-5", 93.75},
-                                     {"-10", 112.5},
-                                     {"-20", 150},
-                                     {"-30", 187.5},
-                                     {"-40", 225},
-                                     {"-50", 262.5},
-                                     {"\u2212\u221E", 300}});
-    check(FaderScaleSpec::outputTrim(),
+    check(FaderScale::volume(), {{"+10", 0},
+                                 {"+5", 37.5},
+                                 {"0", 75},
+                                 {"-5", 93.75},
+                                 {"-10", 112.5},
+                                 {"-20", 150},
+                                 {"-30", 187.5},
+                                 {"-40", 225},
+                                 {"-50", 262.5},
+                                 {"\u2212\u221E", 300}});
+    check(FaderScale::outputTrim(),
           {{"+12", 0}, {"+6", 50}, {"0", 100}, {"-6", 150}, {"-12", 200}, {"-18", 250}, {"-24", 300}});
 }
 

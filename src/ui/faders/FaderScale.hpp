@@ -9,7 +9,7 @@
 
 namespace cadenzio {
 
-struct FaderScaleSpec {
+struct FaderScale {
     /// Safe to call from any thread.
     using Law = double (*)(double);
 
@@ -24,8 +24,8 @@ struct FaderScaleSpec {
     /// Position 0 is silence: gain 0 and the text "−∞".
     bool minimumIsSilence = false;
 
-    static const FaderScaleSpec& volume();
-    static const FaderScaleSpec& outputTrim();
+    static const FaderScale& volume();
+    static const FaderScale& outputTrim();
 
     /// The readout number of a position: "−∞", "0", "+3.5", "-12.0".
     std::string text(double position) const;
@@ -39,7 +39,7 @@ struct FaderScaleSpec {
     /// 0 for a gain that is not positive and finite.
     double positionOfLinearGain(double gain) const;
 
-    friend bool operator==(const FaderScaleSpec&, const FaderScaleSpec&) = default;
+    friend bool operator==(const FaderScale&, const FaderScale&) = default;
 };
 
 } // namespace cadenzio

@@ -1,4 +1,4 @@
-#include "ui/faders/FaderScaleSpec.hpp"
+#include "ui/faders/FaderScale.hpp"
 
 #include "core/foundation/Clamping.hpp"
 #include "core/levels/FaderLaw.hpp"
@@ -26,48 +26,48 @@ double trimPositionOf(double decibels) {
 
 } // namespace
 
-const FaderScaleSpec& FaderScaleSpec::volume() {
-    static const FaderScaleSpec scale{FaderLaw::minimumDecibels,
-                                      FaderLaw::maximumBoostDecibels,
-                                      FaderLaw::decibelsFromNormalizedPosition,
-                                      FaderLaw::normalizedPositionFromDecibels,
-                                      {10, 5, 0, -5, -10, -20, -30, -40, -50, -60},
-                                      true};
+const FaderScale& FaderScale::volume() {
+    static const FaderScale scale{FaderLaw::minimumDecibels,
+                                  FaderLaw::maximumBoostDecibels,
+                                  FaderLaw::decibelsFromNormalizedPosition,
+                                  FaderLaw::normalizedPositionFromDecibels,
+                                  {10, 5, 0, -5, -10, -20, -30, -40, -50, -60},
+                                  true};
     return scale;
 }
 
-const FaderScaleSpec& FaderScaleSpec::outputTrim() {
-    static const FaderScaleSpec scale{OutputTrim::minimumDecibels,
-                                      OutputTrim::maximumDecibels,
-                                      trimDecibelsAt,
-                                      trimPositionOf,
-                                      {12, 6, 0, -6, -12, -18, -24},
-                                      false};
+const FaderScale& FaderScale::outputTrim() {
+    static const FaderScale scale{OutputTrim::minimumDecibels,
+                                  OutputTrim::maximumDecibels,
+                                  trimDecibelsAt,
+                                  trimPositionOf,
+                                  {12, 6, 0, -6, -12, -18, -24},
+                                  false};
     return scale;
 }
 
-std::string FaderScaleSpec::text(double position) const { return textOfDecibels(decibelsAt(position)); }
+std::string FaderScale::text(double position) const { return textOfDecibels(decibelsAt(position)); }
 
-std::string FaderScaleSpec::textOfDecibels(double decibels) const {
+std::string FaderScale::textOfDecibels(double decibels) const {
     if (minimumIsSilence && !(decibels > minimumDecibels + 0.05)) return minusInfinity;
     if (std::fabs(decibels) < 0.05) return "0";
     if (decibels > 0) return format("+%.1f", {decibels});
     return format("%.1f", {decibels});
 }
 
-std::string FaderScaleSpec::markLabel(double decibels) const {
+std::string FaderScale::markLabel(double decibels) const {
     if (minimumIsSilence && decibels <= minimumDecibels) return minusInfinity;
     const std::int64_t whole = saturatedInt64(decibels);
     if (decibels > 0) return "+" + std::to_string(whole);
     return std::to_string(whole);
 }
 
-double FaderScaleSpec::linearGain(double position) const {
+double FaderScale::linearGain(double position) const {
     if (minimumIsSilence && !(position > 0)) return 0;
     return std::pow(10.0, decibelsAt(position) / 20);
 }
 
-double FaderScaleSpec::positionOfLinearGain(double gain) const {
+double FaderScale::positionOfLinearGain(double gain) const {
     if (!(gain > 0) || !std::isfinite(gain)) return 0;
     return positionOf(std::clamp(20 * std::log10(gain), minimumDecibels, maximumDecibels));
 }
