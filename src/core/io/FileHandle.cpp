@@ -140,6 +140,15 @@ void FileHandle::write(std::span<const std::uint8_t> bytes) {
     }
 }
 
+void FileHandle::truncate(std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(INT64_MAX)) throw FileError::fromErrno(path_, "write", EINVAL);
+    int result;
+    do {
+        result = ::ftruncate(descriptor_, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) throw FileError::fromErrno(path_, "write", errno);
+}
+
 void FileHandle::sync() {
     if (::fsync(descriptor_) != 0) throw FileError::fromErrno(path_, "write", errno);
 }

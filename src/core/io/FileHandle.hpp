@@ -46,6 +46,8 @@ public:
     std::size_t readUpToAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
     /// Writes every byte at the current position.
     void write(std::span<const std::uint8_t> bytes);
+    /// Cuts the file back to `size` bytes (the position stays where it is).
+    void truncate(std::uint64_t size);
     /// Makes what was written durable.
     void sync();
     /// Closes the file now, reporting a failure to close.

@@ -1,6 +1,5 @@
 #include "core/showfiles/ShowPackage.hpp"
 
-#include "core/foundation/Uuid.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
 #include "core/showfiles/PackedFile.hpp"
@@ -8,6 +7,7 @@
 #include "core/showfiles/ShowPackageFormat.hpp"
 #include "core/showfiles/ShowPackagePipeline.hpp"
 #include "core/showfiles/ShowPackageRecords.hpp"
+#include "core/showfiles/ShowPackageTemporaries.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,6 +120,30 @@ private:
     bool kept_ = false;
 };
 
+/// Cuts a file that is being appended to back to its old length, unless told that
+/// what was appended is to stay: a failed update (on a full disk, above all) leaves
+/// the file as it was and gives the space back.
+class Appending {
+public:
+    Appending(FileHandle& file, std::uint64_t oldSize) : file_(file), oldSize_(oldSize) {}
+    ~Appending() {
+        if (kept_) return;
+        try {
+            file_.truncate(oldSize_);
+        } catch (const FileError&) {
+        }
+    }
+    Appending(const Appending&) = delete;
+    Appending& operator=(const Appending&) = delete;
+
+    void keep() { kept_ = true; }
+
+private:
+    FileHandle& file_;
+    std::uint64_t oldSize_;
+    bool kept_ = false;
+};
+
 struct DeadSpace {
     unsigned __int128 dead = 0;
     std::uint64_t fileSize = 0;
@@ -160,8 +184,7 @@ void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind
     for (const PackedFile& file : files) bytes += file.size;
     Progression progression{progress, progressTotal(bytes)};
 
-    TemporaryFile temporary(target.parent_path() /
-                            ("." + target.filename().string() + "." + Uuid::random().string() + ".tmp"));
+    TemporaryFile temporary(ShowPackageTemporaries::packing(target));
     FileHandle package = FileHandle::createNew(temporary.path());
     Format::Salt salt;
     Format::randomBytes(salt);
@@ -228,6 +251,7 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     FileHandle file = FileHandle::openForUpdating(package);
     const AesGcm::Key key = Format::derivedKey(old.salt, kind, keys);
     std::uint64_t append = file.seekToEnd();
+    Appending appending(file, append);
     std::uint64_t bytes = 0;
     for (const PackedFile* source : changed) bytes += source->size;
     Progression progression{progress, progressTotal(bytes)};
@@ -242,6 +266,8 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     // The new entries and index are durable before the header points at them.
     file.sync();
     writeIndexOffset(file, append);
+    // The header now points at the new index (a write that failed changed nothing).
+    appending.keep();
     file.sync();
     if (progress) progress(1.0);
 }

@@ -38,7 +38,8 @@ struct ShowPackage {
     /// Brings the packed file up to date with the folder: appends the files that are new
     /// or whose size or modification time changed, then a new index, makes them durable,
     /// and only then points the header at the new index, so that an interrupted update
-    /// leaves the old version readable. Packs anew when the file is missing or unreadable,
+    /// leaves the old version readable; a failure before that cuts the file back to its old
+    /// length. Packs anew when the file is missing or unreadable,
     /// or when more than a quarter of it would be dead space. An unchanged folder writes nothing.
     static void update(const std::filesystem::path& folder, const std::filesystem::path& package, Kind kind,
                        const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());

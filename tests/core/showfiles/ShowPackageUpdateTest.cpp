@@ -82,8 +82,8 @@ TEST_F(UpdateFixture, AModificationTimeAloneCountsAsAChange) {
 TEST_F(UpdateFixture, OtherKindsVersionOneMissingAndDamagedFilesArePackedAnew) {
     const auto expected = snapshot(source.path());
     const std::string legacy = std::string("QVPKG\x01", 6) + std::string(16, 's');
-    for (const std::string& previous : {std::string("QVPKG") + before.substr(5), legacy, before.substr(0, 40),
-                                        std::string("not a package")}) {
+    for (const std::string& previous :
+         {std::string("QVPKG") + before.substr(5), legacy, before.substr(0, 40), std::string("not a package")}) {
         writeFile(package, previous);
         ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
         EXPECT_EQ(ShowPackage::kind(package), Kind::orvoPlaylist);
@@ -166,6 +166,7 @@ TEST_F(UpdateFixture, AnInterruptedUpdateLeavesTheOldVersionReadable) {
                                              if (++calls == stopAt) throw std::runtime_error("interrupted");
                                          }),
                      std::runtime_error);
+        EXPECT_EQ(readFile(package), before) << "stopped at report " << stopAt << ": the appended bytes are cut off";
         EXPECT_EQ(unpacked(package), oldFiles) << "stopped at report " << stopAt;
     }
 
@@ -240,9 +241,7 @@ TEST_F(UpdateFixture, AWriteFailureMidwayLeavesTheOldVersion) {
         const FileSizeLimit full(before.size() + 2 * kChunk);
         EXPECT_THROW(ShowPackage::update(source.path(), package, Kind::orvoPlaylist), FileError);
     }
-    const std::string after = readFile(package);
-    EXPECT_EQ(after.substr(0, Format::headerSize), before.substr(0, Format::headerSize));
-    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(readFile(package), before) << "what was appended is cut off again";
     EXPECT_EQ(unpacked(package), oldFiles);
     ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
     EXPECT_EQ(unpacked(package), snapshot(source.path()));
