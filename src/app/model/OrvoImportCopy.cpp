@@ -4,6 +4,7 @@
 #include "audio/decoding/VideoAudioExtractor.hpp"
 #include "core/foundation/Uuid.hpp"
 #include "core/import/MediaImport.hpp"
+#include "core/io/FailureReason.hpp"
 #include "core/tags/AudioTagReader.hpp"
 
 #include <exception>
@@ -36,7 +37,7 @@ private:
 
 std::string title(const fs::path& url) { return url.stem().string(); }
 
-std::optional<Copied> copy(const fs::path& url, bool isVideo, const fs::path& workingFolder) {
+Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder) {
     try {
         std::optional<TemporaryFolder> temporary;
         fs::path source = url;
@@ -52,9 +53,9 @@ std::optional<Copied> copy(const fs::path& url, bool isVideo, const fs::path& wo
         }
         copied.mediaRelativePath = MediaImport::importAudioFile(source, workingFolder);
         copied.tags = AudioTagReader::read(url);
-        return copied;
-    } catch (const std::exception&) {
-        return std::nullopt;
+        return {std::move(copied), {}};
+    } catch (const std::exception& error) {
+        return {std::nullopt, fileFailureText(url, error)};
     }
 }
 

@@ -29,8 +29,15 @@ struct Copied {
 /// The file's name without its extension: the title of the song made of it.
 std::string title(const std::filesystem::path& url);
 
-/// None when the sound cannot be extracted, the source does not open as audio,
+/// The copy, or why there is none.
+struct Outcome {
+    std::optional<Copied> copied;
+    /// The offered file's name and the reason, in the current language, when there is no copy.
+    std::string failure;
+};
+
+/// No copy when the sound cannot be extracted, the source does not open as audio,
 /// or the copy fails. Reads and writes files: any thread but the main one.
-std::optional<Copied> copy(const std::filesystem::path& url, bool isVideo, const std::filesystem::path& workingFolder);
+Outcome copy(const std::filesystem::path& url, bool isVideo, const std::filesystem::path& workingFolder);
 
 } // namespace cadenzio::OrvoImportCopy

@@ -523,7 +523,8 @@ private:
                        const std::string& failure);
     /// The question port's answer to a dialog that runs no actions of its own.
     std::optional<std::size_t> present(const OrvoQuestion& question);
-    bool writeWorkingFolder();
+    /// Writes the document into the working folder; a failure names `file`, the file being saved.
+    bool writeWorkingFolder(const std::filesystem::path& file);
     void pruneUnusedMedia();
 
     // Start-up steps.

@@ -2,9 +2,9 @@
 // operator is asked about files that cannot be added and about the sound of
 // videos, and the accepted files are copied into the working folder's media on
 // every core at once. The copies are applied in the order the files were
-// offered, each as one new song at the next position; a file that fails is named
-// in the status line and takes no position. The demonstration import fills an
-// empty playlist this way at start.
+// offered, each as one new song at the next position; every file that fails is
+// named in the status line with its reason and takes no position. The
+// demonstration import fills an empty playlist this way at start.
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoImportCopy.hpp"
@@ -36,13 +36,23 @@ constexpr double kDemoPollSeconds = 0.1;
 
 bool isAccepted(const OrvoImportItem& item) { return item.kind.value == Case::audio || item.kind.value == Case::video; }
 
+/// Every file of the run that could not be added so far, each with its reason.
+std::string importFailureText(const std::vector<std::string>& failures) {
+    if (failures.size() == 1) return L("Could not add a song: %@", failures.front());
+    std::string list;
+    for (const std::string& failure : failures) list += (list.empty() ? "" : "; ") + failure;
+    return L("Could not add %ld songs: %@", static_cast<std::int64_t>(failures.size()), list);
+}
+
 } // namespace
 
 /// The copies of one import, applied in the order the files were offered.
 struct OrvoModel::ImportRun {
     std::vector<OrvoImportItem> items;
-    std::vector<std::optional<OrvoImportCopy::Copied>> copies;
+    std::vector<OrvoImportCopy::Outcome> copies;
     std::vector<bool> arrived;
+    /// Each file that failed, with why, in offered order.
+    std::vector<std::string> failures;
     std::optional<std::int64_t> at;
     std::size_t applied = 0;
     std::int64_t added = 0;
@@ -189,7 +199,7 @@ void OrvoModel::applyCopies(ImportRun& run) {
     const std::size_t count = run.items.size();
     while (run.applied < count && run.arrived[run.applied]) {
         const std::size_t i = run.applied;
-        if (const std::optional<OrvoImportCopy::Copied>& copied = run.copies[i]) {
+        if (const std::optional<OrvoImportCopy::Copied>& copied = run.copies[i].copied) {
             ShowDocument edited = document_;
             OrvoLibrary::addSong(edited, OrvoImportCopy::title(run.items[i].url), copied->mediaRelativePath,
                                  copied->channelCount, copied->durationSeconds, copied->tags,
@@ -197,7 +207,8 @@ void OrvoModel::applyCopies(ImportRun& run) {
             setDocument(std::move(edited));
             ++run.added;
         } else {
-            setStatus(L("Could not add %@", run.items[i].url.filename().string()));
+            run.failures.push_back(run.copies[i].failure);
+            setStatus(importFailureText(run.failures));
         }
         ++run.applied;
         publish(importProgress_,

@@ -5,6 +5,7 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
+#include "core/io/FailureReason.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -106,7 +107,9 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
         } catch (const ShowPackageError& error) {
             failure = error.what();
         } catch (const FileError& error) {
-            failure = error.what();
+            failure = L("Could not open the playlist: %@", fileFailureText(file, error));
+        } catch (const std::system_error& error) {
+            failure = L("Could not open the playlist: %@", fileFailureText(file, error));
         } catch (const std::exception&) {
             failure = L("This is not a Cadenzio Orvo playlist");
         }

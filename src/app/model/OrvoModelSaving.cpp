@@ -3,14 +3,19 @@
 // playlist file brought up to date in place, or, under a new name, packed into
 // a hidden file beside the target that is renamed over it, and last the stamp.
 // At every moment the playlist file is either its old or its new version, and
-// so is what opens from it.
+// so is what opens from it. A failure says why in the status, naming the user's
+// file (never a hidden one) and the system's reason; hidden files of saves that
+// were cut short go at the next save to their folder.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
+#include "core/io/FailureReason.hpp"
 #include "core/io/Trash.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
+#include "core/showfiles/ShowPackageTemporaries.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,9 +36,20 @@ std::set<std::string> firstComponents(const std::set<std::string>& paths) {
     return names;
 }
 
+/// Removes what saves to the folder that were cut short left there.
+void removeStaleTemporaries(const fs::path& folder) {
+    ShowPackageTemporaries::removeStale(folder, "." + std::string(CadenzioConstants::orvoPlaylistExtension));
+}
+
+/// A folder at the path that is not an old folder playlist, which a save must not replace.
+bool isForeignFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error)) && !fs::exists(path / ShowBundlePaths::manifest, error);
+}
+
 } // namespace
 
-bool OrvoModel::writeWorkingFolder() {
+bool OrvoModel::writeWorkingFolder(const fs::path& file) {
     // The stamp says the folder holds what the file holds. From here until the
     // file is up to date it does not: without a stamp, a save cut short opens
     // again as the file's own version, never as a mix of the old and the new.
@@ -45,7 +61,7 @@ bool OrvoModel::writeWorkingFolder() {
     try {
         ShowBundleIO::save(document_, bundleURL_);
     } catch (const std::exception& error) {
-        setStatus(L("Could not save the playlist: %@", error.what()));
+        setStatus(L("Could not save the playlist: %@", fileFailureText(file, error)));
         return false;
     }
     pruneUnusedMedia();
@@ -70,14 +86,15 @@ void OrvoModel::pruneUnusedMedia() {
 }
 
 bool OrvoModel::saveNow() {
-    if (!writeWorkingFolder()) return false;
+    if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
     if (playlistFileURL_) {
         // The playlist file carries the waveform cache as it is now.
         waveformWriter_.flush();
+        removeStaleTemporaries(playlistFileURL_->parent_path());
         try {
             ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist);
         } catch (const std::exception& error) {
-            setStatus(L("Could not save the playlist: %@", error.what()));
+            setStatus(L("Could not save the playlist: %@", fileFailureText(*playlistFileURL_, error)));
             return false;
         }
         writeStamp(*playlistFileURL_, bundleURL_);
@@ -95,18 +112,26 @@ bool OrvoModel::saveAs(const fs::path& target) {
     }
     // Songs being added are copied into the working folder, which moves below.
     if (refusesWhileImporting()) return false;
-    if (!writeWorkingFolder()) return false;
+    // Only an old folder playlist is replaced by the file; any other folder stays.
+    if (isForeignFolder(file)) {
+        setStatus(L("Could not save the playlist: %@",
+                    L("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
+        return false;
+    }
+    if (!writeWorkingFolder(file)) return false;
 
-    const fs::path temporary =
-        file.parent_path() / ("." + file.filename().string() + "." + Uuid::random().string() + ".saving");
+    removeStaleTemporaries(file.parent_path());
+    const fs::path temporary = ShowPackageTemporaries::saving(file);
     std::optional<Trash::Item> trashed;
     waveformWriter_.flush();
     try {
         ShowPackage::pack(bundleURL_, temporary, ShowPackage::Kind::orvoPlaylist);
         // An old folder playlist in the way goes to the trash; a file is replaced
-        // by the rename itself, so that the target is never missing.
+        // by the rename itself, so that the target is never missing. A folder that
+        // came meanwhile and is no playlist fails the rename.
         std::error_code error;
-        if (fs::is_directory(fs::symlink_status(file, error))) trashed = Trash::home().moveToTrash(file);
+        if (fs::is_directory(fs::symlink_status(file, error)) && !isForeignFolder(file))
+            trashed = Trash::home().moveToTrash(file);
         if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileError::fromErrno(file, "replace", errno);
         syncFolder(file.parent_path());
     } catch (const std::exception& error) {
@@ -119,7 +144,7 @@ bool OrvoModel::saveAs(const fs::path& target) {
                 // It stays in the trash, where the operator finds it.
             }
         }
-        setStatus(L("Could not save the playlist: %@", error.what()));
+        setStatus(L("Could not save the playlist: %@", fileFailureText(file, error)));
         return false;
     }
 

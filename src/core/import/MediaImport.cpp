@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace cadenzio {
@@ -95,7 +96,8 @@ std::string MediaImport::importMediaFile(const fs::path& source, const fs::path&
     } catch (const FileError&) {
         std::error_code ignored;
         if (!temporary.empty()) fs::remove(temporary, ignored);
-        throw MediaImportError(MediaImportError::Code::copyFailed);
+        // The file system's own error goes along as the cause.
+        std::throw_with_nested(MediaImportError(MediaImportError::Code::copyFailed));
     }
 }
 

@@ -20,7 +20,7 @@ public:
     /// counts as none. The copy is written under a temporary name and only then
     /// given its own, so a failed copy leaves no file under that name.
     /// Throws FileError when the media folder cannot be created and
-    /// MediaImportError::Code::copyFailed when the copy fails.
+    /// MediaImportError::Code::copyFailed, with the file system's error nested, when the copy fails.
     static std::string importAudioFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,
                                        const std::optional<std::string>& preferredName = std::nullopt);
 

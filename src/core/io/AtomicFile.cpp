@@ -43,7 +43,8 @@ bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesy
 }
 
 FileError FileError::fromErrno(const std::filesystem::path& path, const char* action, int error) {
-    return FileError(path, std::string("Could not ") + action + " " + path.string() + ": " + std::strerror(error));
+    return FileError(path, std::string("Could not ") + action + " " + path.string() + ": " + std::strerror(error),
+                     std::error_code(error, std::generic_category()));
 }
 
 FileError FileError::notARegularFile(const std::filesystem::path& path) {

@@ -8,14 +8,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace cadenzio {
 
 /// A file could not be read or written; the message names the file and the cause.
 class FileError : public std::runtime_error {
 public:
-    FileError(std::filesystem::path path, const std::string& message)
-        : std::runtime_error(message), path_(std::move(path)) {}
+    FileError(std::filesystem::path path, const std::string& message, std::error_code code = {})
+        : std::runtime_error(message), path_(std::move(path)), code_(code) {}
     /// "Could not <action> <path>: <the system's text for the error number>".
     static FileError fromErrno(const std::filesystem::path& path, const char* action, int error);
     /// "Could not open <path>: it is not a regular file".
@@ -23,9 +24,12 @@ public:
     /// "Could not read <path>: it is larger than <limit> bytes".
     static FileError tooLarge(const std::filesystem::path& path, std::uint64_t limit);
     const std::filesystem::path& path() const { return path_; }
+    /// The system's error behind the failure; none when the cause is not the system's.
+    const std::error_code& code() const { return code_; }
 
 private:
     std::filesystem::path path_;
+    std::error_code code_;
 };
 
 struct AtomicWriteOptions {

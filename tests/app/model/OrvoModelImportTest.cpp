@@ -6,6 +6,7 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/ScratchFolder.hpp"
 
@@ -93,7 +94,7 @@ TEST(OrvoModelImport, AMixedDropIsToldApartAndItsSongsPlacedInOfferedOrderAtTheD
 
     EXPECT_EQ(titles(model),
               (std::vector<std::string>{"Song 1", "Wave", "Lossless", "Compressed", "Advanced", "Song 2"}));
-    EXPECT_EQ(model.status(), "Could not add Vanishing.mp3");
+    EXPECT_EQ(model.status(), "Could not add a song: “Vanishing.mp3” – No such file or directory");
     EXPECT_TRUE(model.isDirty());
     // Nothing half-added: one copy per added song and no partial file.
     EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),
@@ -136,6 +137,35 @@ TEST(OrvoModelImport, TheSoundOfAVideoIsAddedOnlyWhenTheOperatorAgrees) {
         // The sound track itself is copied, not the video.
         EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())).contains("Clip.m4a"), added);
         EXPECT_EQ(videoSoundFolders(), temporaryFolders) << "the extracted sound's folder is gone";
+    }
+}
+
+TEST(OrvoModelImport, EverySongThatCouldNotBeAddedIsNamedWithItsReason) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        SCOPED_TRACE(language.rawValue());
+        ImportRig setup;
+        OrvoModel& model = setup.model();
+        Loc::setLanguageForTesting(language);
+        const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+        const std::vector<fs::path> offered = {
+            testing::writeTone(setup.files / "A.wav", 1), testing::writeTone(setup.files / "B.wav", 1),
+            testing::writeTone(setup.files / "C.flac", 1), setup.files / "Notes.txt"};
+        testing::writeFile(offered.back(), "words");
+        setup.rig.questions->answer = "Return";
+        // Classified while there, gone when copied.
+        setup.rig.questions->whileShown = [&] {
+            fs::remove(offered[0]);
+            fs::remove(offered[2]);
+        };
+        model.importFiles(offered);
+        settle(setup.rig);
+
+        EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "B"}));
+        EXPECT_EQ(model.status(), language == AppLanguage::czech
+                                      ? "Skladby nelze přidat (2): “A.wav” – Soubor nebo složka neexistuje; "
+                                        "“C.flac” – Soubor nebo složka neexistuje"
+                                      : "Could not add 2 songs: “A.wav” – No such file or directory; "
+                                        "“C.flac” – No such file or directory");
     }
 }
 

@@ -28,13 +28,7 @@ using Titles = std::vector<std::string>;
 
 fs::path stampOf(const fs::path& workingFolder) { return fs::path(workingFolder).replace_extension(".stamp"); }
 
-/// The names in a folder that begin with a dot: what a save or an opening leaves behind when it fails.
-std::vector<std::string> hiddenEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
-    return names;
-}
+using testing::hiddenEntries;
 
 TEST(OrvoPlaylistFiles, AFileLivesThroughOpeningEditingSavingClosingAndReopening) {
     ScratchFolder shows;
@@ -250,6 +244,25 @@ TEST(OrvoPlaylistFiles, SaveAsReplacesAFileInOneStepAndSendsAFolderToTheTrash) {
     EXPECT_EQ(testing::readFile(trashed / "manifest.json"), "{}");
     EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
     fs::remove_all(XdgFolders::dataHome() / "Trash");
+}
+
+TEST(OrvoPlaylistFiles, SaveAsRefusesAFolderThatIsNotAPlaylist) {
+    ScratchFolder shows;
+    const fs::path folder = shows / "Photos.cadenzioorvo";
+    testing::writeFile(folder / "holiday.jpg", "a photo");
+    const auto before = testing::snapshot(folder);
+    FileModel test({"New song"});
+    OrvoModel& model = test.model();
+    model.rename(model.document().songs.at(0).id, "Edited");
+
+    EXPECT_FALSE(model.saveAs(folder));
+    EXPECT_EQ(model.status(), "Could not save the playlist: “Photos.cadenzioorvo” is a folder, not a playlist. "
+                              "Choose another name.");
+    EXPECT_EQ(testing::snapshot(folder), before);
+    EXPECT_FALSE(fs::exists(XdgFolders::dataHome() / "Trash" / "files" / "Photos.cadenzioorvo"));
+    EXPECT_FALSE(model.playlistFileURL());
+    EXPECT_TRUE(model.isDirty());
+    EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
 }
 
 TEST(OrvoPlaylistFiles, ASaveAsThatCannotPackLeavesTheOpenPlaylistAsItWas) {

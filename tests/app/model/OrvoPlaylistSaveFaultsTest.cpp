@@ -2,7 +2,9 @@
 // and of a save under another name, and a saving process killed at random
 // moments. Whatever happens, the playlist file is its old or its new version,
 // what opens from it is the same version, and a failed save keeps the changes
-// unsaved and says why.
+// unsaved, says why (naming the user's file and the system's reason) and leaves
+// nothing behind: no partly appended bytes, and hidden files left by saves that
+// were cut short go at the next save to their folder.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/FileFaults.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
@@ -15,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <random>
 #include <set>
 #include <sstream>
@@ -75,11 +79,12 @@ TEST(OrvoPlaylistSaveFaults, ASaveFailingAtAnyStepLeavesTheOldOrTheNewPlaylist) 
             if (song.title == "One") model.rename(song.id, "One renamed");
         model.moveItem(2, 0);
         model.removeConfirmed(2); // "Two": its media file goes at the save
+        const std::uintmax_t sizeBefore = fs::file_size(file);
 
         bool saved = false;
         std::string call;
         {
-            const FileFault fault(step);
+            const FileFault fault(step, ENOSPC);
             saved = model.saveNow();
             call = fault.struck() ? fault.call() : std::string();
         }
@@ -91,7 +96,10 @@ TEST(OrvoPlaylistSaveFaults, ASaveFailingAtAnyStepLeavesTheOldOrTheNewPlaylist) 
         } else {
             EXPECT_TRUE(inFile == before || inFile == after) << ::testing::PrintToString(inFile);
             EXPECT_TRUE(model.isDirty());
-            EXPECT_TRUE(model.status().starts_with("Could not save the playlist: ")) << model.status();
+            EXPECT_EQ(model.status(), "Could not save the playlist: “Tour.cadenzioorvo” – No space left on device");
+            if (inFile == before) {
+                EXPECT_EQ(fs::file_size(file), sizeBefore) << "what was appended is cut off again";
+            }
         }
         EXPECT_EQ(reopenedTitles(file, model.openRoot()), inFile) << "what opens is the file's own version";
         EXPECT_EQ(leftovers(shows.path()), std::set<std::string>{});
@@ -140,7 +148,7 @@ TEST(OrvoPlaylistSaveFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPla
             bool saved = false;
             std::string call;
             {
-                const FileFault fault(step);
+                const FileFault fault(step, EROFS);
                 saved = model.saveAs(target);
                 call = fault.struck() ? fault.call() : std::string();
             }
@@ -156,7 +164,7 @@ TEST(OrvoPlaylistSaveFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPla
                 EXPECT_EQ(model.playlistFileURL(), file);
                 EXPECT_EQ(model.bundleURL(), working);
                 EXPECT_TRUE(model.isDirty());
-                EXPECT_TRUE(model.status().starts_with("Could not save the playlist: ")) << model.status();
+                EXPECT_EQ(model.status(), "Could not save the playlist: “Other.cadenzioorvo” – Read-only file system");
                 EXPECT_EQ(fileTitles(file), Titles{"One"});
                 EXPECT_EQ(reopenedTitles(file, model.openRoot()), Titles{"One"})
                     << "the open file is not changed by a save under another name";
@@ -166,6 +174,55 @@ TEST(OrvoPlaylistSaveFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPla
             if (call.empty()) break;
         }
     }
+}
+
+TEST(OrvoPlaylistSaveFaults, HiddenFilesOfSavesCutShortGoAtTheNextSaveToTheirFolder) {
+    ScratchFolder shows, elsewhere;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
+    const std::string uuid = "0F8FAD5B-D9CB-469F-A165-70867728950E", other = "7C9E6679-7425-40DE-944B-E07FC1F90AE7";
+    // What saves cut short leave: a pack, a file packed for a save under another
+    // name, and the pack of that one; for this playlist and for another.
+    const std::vector<std::string> stale = {
+        ".Tour.cadenzioorvo." + uuid + ".tmp",
+        ".Tour.cadenzioorvo." + uuid + ".saving",
+        "..Tour.cadenzioorvo." + uuid + ".saving." + other + ".tmp",
+        ".Other tour.cadenzioorvo." + other + ".tmp",
+    };
+    // Names that are not quite ours, and one of ours too new to be left over.
+    const std::vector<std::string> kept = {
+        ".Tour.cadenzioorvo." + std::string("0f8fad5b-d9cb-469f-a165-70867728950e") + ".tmp",
+        ".Tour.cadenzioorvo.not-a-uuid.tmp",
+        ".notes.txt." + uuid + ".tmp",
+        ".cadenzioorvo." + uuid + ".tmp",
+        ".Tour.cadenzioorvo." + uuid + ".tmp.bak",
+        ".Tour.cadenzioorvo." + other + ".saving",
+    };
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& folder : {shows.path(), elsewhere.path()}) {
+        for (const std::string& name : stale) testing::writeFile(folder / name, "left over");
+        for (const std::string& name : kept) testing::writeFile(folder / name, "someone else's");
+        for (const std::string& name : stale) fs::last_write_time(folder / name, longAgo);
+        for (const std::string& name : kept)
+            if (name != kept.back()) fs::last_write_time(folder / name, longAgo);
+        // A folder with one of our names is not ours.
+        fs::create_directories(folder / (".Folder.cadenzioorvo." + uuid + ".tmp"));
+    }
+    const std::set<std::string> expected = [&] {
+        std::set<std::string> names(kept.begin(), kept.end());
+        names.insert(".Folder.cadenzioorvo." + uuid + ".tmp");
+        return names;
+    }();
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+
+    model.rename(model.document().songs.at(0).id, "Edited");
+    ASSERT_TRUE(model.saveNow());
+    EXPECT_EQ(leftovers(shows.path()), expected);
+    EXPECT_EQ(leftovers(elsewhere.path()).size(), stale.size() + expected.size()) << "only the folder saved to";
+
+    ASSERT_TRUE(model.saveAs(elsewhere / "Copy.cadenzioorvo"));
+    EXPECT_EQ(leftovers(elsewhere.path()), expected);
 }
 
 /// The last "saved <n>" line the child printed; 0 before its first save.

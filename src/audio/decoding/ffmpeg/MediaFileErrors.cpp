@@ -4,7 +4,9 @@
 
 namespace cadenzio::media {
 
-FileError readError(const std::filesystem::path& path) { return FileError(path, L("The file could not be read.")); }
+FileError readError(const std::filesystem::path& path, std::error_code code) {
+    return FileError(path, L("The file could not be read."), code);
+}
 
 FileError writeError(const std::filesystem::path& path) {
     return FileError(path, L("The file could not be written. Try another folder."));

@@ -54,8 +54,8 @@ void MediaInput::IOContextDeleter::operator()(AVIOContext* context) const {
 MediaInput::MediaInput(const std::filesystem::path& path) : path_(path) {
     try {
         file_ = std::make_unique<FileHandle>(FileHandle::openForReading(path));
-    } catch (const FileError&) {
-        throw readError(path);
+    } catch (const FileError& error) {
+        throw readError(path, error.code());
     }
     auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
     if (!buffer) throw readError(path);

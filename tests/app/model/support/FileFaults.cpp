@@ -15,17 +15,18 @@ namespace {
 
 /// Calls left before the failure on this thread; 0 while disarmed.
 thread_local int remaining = 0;
+thread_local int injected = EIO;
 thread_local bool didStrike = false;
 thread_local std::string struckCall;
 
-/// True when this call is the one to fail (and then errno is EIO).
+/// True when this call is the one to fail (and then errno is the injected error).
 bool strikes(const char* name, const char* first = nullptr, const char* second = nullptr) {
     if (remaining <= 0 || --remaining > 0) return false;
     didStrike = true;
     struckCall = name;
     if (first) struckCall += std::string(" ") + first;
     if (second) struckCall += std::string(" → ") + second;
-    errno = EIO;
+    errno = injected;
     return true;
 }
 
@@ -48,8 +49,9 @@ int asResult(long result) { return static_cast<int>(result); }
 
 } // namespace
 
-FileFault::FileFault(int nth) {
+FileFault::FileFault(int nth, int error) {
     remaining = nth;
+    injected = error;
     didStrike = false;
     struckCall.clear();
 }
@@ -63,6 +65,7 @@ std::string FileFault::call() const { return struckCall; }
 } // namespace cadenzio::testing
 
 using cadenzio::testing::asResult;
+using cadenzio::testing::injected;
 using cadenzio::testing::strikes;
 using cadenzio::testing::strikesDescriptor;
 
@@ -80,7 +83,7 @@ int close(int fd) {
     if (strikesDescriptor("close", fd)) {
         // The descriptor is released whatever close reports.
         ::syscall(SYS_close, fd);
-        errno = EIO;
+        errno = injected;
         return -1;
     }
     return asResult(::syscall(SYS_close, fd));

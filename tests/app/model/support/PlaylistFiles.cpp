@@ -36,6 +36,13 @@ std::vector<std::string> playlistTitles(const ShowDocument& document) {
     return titles;
 }
 
+std::vector<std::string> hiddenEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
+    return names;
+}
+
 FileModel::FileModel(const std::vector<std::string>& untitledTitles) {
     rig.environment.isTestHost = true;
     ShowDocument document = OrvoLibrary::newDocument("Playlist");

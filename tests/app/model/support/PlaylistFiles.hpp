@@ -18,6 +18,8 @@ std::filesystem::path packPlaylist(const std::filesystem::path& file, const std:
 ShowDocument readPlaylist(const std::filesystem::path& file);
 /// The titles of the songs of the document's playlist, in playlist order.
 std::vector<std::string> playlistTitles(const ShowDocument& document);
+/// The names in a folder that begin with a dot: what a save or an opening leaves behind when it fails.
+std::vector<std::string> hiddenEntries(const std::filesystem::path& folder);
 
 /// A model under the test-host option on the default library, whose untitled
 /// playlist holds half-second songs of the given titles.
