@@ -274,20 +274,17 @@ TEST(PatchMatrixViewTest, PortNamesOfAThirtyTwoChannelCardShowWhatDiffersAndEver
         EXPECT_EQ(QToolTip::text().toStdString(), names[5]);
         QToolTip::hideText();
 
-        // Scroll bars inside the frame: a sideways one under the grid, no vertical one.
+        // Scroll bars inside the frame: a sideways one under the grid, nothing to scroll up and down.
         const auto areas = sheet.view->findChildren<QScrollArea*>();
         ASSERT_EQ(areas.size(), 2);
-        for (QScrollArea* area : areas) {
-            for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
-                if (!bar->isVisible()) continue;
-                const QRect frame = QRect(bar->mapTo(sheet.view.get(), QPoint(0, 0)), bar->size());
-                EXPECT_TRUE(sheet.view->rect().adjusted(1, 1, -1, -1).contains(frame))
-                    << "a scroll bar at " << frame.y() << " + " << frame.height() << " in " << sheet.view->height();
-                EXPECT_EQ(bar->orientation(), Qt::Horizontal) << "no vertical scroll bar";
-            }
-        }
         QScrollArea* grid = areas[0]->widget() == &canvas ? areas[0] : areas[1];
+        QScrollArea* outer = grid == areas[0] ? areas[1] : areas[0];
         ASSERT_EQ(grid->widget(), &canvas);
+        const QRect inside = sheet.view->rect().adjusted(1, 1, -1, -1);
+        const QRect gridFrame(grid->mapTo(sheet.view.get(), QPoint(0, 0)), grid->size());
+        EXPECT_TRUE(inside.contains(gridFrame)) << "the grid and its scroll bar end at " << gridFrame.bottom()
+                                                << " in a frame " << sheet.view->height() << " high";
+        EXPECT_EQ(outer->verticalScrollBar()->maximum(), 0) << "no vertical scroll bar";
         ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
         grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
         const QRect lastColumn = QRect(canvas.mapTo(grid->viewport(), QPoint(int(PatchMatrixLayout::columnX(31)), 0)),
