@@ -85,7 +85,7 @@ std::vector<std::string_view> wrap(std::string_view text, const DrawFont& font, 
 }
 
 /// The longest start of `text` that fits `maxWidth` with "…" after it.
-std::string elided(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
+std::string elidedLine(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
     const std::string whole(withoutTrailingSpaces(text));
     if (metrics.width(whole, font) <= maxWidth) return whole;
     const std::vector<std::string_view> characters = graphemeClusters(whole);
@@ -147,7 +147,7 @@ TextBlock TextBlock::make(std::string_view text, const DrawFont& font, double ma
         static_cast<std::size_t>(text.data() + text.size() - lines[static_cast<std::size_t>(maxLines - 1)].data()));
     std::string restOnOneLine(rest);
     std::replace(restOnOneLine.begin(), restOnOneLine.end(), '\n', ' ');
-    kept.push_back(elided(restOnOneLine, small, maxWidth, metrics));
+    kept.push_back(elidedLine(restOnOneLine, small, maxWidth, metrics));
     return finished(std::move(kept), small, metrics);
 }
 
@@ -161,6 +161,10 @@ void TextBlock::draw(DrawList& list, double left, double top, double boxWidth, A
         const double baseline = top + static_cast<double>(i) * line.height() + line.ascent;
         list.push_back(DrawText{{x, baseline}, lines[i], font, color});
     }
+}
+
+std::string TextBlock::elided(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
+    return elidedLine(text, font, maxWidth, metrics);
 }
 
 } // namespace cadenzio

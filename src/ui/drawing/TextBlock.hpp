@@ -35,6 +35,10 @@ struct TextBlock {
     static TextBlock make(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics,
                           int maxLines = 0, double minimumScale = 1);
 
+    /// The text on one line of at most `maxWidth`: whole when it fits, else its
+    /// longest start that fits with "…" after it.
+    static std::string elided(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics);
+
     /// The lines as texts in `color`, the first line's top at `top`, each line
     /// placed by `alignment` within the span from `left` over `boxWidth`.
     void draw(DrawList& list, double left, double top, double boxWidth, Alignment alignment, RgbaColor color) const;

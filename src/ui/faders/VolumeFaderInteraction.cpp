@@ -4,6 +4,7 @@
 #include "core/levels/FaderLaw.hpp"
 #include "core/localization/Localization.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cadenzio {
@@ -17,6 +18,11 @@ std::string VolumeFaderInteraction::readout() const {
 }
 
 std::string VolumeFaderInteraction::tooltip() const { return readout() + " dB\n" + L("Double-click: large fader"); }
+
+double VolumeFaderInteraction::rowReadoutCentreX(double controlWidth, double sliderPosition, double textWidth) {
+    const double half = std::min(textWidth / 2 + rowReadoutInset, controlWidth / 2);
+    return std::clamp(controlWidth * sliderPosition, half, controlWidth - half);
+}
 
 void VolumeFaderInteraction::appear() {
     sliderPosition_ = FaderLaw::normalizedPositionFromLinearGain(linearGain_());

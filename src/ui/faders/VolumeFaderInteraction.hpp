@@ -36,6 +36,11 @@ public:
     std::string readout() const;
     /// The readout, " dB", a line break and the hint for the large fader.
     std::string tooltip() const;
+    /// Space kept between the readout floating in a row and the control's ends.
+    static constexpr double rowReadoutInset = 2;
+    /// Where the centre of the readout floating in a row stands: above the thumb,
+    /// moved in at either end so that a text `textWidth` wide stays inside the control.
+    static double rowReadoutCentreX(double controlWidth, double sliderPosition, double textWidth);
 
     /// The control comes on screen.
     void appear();

@@ -53,6 +53,12 @@ std::string PatchMatrixLayout::channelName(int channel) const {
     return L("Output %ld", channel + 1);
 }
 
+std::string PatchMatrixLayout::shortChannelName(const std::string& name) {
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos || colon + 1 == name.size()) return name;
+    return name.substr(colon + 1);
+}
+
 ViewRect PatchMatrixLayout::square(int row, int column) const {
     return {columnX(column), rowY(row), cellWidth, cellHeight};
 }

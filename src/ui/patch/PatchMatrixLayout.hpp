@@ -82,6 +82,10 @@ public:
     bool hasChannelNames() const { return hasChannelNames_; }
     /// The name of the channel, or "Output <n>".
     std::string channelName(int channel) const;
+    /// The part of a channel name that tells the outputs of one card apart: a port
+    /// name's own part after its client ("playback_3" of "system:playback_3"), else
+    /// the whole name.
+    static std::string shortChannelName(const std::string& name);
 
     ViewRect square(int row, int column) const;
     /// The output the row's group channel is patched to, -1 when none.

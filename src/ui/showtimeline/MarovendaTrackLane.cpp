@@ -1,6 +1,7 @@
 #include "ui/showtimeline/MarovendaTrackLane.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/TextBlock.hpp"
 #include "ui/showtimeline/ClipOffsetDrag.hpp"
 #include "ui/showtimeline/MarovendaTrackHeader.hpp"
 
@@ -117,16 +118,27 @@ LaneLabel issueBadge(const std::string& issue, const DesignTokens& tokens, TextM
 
 std::string issueHelp(const std::string& issue) { return issue + L(" \u2013 not played."); }
 
-LaneLabel offsetBadge(double offsetSeconds, double laneWidth, const DesignTokens& tokens, TextMetrics& metrics) {
+LaneLabel offsetBadge(double offsetSeconds, double laneWidth, double shownEndX, const DesignTokens& tokens,
+                      TextMetrics& metrics) {
+    constexpr double inset = 4, padding = 6;
+    const double right = std::clamp(shownEndX, 0.0, laneWidth);
+    const double room = right - 2 * inset - 2 * padding - (badgeSymbolSize + 4);
+    const std::string text =
+        TextBlock::elided(ClipOffsetDrag::badgeText(offsetSeconds), badgeFont, std::max(room, 0.0), metrics);
     LaneLabel badge =
-        alignedRight(label({0, 4}, badgeSymbolSize, ClipOffsetDrag::badgeText(offsetSeconds), badgeFont, 6, 3, metrics),
-                     laneWidth, 4);
+        alignedRight(label({0, inset}, badgeSymbolSize, text, badgeFont, padding, 3, metrics), right, inset);
     badge.backgroundColor = tokens.surfaceElevated().fadedTo(0.92);
     badge.cornerRadius = 4;
     badge.symbolName = "arrow.right.to.line";
     badge.foreground = tokens.textPrimary();
     badge.text.color = badge.foreground;
     return badge;
+}
+
+std::string offsetBadgeHelp(const LaneLabel& badge, double offsetSeconds) {
+    const std::string whole = ClipOffsetDrag::badgeText(offsetSeconds);
+    if (badge.text.text == whole) return ClipOffsetDrag::badgeHelp();
+    return whole + "\n" + ClipOffsetDrag::badgeHelp();
 }
 
 LaneLabel dragLabel(const std::string& text, double laneWidth, const DesignTokens& tokens, TextMetrics& metrics) {

@@ -91,8 +91,13 @@ struct LaneLabel {
 LaneLabel issueBadge(const std::string& issue, const DesignTokens& tokens, TextMetrics& metrics);
 /// The badge's help: the issue followed by " – not played.".
 std::string issueHelp(const std::string& issue);
-/// The offset badge in the top-right corner of a lane `laneWidth` wide.
-LaneLabel offsetBadge(double offsetSeconds, double laneWidth, const DesignTokens& tokens, TextMetrics& metrics);
+/// The offset badge in the top-right corner of a lane `laneWidth` wide, moved in
+/// to the left of `shownEndX` (where the displayed trim ends, after which the
+/// timeline shades the lane); a text too long for the room ends in "…".
+LaneLabel offsetBadge(double offsetSeconds, double laneWidth, double shownEndX, const DesignTokens& tokens,
+                      TextMetrics& metrics);
+/// The badge's help: the whole offset text when the badge cuts it, then the hint to drag.
+std::string offsetBadgeHelp(const LaneLabel& badge, double offsetSeconds);
 /// The click drag's label in the top-right corner.
 LaneLabel dragLabel(const std::string& label, double laneWidth, const DesignTokens& tokens, TextMetrics& metrics);
 

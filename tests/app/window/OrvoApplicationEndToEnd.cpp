@@ -282,19 +282,21 @@ TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancelling
     EXPECT_GT(recordedLevel("playing"), 0.01);
     test::saveRender(desktop->shot(window), "application-playing-dark-en");
 
-    // Ctrl+W asks, and Cancel (Escape) keeps the window and the music.
+    // Ctrl+W asks, and Cancel (Escape) keeps the window and the music. The question's
+    // window carries the application's name; its own title is the heading inside it.
+    const std::string question = "Cadenzio Orvo";
     app.key("ctrl+w");
-    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Playback is running").empty(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
     test::saveRender(desktop->shot(window), "application-asks-to-quit-dark-en");
     app.key("Escape");
-    EXPECT_TRUE(eventually([&] { return desktop->windowsNamed("Playback is running").empty(); }, 10s));
+    EXPECT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }, 10s));
     EXPECT_EQ(desktop->windowsNamed(Launch::title()).size(), 1u);
     EXPECT_GT(recordedLevel("after-cancel"), 0.01);
 
     // Quit, confirmed, ends the process.
     app.activate();
     app.key("ctrl+q");
-    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Playback is running").empty(); }, 10s));
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
     app.key("Return");
     EXPECT_EQ(app.process->wait(30s), 0);
 }

@@ -2,10 +2,13 @@
 // the clicks of an operator: Return takes the first choice, Escape the
 // cancelling one, Ctrl+D the choice with that shortcut, a click its button.
 #include "app/window/qt/QtQuestionPresenter.hpp"
+#include "core/localization/Localization.hpp"
 #include "ui/support/RenderOutput.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -78,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QtQuestionPresenter, ShowsTheTitleTheMessageAndTheChoicesInOrder) {
     QtQuestionPresenter presenter;
     whenShown([](QMessageBox& box) {
-        EXPECT_EQ(box.windowTitle(), "Save changes before quitting?");
+        EXPECT_EQ(box.windowTitle(), QGuiApplication::applicationDisplayName());
         EXPECT_EQ(box.text(), "Save changes before quitting?");
         EXPECT_EQ(box.informativeText(), "The changes will be lost.");
         EXPECT_EQ(box.icon(), QMessageBox::Warning);
@@ -102,6 +105,30 @@ TEST(QtQuestionPresenter, ShowsTheTitleTheMessageAndTheChoicesInOrder) {
         clickButton(box, "Other");
     });
     EXPECT_EQ(presenter.present(plain), 1u);
+}
+
+TEST(QtQuestionPresenter, TheQuitQuestionsTitleIsReadWholeInTheBoxInBothLanguages) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        Loc::setLanguageForTesting(language);
+        const OrvoQuestion quit(L("Playback is running"), L("Quitting stops the music."), true,
+                                {Choice(L("Quit")), Choice(L("Cancel"), Choice::Role::cancel)});
+        const QString title = QString::fromStdString(quit.title);
+        QtQuestionPresenter presenter;
+        whenShown([&](QMessageBox& box) {
+            // The window manager cuts a title to the box's width; the box's own heading holds it whole.
+            EXPECT_NE(box.windowTitle(), title);
+            auto* heading = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(heading, nullptr);
+            EXPECT_EQ(heading->text(), title);
+            EXPECT_TRUE(heading->isVisible());
+            EXPECT_GE(heading->width(), heading->fontMetrics().horizontalAdvance(title)) << "on one line";
+            test::saveRender(box.grab().toImage(),
+                             std::string("question-quit-") + (language == AppLanguage::czech ? "cs" : "en"));
+            box.close();
+        });
+        EXPECT_EQ(presenter.present(quit), 1u);
+    }
+    Loc::setLanguageForTesting(AppLanguage::english);
 }
 
 } // namespace

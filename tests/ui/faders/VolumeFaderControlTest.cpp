@@ -3,12 +3,17 @@
 #include "ui/support/ViewProbe.hpp"
 
 #include "core/levels/FaderLaw.hpp"
+#include "ui/theme/qt/ViewFont.hpp"
+
+#include <QFontMetricsF>
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cadenzio {
@@ -131,6 +136,48 @@ TEST(VolumeFaderControlTest, StackedReadoutOpensTheLargeFaderWithoutAChange) {
     Lane row(0, VolumeFaderLayout::centeredInRow);
     EXPECT_EQ(row.control->readoutLabel(), nullptr) << "in a row the readout takes no clicks";
     EXPECT_TRUE(row.control->slider()->toolTip().startsWith(QString::fromUtf8("\u2212\u221E dB")));
+}
+
+TEST(VolumeFaderControlTest, RowReadoutStaysInsideTheControlAtEitherEnd) {
+    struct Case {
+        double gain;
+        const char* readout;
+        const char* name;
+    };
+    const QFontMetricsF metrics(viewFont(8, QFont::Medium, FontDesign::monospaced));
+    for (const Case& shown : {Case{0, "\u2212\u221E", "silence"}, Case{2.5, "+8.0", "gain-2.5"}}) {
+        for (const AppTheme theme : allAppThemes) {
+            SCOPED_TRACE(std::string(shown.name) + " " + std::string(rawValue(theme)));
+            const DesignTokens tokens(theme);
+            Lane lane(shown.gain, VolumeFaderLayout::centeredInRow);
+            lane.control->setTokens(tokens);
+            ASSERT_EQ(lane.control->interaction().readout(), shown.readout);
+            const QColor background = opaque(tokens.surface());
+            const QImage image = test::renderWidget(*lane.control, background);
+            test::saveRender(image.scaled(image.size() * 4),
+                             std::string("volume-fader-row-") + shown.name + "-" + std::string(rawValue(theme)));
+            // The readout's band, centred 14 pt above the middle of the row: the columns its glyphs ink.
+            const int middle = lane.control->height() / 2 - 14;
+            const int half = static_cast<int>(std::ceil(metrics.height() / 2));
+            int first = -1, last = -1;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = middle - half; y <= middle + half; ++y)
+                    if (!colorsClose(image.pixelColor(x, y), background, 40)) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            ASSERT_GE(first, 0) << "no readout drawn";
+            EXPECT_GT(first, 0) << "cut at the left edge";
+            EXPECT_LT(last, image.width() - 1) << "cut at the right edge";
+            EXPECT_GE(last - first + 1, metrics.horizontalAdvance(QString::fromUtf8(shown.readout)) * 0.7)
+                << "the whole readout shows";
+        }
+    }
+    // In the middle of the travel it stands above the thumb.
+    EXPECT_DOUBLE_EQ(VolumeFaderInteraction::rowReadoutCentreX(88, 0.5, 20), 44);
+    EXPECT_DOUBLE_EQ(VolumeFaderInteraction::rowReadoutCentreX(88, 0, 20), 12);
+    EXPECT_DOUBLE_EQ(VolumeFaderInteraction::rowReadoutCentreX(88, 1, 20), 76);
+    EXPECT_DOUBLE_EQ(VolumeFaderInteraction::rowReadoutCentreX(10, 1, 20), 5) << "wider than the control: centred";
 }
 
 } // namespace

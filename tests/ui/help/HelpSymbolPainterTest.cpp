@@ -8,12 +8,16 @@
 #include "ui/help/HelpPanelShapes.hpp"
 #include "ui/help/HelpTestSupport.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/support/ViewProbe.hpp"
+#include "ui/theme/DesignTokens.hpp"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -99,6 +103,54 @@ TEST(HelpSymbolPainter, EverySymbolOfTheHelpDrawsInTheColourItIsGiven) {
     // The project's own icons are drawn by the views, the rest come from the theme.
     EXPECT_TRUE(HelpSymbolIcons::isProjectIcon(*HelpSymbolIcons::themeIconName("metronome.fill")));
     EXPECT_FALSE(HelpSymbolIcons::isProjectIcon(*HelpSymbolIcons::themeIconName("play.fill")));
+}
+
+/// A symbol the icon theme has no picture of the same meaning for, and where its
+/// own picture must be inked and clear, on the 16 × 16 grid of the symbol.
+struct OwnSymbol {
+    std::string name;
+    std::vector<QPointF> inked;
+    std::vector<QPointF> clear;
+};
+
+TEST(HelpSymbolPainter, SymbolsTheThemeLacksAreDrawnAsTheirOwnPictures) {
+    const std::vector<OwnSymbol> symbols{
+        // Two loops that cross in the middle; their insides and the space above and below the crossing stay empty.
+        {"infinity", {{8, 8}, {0.9, 8}, {15.1, 8}, {4, 4.8}, {12, 11.2}}, {{4, 8}, {12, 8}, {8, 4}, {8, 12}}},
+        // A lightning bolt from the top right to the bottom left.
+        {"bolt.fill", {{6, 8.5}, {10, 8}, {9, 2}, {7, 13.5}}, {{3, 3}, {13, 13}, {13, 2}, {2, 14}}},
+        // Three full-width lines with gaps between them.
+        {"line.3.horizontal", {{3, 3.5}, {8, 8}, {13, 12.5}}, {{8, 5.75}, {8, 10.25}, {8, 1}, {8, 15}}},
+        // A filled disc with the play triangle cut out of it.
+        {"play.circle.fill", {{1.5, 8}, {14.5, 8}, {8, 1.5}, {8, 14.5}}, {{8, 8}, {1, 1}}},
+        // A ring around a play triangle.
+        {"play.circle", {{1.3, 8}, {8, 8}, {8, 1.3}}, {{4, 8}, {12.7, 8}, {1, 1}}},
+        // Lines of text with a plus at the top right.
+        {"text.badge.plus", {{12.3, 3.5}, {12.3, 1.5}, {4, 4}, {8, 8.5}, {6, 13}}, {{8, 6.25}, {14, 13}, {4, 1.5}}},
+    };
+    const int scale = 2;
+    QImage sheet(static_cast<int>(symbols.size()) * 40, 80, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const OwnSymbol& symbol = symbols[i];
+        SCOPED_TRACE(symbol.name);
+        const auto icon = HelpSymbolIcons::themeIconName(symbol.name);
+        ASSERT_TRUE(icon);
+        EXPECT_TRUE(HelpSymbolIcons::isProjectIcon(*icon)) << *icon;
+        const QImage image = HelpSymbolPainter::image(symbol.name, QSizeF(16 * scale, 16 * scale), Qt::black, 1);
+        const auto alpha = [&](QPointF at) { return image.pixelColor((at * scale).toPoint()).alpha(); };
+        for (const QPointF& at : symbol.inked) EXPECT_GT(alpha(at), 160) << "inked at " << at.x() << "," << at.y();
+        for (const QPointF& at : symbol.clear) EXPECT_LT(alpha(at), 40) << "clear at " << at.x() << "," << at.y();
+        for (const AppTheme theme : allAppThemes) {
+            const DesignTokens tokens(theme);
+            const int row = theme == AppTheme::light ? 0 : 1;
+            painter.fillRect(QRectF(i * 40.0, row * 40.0, 40, 40), test::opaque(tokens.background()));
+            HelpSymbolPainter::paint(painter, QRectF(i * 40.0 + 8, row * 40.0 + 8, 24, 24), symbol.name,
+                                     test::opaque(tokens.textPrimary()));
+        }
+    }
+    painter.end();
+    test::saveRender(sheet, "help-symbols-own-pictures");
 }
 
 } // namespace

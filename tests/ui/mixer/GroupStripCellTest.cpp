@@ -11,7 +11,10 @@
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/ViewProbe.hpp"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,37 @@ TEST(GroupStripCellTest, RenamingReportsTheTrimmedNameAndNeverAnEmptyOne) {
     group.name = "Choir";
     strip.feed(group);
     EXPECT_EQ(field->text().toStdString(), "Choir");
+}
+
+TEST(GroupStripCellTest, ANameTooLongForACompactStripEndsInAnEllipsisAndIsReadInItsTooltip) {
+    const std::string name = "Brass section and backing vocals";
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        const DesignTokens tokens(theme);
+        Strip strip(stereoGroup(name), 70, tokens);
+        GroupStripNameField* field = strip.cell->nameField();
+        // Shown, not being edited.
+        field->clearFocus();
+        ASSERT_FALSE(field->hasFocus());
+        const QImage image = test::renderWidget(*strip.cell, opaque(tokens.transportBar()));
+        test::saveRender(image.scaled(image.size() * 3), "group-strip-long-name-" + std::string(rawValue(theme)));
+        const QString shown = field->shownText();
+        EXPECT_TRUE(shown.startsWith("Brass")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("\u2026"))) << shown.toStdString();
+        // The ellipsis is drawn at the end of the field, in the name's colour.
+        const QRect box = field->geometry();
+        EXPECT_TRUE(test::regionHolds(image, QRect(box.right() - 10, box.top(), 10, box.height()),
+                                      over(opaque(tokens.transportBar()), tokens.textPrimary()), 90));
+
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), name);
+        QToolTip::hideText();
+    }
+    // A name that fits is shown whole, without a tooltip.
+    Strip shortName(stereoGroup("Band"), 70);
+    EXPECT_EQ(shortName.cell->nameField()->shownText(), "Band");
+    EXPECT_TRUE(shortName.cell->nameField()->toolTip().isEmpty());
 }
 
 TEST(GroupStripCellTest, EqualValuesLeaveTheStripAloneAndMetersRedrawOnlyTheMeter) {

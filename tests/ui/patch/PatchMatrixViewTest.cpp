@@ -1,12 +1,26 @@
 #include "ui/patch/qt/PatchMatrixView.hpp"
 #include "ui/patch/qt/GroupNameField.hpp"
+#include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/ViewProbe.hpp"
 #include "ui/theme/SystemColors.hpp"
+#include "ui/theme/qt/ViewFont.hpp"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 
 namespace cadenzio {
 namespace {
@@ -196,6 +210,92 @@ TEST(PatchMatrixViewTest, WithoutRenamingTheViewIsNoTallerThanItsContent) {
     EXPECT_EQ(sheet.view->maximumHeight(), 32 + 36);
     sheet.view->setValues({{group(GroupOutputLayout::stereo, {0, 1}, "Band")}, 2, {}, {}});
     EXPECT_EQ(sheet.view->maximumHeight(), 51 + 32 + 36);
+}
+
+TEST(PatchMatrixViewTest, PortNamesOfAThirtyTwoChannelCardShowWhatDiffersAndEveryChannelIsReachable) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 32; ++i) names.push_back("dummy_pcm:playback_" + std::to_string(i));
+    names[5] = "alsa_pcm:Scarlett 18i20 USB/analogue-surround-71/playback_6";
+    // Summed outputs draw their numbers orange while the names stay grey: a name over a number would show.
+    std::vector<TrackGroup> groups;
+    for (const int channel : {0, 2, 5, 9, 31})
+        groups.push_back(group(GroupOutputLayout::stereo, {channel, channel}, ""));
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(rawValue(theme));
+        const DesignTokens tokens(theme);
+        Sheet sheet(false);
+        sheet.view->setTokens(tokens);
+        sheet.view->setValues({groups, 32, names, {}});
+        sheet.view->resize(520, sheet.view->sizeHint().height());
+        sheet.view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.view.get()));
+        ASSERT_LE(sheet.view->height(), sheet.view->maximumHeight());
+        test::saveRender(test::renderWidget(*sheet.view, opaque(tokens.background())),
+                         "patch-matrix-port-names-" + std::string(rawValue(theme)));
+
+        // The header shows each port's own name, told apart, within the 66 pt band.
+        const QFontMetricsF metrics(viewFont(9));
+        std::set<QString> shown;
+        for (int i = 0; i < 32; ++i) {
+            const QString name = sheet.view->shownChannelName(i);
+            EXPECT_LE(metrics.horizontalAdvance(name), 62) << name.toStdString();
+            shown.insert(name);
+        }
+        EXPECT_EQ(shown.size(), 32u) << "every column can be told apart";
+        EXPECT_EQ(sheet.view->shownChannelName(0), "playback_1");
+        EXPECT_TRUE(sheet.view->shownChannelName(5).contains(QString::fromUtf8("\u2026")));
+        EXPECT_TRUE(sheet.view->shownChannelName(5).endsWith("_6")) << "its end, which differs, is kept";
+
+        // No name ink below the band: the number rows of the summed columns (orange numbers) hold no grey.
+        QWidget& canvas = *sheet.view->gridCanvas();
+        const QColor surface = opaque(tokens.surface());
+        const QImage header = test::renderWidget(canvas, surface);
+        const auto greyInk = [&](const QRect& region) {
+            int count = 0;
+            for (int y = region.top(); y <= region.bottom(); ++y)
+                for (int x = region.left(); x <= region.right(); ++x) {
+                    const QColor pixel = header.pixelColor(x, y);
+                    const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()}) -
+                                       std::min({pixel.red(), pixel.green(), pixel.blue()});
+                    count += !colorsClose(pixel, surface, 30) && spread < 30;
+                }
+            return count;
+        };
+        const int numberBottom = 66 + 3 + static_cast<int>(std::ceil(QFontMetricsF(viewFont(11)).height()));
+        for (const int column : {0, 2, 5, 9, 31}) {
+            const int x = static_cast<int>(PatchMatrixLayout::columnX(column));
+            EXPECT_EQ(greyInk(QRect(x, 66, 28, numberBottom - 66)), 0) << "column " << column + 1;
+            EXPECT_GT(greyInk(QRect(x, 0, 28, 66)), 20) << "its name is drawn";
+        }
+        // The full name in the header's tooltip.
+        QHelpEvent help(QEvent::ToolTip, QPoint(static_cast<int>(PatchMatrixLayout::columnX(5)) + 14, 30),
+                        canvas.mapToGlobal(QPoint(static_cast<int>(PatchMatrixLayout::columnX(5)) + 14, 30)));
+        QApplication::sendEvent(&canvas, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), names[5]);
+        QToolTip::hideText();
+
+        // Scroll bars inside the frame: a sideways one under the grid, nothing to scroll up and down.
+        const auto areas = sheet.view->findChildren<QScrollArea*>();
+        ASSERT_EQ(areas.size(), 2);
+        QScrollArea* grid = areas[0]->widget() == &canvas ? areas[0] : areas[1];
+        QScrollArea* outer = grid == areas[0] ? areas[1] : areas[0];
+        ASSERT_EQ(grid->widget(), &canvas);
+        const QRect inside = sheet.view->rect().adjusted(1, 1, -1, -1);
+        const QRect gridFrame(grid->mapTo(sheet.view.get(), QPoint(0, 0)), grid->size());
+        EXPECT_TRUE(inside.contains(gridFrame)) << "the grid and its scroll bar end at " << gridFrame.bottom()
+                                                << " in a frame " << sheet.view->height() << " high";
+        EXPECT_EQ(outer->verticalScrollBar()->maximum(), 0) << "no vertical scroll bar";
+        ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        const QRect lastColumn = QRect(canvas.mapTo(grid->viewport(), QPoint(int(PatchMatrixLayout::columnX(31)), 0)),
+                                       QSize(28, canvas.height()));
+        EXPECT_TRUE(grid->viewport()->rect().contains(lastColumn)) << "the 32nd channel is reachable";
+        test::saveRender(test::renderWidget(*sheet.view, opaque(tokens.background())),
+                         "patch-matrix-port-names-scrolled-" + std::string(rawValue(theme)));
+    }
+    EXPECT_EQ(PatchMatrixLayout::shortChannelName("system:playback_1"), "playback_1");
+    EXPECT_EQ(PatchMatrixLayout::shortChannelName("Main L"), "Main L");
+    EXPECT_EQ(PatchMatrixLayout::shortChannelName("odd:"), "odd:");
 }
 
 } // namespace

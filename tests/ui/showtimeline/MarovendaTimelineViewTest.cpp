@@ -17,9 +17,12 @@
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/ViewProbe.hpp"
 #include "ui/theme/SystemColors.hpp"
+#include "ui/timeline/AutomationLaneGeometry.hpp"
 #include "ui/timeline/MarkerPalette.hpp"
+#include "ui/timeline/qt/TrackAutomationLaneEditorView.hpp"
 #include "ui/timeline/qt/TrackAutomationToggleButton.hpp"
 #include "ui/timeline/qt/TrackTimelineScrollView.hpp"
+#include "ui/timeline/qt/WaveformMediaCaptionOverlayView.hpp"
 #include "ui/tracks/TrackMenuTesting.hpp"
 #include "ui/tracks/qt/TrackNameField.hpp"
 
@@ -347,6 +350,47 @@ TEST(MarovendaTimelineViewTest, LaneClicksClipDragsAndMenusReachTheHost) {
     EXPECT_FALSE(shown.view.state().previewTrimEndSeconds());
 }
 
+TEST(MarovendaTimelineViewTest, AnAutomationPointUnderTheMediaCaptionIsDrawnOverItAndGrabbed) {
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        const DesignTokens tokens(theme);
+        ShownShow shown(theme);
+        test::ShowSong& show = shown.show;
+        MarovendaTrackLaneView* lane = shown.view.row(show.bass)->lane();
+        ASSERT_TRUE(lane->caption()->isVisible());
+        ASSERT_TRUE(lane->automationEditor()->isVisible());
+        // A point in the middle of the "Bass.wav 48 kHz" caption.
+        const QRect caption = lane->caption()->geometry();
+        const AutomationLaneGeometry geometry{{shown.view.laneWidth(), 64}, test::ShowSong::seconds};
+        const QPoint under(caption.x() + caption.width() * 3 / 5, caption.center().y());
+        const Uuid pointID = Uuid::random();
+        show.track(show.bass).automation[0].changePoints([&](std::vector<AutomationPoint>& points) {
+            points.push_back(
+                {pointID, geometry.seconds(under.x()), geometry.storedValue(under.y(), AutomatableParameter::volume)});
+        });
+        std::vector<Uuid> moved;
+        show.timeline.onAutomationMovePoint = [&](const Uuid&, AutomatableParameter, const Uuid& point, double,
+                                                  double) { moved.push_back(point); };
+        shown.view.setTimeline(show.timeline);
+
+        const QImage image = shown.grab();
+        test::saveRender(
+            image.copy(QRect(lane->mapTo(&shown.view, QPoint(0, 0)), QSize(420, 64))).scaled(QSize(1260, 192)),
+            "show-timeline-point-under-caption-" + std::string(rawValue(theme)));
+        const QPoint centre = lane->mapTo(&shown.view, under);
+        EXPECT_TRUE(test::colorsClose(image.pixelColor(centre), test::opaque(tokens.automationVolume()), 6))
+            << "the point's dot shows over the caption";
+        EXPECT_TRUE(
+            test::colorsClose(image.pixelColor(centre + QPoint(3, 0)), test::opaque(tokens.automationVolume()), 6));
+
+        // A real drag from the point reaches the automation editor: the point moves.
+        test::drag(lane, under, under + QPoint(0, 12));
+        QTest::qWait(20); // the lane posts its reports
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(moved.back(), pointID);
+    }
+}
+
 TEST(MarovendaTimelineViewTest, TheRulerAndTheHeadersReachTheHost) {
     ShownShow shown;
     const test::ShowSong& show = shown.show;
@@ -450,6 +494,61 @@ TEST(MarovendaTimelineViewTest, VideoStripsTheirPlaceholderAndTheLanesHelpTexts)
         EXPECT_EQ(help(4, {10, 10}), "File missing \u2013 not played.");
         EXPECT_EQ(help(4, {535, 10}), "The file starts later. Drag to move.");
         EXPECT_EQ(help(4, {200, 50}), "");
+    }
+}
+
+TEST(MarovendaTimelineViewTest, TheOffsetBadgeStandsLeftOfTheTrimEndWhereItIsReadWhole) {
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        const DesignTokens tokens(theme);
+        ShownShow shown(theme);
+        MarovendaTrackLaneView* lane = shown.view.row(shown.show.keys)->lane();
+        const QImage image = shown.grab();
+        const QPoint origin = lane->mapTo(&shown.view, QPoint(0, 0));
+        const int trimEnd = static_cast<int>(shown.x(580));
+        test::saveRender(image.copy(QRect(trimEnd - 160, origin.y(), 200, 30)).scaled(800, 120),
+                         "show-timeline-offset-badge-" + std::string(rawValue(theme)));
+        // The badge's box, unshaded, just left of the trim end's line; beyond the line only the shade.
+        const QColor box = test::opaque(tokens.surfaceElevated());
+        EXPECT_TRUE(test::regionHolds(image, QRect(trimEnd - 9, origin.y() + 5, 3, 3), box, 12));
+        EXPECT_FALSE(test::regionHolds(image, QRect(trimEnd + 3, origin.y() + 5, 20, 12), box, 12));
+        // Its text is whole: the help names the drag only.
+        const QPointF inside(trimEnd - origin.x() - 20, 10);
+        EXPECT_EQ(lane->toolTipAt(inside).toStdString(), "The file starts later. Drag to move.");
+    }
+}
+
+TEST(MarovendaTimelineViewTest, NothingIsDrawnOutsideTheRoundedCorners) {
+    const QColor behind(255, 0, 255);
+    for (const AppTheme theme : allAppThemes) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        // On its own and inside a host that fills the area behind it.
+        ShownShow alone(theme);
+        alone.view.resize(900, 460);
+        QWidget host;
+        host.resize(920, 480);
+        MarovendaTimelineView inside(&host);
+        inside.setTokens(DesignTokens(theme));
+        inside.setGeometry(10, 10, 900, 460);
+        inside.setTimeline(alone.show.timeline);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        const QImage whole = test::renderWidget(alone.view, behind);
+        const QImage hosted = test::renderWidget(host, behind).copy(QRect(10, 10, 900, 460));
+        test::saveRender(whole.copy(0, 0, 60, 60).scaled(240, 240),
+                         "show-timeline-corner-" + std::string(rawValue(theme)));
+        for (const QImage* image : {&whole, &hosted}) {
+            const int w = image->width(), h = image->height();
+            // Outside the 8 pt corner arcs (the corner pixel and the one diagonally in from it).
+            for (const QPoint outside :
+                 {QPoint(0, 0), QPoint(1, 1), QPoint(w - 1, 0), QPoint(w - 2, 1), QPoint(0, h - 1), QPoint(1, h - 2),
+                  QPoint(w - 1, h - 1), QPoint(w - 2, h - 2)})
+                EXPECT_EQ(image->pixelColor(outside), behind) << outside.x() << "," << outside.y();
+            // Inside the arcs and along the straight edges the view draws.
+            for (const QPoint drawn : {QPoint(4, 4), QPoint(w - 5, 4), QPoint(4, h - 5), QPoint(w - 5, h - 5),
+                                       QPoint(w / 2, 0), QPoint(0, h / 2)})
+                EXPECT_NE(image->pixelColor(drawn), behind) << drawn.x() << "," << drawn.y();
+        }
     }
 }
 

@@ -118,11 +118,21 @@ TEST(MarovendaTrackLaneTest, TheContextMenuOffersWhatTheTrackAllows) {
 TEST(MarovendaTrackLaneTest, LabelsSitInTheirCornersOfTheLane) {
     test::FixedTextMetrics metrics;
     const DesignTokens tokens;
-    const Lane::LaneLabel offset = Lane::offsetBadge(0.35, 1000, tokens, metrics);
+    const Lane::LaneLabel offset = Lane::offsetBadge(0.35, 1000, 1000, tokens, metrics);
     EXPECT_EQ(offset.background.maxX(), 996) << "4 pt inside the top-right corner";
     EXPECT_EQ(offset.background.y, 4);
     EXPECT_EQ(offset.text.text, "+0.350 s");
     EXPECT_EQ(offset.symbolName, "arrow.right.to.line");
+    EXPECT_EQ(Lane::offsetBadgeHelp(offset, 0.35), "The file starts later. Drag to move.");
+    // Where the trim ends before the lane does, the badge stands left of it, out of the shade.
+    EXPECT_EQ(Lane::offsetBadge(12.5, 1000, 950, tokens, metrics).background.maxX(), 946);
+    EXPECT_EQ(Lane::offsetBadge(12.5, 1000, 1200, tokens, metrics).background.maxX(), 996);
+    // Too little room: the text ends in "…" inside the lane and the help holds it whole.
+    const Lane::LaneLabel narrow = Lane::offsetBadge(12.5, 70, 70, tokens, metrics);
+    EXPECT_EQ(narrow.text.text, "+12.50\u2026");
+    EXPECT_GE(narrow.background.x, 4);
+    EXPECT_EQ(narrow.background.maxX(), 66);
+    EXPECT_EQ(Lane::offsetBadgeHelp(narrow, 12.5), "+12.500 s\nThe file starts later. Drag to move.");
     const Lane::LaneLabel issue = Lane::issueBadge("File missing", tokens, metrics);
     EXPECT_EQ(issue.background.x, 6);
     EXPECT_EQ(issue.background.y, 5);

@@ -1,5 +1,6 @@
 #include "app/window/qt/QtQuestionPresenter.hpp"
 
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,8 +11,10 @@
 namespace cadenzio {
 
 std::optional<std::size_t> QtQuestionPresenter::present(const OrvoQuestion& question) {
+    // The question's title is the box's heading, where it is read whole; the window
+    // title, which the window manager cuts to the width of a narrow box, names the application.
     QMessageBox box(question.isWarning ? QMessageBox::Warning : QMessageBox::Question,
-                    QString::fromStdString(question.title), QString::fromStdString(question.title),
+                    QGuiApplication::applicationDisplayName(), QString::fromStdString(question.title),
                     QMessageBox::NoButton, window_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setInformativeText(QString::fromStdString(question.message));

@@ -1,8 +1,9 @@
-// The model's questions as application-modal message boxes: the title as the
-// window title and the heading, the message below it, a warning or question
-// icon, and one button per choice in the question's order. The first choice is
-// the default (Return) unless the question says otherwise, Escape picks the
-// cancelling choice, and a choice with a shortcut answers to Ctrl plus its key.
+// The model's questions as application-modal message boxes: the application's
+// name as the window title, the question's title as the heading, the message
+// below it, a warning or question icon, and one button per choice in the
+// question's order. The first choice is the default (Return) unless the question
+// says otherwise, Escape picks the cancelling choice, and a choice with a
+// shortcut answers to Ctrl plus its key.
 #pragma once
 
 #include "app/model/ports/OrvoQuestionPresenter.hpp"

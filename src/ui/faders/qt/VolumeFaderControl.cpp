@@ -24,12 +24,6 @@ QFont readoutFont() { return viewFont(8, QFont::Medium, FontDesign::monospaced);
 
 double readoutHeight() { return std::ceil(QFontMetricsF(readoutFont()).height()); }
 
-/// The readout's box at its ideal size: at least `minimumWidth` wide.
-QSizeF readoutSize(const QString& text, double minimumWidth) {
-    const QFontMetricsF metrics(readoutFont());
-    return {std::max(minimumWidth, metrics.horizontalAdvance(text)), metrics.height()};
-}
-
 } // namespace
 
 /// Draws over the slider without taking clicks: the unity mark and, in a row, the floating readout.
@@ -50,8 +44,11 @@ protected:
             toQColor(control_.tokens_.textSecondary().fadedTo(unityMarkOpacity)));
         if (control_.options_.layout != VolumeFaderLayout::centeredInRow || !control_.options_.showDecibelLabel) return;
         const QString text = QString::fromStdString(control_.interaction_.readout());
-        const QSizeF size = readoutSize(text, control_.options_.sliderWidth);
-        const QPointF centre(sliderArea.width() * control_.interaction_.sliderPosition(),
+        const QFontMetricsF metrics(readoutFont());
+        // The text's own width, so that the readout rides above the thumb yet never leaves the control.
+        const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 1, metrics.height());
+        const QPointF centre(VolumeFaderInteraction::rowReadoutCentreX(
+                                 sliderArea.width(), control_.interaction_.sliderPosition(), size.width()),
                              sliderArea.height() * 0.5 - 10 - 4);
         painter.setFont(readoutFont());
         painter.setPen(toQColor(control_.tokens_.textSecondary()));

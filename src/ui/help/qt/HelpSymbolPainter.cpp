@@ -88,6 +88,30 @@ constexpr std::pair<std::string_view, std::string_view> projectIcons[] = {
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<path d="M8 0.8a7.2 7.2 0 1 0 0 14.4a7.2 7.2 0 1 0 0-14.4zM5.5 6.3v3.4q0 .8.8.8h3.4q.8 0 .8-.8v-3.4)"
      R"(q0-.8-.8-.8h-3.4q-.8 0-.8.8z" fill="#2e3436" fill-rule="evenodd"/></svg>)"},
+    {"cadenzio-infinity-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M8 8C6.6 5.9 5.4 4.8 4 4.8A3.2 3.2 0 0 0 4 11.2C5.4 11.2 6.6 10.1 8 8)"
+     R"(C9.4 5.9 10.6 4.8 12 4.8A3.2 3.2 0 0 1 12 11.2C10.6 11.2 9.4 10.1 8 8z" fill="none" stroke="#2e3436" )"
+     R"(stroke-width="1.6" stroke-linejoin="round"/></svg>)"},
+    {"cadenzio-bolt-fill-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M9.8 0.6L2.6 9.3h4.9l-1.3 6.1 7.2-8.7H8.5z" fill="#2e3436" stroke="#2e3436" stroke-width="0.6" )"
+     R"(stroke-linejoin="round"/></svg>)"},
+    {"cadenzio-line-3-horizontal-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M2 3.5h12M2 8h12M2 12.5h12" stroke="#2e3436" stroke-width="1.6" stroke-linecap="round"/></svg>)"},
+    {"cadenzio-play-circle-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<circle cx="8" cy="8" r="6.7" fill="none" stroke="#2e3436" stroke-width="1.5"/>)"
+     R"(<path d="M6.2 4.8v6.4l5.2-3.2z" fill="#2e3436"/></svg>)"},
+    {"cadenzio-play-circle-fill-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M8 0.8a7.2 7.2 0 1 0 0 14.4a7.2 7.2 0 1 0 0-14.4zM6.2 4.8v6.4l5.2-3.2z" fill="#2e3436" )"
+     R"(fill-rule="evenodd"/></svg>)"},
+    {"cadenzio-text-badge-plus-symbolic",
+     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+     R"(<path d="M1.5 4h6M1.5 8.5h13M1.5 13h10" stroke="#2e3436" stroke-width="1.5" stroke-linecap="round"/>)"
+     R"(<path d="M12.3 0.9v5.2M9.7 3.5h5.2" stroke="#2e3436" stroke-width="1.5" stroke-linecap="round"/></svg>)"},
     {"cadenzio-ruler-symbolic",
      R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
      R"(<rect x="0.8" y="4.3" width="14.4" height="7.4" rx="1.2" fill="none" stroke="#2e3436" stroke-width="1.6"/>)"

@@ -6,10 +6,17 @@
 #include "ui/theme/qt/QtColor.hpp"
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include <algorithm>
 
 namespace cadenzio {
+namespace {
+
+/// The line edit's own margin on either side of its text.
+constexpr double textInset = 2;
+
+} // namespace
 
 GroupStripNameField::GroupStripNameField(const std::string& name, std::function<void(const std::string&)> onCommit,
                                          QWidget* parent)
@@ -74,6 +81,28 @@ void GroupStripNameField::fitFont() {
     const double scale = textWidth > room ? std::max(room / textWidth, GroupStripLayout::nameMinimumScale) : 1.0;
     const QFont fitted = scale < 1 ? toQFont(baseFont_.scaled(scale)) : base;
     if (font() != fitted) setFont(fitted);
+    setToolTip(elides() ? text() : QString());
+}
+
+QRectF GroupStripNameField::textBox() const { return QRectF(contentsRect()).adjusted(textInset, 0, -textInset, 0); }
+
+bool GroupStripNameField::elides() const { return QFontMetricsF(font()).horizontalAdvance(text()) > textBox().width(); }
+
+QString GroupStripNameField::shownText() const {
+    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textBox().width());
+}
+
+void GroupStripNameField::paintEvent(QPaintEvent* event) {
+    // While it is edited the field scrolls its text; otherwise a name that does not fit ends in "…".
+    if (hasFocus() || !elides()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(textBox(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 } // namespace cadenzio

@@ -28,6 +28,8 @@ constexpr double columnSpacing = 10;
 constexpr double cornerRadius = 8;
 constexpr double headerSpacing = 3;
 constexpr double nameBandHeight = 66;
+/// Space kept free at either end of a rotated channel name.
+constexpr double nameInset = 2;
 
 QFont numberFont() { return viewFont(11, QFont::DemiBold, FontDesign::monospaced); }
 QFont nameFont() { return viewFont(9); }
@@ -125,9 +127,9 @@ private:
                 painter.setPen(toQColor(hovered ? tokens.textPrimary() : tokens.textSecondary()));
                 painter.translate(x + PatchMatrixLayout::cellWidth / 2, nameBandHeight / 2);
                 painter.rotate(-90);
-                const QString name = QString::fromStdString(layout.channelName(i));
-                painter.drawText(QRectF(-200, -PatchMatrixLayout::cellWidth / 2, 400, PatchMatrixLayout::cellWidth),
-                                 Qt::AlignCenter, name);
+                painter.drawText(QRectF(-nameBandHeight / 2, -PatchMatrixLayout::cellWidth / 2, nameBandHeight,
+                                        PatchMatrixLayout::cellWidth),
+                                 Qt::AlignCenter, view_.shownChannelName(i));
                 painter.restore();
                 y += nameBandHeight + headerSpacing;
             }
@@ -240,6 +242,11 @@ PatchMatrixView::PatchMatrixView(RenameGroup onRenameGroup, SetOutputs onSetOutp
 
 QWidget* PatchMatrixView::gridCanvas() const { return canvas_; }
 
+QString PatchMatrixView::shownChannelName(int column) const {
+    const QString name = QString::fromStdString(PatchMatrixLayout::shortChannelName(layout_.channelName(column)));
+    return QFontMetricsF(nameFont()).elidedText(name, Qt::ElideMiddle, nameBandHeight - 2 * nameInset);
+}
+
 QPoint PatchMatrixView::canvasPoint(ViewPoint gridPoint) const {
     return QPointF(gridPoint.x, gridPoint.y + layout_.headerHeight()).toPoint();
 }
@@ -338,7 +345,8 @@ void PatchMatrixView::layOut() {
     const int gridViewWidth = std::max(viewportWidth - gridX, 1);
     const bool needsScrollBar = canvas_->width() > gridViewWidth;
     const int scrollBarHeight = needsScrollBar ? gridScroll_->horizontalScrollBar()->sizeHint().height() : 0;
-    const int gridViewHeight = canvas_->height() + static_cast<int>(bottomPadding()) + scrollBarHeight;
+    // The sideways scroll bar takes the padding under the grid, so that it stays inside the frame.
+    const int gridViewHeight = canvas_->height() + std::max(static_cast<int>(bottomPadding()), scrollBarHeight);
     gridScroll_->setGeometry(gridX, static_cast<int>(topPadding), gridViewWidth, gridViewHeight);
     labels_->setGeometry(0, static_cast<int>(topPadding + layout_.headerHeight()), labelWidth,
                          static_cast<int>(std::ceil(gridHeight)));

@@ -50,6 +50,9 @@ public:
     const std::optional<PatchMatrixCell>& hover() const { return hover_; }
     /// The canvas of the column headers (top) and squares (below them).
     QWidget* gridCanvas() const;
+    /// The channel name a column header shows: the part that differs, elided in
+    /// the middle to the height of the name band.
+    QString shownChannelName(int column) const;
     /// The canvas point of a grid point.
     QPoint canvasPoint(ViewPoint gridPoint) const;
     /// The name field of a group, or null.

@@ -62,8 +62,11 @@ void MarovendaTimelineOverlayView::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     painter.setRenderHint(QPainter::Antialiasing);
+    // The line lies inside the view's rounded edge, where the view's cut leaves it whole.
+    const double inset = Layout::borderWidth / 2;
     QPainterPath border;
-    border.addRoundedRect(QRectF(rect()), Layout::cornerRadius, Layout::cornerRadius);
+    border.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), Layout::cornerRadius - inset,
+                          Layout::cornerRadius - inset);
     painter.strokePath(border, QPen(toQColor(Layout::borderColor(tokens_)), Layout::borderWidth));
 }
 

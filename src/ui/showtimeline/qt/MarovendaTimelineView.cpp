@@ -247,8 +247,7 @@ void MarovendaTimelineView::layOut() {
     const int listTop = rulerHeight + static_cast<int>(Layout::separatorHeight);
     trackList_->setGeometry(0, listTop, width(), std::max(height() - listTop, 0));
     overlay_->setGeometry(rect());
-    // Inside a window the corners are cut round; the overlay draws the border over the cut.
-    if (isWindow()) return;
+    // Everything the view and its rows draw is cut to the rounded shape; the overlay draws the border along the cut.
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()), Layout::cornerRadius, Layout::cornerRadius);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));

@@ -78,6 +78,8 @@ MarovendaTrackLaneView::MarovendaTrackLaneView(MarovendaTimelineView& view, cons
       editor_(new TrackAutomationLaneEditorView(this)), caption_(new WaveformMediaCaptionOverlayView(this)),
       drop_(new MediaDropTarget(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
+    // The automation curve lies over the lane's stack, the media caption included.
+    editor_->raise();
     editor_->hide();
     caption_->hide();
     spinner_.setInterval(80);
@@ -481,7 +483,7 @@ void MarovendaTrackLaneView::paintBadges(QPainter& painter) {
     if (const std::string* issue = entryOf(timeline.trackIssues, track_.id))
         paintLaneLabel(painter, Lane::issueBadge(*issue, tokens, laneMetrics()));
     if (const std::optional<double> offset = view_.clipDrag().badgeSeconds(track_))
-        paintLaneLabel(painter, Lane::offsetBadge(*offset, width(), tokens, laneMetrics()));
+        paintLaneLabel(painter, offsetBadge(*offset));
     if (view_.state().dropTargetTrackID() == track_.id) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -494,13 +496,20 @@ void MarovendaTrackLaneView::paintBadges(QPainter& painter) {
     }
 }
 
+MarovendaTrackLane::LaneLabel MarovendaTrackLaneView::offsetBadge(double offsetSeconds) const {
+    const ViewSize lane = toViewSize(QSizeF(size()));
+    return Lane::offsetBadge(offsetSeconds, lane.width, Lane::trimVisibleRect(view_.times(), lane).maxX(),
+                             view_.tokens(), laneMetrics());
+}
+
 QString MarovendaTrackLaneView::toolTipAt(QPointF point) const {
     const MarovendaTimeline& timeline = view_.timeline();
     const DesignTokens& tokens = view_.tokens();
     const ViewPoint at = toViewPoint(point);
-    if (const std::optional<double> offset = view_.clipDrag().badgeSeconds(track_);
-        offset && Lane::offsetBadge(*offset, width(), tokens, laneMetrics()).background.contains(at))
-        return QString::fromStdString(ClipOffsetDrag::badgeHelp());
+    if (const std::optional<double> offset = view_.clipDrag().badgeSeconds(track_)) {
+        const Lane::LaneLabel badge = offsetBadge(*offset);
+        if (badge.background.contains(at)) return QString::fromStdString(Lane::offsetBadgeHelp(badge, *offset));
+    }
     if (const std::string* issue = entryOf(timeline.trackIssues, track_.id);
         issue && Lane::issueBadge(*issue, tokens, laneMetrics()).background.contains(at))
         return QString::fromStdString(Lane::issueHelp(*issue));

@@ -76,6 +76,8 @@ private:
     void paintVideo(QPainter& painter);
     void paintClick(QPainter& painter);
     void paintBadges(QPainter& painter);
+    /// The offset badge, kept left of where the displayed trim ends.
+    MarovendaTrackLane::LaneLabel offsetBadge(double offsetSeconds) const;
     /// The lane's media drawn whole, made when what it shows changed; the masks
     /// cut it when it is laid down.
     const QImage& mediaImage(const std::vector<float>& peaks, const std::vector<float>& rms, bool isMIDI,
