@@ -58,6 +58,17 @@ OrvoModel::OrvoModel(OrvoModelPorts ports)
     openLastPlaylist();
 
     if (isRunningUnderTests()) return;
+    if (ports_.afterFirstPaint)
+        ports_.afterFirstPaint(whileAlive([this] { startRunning(); }));
+    else
+        startRunning();
+}
+
+OrvoModel::~OrvoModel() = default;
+
+// Start-up steps ------------------------------------------------------------------------
+
+void OrvoModel::startRunning() {
     engine_.setFollowsNextSongInFullMode(true);
     const std::optional<ResumePoint> resume = rememberedPosition();
     startEngine(resume ? std::optional(resume->index) : std::nullopt);
@@ -74,10 +85,6 @@ OrvoModel::OrvoModel(OrvoModelPorts ports)
     scanMissingMedia();
     importDemoIfRequested();
 }
-
-OrvoModel::~OrvoModel() = default;
-
-// Start-up steps ------------------------------------------------------------------------
 
 void OrvoModel::takeReleaseNotes() {
     if (ports_.environment.showsLatestWhatsNew) {
@@ -120,9 +127,8 @@ void OrvoModel::openLastPlaylist() {
     }
     bundleURL_ = bundle;
     playlistFileURL_ = file;
-    LoadedFolder loaded = loadFolder(bundle);
-    document_ = std::move(loaded.document);
-    waveforms_ = std::move(loaded.waveforms);
+    document_ = loadFolder(bundle);
+    loadWaveforms();
 }
 
 std::optional<OrvoModel::ResumePoint> OrvoModel::rememberedPosition() const {

@@ -1,7 +1,8 @@
 // The one controller of the playlist edition. It owns the playback engine, the
 // open playlist (a library document in a working folder), the sound card and
 // output pair, the phone remote and the edition's settings; its constructor is
-// the whole start-up of the back end; a 0.05 s heartbeat follows the engine; and
+// the whole start-up of the back end (whose steps from the audio on may wait for
+// the window's first paint); a 0.05 s heartbeat follows the engine; and
 // it turns every action of the window, the keyboard and the phone into document
 // edits and transport commands.
 //
@@ -56,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <unordered_set>
@@ -134,8 +136,10 @@ public:
     /// The start-up: settings, library folder, release notes, PIN and pairing
     /// security, the last playlist's working folder and its waveforms; then, unless
     /// under the test-host option, the engine's audio, the remembered position, the
-    /// phone remote, the key monitor, the display-awake activity and the heartbeat.
-    /// Never fails: what goes wrong ends in `status`.
+    /// phone remote, the key monitor, the display-awake activity and the heartbeat,
+    /// in this order, at once or once the window has painted (`afterFirstPaint`).
+    /// The waveforms come in later, read in the background. Never fails: what goes
+    /// wrong ends in `status`.
     explicit OrvoModel(OrvoModelPorts ports = {});
     ~OrvoModel();
     OrvoModel(const OrvoModel&) = delete;
@@ -380,7 +384,8 @@ public:
     /// the engine starts at the restored item when one is given.
     void startEngine(std::optional<std::int64_t> restoringIndex = std::nullopt);
     /// Stops the audio, selects the chosen card, starts it and follows its rate.
-    void applyAudioDevice();
+    /// With the device list just read, the card is taken from it without reading it again.
+    void applyAudioDevice(bool listJustRead = false);
     /// Re-reads the devices; points the audio at the chosen card when the list
     /// changed and it is not the one running.
     void refreshDevices();
@@ -439,6 +444,8 @@ public:
     std::int64_t loudnessPending() const { return loudnessPending_; }
     /// A background read of song tags is running. Not published.
     bool isReadingTags() const { return isReadingTags_; }
+    /// The working folder's waveform cache is being read in the background. Not published.
+    bool isReadingWaveforms() const { return waveformLoad_.reading; }
     /// The one way files become songs (the add-songs panel, drops, the
     /// demonstration import): classified in the background, asked about where
     /// some cannot be added or are videos, then copied into the working folder
@@ -456,12 +463,6 @@ public:
 private:
     /// Lets tests stand in for what adding songs does to the model's state.
     friend class OrvoModelTestAccess;
-
-    /// What a working folder holds for the model.
-    struct LoadedFolder {
-        ShowDocument document;
-        std::map<std::string, OrvoWaveform> waveforms;
-    };
 
     void changed(Property property);
     template <class T>
@@ -533,7 +534,16 @@ private:
     void openLastPlaylist();
     /// The document of the folder; a fresh one (saved there) when it cannot be
     /// read, after the unreadable folder was moved aside.
-    LoadedFolder loadFolder(const std::filesystem::path& bundle);
+    ShowDocument loadFolder(const std::filesystem::path& bundle);
+    /// Reads the working folder's waveform cache in the background; each lane draws
+    /// its waveform once it is in. Measuring and writing the cache wait for it.
+    void loadWaveforms();
+    /// The cache read in; waveforms measured meanwhile are kept.
+    void adoptLoadedWaveforms(std::map<std::string, OrvoWaveform> loaded);
+    /// The part of the start-up that the window's first paint does not wait for:
+    /// the audio, the remembered position, the phone remote, the crash check, the
+    /// key monitor, the display-awake activity, the heartbeat and the measuring.
+    void startRunning();
     /// Renames an unreadable working folder beside itself, dated; its new path, or none.
     std::optional<std::filesystem::path> moveAside(const std::filesystem::path& bundle) const;
     struct ResumePoint {
@@ -669,6 +679,17 @@ private:
     AnalysisRun analysis_;
     /// Writes "waveforms-v2.json" off the main thread.
     OrvoWaveformCacheWriter waveformWriter_;
+    /// The cache of the working folder is being read; what waits for it.
+    struct WaveformLoad {
+        bool reading = false;
+        bool scanWaits = false;
+        bool saveWaits = false;
+    };
+    WaveformLoad waveformLoad_;
+    /// The media paths whose waveforms, as they are in memory, the cache file holds
+    /// and nothing else; none when that is not known. A save that would write
+    /// the same leaves the file alone.
+    std::optional<std::set<std::string>> cachedPaths_;
     std::int64_t loudnessPending_ = 0;
     bool isReadingTags_ = false;
     /// Declared last: it stops, and its callbacks end, before anything they reach goes.

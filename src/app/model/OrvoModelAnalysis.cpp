@@ -7,6 +7,8 @@
 // playlist is saved unless it holds unsaved edits, the waveform cache written and
 // the songs added meanwhile measured. Measured values never mark the playlist
 // unsaved. Another working folder ends the run: nothing of it reaches the new one.
+// The waveform cache is read in the background too; measuring and writing it wait
+// until it is in.
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoWaveformCache.hpp"
@@ -16,6 +18,8 @@
 #include "core/tags/AudioTagReader.hpp"
 
 #include <cmath>
+#include <system_error>
+#include <utility>
 
 namespace cadenzio {
 
@@ -40,6 +44,11 @@ std::optional<fs::path> firstTrackFile(const Song& song, const fs::path& bundle)
 void OrvoModel::scanMissingMedia() {
     readMissingTags();
     if (loudnessPending_ != 0) return;
+    // What the cache holds is not measured again: the measuring waits for it.
+    if (waveformLoad_.reading) {
+        waveformLoad_.scanWaits = true;
+        return;
+    }
     std::vector<AnalysisJob> jobs;
     for (const Song& song : document_.songs) {
         const std::optional<fs::path> url = firstTrackFile(song, bundleURL_);
@@ -74,6 +83,7 @@ void OrvoModel::applyScan(const AnalysisJob& job, const std::optional<OrvoMediaS
     OrvoWaveform measured = result ? result->waveform : OrvoWaveform{};
     if (const auto [entry, added] = waveforms_.try_emplace(job.mediaPath); added || entry->second != measured) {
         entry->second = std::move(measured);
+        cachedPaths_.reset();
         changed(Property::waveforms);
     }
     publish(loudnessPending_, loudnessPending_ - 1, Property::loudnessPending);
@@ -123,6 +133,43 @@ void OrvoModel::cancelAnalysis() {
     publish(loudnessPending_, std::int64_t{0}, Property::loudnessPending);
 }
 
-void OrvoModel::saveWaveforms() { waveformWriter_.write(bundleURL_, OrvoWaveformCache::usedBy(waveforms_, document_)); }
+void OrvoModel::saveWaveforms() {
+    // Written before the cache is in, the file would lose what it holds.
+    if (waveformLoad_.reading) {
+        waveformLoad_.saveWaits = true;
+        return;
+    }
+    std::set<std::string> used = OrvoWaveformCache::pathsUsedBy(waveforms_, document_);
+    if (cachedPaths_ == used) return;
+    waveformWriter_.write(bundleURL_, OrvoWaveformCache::usedBy(waveforms_, document_));
+    cachedPaths_ = std::move(used);
+}
+
+void OrvoModel::loadWaveforms() {
+    waveformLoad_ = {};
+    cachedPaths_.reset();
+    std::error_code error;
+    if (!fs::exists(bundleURL_ / OrvoWaveformCache::fileName, error)) return;
+    // Hundreds of songs are tens of megabytes: the window does not wait for them.
+    // Another working folder drops what is read for this one.
+    waveformLoad_.reading = true;
+    analysisWorkers_.post([this, alive = std::weak_ptr(alive_), generation = analysis_.generation,
+                           bundle = bundleURL_]() -> std::function<void()> {
+        return [this, alive, generation, loaded = OrvoWaveformCache::load(bundle)]() mutable {
+            if (!alive.expired() && generation == analysis_.generation) adoptLoadedWaveforms(std::move(loaded));
+        };
+    });
+}
+
+void OrvoModel::adoptLoadedWaveforms(std::map<std::string, OrvoWaveform> loaded) {
+    const WaveformLoad waiting = std::exchange(waveformLoad_, {});
+    std::set<std::string> paths;
+    for (const auto& [path, waveform] : loaded) paths.insert(path);
+    if (waveforms_.empty()) cachedPaths_ = std::move(paths);
+    for (const auto& [path, measured] : waveforms_) loaded.insert_or_assign(path, measured);
+    publish(waveforms_, std::move(loaded), Property::waveforms);
+    if (waiting.saveWaits) saveWaveforms();
+    if (waiting.scanWaits) scanMissingMedia();
+}
 
 } // namespace cadenzio

@@ -92,7 +92,7 @@ void OrvoModel::reloadEngineKeepingTransport() {
 void OrvoModel::startEngine(std::optional<std::int64_t> restoringIndex) {
     publish(outputDevices_, engine_.listOutputDevices(), Property::outputDevices);
     // The device first, so that the start item is decoded once, at its rate.
-    applyAudioDevice();
+    applyAudioDevice(true);
     loadEngine(restoringIndex);
 }
 
@@ -115,7 +115,7 @@ const TrackGroup* OrvoModel::outputGroup() const {
     return nullptr;
 }
 
-void OrvoModel::applyAudioDevice() {
+void OrvoModel::applyAudioDevice(bool listJustRead) {
     engine_.stopAudio();
     publish(activeDeviceUID_, std::optional<std::string>(), Property::activeDeviceUID);
     std::optional<std::string> uid = document_.manifest.preferredOutputDeviceUID;
@@ -125,7 +125,13 @@ void OrvoModel::applyAudioDevice() {
         return;
     }
     try {
-        engine_.selectOutputDevice(uid);
+        // A server is asked once: a list just read is not read again to find the device.
+        const auto listed = std::find_if(outputDevices_.begin(), outputDevices_.end(),
+                                         [&](const AudioDeviceInfo& device) { return device.uid == *uid; });
+        if (listJustRead && listed != outputDevices_.end())
+            engine_.selectOutputDevice(*listed);
+        else
+            engine_.selectOutputDevice(uid);
         engine_.startAudio();
         engine_.syncPlaybackSampleRateToDevice();
     } catch (const std::exception& error) {
@@ -166,7 +172,7 @@ void OrvoModel::adoptDeviceList(std::vector<AudioDeviceInfo> devices) {
     // polls (a JACK server started again) is listed as before but no longer plays.
     const std::optional<AudioDeviceInfo> device = selectedDevice();
     if (!device || activeDeviceUID_ == device->uid) return;
-    applyAudioDevice();
+    applyAudioDevice(true);
 }
 
 void OrvoModel::selectDevice(const std::string& uid) {

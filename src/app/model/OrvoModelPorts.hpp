@@ -40,6 +40,11 @@ struct OrvoModelPorts {
     std::shared_ptr<OrvoFilePanels> filePanels;
     std::shared_ptr<OrvoKeyMonitor> keyMonitor;
     std::shared_ptr<OrvoDisplayAwake> displayAwake;
+    /// Holds back the start-up's steps after the working folder (the audio, the
+    /// remembered position, the phone remote, the crash check, the key monitor,
+    /// the display-awake activity, the heartbeat, the measuring) until the window
+    /// has painted: it is handed those steps and runs them once. None: they run at once.
+    std::function<void(std::function<void()>)> afterFirstPaint;
     /// The phone remote's TCP port (0: any free port) and whether it announces itself with Bonjour.
     std::uint16_t remotePort = CadenzioConstants::orvoSyncPort;
     bool advertisesRemote = true;

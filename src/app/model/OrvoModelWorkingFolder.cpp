@@ -5,7 +5,6 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoSettingsKeys.hpp"
-#include "app/model/OrvoWaveformCache.hpp"
 #include "core/crypto/Sha256.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/io/AtomicFile.hpp"
@@ -177,37 +176,35 @@ std::optional<fs::path> OrvoModel::moveAside(const fs::path& bundle) const {
     return std::nullopt;
 }
 
-OrvoModel::LoadedFolder OrvoModel::loadFolder(const fs::path& bundle) {
-    LoadedFolder loaded;
+ShowDocument OrvoModel::loadFolder(const fs::path& bundle) {
     try {
         ShowBundleIO::Loaded read = ShowBundleIO::loadWithNotices(bundle);
-        loaded.document = OrvoLibrary::normalized(std::move(read.document), L("Playlist"));
-        loaded.waveforms = OrvoWaveformCache::load(bundle);
+        ShowDocument document = OrvoLibrary::normalized(std::move(read.document), L("Playlist"));
         if (!read.notices.empty()) {
             std::string text;
             for (const std::string& notice : read.notices) text += (text.empty() ? "" : " ") + notice;
             setStatus(std::move(text));
         }
-        return loaded;
+        return document;
     } catch (const std::exception&) {
     }
-    loaded.document = OrvoLibrary::newDocument(L("Playlist"));
+    ShowDocument document = OrvoLibrary::newDocument(L("Playlist"));
     // A folder that cannot be read may hold the only copy of a playlist (or one a
     // newer version wrote): it is kept under another name, never written over.
     if (holdsSomething(bundle)) {
         const std::optional<fs::path> moved = moveAside(bundle);
         if (!moved) {
             setStatus(L("The playlist folder could not be read: %@", bundle.string()));
-            return loaded;
+            return document;
         }
         setStatus(L("The playlist folder could not be read and was moved aside: %@", moved->string()));
     }
     try {
-        ShowBundleIO::save(loaded.document, bundle);
+        ShowBundleIO::save(document, bundle);
     } catch (const std::exception&) {
         // The next save tries again.
     }
-    return loaded;
+    return document;
 }
 
 void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
@@ -229,9 +226,9 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     publish(playlistFileURL_, file, Property::playlistFileURL);
     suggestedName_.reset();
 
-    LoadedFolder loaded = loadFolder(bundle);
-    setDocument(std::move(loaded.document));
-    publish(waveforms_, std::move(loaded.waveforms), Property::waveforms);
+    setDocument(loadFolder(bundle));
+    publish(waveforms_, {}, Property::waveforms);
+    loadWaveforms();
     publish(isDirty_, false, Property::isDirty);
     stopSelecting();
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ std::map<std::string, OrvoWaveform> load(const std::filesystem::path& workingFol
 /// The waveforms of the document's songs (by their first track's media path).
 std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWaveform>& waveforms,
                                            const ShowDocument& document);
+/// The media paths of those waveforms.
+std::set<std::string> pathsUsedBy(const std::map<std::string, OrvoWaveform>& waveforms, const ShowDocument& document);
 
 /// Replaces the cache of the working folder with the table, atomically. Errors
 /// are ignored: the waveforms are measured again when missing.

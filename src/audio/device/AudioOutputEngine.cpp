@@ -69,18 +69,24 @@ void AudioOutputEngine::selectDevice(const std::optional<std::string>& uid) {
     const auto found =
         std::find_if(listed.begin(), listed.end(), [&](const AudioDeviceInfo& device) { return device.uid == *uid; });
     if (found == listed.end()) throw AudioEngineError::deviceNotFound();
+    selectListedDevice(*found);
+}
+
+void AudioOutputEngine::selectListedDevice(const AudioDeviceInfo& listed) {
+    stop();
+    deviceLost_.store(false, std::memory_order_relaxed);
     // A hardware device can be open only once: let go of the old one first.
     device_.reset();
-    device_ = devices_.open(*found);
+    device_ = devices_.open(listed);
     if (!device_) {
         selectedDeviceUID_.reset();
         deviceID_ = 0;
         outputChannelCount_ = 2;
         throw AudioEngineError::deviceNotFound();
     }
-    deviceID_ = found->deviceID;
-    selectedDeviceUID_ = found->uid;
-    outputChannelCount_ = found->outputChannelCount;
+    deviceID_ = listed.deviceID;
+    selectedDeviceUID_ = listed.uid;
+    outputChannelCount_ = listed.outputChannelCount;
 
     device_->setNominalSampleRate(sampleRate());
     if (const auto rate = device_->nominalSampleRate()) sampleRate_.store(*rate, std::memory_order_relaxed);

@@ -47,6 +47,8 @@ public:
     /// whose buffer size its other clients share (JACK) keeps its own, which is
     /// adopted. Throws AudioEngineError (deviceNotFound).
     void selectDevice(const std::optional<std::string>& uid);
+    /// The same for a device of a list just read: the devices are not listed again.
+    void selectListedDevice(const AudioDeviceInfo& device);
     /// Throws AudioEngineError (noDeviceSelected, ioProcCreationFailed, deviceStartFailed).
     void start();
     void stop();

@@ -179,6 +179,11 @@ void PlaybackEngine::selectOutputDevice(const std::optional<std::string>& uid) {
     audioEngine_.selectDevice(uid);
 }
 
+void PlaybackEngine::selectOutputDevice(const AudioDeviceInfo& device) {
+    if (isAudioRunning()) stopAudio();
+    audioEngine_.selectListedDevice(device);
+}
+
 void PlaybackEngine::configureAudioBuffer(std::uint32_t frames) {
     // The driver changes its buffer size only while stopped.
     const bool running = audioEngine_.isRunning();

@@ -188,6 +188,8 @@ public:
     /// Stops running audio, then selects the device with this UID (none: no
     /// device). Throws AudioEngineError when no device has the UID.
     void selectOutputDevice(const std::optional<std::string>& uid);
+    /// The same for a device of a list just read, without listing the devices again.
+    void selectOutputDevice(const AudioDeviceInfo& device);
     /// Asks the device for this buffer size. Running audio is stopped around the
     /// change and started again; when it cannot start again the AudioEngineError
     /// is thrown and the audio is off.

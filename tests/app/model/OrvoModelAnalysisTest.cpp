@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <regex>
 
@@ -28,7 +30,11 @@ using testing::ScratchFolder;
 void settle(ModelRig& rig) {
     OrvoModel& model = *rig.model;
     ASSERT_TRUE(rig.tickUntil(
-        [&] { return !model.importProgress() && model.loudnessPending() == 0 && !model.isReadingTags(); }, 20000));
+        [&] {
+            return !model.importProgress() && model.loudnessPending() == 0 && !model.isReadingTags() &&
+                   !model.isReadingWaveforms();
+        },
+        20000));
 }
 
 /// A song of the file, copied into the folder's media under `name`, with no
@@ -115,10 +121,55 @@ TEST(OrvoModelAnalysis, StoredLoudnessAgreesWithLibebur128AndTheWaveformCacheSur
     EXPECT_EQ(numbers, values) << "every value of every waveform; the broken file's is empty";
 
     OrvoModel& restarted = rig.start();
+    settle(rig);
     EXPECT_EQ(restarted.waveforms(), measured);
     EXPECT_EQ(restarted.loudnessPending(), 0) << "nothing is measured again, the broken file neither";
     rig.tick(5);
     EXPECT_EQ(restarted.document().songs, songs);
+}
+
+/// The file's inode: a rewrite (temp file and rename) gives it another.
+ino_t inodeOf(const fs::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(OrvoModelAnalysis, TheWaveformCacheIsReadInTheBackgroundAndRewrittenOnlyWhenItChanges) {
+    ModelRig rig;
+    rig.fakeDevices.add("fake:card", 2);
+    ShowDocument document = rig.writeLibrary({1, 1});
+    std::map<std::string, OrvoWaveform> cached;
+    for (Song& song : document.songs) {
+        song.measuredLoudnessLUFS = -20;
+        cached[*song.tracks[0].mediaRelativePath] = OrvoWaveform{{0.5f, 1.f}, {0.25f, 0.5f}};
+    }
+    ShowBundleIO::save(document, rig.untitledFolder());
+    OrvoWaveformCache::write(rig.untitledFolder(), cached);
+    const fs::path file = rig.untitledFolder() / "waveforms-v2.json";
+    const ino_t written = inodeOf(file);
+
+    OrvoModel& model = rig.start();
+    EXPECT_TRUE(model.isReadingWaveforms());
+    EXPECT_TRUE(model.waveforms().empty()) << "the start-up does not wait for the cache";
+    EXPECT_EQ(model.loudnessPending(), 0) << "what the cache holds is not measured again";
+    ASSERT_TRUE(model.saveNow()) << "a save before the cache is in";
+    settle(rig);
+    EXPECT_EQ(model.waveforms(), cached);
+    EXPECT_EQ(model.loudnessPending(), 0);
+
+    model.rename(document.songs[0].id, "Renamed");
+    ASSERT_TRUE(model.saveNow()) << "a save that changes no waveform";
+    rig.stop();
+    EXPECT_EQ(OrvoWaveformCache::load(rig.untitledFolder()), cached) << "the file keeps every waveform";
+    EXPECT_EQ(inodeOf(file), written) << "and was not written again";
+
+    // A song gone from the playlist takes its waveform out of the file.
+    OrvoModel& restarted = rig.start();
+    settle(rig);
+    restarted.removeConfirmed(1);
+    ASSERT_TRUE(restarted.saveNow());
+    rig.stop();
+    EXPECT_EQ(OrvoWaveformCache::load(rig.untitledFolder()).size(), 1u);
 }
 
 TEST(OrvoModelAnalysis, LoudnessGainsFollowThePlaylistTarget) {

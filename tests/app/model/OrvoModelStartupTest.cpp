@@ -77,6 +77,54 @@ TEST(OrvoModelStartup, TheTestHostOptionStartsNothingOutsideTheModel) {
     }
 }
 
+/// The devices, counting how often they are listed.
+class CountingDevices final : public AudioDeviceSystem {
+public:
+    explicit CountingDevices(AudioDeviceSystem& devices) : devices_(devices) {}
+    std::vector<AudioDeviceInfo> outputDevices() override {
+        ++listings;
+        return devices_.outputDevices();
+    }
+    std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override { return devices_.open(device); }
+    int listings = 0;
+
+private:
+    AudioDeviceSystem& devices_;
+};
+
+TEST(OrvoModelStartup, WhatTheFirstPaintDoesNotNeedWaitsForItAndTheCardsAreListedOnce) {
+    ModelRig rig;
+    rig.fakeDevices.add("fake:card", 2);
+    CountingDevices counting(*rig.devices);
+    rig.devices = &counting;
+    rig.writeLibrary({1});
+    std::function<void()> heldBack;
+    OrvoModelPorts ports = rig.ports();
+    ports.afterFirstPaint = [&](std::function<void()> steps) { heldBack = std::move(steps); };
+    OrvoModel& model = rig.start(std::move(ports));
+
+    EXPECT_EQ(model.document().songs.size(), 1u) << "the playlist is there for the first paint";
+    EXPECT_EQ(counting.listings, 0);
+    EXPECT_FALSE(model.engine().isAudioRunning());
+    EXPECT_FALSE(model.hasSyncServer());
+    EXPECT_EQ(rig.keys->handler, nullptr);
+    EXPECT_EQ(rig.awake->alive, 0);
+    EXPECT_EQ(rig.scheduler->repeatingCount(), 0u);
+
+    ASSERT_TRUE(heldBack);
+    heldBack();
+    EXPECT_EQ(counting.listings, 1) << "the device is opened from the list just read";
+    EXPECT_TRUE(model.engine().isAudioRunning());
+    EXPECT_EQ(rig.fakeDevices.entries[0].state.starts, 1);
+    EXPECT_TRUE(model.hasSyncServer());
+    EXPECT_NE(rig.keys->handler, nullptr);
+    EXPECT_EQ(rig.awake->alive, 1);
+    EXPECT_EQ(rig.scheduler->repeatingCount(), 1u);
+
+    rig.stop();
+    heldBack(); // held past the model's end, the steps do nothing
+}
+
 TEST(OrvoModelStartup, TheFirstSongIsDecodedInTheBackground) {
     ModelRig rig;
     const ShowDocument written = rig.writeLibrary({20, 1, 1});

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,11 @@ struct ShownWindow {
                       [this] {
                           ++contentShown;
                           delegate.setModel(&offline.model());
+                      },
+                  .firstPainted =
+                      [this] {
+                          ++firstPaints;
+                          exposedAtFirstPaint = window.windowHandle() && window.windowHandle()->isExposed();
                       }}) {
         window.resize(1280, 720);
         window.show();
@@ -64,6 +70,8 @@ struct ShownWindow {
     OrvoAppDelegate delegate;
     std::vector<OrvoModel::TerminateReply> replies;
     int contentShown = 0;
+    int firstPaints = 0;
+    bool exposedAtFirstPaint = false;
     OrvoMainWindow window;
 };
 
@@ -76,6 +84,17 @@ TEST(OrvoMainWindow, IsTitledWithTheVersionAndNeverSmallerThan1100By560) {
     EXPECT_EQ(shown.window.size(), QSize(1100, 560));
     // The model reaches the delegate once the content is shown.
     EXPECT_EQ(shown.delegate.model(), &shown.model());
+}
+
+TEST(OrvoMainWindow, ItsFirstPaintIsReportedOnceTheWindowIsOnTheScreenAndOnlyOnce) {
+    ShownWindow shown;
+    ASSERT_TRUE(test::eventually([&] { return shown.firstPaints > 0; }));
+    EXPECT_TRUE(shown.exposedAtFirstPaint);
+    shown.window.hide();
+    shown.window.show();
+    shown.window.mainView()->repaint();
+    QTest::qWait(1100); // past the patience for a window that is not on the screen
+    EXPECT_EQ(shown.firstPaints, 1);
 }
 
 struct MenuCase {

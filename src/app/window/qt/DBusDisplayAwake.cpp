@@ -44,11 +44,13 @@ class NoActivity final : public OrvoDisplayAwake::Activity {};
 } // namespace
 
 std::unique_ptr<OrvoDisplayAwake::Activity> DBusDisplayAwake::begin(const std::string& reason) {
-    if (!bus_.isConnected()) return std::make_unique<NoActivity>();
+    // Connecting takes a round trip to the bus: not before the window shows.
+    if (!bus_) bus_ = QDBusConnection::sessionBus();
+    if (!bus_->isConnected()) return std::make_unique<NoActivity>();
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Inhibit"));
     call << applicationName_ << QString::fromStdString(reason);
-    auto inhibition = std::make_shared<Inhibition>(Inhibition{bus_, std::nullopt, false});
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
+    auto inhibition = std::make_shared<Inhibition>(Inhibition{*bus_, std::nullopt, false});
+    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [inhibition](QDBusPendingCallWatcher* done) {
         const QDBusPendingReply<uint> reply = *done;
         done->deleteLater();

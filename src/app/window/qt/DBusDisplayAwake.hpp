@@ -11,6 +11,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <optional>
+
 namespace cadenzio {
 
 class DBusDisplayAwake final : public OrvoDisplayAwake {
@@ -20,14 +22,16 @@ public:
     static constexpr const char* interface = "org.freedesktop.ScreenSaver";
 
     /// `applicationName` is the name the screen saver lists the inhibition under.
-    explicit DBusDisplayAwake(QString applicationName, QDBusConnection bus = QDBusConnection::sessionBus())
+    /// The session bus is reached when the first activity begins.
+    explicit DBusDisplayAwake(QString applicationName) : applicationName_(std::move(applicationName)) {}
+    DBusDisplayAwake(QString applicationName, QDBusConnection bus)
         : applicationName_(std::move(applicationName)), bus_(std::move(bus)) {}
 
     std::unique_ptr<Activity> begin(const std::string& reason) override;
 
 private:
     QString applicationName_;
-    QDBusConnection bus_;
+    std::optional<QDBusConnection> bus_;
 };
 
 } // namespace cadenzio

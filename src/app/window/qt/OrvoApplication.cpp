@@ -12,7 +12,8 @@
 #include "app/window/qt/QtUpdateUserDriver.hpp"
 
 #include <QApplication>
-#include <QTimer>
+
+#include <utility>
 
 namespace cadenzio {
 
@@ -51,18 +52,24 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
     ports.keyMonitor = keyMonitor_;
     ports.displayAwake = std::make_shared<DBusDisplayAwake>(QStringLiteral("Cadenzio Orvo"));
     ports.updater = updater_;
+    // The sound card, the phone remote and the rest come once the window shows.
+    ports.afterFirstPaint = [this](std::function<void()> rest) { restOfStartUp_ = std::move(rest); };
     model_ = std::make_unique<OrvoModel>(std::move(ports));
     changes_ = std::make_unique<OrvoModelSignals>(*model_, *updater_);
     window_ = std::make_unique<OrvoMainWindow>(
         *changes_, settingsPanel,
         OrvoMainWindow::Hooks{.requestQuit = [this] { requestQuit(); },
-                              .contentShown = [this] { delegate_.setModel(model_.get()); }});
+                              .contentShown = [this] { delegate_.setModel(model_.get()); },
+                              .firstPainted =
+                                  [this] {
+                                      if (auto rest = std::exchange(restOfStartUp_, {})) rest();
+                                      OrvoAppDelegate::didFinishLaunching(*updater_);
+                                  }});
     keyMonitor_->setWindow(*window_);
     questions_->setWindow(window_.get());
     filePanels_->setWindow(window_.get());
     updateWindow_->setWindow(window_.get());
     window_->show();
-    QTimer::singleShot(0, this, [this] { OrvoAppDelegate::didFinishLaunching(*updater_); });
 }
 
 void OrvoApplication::open(const std::vector<std::filesystem::path>& files) {

@@ -3,7 +3,8 @@
 // its window, daily timer and relaunch, the model, the delegate and the one
 // window; and it decides every request to quit through the delegate.
 //
-// The model is built when the window is first needed (`start`); files opened
+// The model is built when the window is first needed (`start`); its start-up
+// steps from the sound card on wait for the window's first paint. Files opened
 // before that wait in the delegate. An update that asks for a restart quits the
 // application as any quit does; the caller then starts the new executable.
 #pragma once
@@ -16,6 +17,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,8 +40,9 @@ public:
     explicit OrvoApplication(QObject* parent = nullptr);
     ~OrvoApplication() override;
 
-    /// Builds the model and the window, shows the window (which hands the model to
-    /// the delegate) and starts the update driver once the event loop runs.
+    /// Builds the model and the window and shows the window (which hands the model
+    /// to the delegate); once it has painted, the model's start-up goes on and the
+    /// update driver starts.
     void start(std::optional<OrvoSettingsPanel> settingsPanel = settingsPanelAtStart());
 
     /// Opens the files through the delegate and brings the window to the front.
@@ -68,6 +71,8 @@ private:
     std::unique_ptr<OrvoModelSignals> changes_;
     std::unique_ptr<OrvoMainWindow> window_;
     std::optional<std::filesystem::path> relaunchTarget_;
+    /// The model's start-up steps that wait for the window's first paint.
+    std::function<void()> restOfStartUp_;
     bool isAsking_ = false;
     bool hasQuit_ = false;
 };

@@ -14,10 +14,16 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 namespace cadenzio {
 
 namespace {
+
+/// How long a window that is not on the screen holds back what waits for its first paint.
+constexpr int kFirstPaintPatienceMs = 1000;
 
 /// The palette of the standard widgets (menus, dialogs, file panels) in the theme.
 QPalette paletteOf(const DesignTokens& tokens) {
@@ -185,7 +191,31 @@ void OrvoMainWindow::closeEvent(QCloseEvent* event) {
 
 void OrvoMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (hooks_.firstPainted && !watchesFirstPaint_ && windowHandle()) {
+        // The content is painted while the exposure is handled; what waits for it
+        // comes on the next turn of the event loop.
+        watchesFirstPaint_ = true;
+        windowHandle()->installEventFilter(this);
+        QTimer::singleShot(kFirstPaintPatienceMs, this, [this] { reportFirstPaint(); });
+    }
     if (hooks_.contentShown) hooks_.contentShown();
+}
+
+bool OrvoMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            // The paint waits in the display connection until the event loop
+            // would sleep: it goes to the display before what waits for it.
+            QGuiApplication::sync();
+            reportFirstPaint();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void OrvoMainWindow::reportFirstPaint() {
+    if (auto firstPainted = std::exchange(hooks_.firstPainted, {})) firstPainted();
 }
 
 } // namespace cadenzio

@@ -39,6 +39,9 @@ public:
         std::function<void()> requestQuit;
         /// The content was shown (at first and after every rebuild).
         std::function<void()> contentShown;
+        /// The window's first paint is done; called once. A window that is not on
+        /// the screen a second after it was shown calls it then.
+        std::function<void()> firstPainted;
     };
 
     /// `changes` must outlive the window.
@@ -59,6 +62,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OrvoModel& model() const { return changes_.model(); }
@@ -67,6 +71,7 @@ private:
     void buildMenus();
     void refreshUpdateItem();
     void applyPalette();
+    void reportFirstPaint();
     QAction* addCommand(QMenu& menu, const char* name, const char* title, const QKeySequence& keys,
                         std::function<void()> action);
 
@@ -76,6 +81,7 @@ private:
     QPointer<OrvoMainView> view_;
     QPointer<QAction> updateItem_;
     bool closeAllowed_ = false;
+    bool watchesFirstPaint_ = false;
 };
 
 } // namespace cadenzio

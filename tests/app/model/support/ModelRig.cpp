@@ -96,7 +96,8 @@ void ModelRig::awaitDecodes() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // Heartbeats would play on by 50 ms each without a sound card: a slow decode
     // would let the song run to its end while the test waits.
-    while (model->engine().hasPendingSubmissions() && std::chrono::steady_clock::now() < deadline) {
+    while ((model->engine().hasPendingSubmissions() || model->isReadingWaveforms()) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         OrvoModelTestAccess::serviceWithoutTime(*model);
     }

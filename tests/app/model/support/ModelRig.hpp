@@ -87,7 +87,8 @@ public:
     /// that background decodes and real devices can keep up; false after `limit` ticks.
     bool tickUntil(const std::function<bool()>& done, int limit = 400,
                    std::chrono::milliseconds realPause = std::chrono::milliseconds(2));
-    /// Heartbeats without moving virtual time until no command waits for a decode.
+    /// Heartbeats without moving virtual time until no command waits for a decode
+    /// and the waveform cache is read in.
     void awaitDecodes();
     /// Runs I/O cycles of 512 frames on a started fake device, as its thread would.
     void runDevice(const FakeDeviceState& device, std::int64_t channels, int cycles = 1);
