@@ -1,6 +1,7 @@
 // The one-line summary of a crash record (ProblemReportSupport::crashSummary).
 #include "core/reports/ProblemReportSupport.hpp"
 
+#include "core/json/JsonBrackets.hpp"
 #include "core/json/JsonText.hpp"
 
 #include <nlohmann/json.hpp>
@@ -29,26 +30,14 @@ std::optional<std::size_t> firstObjectEnd(std::string_view text) {
     std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     at = text.find_first_not_of(" \t\n\r", at);
     if (at == std::string_view::npos || text[at] != '{') return std::nullopt;
+    std::optional<std::size_t> end;
     std::size_t depth = 0;
-    bool inString = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (inString) {
-            if (c == '\\')
-                ++at;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0) return at + 1;
-        }
-    }
-    return std::nullopt;
+    walkJsonBrackets(text, at, [&](std::size_t position, bool opens) {
+        depth = opens ? depth + 1 : depth - 1;
+        if (depth == 0) end = position + 1;
+        return depth > 0;
+    });
+    return end;
 }
 
 /// The body object of a record: the whole text, or else the shortest prefix that
