@@ -25,23 +25,55 @@ void OrvoCrashCheck::checkForCrashes() {
 }
 
 void OrvoCrashCheck::scanForCrashRecords() {
-    const std::optional<double> checkedAt = ports_.settings->number(OrvoSettingsKeys::crashCheckedAt);
-    if (!checkedAt) return;
-    const auto records = ProblemReportSupport::crashReports(ports_.folder, ports_.processName, Date{*checkedAt});
-    if (records.empty()) return;
-    const std::optional<Date> newest = ProblemReportSupport::modificationDate(records.back());
-    if (!newest) return;
-    // This record and every older one count as handled from now on.
-    storeCheckedDate(*newest);
-    std::optional<std::string> text;
-    try {
-        text = readWholeFile(records.back(), maxRecordBytes);
-    } catch (const FileError&) {
+    if (isScanning_) {
+        scansAgain_ = true;
         return;
     }
-    if (!text || !isValidUtf8(*text)) return;
-    std::string summary = ProblemReportSupport::crashSummary(*text);
-    reportCrash(std::move(summary), std::move(*text), records.size());
+    const std::optional<double> checkedAt = ports_.settings->number(OrvoSettingsKeys::crashCheckedAt);
+    if (!checkedAt) return;
+    isScanning_ = true;
+    ports_.inBackground([this, folder = ports_.folder, processName = ports_.processName, since = Date{*checkedAt},
+                         alive = std::weak_ptr<const bool>(alive_)]() -> std::function<void()> {
+        auto found = std::make_shared<Found>(findNewestRecord(folder, processName, since));
+        return [this, alive, found] {
+            if (alive.lock()) handle(std::move(*found));
+        };
+    });
+}
+
+OrvoCrashCheck::Found OrvoCrashCheck::findNewestRecord(const std::filesystem::path& folder,
+                                                       const std::string& processName, Date since) {
+    Found found;
+    const auto records = ProblemReportSupport::crashReports(folder, processName, since);
+    if (records.empty()) return found;
+    found.newest = ProblemReportSupport::modificationDate(records.back());
+    if (!found.newest) return found;
+    try {
+        found.record = readWholeFile(records.back(), maxRecordBytes);
+    } catch (const FileError&) {
+        return found;
+    }
+    if (!found.record || !isValidUtf8(*found.record)) {
+        found.record.reset();
+        return found;
+    }
+    found.summary = ProblemReportSupport::crashSummary(*found.record);
+    found.count = records.size();
+    return found;
+}
+
+void OrvoCrashCheck::handle(Found found) {
+    isScanning_ = false;
+    if (found.newest) {
+        // This record and every older one count as handled from now on; one that
+        // cannot be read is never sent.
+        storeCheckedDate(*found.newest);
+        if (found.record) reportCrash(std::move(found.summary), std::move(*found.record), found.count);
+    }
+    if (scansAgain_) {
+        scansAgain_ = false;
+        scanForCrashRecords();
+    }
 }
 
 void OrvoCrashCheck::storeCheckedDate(Date date) {

@@ -5,7 +5,9 @@
 // crash records automatically. The question waits while music plays. Every
 // handled record moves the stored date on, so no record is handled twice; the
 // first check only stores its moment, so older records are never reported.
-// Main thread only; scheduled work does nothing once the check is gone.
+// Main thread only; the records are listed, read and summarised off it (a record
+// may be megabytes), and what a scan found is handled back on the main thread.
+// Scheduled work and scan results do nothing once the check is gone.
 #pragma once
 
 #include "app/model/OrvoQuestion.hpp"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cadenzio {
@@ -47,6 +50,8 @@ public:
         std::function<void(ProblemReport)> send;
         std::filesystem::path folder;
         std::string processName;
+        /// Runs the job off the main thread and the step it returns on the main thread.
+        std::function<void(std::function<std::function<void()>()>)> inBackground;
     };
 
     OrvoCrashCheck(Ports ports, std::shared_ptr<const OrvoReportComposer> composer);
@@ -56,7 +61,18 @@ public:
     void checkForCrashes();
 
 private:
+    /// What one scan found: the newest new record's date, and its text and summary
+    /// when it could be read.
+    struct Found {
+        std::optional<Date> newest;
+        std::optional<std::string> record;
+        std::string summary;
+        std::size_t count = 0;
+    };
+    static Found findNewestRecord(const std::filesystem::path& folder, const std::string& processName, Date since);
+
     void scanForCrashRecords();
+    void handle(Found found);
     /// A store that cannot write keeps the date in memory.
     void storeCheckedDate(Date date);
     void reportCrash(std::string summary, std::string record, std::size_t count);
@@ -68,6 +84,9 @@ private:
     Ports ports_;
     std::shared_ptr<const OrvoReportComposer> composer_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    bool isScanning_ = false;
+    /// A scan was due while one ran: it runs once that one is handled.
+    bool scansAgain_ = false;
 };
 
 } // namespace cadenzio

@@ -32,6 +32,7 @@ void OrvoModel::checkForCrashes() {
         .send = [this](ProblemReport report) { reportSender_.send(std::move(report), {}); },
         .folder = CrashRecords::folder(),
         .processName = CrashRecords::processName(),
+        .inBackground = [this](OrvoWorkPool::Job job) { analysisWorkers_.post(std::move(job)); },
     };
     crashCheck_ = std::make_unique<OrvoCrashCheck>(std::move(ports), reportComposer_);
     crashCheck_->checkForCrashes();

@@ -19,9 +19,17 @@ HttpsClient::HttpsClient(HttpClient& http) : http_(http) {}
 
 bool HttpsClient::isHTTPSAddress(std::string_view url) {
     constexpr std::string_view scheme = "https://";
-    return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-           });
+    const bool secure = url.size() > scheme.size() &&
+                        std::equal(scheme.begin(), scheme.end(), url.begin(),
+                                   [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+    if (!secure) return false;
+    std::string_view authority = url.substr(scheme.size());
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    // A bracketed IPv6 address may hold colons; a port follows the last colon otherwise.
+    const std::string_view host = authority.starts_with('[') ? authority.substr(0, authority.find(']'))
+                                                             : authority.substr(0, authority.find(':'));
+    return !host.empty() && host != "[";
 }
 
 void HttpsClient::fetch(const std::string& url, std::uint64_t maxBytes,

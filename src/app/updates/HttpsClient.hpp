@@ -31,7 +31,8 @@ public:
 
     explicit HttpsClient(HttpClient& http);
 
-    /// The address starts with "https://" (in any case) and has more after it.
+    /// The address starts with "https://" (in any case) and names a host: its
+    /// authority, without user information and port, is not empty.
     static bool isHTTPSAddress(std::string_view url);
 
     /// Hands the body to `sink` piece by piece. Throws Failure (its text in the

@@ -8,11 +8,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +23,9 @@ namespace cadenzio {
 namespace {
 
 constexpr std::size_t readBlockBytes = 64 * 1024;
+// A release unpacks to a few times its compressed length; an archive that states
+// more is refused before anything of that size is made.
+constexpr std::uint64_t maxUnpackedPerArchiveByte = 64;
 
 [[noreturn]] void fail(const std::string& detail) {
     throw UpdateError(UpdateError::Code::installFailed, L("The update could not be installed: %@", detail));
@@ -90,9 +96,17 @@ bool isContainedLinkTarget(std::string_view linkPath, std::string_view target) {
 
 class Unpacker {
 public:
-    Unpacker(const std::filesystem::path& destination) : destination_(destination) {
+    /// Unpacks at most `archiveBytes` × the allowed ratio, and never more than the
+    /// destination's file system has free.
+    Unpacker(const std::filesystem::path& destination, std::uint64_t archiveBytes) : destination_(destination) {
         root_ = Descriptor(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (root_.get() < 0) failWithErrno(destination, "open");
+        struct statvfs space {};
+        if (::fstatvfs(root_.get(), &space) != 0) failWithErrno(destination, "read");
+        const std::uint64_t free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+        const std::uint64_t allowed = archiveBytes * maxUnpackedPerArchiveByte;
+        limitedBySpace_ = free < allowed;
+        remaining_ = std::min(allowed, free);
     }
 
     void folder(const std::string& path, mode_t mode) {
@@ -105,6 +119,14 @@ public:
         auto parts = components(path);
         const std::string name = parts.back();
         parts.pop_back();
+        // The stated size is taken from the budget before the file exists; a file
+        // without one takes what its data covers.
+        const bool sized = archive_entry_size_is_set(entry) != 0;
+        const la_int64_t statedSize = sized ? archive_entry_size(entry) : 0;
+        if (statedSize < 0 || static_cast<std::uint64_t>(statedSize) > remaining_) failTooLarge();
+        remaining_ -= static_cast<std::uint64_t>(statedSize);
+        const std::uint64_t end = sized ? static_cast<std::uint64_t>(statedSize) : remaining_;
+        std::uint64_t covered = 0;
         const Descriptor parent = openFolder(parts, path);
         const mode_t mode = (archive_entry_perm(entry) & 0755) | 0600;
         const Descriptor file(
@@ -117,6 +139,10 @@ public:
             const int status = archive_read_data_block(reader, &block, &size, &offset);
             if (status == ARCHIVE_EOF) break;
             if (status < ARCHIVE_WARN) damaged(reader);
+            if (offset < 0 || static_cast<std::uint64_t>(offset) > end ||
+                size > end - static_cast<std::uint64_t>(offset))
+                failTooLarge();
+            covered = std::max(covered, static_cast<std::uint64_t>(offset) + size);
             const auto* bytes = static_cast<const char*>(block);
             while (size > 0) {
                 const ssize_t written = ::pwrite(file.get(), bytes, size, offset);
@@ -127,10 +153,9 @@ public:
                 offset += written;
             }
         }
+        if (!sized) remaining_ -= covered;
         // A sparse file may end in a hole that no block covers.
-        if (archive_entry_size_is_set(entry) && ::ftruncate(file.get(), archive_entry_size(entry)) != 0) {
-            failWithErrno(destination_ / path, "write");
-        }
+        if (sized && ::ftruncate(file.get(), statedSize) != 0) failWithErrno(destination_ / path, "write");
         if (::fchmod(file.get(), mode) != 0) failWithErrno(destination_ / path, "set the permissions of");
     }
 
@@ -164,6 +189,11 @@ public:
     }
 
 private:
+    [[noreturn]] void failTooLarge() const {
+        if (limitedBySpace_) fail(L("there is not enough free space to unpack the archive"));
+        fail(L("the archive unpacks to more than %ld times its length", static_cast<long>(maxUnpackedPerArchiveByte)));
+    }
+
     /// Opens (making what is missing when asked) the folder of the components
     /// below the root without following any link.
     Descriptor openFolder(const std::vector<std::string>& parts, const std::string& entryPath, bool create = true) {
@@ -186,6 +216,9 @@ private:
 
     std::filesystem::path destination_;
     Descriptor root_;
+    /// What the entries still to come may unpack to.
+    std::uint64_t remaining_ = 0;
+    bool limitedBySpace_ = false;
 };
 
 } // namespace
@@ -198,7 +231,9 @@ void UpdateArchive::unpack(int archiveDescriptor, const std::filesystem::path& d
     if (archive_read_open_fd(reader.get(), archiveDescriptor, readBlockBytes) != ARCHIVE_OK) {
         Unpacker::damaged(reader.get());
     }
-    Unpacker unpacker(destination);
+    struct stat archiveStatus {};
+    if (::fstat(archiveDescriptor, &archiveStatus) != 0) failWithErrno(destination, "read");
+    Unpacker unpacker(destination, static_cast<std::uint64_t>(archiveStatus.st_size));
     archive_entry* entry = nullptr;
     while (true) {
         if (stop.stop_requested()) fail(L("the installation was cancelled"));

@@ -5,6 +5,7 @@
 #include "app/updates/UpdateVersion.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/text/Base64.hpp"
+#include "core/text/UnicodeText.hpp"
 
 #include <pugixml.hpp>
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace cadenzio {
 namespace {
@@ -27,9 +29,35 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool hasControlCharacters(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+/// Where the document holds a NUL byte or a character reference to a character that
+/// XML does not allow (such as "&#0;", which would cut a text short); none when it
+/// holds neither. Comments and CDATA sections hold no references.
+std::optional<std::size_t> firstForbiddenCharacter(std::string_view document) {
+    const auto isXmlCharacter = [](std::uint32_t c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+               (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    for (std::size_t at = 0; at < document.size(); ++at) {
+        if (document[at] == '\0') return at;
+        const std::string_view rest = document.substr(at);
+        for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}}) {
+            if (!rest.starts_with(open)) continue;
+            const std::size_t end = document.find(close, at);
+            if (end == std::string_view::npos) return std::nullopt; // not XML either way
+            if (const std::size_t nul = document.find('\0', at); nul < end) return nul;
+            at = end;
+        }
+        if (!rest.starts_with("&#")) continue;
+        const bool hex = rest.size() > 2 && rest[2] == 'x';
+        const std::size_t digits = hex ? 3 : 2;
+        const std::size_t semicolon = rest.find(';', digits);
+        if (semicolon == std::string_view::npos || semicolon == digits || semicolon > digits + 8) continue;
+        std::uint32_t value = 0;
+        const auto [end, error] = std::from_chars(rest.data() + digits, rest.data() + semicolon, value, hex ? 16 : 10);
+        if (end != rest.data() + semicolon) continue; // not a reference; the parser keeps it as text
+        if (error != std::errc() || !isXmlCharacter(value)) return at;
+    }
+    return std::nullopt;
 }
 
 /// The prefix the root element declares for the layer's namespace.
@@ -97,7 +125,8 @@ UpdateItem readItem(const pugi::xml_node& node, const std::string& prefix) {
         refuse(L("The release notes of version %@ are longer than %ld KiB.", item.version,
                  UpdateFeed::maxReleaseNotesBytes >> 10));
     }
-    item.releaseNotes = std::string(notes);
+    // The notes are only shown: characters that would hide or reorder text go.
+    item.releaseNotes = withoutControlCharacters(notes);
     return item;
 }
 
@@ -105,6 +134,8 @@ UpdateItem readItem(const pugi::xml_node& node, const std::string& prefix) {
 
 std::vector<UpdateItem> UpdateFeed::parse(std::string_view document) {
     if (document.size() > maxFeedBytes) refuse(L("The update feed is larger than %ld MiB.", maxFeedBytes >> 20));
+    if (const auto forbidden = firstForbiddenCharacter(document))
+        refuse(L("The update feed is not XML (error at byte %ld).", static_cast<long>(*forbidden)));
     pugi::xml_document xml;
     // No DOCTYPE processing: entities other than the predefined ones are never expanded.
     const pugi::xml_parse_result result = xml.load_buffer(document.data(), document.size(), pugi::parse_default);

@@ -16,14 +16,7 @@ using Piece = HelpRichTextParser::Piece;
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view source) : characters_(graphemeClusters(source)) {
-        // For every position, the first closing brace at or after it: one pass, so
-        // that a long text of unclosed braces stays linear.
-        nextClosingBrace_.assign(characters_.size() + 1, characters_.size());
-        for (std::size_t at = characters_.size(); at-- > 0;) {
-            nextClosingBrace_[at] = characters_[at] == closingBrace ? at : nextClosingBrace_[at + 1];
-        }
-    }
+    explicit Scanner(std::string_view source) : characters_(graphemeClusters(source)) {}
 
     std::vector<Piece> scan() {
         std::size_t at = 0;
@@ -45,8 +38,8 @@ public:
             } else if ((character == openingBrace || character == closingBrace) && doubled) {
                 buffer_ += character;
                 at += 2;
-            } else if (character == openingBrace && nextClosingBrace_[at + 1] < count) {
-                const std::size_t closing = nextClosingBrace_[at + 1];
+            } else if (character == openingBrace && nextClosingBrace(at + 1) < count) {
+                const std::size_t closing = nextClosingBrace(at + 1);
                 emit();
                 std::string name;
                 for (std::size_t inside = at + 1; inside < closing; ++inside) name += characters_[inside];
@@ -62,6 +55,15 @@ public:
     }
 
 private:
+    /// The first closing brace at or after `from` (the count when there is none).
+    /// `from` never moves back, so the search goes over the text once in all, and
+    /// a long text of unclosed braces stays linear.
+    std::size_t nextClosingBrace(std::size_t from) {
+        if (closingSearch_ < from) closingSearch_ = from;
+        while (closingSearch_ < characters_.size() && characters_[closingSearch_] != closingBrace) ++closingSearch_;
+        return closingSearch_;
+    }
+
     void emit() {
         if (buffer_.empty()) return;
         if (code_) {
@@ -74,8 +76,8 @@ private:
         buffer_.clear();
     }
 
-    std::vector<std::string_view> characters_;
-    std::vector<std::size_t> nextClosingBrace_;
+    GraphemeClusters characters_;
+    std::size_t closingSearch_ = 0;
     std::vector<Piece> pieces_;
     std::string buffer_;
     bool bold_ = false;

@@ -1,5 +1,6 @@
 #include "core/json/JsonText.hpp"
 
+#include "core/json/JsonBrackets.hpp"
 #include "core/json/JsonCoding.hpp"
 
 #include <algorithm>
@@ -147,23 +148,8 @@ void writeValue(std::string& out, const JsonValue& value, JsonStyle style, int d
 /// inside strings do not count; malformed text is left to the parser.
 bool nestsWithinLimit(std::string_view text) {
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxJsonNesting) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
+    walkJsonBrackets(text, 0, [&](std::size_t, bool opens) { return (depth += opens ? 1 : -1) <= maxJsonNesting; });
+    return depth <= maxJsonNesting;
 }
 
 } // namespace

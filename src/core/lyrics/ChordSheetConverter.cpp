@@ -127,15 +127,14 @@ std::string chordsAlone(const std::vector<ChordToken>& chords) {
 
 struct SheetLine {
     std::string_view text;
-    std::vector<std::string_view> characters;
+    GraphemeClusters characters;
     std::optional<std::vector<ChordToken>> chords;
 };
 
 } // namespace
 
 std::optional<std::vector<ChordToken>> chordTokens(std::string_view line) {
-    const std::vector<std::string_view> characters = graphemeClusters(line);
-    return chordTokensOf(characters);
+    return chordTokensOf(graphemeClusters(line));
 }
 
 std::string convert(std::string_view text) {

@@ -9,7 +9,7 @@
 namespace cadenzio {
 namespace {
 
-using Characters = std::span<const std::string_view>;
+using Characters = CharacterSpan;
 
 constexpr std::string_view kRootLetters = "ABCDEFGH";
 
@@ -24,9 +24,9 @@ constexpr std::array<std::string_view, 12> kFlatNames = {"C",  "Db", "D",  "Eb",
                                                          "Gb", "G",  "Ab", "A",  "Bb", "B"};
 
 /// The quality tokens cut into characters, in table order.
-const std::vector<std::vector<std::string_view>>& qualityTokenCharacters() {
+const std::vector<GraphemeClusters>& qualityTokenCharacters() {
     static const auto tokens = [] {
-        std::vector<std::vector<std::string_view>> cut;
+        std::vector<GraphemeClusters> cut;
         for (const std::string_view token : kQualityTokens) cut.push_back(graphemeClusters(token));
         return cut;
     }();
@@ -104,16 +104,13 @@ std::string moved(std::string_view note, std::int64_t shift, bool czech) {
 
 } // namespace
 
-std::optional<ChordSymbol> ChordSymbol::parse(std::string_view text) {
-    const std::vector<std::string_view> characters = graphemeClusters(text);
-    return parseCharacters(characters);
-}
+std::optional<ChordSymbol> ChordSymbol::parse(std::string_view text) { return parseCharacters(graphemeClusters(text)); }
 
 // One pass that gives up at the first character no chord can hold. It reads the
 // same as trimming the text, cutting it at the first "/" and checking both pieces,
 // but never walks further than that character, so trying every "[" of a long line
 // stays linear.
-std::optional<ChordSymbol> ChordSymbol::parseCharacters(std::span<const std::string_view> characters) {
+std::optional<ChordSymbol> ChordSymbol::parseCharacters(CharacterSpan characters) {
     const std::size_t count = characters.size();
     std::size_t at = 0;
     while (at < count && isBlankCharacter(characters[at])) ++at;

@@ -5,6 +5,8 @@
 // and "B" the note a whole tone below C.
 #pragma once
 
+#include "core/text/CharacterSpan.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,7 +27,7 @@ struct ChordSymbol {
     /// text is no chord.
     static std::optional<ChordSymbol> parse(std::string_view text);
     /// The same, for a text already cut into its user-perceived characters.
-    static std::optional<ChordSymbol> parseCharacters(std::span<const std::string_view> characters);
+    static std::optional<ChordSymbol> parseCharacters(CharacterSpan characters);
 
     /// The chord as written: root, quality, and "/" with the bass when there is one.
     std::string text() const;

@@ -5,14 +5,13 @@
 
 #include "core/text/UnicodeText.hpp"
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cadenzio::LyricsCharacters {
 
-using Characters = std::span<const std::string_view>;
+using Characters = CharacterSpan;
 
 /// The text with every "\r\n" pair made one "\n" (a lone "\r" stays).
 std::string withLineFeeds(std::string_view text);

@@ -2,7 +2,6 @@
 
 #include "core/text/UnicodeText.hpp"
 
-#include <span>
 #include <utility>
 
 namespace cadenzio::LyricsChordedLine {
@@ -14,14 +13,14 @@ void appendUnits(const LyricsSegment& segment, std::vector<LyricsUnit>& units) {
         units.push_back({segment.chord, "", false});
         return;
     }
-    const std::vector<std::string_view> characters = graphemeClusters(segment.text);
+    const GraphemeClusters characters = graphemeClusters(segment.text);
     std::optional<std::string> chord = segment.chord;
     for (std::size_t start = 0; start < characters.size();) {
         std::size_t at = start;
         while (at < characters.size() && characters[at] != " ") ++at;
         while (at < characters.size() && characters[at] == " ") ++at;
-        const std::span<const std::string_view> piece(characters.data() + start, at - start);
-        units.push_back({std::move(chord), std::string(joinedCharacters(piece)), piece.back() == " "});
+        const CharacterSpan piece = characters.all().subspan(start, at - start);
+        units.push_back({std::move(chord), std::string(piece.text()), piece.back() == " "});
         chord.reset();
         start = at;
     }

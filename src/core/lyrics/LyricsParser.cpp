@@ -181,8 +181,7 @@ LyricsLine makeLine(std::int64_t id, Characters body, std::optional<double> anch
 
 bool endsWithNumber(std::string_view text) {
     if (text.empty()) return false;
-    const std::vector<std::string_view> characters = graphemeClusters(text);
-    return isNumberCharacter(characters.back());
+    return isNumberCharacter(graphemeClusters(text).back());
 }
 
 void numberRepeatedSections(std::vector<LyricsLine>& lines) {
@@ -242,9 +241,8 @@ std::vector<LyricsLine> parseLines(std::string_view text, const std::vector<Song
     const std::vector<std::string_view> cut = lines(normalized);
     std::vector<LyricsLine> parsed;
     parsed.reserve(cut.size());
-    std::vector<std::string_view> characters;
     for (std::size_t i = 0; i < cut.size(); ++i) {
-        characters = graphemeClusters(cut[i]);
+        const GraphemeClusters characters = graphemeClusters(cut[i]);
         Characters body = characters;
         std::optional<double> anchor;
         const Characters trimmedLine = trimmed(characters);
@@ -285,20 +283,16 @@ Summary summary(std::string_view text, const std::vector<SongMarker>& markers, L
 }
 
 std::optional<Anchor> parseAnchor(std::string_view line) {
-    const std::vector<std::string_view> characters = graphemeClusters(line);
+    const GraphemeClusters characters = graphemeClusters(line);
     const auto found = anchorOf(characters);
     if (!found) return std::nullopt;
     return Anchor{found->seconds, textOf(found->rest)};
 }
 
-std::optional<std::string> headingTitle(std::string_view line) {
-    const std::vector<std::string_view> characters = graphemeClusters(line);
-    return headingTitleOf(characters);
-}
+std::optional<std::string> headingTitle(std::string_view line) { return headingTitleOf(graphemeClusters(line)); }
 
 std::vector<LyricsSegment> splitIntoSegments(std::string_view line) {
-    const std::vector<std::string_view> characters = graphemeClusters(line);
-    return finished(segmentsOf(characters));
+    return finished(segmentsOf(graphemeClusters(line)));
 }
 
 } // namespace cadenzio::LyricsParser

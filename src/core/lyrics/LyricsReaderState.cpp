@@ -13,7 +13,7 @@ namespace cadenzio {
 namespace {
 
 bool hasVisibleText(const LyricsLine& line) {
-    const std::vector<std::string_view> characters = graphemeClusters(line.text);
+    const GraphemeClusters characters = graphemeClusters(line.text);
     return !LyricsCharacters::trimmed(characters).empty();
 }
 

@@ -1,6 +1,7 @@
 // The one-line summary of a crash record (ProblemReportSupport::crashSummary).
 #include "core/reports/ProblemReportSupport.hpp"
 
+#include "core/json/JsonBrackets.hpp"
 #include "core/json/JsonText.hpp"
 
 #include <nlohmann/json.hpp>
@@ -21,14 +22,33 @@ std::optional<JsonValue> parsedObject(std::string_view text) {
     return std::nullopt;
 }
 
+/// Where the object that opens the text ends (just past its closing brace), found in
+/// one pass by following strings and brackets; none when the text does not open with
+/// an object or the object never closes. For a text that opens with a valid object
+/// this is where the object ends, so no other prefix can be that object.
+std::optional<std::size_t> firstObjectEnd(std::string_view text) {
+    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    at = text.find_first_not_of(" \t\n\r", at);
+    if (at == std::string_view::npos || text[at] != '{') return std::nullopt;
+    std::optional<std::size_t> end;
+    std::size_t depth = 0;
+    walkJsonBrackets(text, at, [&](std::size_t position, bool opens) {
+        depth = opens ? depth + 1 : depth - 1;
+        if (depth == 0) end = position + 1;
+        return depth > 0;
+    });
+    return end;
+}
+
 /// The body object of a record: the whole text, or else the shortest prefix that
 /// ends with a brace at the start of a line and is an object, so that text after
-/// the object does not hide it.
+/// the object does not hide it. Only the prefix that closes the opening object can
+/// be one, so at most two parses run, whatever the text.
 std::optional<JsonValue> jsonBody(std::string_view text) {
     if (auto whole = parsedObject(text)) return whole;
-    for (std::size_t at = text.find("\n}"); at != std::string_view::npos; at = text.find("\n}", at + 2))
-        if (auto prefix = parsedObject(text.substr(0, at + 2))) return prefix;
-    return std::nullopt;
+    const std::optional<std::size_t> end = firstObjectEnd(text);
+    if (!end || *end < 2 || text[*end - 2] != '\n') return std::nullopt;
+    return parsedObject(text.substr(0, *end));
 }
 
 /// The text after the first non-empty line, which is the record's header; none when

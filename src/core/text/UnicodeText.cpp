@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace cadenzio {
 
@@ -58,6 +59,41 @@ std::string replacingInvalidUtf8(std::string_view text) {
             repaired.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
     }
     return repaired;
+}
+
+namespace {
+
+bool isControlCharacter(UChar32 c) {
+    return c < 0 || u_charType(c) == U_CONTROL_CHAR || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL);
+}
+
+} // namespace
+
+bool hasControlCharacters(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int64_t>(text.size());
+    for (std::int64_t at = 0; at < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (isControlCharacter(c)) return true;
+    }
+    return false;
+}
+
+std::string withoutControlCharacters(std::string_view text) {
+    const std::string wellFormed = replacingInvalidUtf8(text);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(wellFormed.data());
+    const auto length = static_cast<std::int64_t>(wellFormed.size());
+    std::string kept;
+    kept.reserve(wellFormed.size());
+    for (std::int64_t at = 0; at < length;) {
+        const std::int64_t start = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c == '\n' || c == '\t' || !isControlCharacter(c))
+            kept.append(wellFormed, static_cast<std::size_t>(start), static_cast<std::size_t>(at - start));
+    }
+    return kept;
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
@@ -166,12 +202,14 @@ std::size_t graphemeCount(std::string_view text) {
     return count;
 }
 
-std::vector<std::string_view> graphemeClusters(std::string_view text) {
-    std::vector<std::string_view> clusters;
-    clusters.reserve(text.size());
-    forEachCluster(text,
-                   [&](std::size_t begin, std::size_t end) { clusters.push_back(text.substr(begin, end - begin)); });
-    return clusters;
+GraphemeClusters graphemeClusters(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a text of 4 GiB or more is not cut into characters");
+    // At most one character a byte: one allocation, never more than four bytes a byte.
+    std::vector<std::uint32_t> ends;
+    ends.reserve(text.size());
+    forEachCluster(text, [&](std::size_t, std::size_t end) { ends.push_back(static_cast<std::uint32_t>(end)); });
+    return GraphemeClusters(text, std::move(ends));
 }
 
 bool isBlankCharacter(std::string_view character) {
@@ -203,8 +241,11 @@ bool isWhiteSpaceCharacter(std::string_view character) {
 }
 
 bool hasVisibleCharacters(std::string_view text) {
-    const std::vector<std::string_view> characters = graphemeClusters(text);
-    return !std::all_of(characters.begin(), characters.end(), isWhiteSpaceCharacter);
+    bool visible = false;
+    forEachCluster(text, [&](std::size_t begin, std::size_t end) {
+        visible = visible || !isWhiteSpaceCharacter(text.substr(begin, end - begin));
+    });
+    return visible;
 }
 
 std::string lowercased(std::string_view text) { return caseMapped(text, CaseMapping::lower); }

@@ -5,8 +5,9 @@
 // and accents.
 #pragma once
 
+#include "core/text/GraphemeClusters.hpp"
+
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,15 @@ bool isValidUtf8(std::string_view text);
 /// as Unicode recommends) replaced by U+FFFD; well-formed text comes back unchanged.
 std::string replacingInvalidUtf8(std::string_view text);
 
+/// True when the text has a character that is invisible yet changes how it reads: a
+/// control character (C0, DEL or C1) or a bidirectional formatting character
+/// (U+202E RIGHT-TO-LEFT OVERRIDE and its kind). Ill-formed UTF-8 counts as one.
+bool hasControlCharacters(std::string_view text);
+
+/// The text without the characters `hasControlCharacters` finds, except line feeds
+/// and tabs; ill-formed sequences become U+FFFD.
+std::string withoutControlCharacters(std::string_view text);
+
 /// True when both texts are the same after canonical normalization.
 bool canonicallyEqual(std::string_view a, std::string_view b);
 
@@ -31,17 +41,15 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 /// counts one whether it is one code point or a letter and a combining accent.
 std::size_t graphemeCount(std::string_view text);
 
-/// The user-perceived characters of the text, in order, as views into it; "\r\n"
-/// is one character. Ill-formed UTF-8 never fails; the pieces always cover the
-/// text byte for byte. Linear in the length of the text; safe from any thread.
-std::vector<std::string_view> graphemeClusters(std::string_view text);
+/// The user-perceived characters of the text, in order, read as views into it;
+/// "\r\n" is one character. Ill-formed UTF-8 never fails; the pieces always cover
+/// the text byte for byte. Linear in the length of the text, four bytes a
+/// character; safe from any thread. Throws std::length_error for a text of 4 GiB
+/// or more.
+GraphemeClusters graphemeClusters(std::string_view text);
 
 /// The text that a run of consecutive characters of one text covers.
-inline std::string_view joinedCharacters(std::span<const std::string_view> characters) {
-    if (characters.empty()) return {};
-    const char* begin = characters.front().data();
-    return {begin, static_cast<std::size_t>(characters.back().data() + characters.back().size() - begin)};
-}
+inline std::string_view joinedCharacters(CharacterSpan characters) { return characters.text(); }
 
 /// A blank: a character made of one tab or one space separator (U+0020, U+00A0,
 /// U+2000…U+200A, U+3000, …); line breaks are not blanks.

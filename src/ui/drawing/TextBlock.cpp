@@ -48,7 +48,7 @@ std::vector<std::string_view> wrapParagraph(std::string_view paragraph, const Dr
         if (at == lineStart && wordWidth > maxWidth) {
             // Too wide for any line: break it between characters.
             double width = 0;
-            const std::vector<std::string_view> characters = graphemeClusters(word);
+            const GraphemeClusters characters = graphemeClusters(word);
             for (const std::string_view character : characters) {
                 const double characterWidth = metrics.width(character, font);
                 const std::size_t offset = static_cast<std::size_t>(character.data() - paragraph.data());
@@ -88,10 +88,10 @@ std::vector<std::string_view> wrap(std::string_view text, const DrawFont& font, 
 std::string elidedLine(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
     const std::string whole(withoutTrailingSpaces(text));
     if (metrics.width(whole, font) <= maxWidth) return whole;
-    const std::vector<std::string_view> characters = graphemeClusters(whole);
+    const GraphemeClusters characters = graphemeClusters(whole);
     std::size_t fits = 0, tooMany = characters.size();
     const auto prefix = [&](std::size_t count) {
-        return std::string(withoutTrailingSpaces(joinedCharacters({characters.data(), count}))) +
+        return std::string(withoutTrailingSpaces(joinedCharacters(characters.all().subspan(0, count)))) +
                std::string(kEllipsis);
     };
     while (tooMany - fits > 1) {

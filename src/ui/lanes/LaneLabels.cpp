@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view ellipsis = "…";
 
-std::string joined(const std::vector<std::string_view>& characters, std::size_t head, std::size_t tail) {
+std::string joined(const GraphemeClusters& characters, std::size_t head, std::size_t tail) {
     std::string text;
     for (std::size_t i = 0; i < head; ++i) text += characters[i];
     text += ellipsis;
@@ -46,7 +46,7 @@ LaneLabel placedAt(LaneLabel label, double x, double y) {
 std::string middleTruncated(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
     if (metrics.width(text, font) <= maxWidth) return std::string(text);
     if (metrics.width(ellipsis, font) > maxWidth) return {};
-    const std::vector<std::string_view> characters = graphemeClusters(text);
+    const GraphemeClusters characters = graphemeClusters(text);
     // The most characters kept that still fit, the start getting the odd one.
     std::size_t low = 0;
     std::size_t high = characters.size() > 0 ? characters.size() - 1 : 0;

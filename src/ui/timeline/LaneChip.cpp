@@ -14,7 +14,7 @@ constexpr std::string_view ellipsis = "\u2026";
 /// alone, or nothing, when not even the first one does.
 std::string tailTruncated(const std::string& text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
     if (metrics.width(text, font) <= maxWidth) return text;
-    const std::vector<std::string_view> characters = graphemeClusters(text);
+    const GraphemeClusters characters = graphemeClusters(text);
     std::string kept;
     std::string best = metrics.width(ellipsis, font) <= maxWidth ? std::string(ellipsis) : std::string();
     for (const std::string_view character : characters) {

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -34,6 +35,11 @@ struct CrashCheckRig {
     bool automatic = false;
     std::vector<ProblemReport> sent;
     std::string processName = "Orvo";
+    /// Runs a scan where the check hands it; at once unless a test holds it.
+    using Job = std::function<std::function<void()>()>;
+    std::function<void(Job)> background = [](const Job& job) {
+        if (const auto step = job()) step();
+    };
     std::unique_ptr<OrvoCrashCheck> check;
 
     CrashCheckRig() {
@@ -54,7 +60,8 @@ struct CrashCheckRig {
                                     [this] { automatic = true; },
                                     [this](ProblemReport report) { sent.push_back(std::move(report)); },
                                     folder,
-                                    processName};
+                                    processName,
+                                    [this](Job job) { background(std::move(job)); }};
         auto composer = std::make_shared<OrvoReportComposer>(
             OrvoReportComposer::Sources{[] { return std::optional<AudioDeviceInfo>(); }, log, BundleInfo{}});
         check = std::make_unique<OrvoCrashCheck>(std::move(ports), std::move(composer));
@@ -122,6 +129,36 @@ TEST(OrvoCrashCheckTest, ThreeRecordsOfCrashedProcessesSendOneReportOfTheNewest)
 
     rig.scheduler->advance(300);
     EXPECT_EQ(rig.sent.size(), 1u) << "handled records are not sent again";
+}
+
+TEST(OrvoCrashCheckTest, RecordsAreReadOffTheMainThreadAndHandledOnIt) {
+    CrashCheckRig rig;
+    rig.automatic = true;
+    const Date checked = rig.now().adding(-60);
+    rig.storeCheckedDate(checked);
+    rig.writeRecord("Orvo-1.ips", rig.now().adding(-30), "FIRST");
+    std::vector<CrashCheckRig::Job> held;
+    rig.background = [&](CrashCheckRig::Job job) { held.push_back(std::move(job)); };
+    rig.start();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(rig.scheduler->pendingOnceCount(), OrvoCrashCheck::laterScans.size()) << "the start did not wait";
+    EXPECT_EQ(rig.checkedDate(), checked);
+
+    // A later scan while the first still reads waits for it.
+    rig.writeRecord("Orvo-2.ips", rig.now().adding(5), "SECOND");
+    rig.scheduler->advance(15);
+    EXPECT_EQ(held.size(), 1u);
+
+    std::function<void()> step;
+    std::thread([&] { step = held[0](); }).join();
+    EXPECT_TRUE(rig.sent.empty()) << "nothing is handled off the main thread";
+    step();
+    ASSERT_EQ(rig.sent.size(), 1u);
+    EXPECT_EQ(rig.sent[0].description, "SECOND (SIGSEGV)\n(2×)");
+    ASSERT_EQ(held.size(), 2u) << "the waiting scan runs now";
+    held[1]()();
+    EXPECT_EQ(rig.sent.size(), 1u);
+    EXPECT_EQ(rig.checkedDate(), rig.now().adding(-10));
 }
 
 TEST(OrvoCrashCheckTest, TheQuestionWaitsWhileMusicPlays) {

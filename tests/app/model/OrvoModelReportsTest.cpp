@@ -105,7 +105,9 @@ TEST(OrvoModelReports, ACrashRecordAsksThroughTheModelOnceTheMusicPausesAndAlway
     rig.questions->answer = "Always send";
     rig.writeLibrary({10});
     OrvoModel& model = rig.start();
-    EXPECT_EQ(checkedDate(*rig.settings), written) << "the record counts as handled at once";
+    // The record is read in the background and counts as handled once that is done.
+    ASSERT_TRUE(
+        rig.tickUntil([&] { return checkedDate(*rig.settings) == written; }, 25, std::chrono::milliseconds(50)));
 
     rig.awaitDecodes();
     model.togglePlayPause();

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <random>
 
 namespace cadenzio {
 namespace {
@@ -102,6 +105,53 @@ TEST(UpdateArchiveTest, RefusesEntriesThatCouldReachOutsideTheFolder) {
                                      ::testing::HasSubstr(message)));
         EXPECT_EQ(testing::snapshot(outside), (std::map<std::string, std::string>{{"secret", "keep"}}));
     }
+}
+
+TEST(UpdateArchiveTest, RefusesToUnpackMoreThanTheArchiveCanHold) {
+    ScratchFolder scratch;
+    const std::string zeros(64 * 1024, '\0');
+    std::vector<TestArchiveEntry> manyZeros;
+    for (int i = 0; i < 256; ++i) manyZeros.push_back(TestArchiveEntry::file("zeros-" + std::to_string(i), zeros));
+    const struct {
+        std::string name;
+        std::vector<TestArchiveEntry> entries;
+        bool writesNothing;
+    } cases[] = {
+        {"a hole of a terabyte", {TestArchiveEntry::hole("hole", std::uint64_t{1} << 40)}, true},
+        {"one file of zeros", {TestArchiveEntry::file("zeros", std::string(64 << 20, '\0'))}, true},
+        {"many files, each small enough", manyZeros, false},
+    };
+    int index = 0;
+    for (const auto& [name, entries, writesNothing] : cases) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testing::makeTarXz(entries);
+        const auto destination = scratch / ("tree-" + std::to_string(index++));
+        EXPECT_EQ(unpack(bytes, scratch, destination),
+                  "The update could not be installed: the archive unpacks to more than 64 times its length");
+        if (writesNothing) {
+            EXPECT_TRUE(std::filesystem::is_empty(destination));
+        }
+    }
+}
+
+TEST(UpdateArchiveTest, RefusesToUnpackMoreThanTheFolderHasRoomFor) {
+    ScratchFolder scratch;
+    const auto small = scratch / "small";
+    std::filesystem::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const struct Unmount {
+        std::filesystem::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+    // Two MiB that do not compress: the archive is as long as its contents.
+    std::string noise(2 << 20, '\0');
+    std::mt19937 random(59);
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const auto tree = small / "tree";
+    EXPECT_EQ(unpack(testing::makeTarXz({TestArchiveEntry::file("noise", noise)}), scratch, tree),
+              "The update could not be installed: there is not enough free space to unpack the archive");
+    EXPECT_TRUE(std::filesystem::is_empty(tree));
 }
 
 TEST(UpdateArchiveTest, ADamagedArchiveIsRefused) {

@@ -107,6 +107,16 @@ TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
          "Version 0.48.0 in the update feed has no valid display version."},
         {oneItemFeed(validItem("<cadenzio:displayVersion>0.48&#10;beta</cadenzio:displayVersion>")),
          "Version 0.48.0 in the update feed has no valid display version."},
+        // Invisible characters that would change how the version reads: U+0085, U+202E.
+        {oneItemFeed(validItem("<cadenzio:displayVersion>0.48\xC2\x85</cadenzio:displayVersion>")),
+         "Version 0.48.0 in the update feed has no valid display version."},
+        {oneItemFeed(validItem("<cadenzio:displayVersion>\xE2\x80\xAE"
+                               "84.0</cadenzio:displayVersion>")),
+         "Version 0.48.0 in the update feed has no valid display version."},
+        {oneItemFeed(validItem("<cadenzio:displayVersion>0.48&#x2067;</cadenzio:displayVersion>")),
+         "Version 0.48.0 in the update feed has no valid display version."},
+        {oneItemFeed(validItem("<cadenzio:displayVersion>0.48\xFF</cadenzio:displayVersion>")),
+         "Version 0.48.0 in the update feed has no valid display version."},
         {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>"),
          "Version 0.48.0 in the update feed has no HTTPS download address."},
         {oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" +
@@ -143,6 +153,48 @@ TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
          "The update feed is larger than 4 MiB."},
     };
     for (const auto& [document, message] : cases) EXPECT_EQ(refusal(document), message) << document.substr(0, 200);
+
+    // Every download address names a host.
+    for (const char* url : {"https://@", "https://@/a.tar.xz", "https://user@:443/a", "https:///a", "https://:8443/a",
+                            "https://[]/a", "https://?x", "https://#x", "https://exa\xC2\x85mple.org/a"}) {
+        EXPECT_EQ(
+            refusal(oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure(url, "100", signature))),
+            "Version 0.48.0 in the update feed has no HTTPS download address.")
+            << url;
+    }
+    // A reference to a character XML does not allow would cut the text short.
+    for (const std::string reference : {"&#0;", "&#x0;", "&#1;", "&#xFFFE;", "&#99999999;"}) {
+        const std::string document =
+            oneItemFeed(validItem("<description>Fades" + reference + " are smoother.</description>"));
+        EXPECT_EQ(refusal(document),
+                  "The update feed is not XML (error at byte " + std::to_string(document.find(reference)) + ").")
+            << reference;
+    }
+}
+
+TEST(UpdateFeedTest, ReleaseNotesAreShownWithoutInvisibleCharacters) {
+    const struct {
+        std::string description;
+        std::string notes;
+    } cases[] = {
+        {"Fades\xE2\x80\xAE are&#x85; smoother.\x1B\r\n\tThe &#x2066;meters&#x200F;.",
+         "Fades are smoother.\n\tThe meters."},
+        {"<![CDATA[a &#0; stays text]]>", "a &#0; stays text"},
+        {"<!-- &#0; -->Comments hold no references.", "Comments hold no references."},
+    };
+    for (const auto& [description, notes] : cases) {
+        const auto items = UpdateFeed::parse(oneItemFeed(validItem("<description>" + description + "</description>")));
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].releaseNotes, notes);
+    }
+
+    for (const char* url : {"https://example.org/a", "https://user@example.org:8443/a?b#c", "https://[::1]:8443/a",
+                            "https://example.org"}) {
+        const auto offered = UpdateFeed::parse(
+            oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure(url, "1", signature)));
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0].archiveURL, url);
+    }
 }
 
 TEST(UpdateFeedTest, OneDamagedEntryRefusesTheWholeFeedAndTheMessagesFollowTheLanguage) {

@@ -67,6 +67,8 @@ TEST_F(UpdateInstallationTest, RefusesWithoutChangingAnything) {
         TestRelease::withEntries("0.48.0", {TestArchiveEntry::file("run.sh", "#!/bin/sh\n", 0644)}, key, "u");
     const auto escaping = TestRelease::withEntries(
         "0.48.0", {TestArchiveEntry::file("run.sh", "", 0755), TestArchiveEntry::file("../escape", "x")}, key, "u");
+    const auto holed =
+        TestRelease::withEntries("0.48.0", {TestArchiveEntry::hole("hole", std::uint64_t{1} << 40)}, key, "u");
     const struct {
         std::string name;
         std::function<TestRelease()> release;
@@ -108,6 +110,8 @@ TEST_F(UpdateInstallationTest, RefusesWithoutChangingAnything) {
          "The update could not be installed: the archive does not contain run.sh"},
         {"unsafe entry", [&] { return escaping; }, &key, UpdateError::Code::installFailed,
          "The update could not be installed: the archive holds an unsafe entry: ../escape"},
+        {"a hole of a terabyte", [&] { return holed; }, &key, UpdateError::Code::installFailed,
+         "The update could not be installed: the archive unpacks to more than 64 times its length"},
     };
     const auto before = installed.contents();
     for (const auto& [name, make, verifier, code, message] : cases) {

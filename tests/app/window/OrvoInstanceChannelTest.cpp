@@ -15,6 +15,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <future>
 
 namespace cadenzio {
@@ -81,6 +83,54 @@ TEST(OrvoInstanceChannel, RequestsCarryAbsolutePathsOnlyAndTooLongOnesAreCutOff)
     flood.flush();
     EXPECT_TRUE(QTest::qWaitFor([&] { return flood.state() == QLocalSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(launched.count(), 0);
+}
+
+/// The number of descriptors this process holds open.
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+/// True once the peer of a connected socket has closed its end.
+bool closedByPeer(int descriptor) {
+    char byte = 0;
+    return ::recv(descriptor, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST(OrvoInstanceChannel, PeersThatSendNoWholeRequestAreDroppedWhileHandOversGoOn) {
+    testing::ScratchFolder scratch;
+    const fs::path path = scratch.path() / "orvo.socket";
+    const QString socket = QString::fromStdString(path.string());
+    OrvoInstanceChannel first(socket);
+    ASSERT_EQ(first.claim({}), Role::first);
+    QSignalSpy launched(&first, &OrvoInstanceChannel::launched);
+    const std::size_t before = openDescriptors();
+
+    // Silent peers, and one that never ends its request.
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (i == 0) {
+            ASSERT_EQ(::send(descriptor, "/a/b", 4, MSG_NOSIGNAL), 4);
+        }
+        idle.push_back(descriptor);
+    }
+    const std::vector<fs::path> files{"/music/Show one.cadenzioorvo"};
+    auto later = std::async(std::launch::async, [&] { return OrvoInstanceChannel(socket).claim(files); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(later.get(), Role::handedOver);
+    EXPECT_EQ(launched.count(), 1);
+    EXPECT_GE(openDescriptors(), before + 2 * idle.size()) << "the instance holds the waiting peers for now";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(idle.begin(), idle.end(), closedByPeer); },
+                                OrvoInstanceChannel::requestMilliseconds + 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptors() <= before + idle.size(); }, 2000))
+        << "the instance let go of every dropped peer";
+    EXPECT_EQ(launched.count(), 1);
+    for (const int descriptor : idle) ::close(descriptor);
 }
 
 } // namespace

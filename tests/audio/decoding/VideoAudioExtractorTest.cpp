@@ -1,6 +1,7 @@
 #include "audio/decoding/VideoAudioExtractor.hpp"
 
 #include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/VideoContainerAudioDecoder.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "core/io/AtomicFile.hpp"
 
@@ -88,6 +89,21 @@ TEST(VideoAudioExtractorTest, AacAndAppleLosslessAreCopiedUnchanged) {
                                source.interleavedSamples().begin(), source.interleavedSamples().end()))
             << name;
     }
+}
+
+TEST(VideoAudioExtractorTest, TheSoundOfAVideoEndsAtTheContainersLength) {
+    test::TempFolder folder;
+    // Four seconds of H.264 and AAC: the encoder primes and pads the sound.
+    const auto video = folder / "clip.mp4";
+    test::ffmpeg({"-f", "lavfi", "-i", "color=c=gray:s=32x32:r=25:d=4", "-f", "lavfi", "-i", "sine=f=440:r=48000:d=4",
+                  "-c:v", "libx264", "-c:a", "aac", "-shortest", video.string()});
+    const auto written = VideoAudioExtractor::extract(video, folder / "media", "clip");
+    ASSERT_EQ(written.extension(), ".m4a");
+    EXPECT_EQ(AudioFileDecoder::decode(written).frames(), 192000) << "the copy";
+    EXPECT_EQ(AudioFileDecoder::decode(video).frames(), 192000) << "the video";
+    const std::optional<PCMBuffer> sound = VideoContainerAudioDecoder::decode(video, 48000);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->frames(), 192000) << "decoded straight from the video";
 }
 
 TEST(VideoAudioExtractorTest, OtherSoundBecomesFloatWavOfAtMostTwoChannels) {

@@ -78,7 +78,7 @@ std::vector<HelpText> plainTexts(const HelpTopic& topic) {
 /// spans as the parser reads it: back-ticks and bold marks come in pairs, every
 /// symbol is known, and no brace is left over as text.
 std::string markUpFault(const std::string& text) {
-    const std::vector<std::string_view> characters = graphemeClusters(text);
+    const GraphemeClusters characters = graphemeClusters(text);
     std::size_t backTicks = 0, boldMarks = 0;
     bool code = false;
     for (std::size_t at = 0; at < characters.size(); ++at) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace cadenzio {
 namespace {
 
@@ -36,6 +38,8 @@ TEST(CrashSummaryTest, SummariesFollowTheRecordsMembers) {
          "Crash"},
         {"text after the body's closing brace",
          record("{\n  \"exception\": {\"type\": \"T\"}\n}\nThread 0 crashed with registers:\n  rip 0x1\n"), "T"},
+        {"braces and an escaped quote inside a text are passed over",
+         record("{\n  \"exception\": {\"type\": \"T}\\\"\\n}[\"}\n}\nmore text"), "T}\"\n}["},
         {"a closing brace inside the body is passed over",
          record("{\n  \"exception\": {\"type\": \"T\",\n\"signal\": \"S\"\n}\n}\nmore text"), "T (S)"},
         {"faulting thread -1", record(R"({"faultingThread": -1, "threads": [{"frames": [{"symbol": "F"}]}]})"),
@@ -58,6 +62,16 @@ TEST(CrashSummaryTest, SummariesFollowTheRecordsMembers) {
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(ProblemReportSupport::crashSummary(testCase.ips), testCase.summary);
     }
+}
+
+TEST(CrashSummaryTest, ADamagedRecordIsReadInOnePass) {
+    // An object that never closes, followed by half a million lines that each begin
+    // with a closing brace: reading every such prefix again took minutes.
+    std::string body = R"({"exception": {"type": "T"}, "threads": [)";
+    while (body.size() < (std::size_t{1} << 20)) body += "\n}";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ProblemReportSupport::crashSummary(record(body)), "Crash");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 } // namespace

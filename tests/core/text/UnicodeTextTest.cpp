@@ -43,7 +43,8 @@ TEST(UnicodeText, GraphemeClustersCutBetweenUserPerceivedCharacters) {
         {std::string("a\0b", 3), {"a", std::string_view("\0", 1), "b"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(graphemeClusters(c.text), c.clusters) << c.text;
+        const GraphemeClusters clusters = graphemeClusters(c.text);
+        EXPECT_EQ(std::vector<std::string_view>(clusters.begin(), clusters.end()), c.clusters) << c.text;
         EXPECT_EQ(graphemeCount(c.text), c.clusters.size()) << c.text;
     }
 }
@@ -104,6 +105,49 @@ TEST(UnicodeText, GraphemeClustersCoverIllFormedTextByteForByte) {
         joined += cluster;
     }
     EXPECT_EQ(joined, text);
+}
+
+TEST(UnicodeText, RunsOfCharactersCutFurtherReadTheirOwnPieces) {
+    const std::string text = "De\xCC\x81j\xC3\xA0 vu";
+    const GraphemeClusters clusters = graphemeClusters(text);
+    ASSERT_EQ(clusters.size(), 7u);
+    const CharacterSpan middle = clusters.all().subspan(1, 3);
+    EXPECT_EQ(middle.text(), "e\xCC\x81j\xC3\xA0");
+    EXPECT_EQ(middle.front(), "e\xCC\x81");
+    EXPECT_EQ(middle.back(), "\xC3\xA0");
+    EXPECT_EQ(middle.subspan(1).text(), "j\xC3\xA0");
+    EXPECT_EQ(middle.begin()[2], "\xC3\xA0");
+    EXPECT_EQ(middle.end() - middle.begin(), 3);
+    EXPECT_EQ(clusters.all().subspan(7).text(), "");
+    EXPECT_TRUE(clusters.all().subspan(4, 0).empty());
+    const CharacterSpan end = clusters.all().subspan(4);
+    EXPECT_EQ(std::vector<std::string_view>(end.begin(), end.end()), (std::vector<std::string_view>{" ", "v", "u"}));
+}
+
+TEST(UnicodeText, ControlCharactersAreFoundAndLeftOut) {
+    const struct {
+        std::string text;
+        bool has;
+        std::string without;
+    } cases[] = {
+        {"0.48 \xE2\x80\x9CLucerna\xE2\x80\x9D", false, "0.48 \xE2\x80\x9CLucerna\xE2\x80\x9D"},
+        {"a\tb\nc", true, "a\tb\nc"},
+        {"a\rb\x1B\x7F"
+         "c",
+         true, "abc"},
+        {"0.48\xC2\x85", true, "0.48"}, // U+0085, a C1 control
+        {"\xE2\x80\xAE"
+         "84.0",
+         true, "84.0"}, // U+202E RIGHT-TO-LEFT OVERRIDE
+        {"a\xE2\x81\xA6"
+         "b\xE2\x81\xA9\xE2\x80\x8F\xD8\x9C",
+         true, "ab"}, // isolates, RLM, ALM
+        {"x\xFFy", true, "x\xEF\xBF\xBDy"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hasControlCharacters(c.text), c.has) << c.text;
+        EXPECT_EQ(withoutControlCharacters(c.text), c.without) << c.text;
+    }
 }
 
 TEST(UnicodeText, CaseAndDiacriticFoldingMakesCaseAndAccentsTheSame) {

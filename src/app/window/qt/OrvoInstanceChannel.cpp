@@ -3,6 +3,7 @@
 #include "core/io/XdgFolders.hpp"
 
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -113,6 +114,12 @@ void OrvoInstanceChannel::accept() {
             bool done = false;
         };
         auto received = std::make_shared<Request>();
+        // A peer that connects and stays silent would otherwise hold its descriptor for good.
+        QTimer::singleShot(requestMilliseconds, socket, [socket, received] {
+            if (received->done) return;
+            socket->abort();
+            socket->deleteLater();
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
             if (received->done) return;
             received->bytes += socket->read(maximumRequestBytes + 1 - received->bytes.size());

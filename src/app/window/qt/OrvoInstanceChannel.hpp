@@ -2,7 +2,8 @@
 // a local socket in the user's runtime folder (owner-only); a later launch
 // connects, hands over the files on its command line as absolute paths, one per
 // line, waits for the answer and ends. The running instance takes only peers of
-// its own user, reads at most `maximumRequestBytes`, and reports the paths.
+// its own user, reads at most `maximumRequestBytes`, drops a peer that has not sent
+// a whole request within `requestMilliseconds`, and reports the paths.
 #pragma once
 
 #include <QLocalServer>
@@ -19,6 +20,7 @@ class OrvoInstanceChannel final : public QObject {
 public:
     static constexpr qint64 maximumRequestBytes = 64 * 1024;
     static constexpr int answerMilliseconds = 5000;
+    static constexpr int requestMilliseconds = 3000;
 
     /// "cadenzio-orvo.socket" in $XDG_RUNTIME_DIR, else in the user's state folder
     /// "Cadenzio" (made owner-only).

@@ -47,6 +47,13 @@ std::string makeTarXz(const std::vector<TestArchiveEntry>& entries) {
             archive_entry_set_hardlink(entry.get(), item.data.c_str());
             break;
         case TestArchiveEntry::Kind::fifo: archive_entry_set_filetype(entry.get(), AE_IFIFO); break;
+        case TestArchiveEntry::Kind::hole: {
+            const auto size = static_cast<la_int64_t>(std::stoull(item.data));
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_size(entry.get(), size);
+            archive_entry_sparse_add_entry(entry.get(), size, 0);
+            break;
+        }
         }
         if (archive_write_header(writer.get(), entry.get()) != ARCHIVE_OK) {
             throw std::runtime_error(archive_error_string(writer.get()));
@@ -54,6 +61,8 @@ std::string makeTarXz(const std::vector<TestArchiveEntry>& entries) {
         if (item.kind == TestArchiveEntry::Kind::file && !item.data.empty()) {
             archive_write_data(writer.get(), item.data.data(), item.data.size());
         }
+        // The writer puts a sparse file's map out with its first data, even none.
+        if (item.kind == TestArchiveEntry::Kind::hole) archive_write_data(writer.get(), "", 0);
     }
     archive_write_close(writer.get());
     return bytes;

@@ -3,16 +3,17 @@
 // tree, special files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace cadenzio::testing {
 
 struct TestArchiveEntry {
-    enum class Kind { file, folder, symbolicLink, hardLink, fifo };
+    enum class Kind { file, folder, symbolicLink, hardLink, fifo, hole };
     Kind kind = Kind::file;
     std::string path;
-    /// The contents of a file, or the target of a link.
+    /// The contents of a file, the target of a link, or the size of a hole in decimal.
     std::string data;
     unsigned mode = 0644;
 
@@ -27,6 +28,10 @@ struct TestArchiveEntry {
         return {Kind::hardLink, std::move(path), std::move(target), 0644};
     }
     static TestArchiveEntry fifo(std::string path) { return {Kind::fifo, std::move(path), {}, 0644}; }
+    /// A sparse file that is one hole of `size` bytes: its entry holds no data at all.
+    static TestArchiveEntry hole(std::string path, std::uint64_t size) {
+        return {Kind::hole, std::move(path), std::to_string(size), 0644};
+    }
 };
 
 /// The archive's bytes, compressed at the fastest level.
