@@ -123,6 +123,7 @@ void OrvoModel::openLastPlaylist() {
     LoadedFolder loaded = loadFolder(bundle);
     document_ = std::move(loaded.document);
     waveforms_ = std::move(loaded.waveforms);
+    checkMedia();
 }
 
 std::optional<OrvoModel::ResumePoint> OrvoModel::rememberedPosition() const {

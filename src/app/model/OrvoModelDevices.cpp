@@ -133,7 +133,7 @@ void OrvoModel::applyAudioDevice() {
         return;
     }
     publish(activeDeviceUID_, uid, Property::activeDeviceUID);
-    if (statusIsFromSoundCard_) setStatus({});
+    setStatus({}, true);
 }
 
 void OrvoModel::noteLostDevice() {
