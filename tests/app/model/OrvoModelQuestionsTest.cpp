@@ -454,6 +454,7 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
     };
     stage.play();
     const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
+    const std::string card = stage.model().soundCardStatus();
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
         LanguageScope scope(language);
         for (const Case& c : cases) {
@@ -466,7 +467,7 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
             EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
             EXPECT_EQ(stage.model().document().songs.size(), 4u);
             EXPECT_EQ(stage.model().status(), language == AppLanguage::english ? c.english : c.czech);
-            EXPECT_EQ(stage.model().soundCardStatus(), "") << "a file is no news about the sound card";
+            EXPECT_EQ(stage.model().soundCardStatus(), card) << "a file is no news about the sound card";
         }
     }
 
