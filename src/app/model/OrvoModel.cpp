@@ -129,6 +129,7 @@ void OrvoModel::openLastPlaylist() {
     playlistFileURL_ = file;
     document_ = loadFolder(bundle);
     loadWaveforms();
+    checkMedia();
 }
 
 std::optional<OrvoModel::ResumePoint> OrvoModel::rememberedPosition() const {

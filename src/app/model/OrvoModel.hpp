@@ -65,6 +65,8 @@
 
 namespace cadenzio {
 
+class ShowPackageError;
+
 class OrvoModel final {
 public:
     /// The published state, named in change reports.
@@ -85,7 +87,9 @@ public:
         importProgress,
         openingName,
         status,
+        soundCardStatus,
         waveforms,
+        songIssues,
         bundleURL,
         playlistFileURL,
         theme,
@@ -172,8 +176,17 @@ public:
     const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
     /// The name of the playlist file being unpacked; set exactly while an opening runs.
     const std::optional<std::string>& openingName() const { return openingName_; }
-    /// One line for the window; empty when all is well.
+    /// The window's status line: what became of the last file action and other
+    /// messages that are not about the sound card; empty when all is well. A
+    /// successful save, opening or new playlist clears it.
     const std::string& status() const { return status_; }
+    /// Why the sound card does not play; empty when it does or nothing was tried.
+    /// The next successful start of the audio clears it.
+    const std::string& soundCardStatus() const { return soundCardStatus_; }
+    /// What keeps a song from playing, by song id: its media file missing or
+    /// unreadable in the working folder (checked when a playlist is opened or
+    /// saved), and what the engine found loading the current song.
+    const std::map<Uuid, std::string>& songIssues() const { return songIssues_; }
     /// Overview waveforms by the media path of a song's first track.
     const std::map<std::string, OrvoWaveform>& waveforms() const { return waveforms_; }
     /// The working folder in use.
@@ -471,11 +484,12 @@ private:
         field = std::move(value);
         changed(property);
     }
-    /// A sound-card text is replaced by the next successful start of the audio;
-    /// other texts stay until another one replaces them.
+    /// A sound-card text goes to `soundCardStatus`, every other to `status`.
     void setStatus(std::string text, bool fromSoundCard = false) {
-        statusIsFromSoundCard_ = fromSoundCard;
-        publish(status_, std::move(text), Property::status);
+        if (fromSoundCard)
+            publish(soundCardStatus_, std::move(text), Property::soundCardStatus);
+        else
+            publish(status_, std::move(text), Property::status);
     }
     void setDirty() { publish(isDirty_, true, Property::isDirty); }
     /// Sets `status` and answers true while songs are being added: the open
@@ -527,6 +541,16 @@ private:
     /// Writes the document into the working folder; a failure names `file`, the file being saved.
     bool writeWorkingFolder(const std::filesystem::path& file);
     void pruneUnusedMedia();
+    /// The playlist-file text for a package failure of the file.
+    static std::string playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
+    /// Takes back from the playlist file the media of the document that the
+    /// working folder lost; returns the media paths (as the file names them) that
+    /// the folder still cannot give.
+    std::set<std::string> restoreLostMedia();
+    /// Checks every song's media file in the working folder and publishes the issues.
+    void checkMedia();
+    /// The media issues with the engine's issue of the current song, published.
+    void publishSongIssues();
 
     // Start-up steps.
     void takeReleaseNotes();
@@ -645,7 +669,10 @@ private:
     bool publishesDocument_ = false;
     bool documentPublishScheduled_ = false;
     std::string status_;
-    bool statusIsFromSoundCard_ = false;
+    std::string soundCardStatus_;
+    /// Songs whose media file the working folder lacks or cannot read.
+    std::map<Uuid, std::string> mediaIssues_;
+    std::map<Uuid, std::string> songIssues_;
     std::map<std::string, OrvoWaveform> waveforms_;
     std::filesystem::path libraryFolder_;
     std::filesystem::path bundleURL_;

@@ -139,7 +139,7 @@ void OrvoModel::applyAudioDevice(bool listJustRead) {
         return;
     }
     publish(activeDeviceUID_, uid, Property::activeDeviceUID);
-    if (statusIsFromSoundCard_) setStatus({});
+    setStatus({}, true);
 }
 
 void OrvoModel::noteLostDevice() {

@@ -67,7 +67,9 @@ void OrvoModel::save() {
         promptSaveAs();
         return;
     }
-    if (saveNow()) setStatus({});
+    // Cleared first: a save tells what it could not read, and a failed one why.
+    setStatus({});
+    saveNow();
 }
 
 // Opening -----------------------------------------------------------------------------------------
@@ -87,13 +89,35 @@ void OrvoModel::openPlaylist(const fs::path& url) {
         whenFreeToSwitch(whileAlive([this, path] { openLegacyFolder(path); }));
         return;
     }
-    if (ShowPackage::kind(path) == ShowPackage::Kind::show) {
-        setStatus(ShowPackageError::otherKind(ShowPackage::Kind::show).what());
+    // A file that is no playlist is refused before anything asks about the music.
+    try {
+        ShowPackage::checkReadable(path, ShowPackage::Kind::orvoPlaylist);
+    } catch (const ShowPackageError& error) {
+        setStatus(playlistFileProblem(path, error));
+        return;
+    } catch (const FileError& error) {
+        setStatus(L("Could not open the playlist: %@", error.what()));
         return;
     }
-    // A file of no known kind is refused by the unpacking with its own text.
     if (openingName_ || refusesWhileImporting()) return;
     whenFreeToSwitch(whileAlive([this, path] { openPlaylistFile(path); }));
+}
+
+std::string OrvoModel::playlistFileProblem(const fs::path& file, const ShowPackageError& error) {
+    using Code = ShowPackageError::Code;
+    const std::string name = file.filename().string();
+    switch (error.code()) {
+    case Code::otherKind:
+        if (error.kind() == ShowPackage::Kind::show) return error.what();
+        break;
+    case Code::notAPackage: return L("“%@” is not a Cadenzio Orvo playlist file.", name);
+    case Code::unsupportedVersion:
+        return L("The playlist file “%@” was made by another version of Cadenzio Orvo.", name);
+    case Code::unsafePath:
+    case Code::corrupted: return L("The playlist file “%@” is damaged or incomplete.", name);
+    case Code::destinationNotEmpty: break;
+    }
+    return L("Could not open the playlist: %@", error.what());
 }
 
 void OrvoModel::openPlaylistFile(const fs::path& file) {
@@ -105,7 +129,7 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
         try {
             folder = prepareWorkingFolder(file, root);
         } catch (const ShowPackageError& error) {
-            failure = error.what();
+            failure = playlistFileProblem(file, error);
         } catch (const FileError& error) {
             failure = L("Could not open the playlist: %@", fileFailureText(file, error));
         } catch (const std::system_error& error) {
@@ -129,6 +153,7 @@ void OrvoModel::finishOpening(const fs::path& file, const std::optional<fs::path
     // Songs started being added while the file was unpacked: they belong to the
     // open playlist. The unpacked folder is reused at the next opening.
     if (refusesWhileImporting()) return;
+    setStatus({});
     switchTo(*folder, file, false, true);
 }
 
@@ -138,6 +163,7 @@ void OrvoModel::newPlaylist() {
         if (refusesWhileImporting()) return;
         std::error_code ignored;
         fs::remove_all(untitledBundleURL_, ignored);
+        setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
         switchTo(untitledBundleURL_, std::nullopt, false, true);
     }));
@@ -175,9 +201,9 @@ void OrvoModel::confirmSaveIfDirty(std::function<void()> then) {
                                      promptSaveAs([then](bool saved) {
                                          if (saved) then();
                                      });
-                                 } else if (saveNow()) {
+                                 } else {
                                      setStatus({});
-                                     then();
+                                     if (saveNow()) then();
                                  }
                              })),
                       Choice(L("Cancel"), Choice::Role::cancel),

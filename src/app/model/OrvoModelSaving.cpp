@@ -10,6 +10,7 @@
 
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FailureReason.hpp"
+#include "core/io/FileHandle.hpp"
 #include "core/io/Trash.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -47,7 +48,35 @@ bool isForeignFolder(const fs::path& path) {
     return fs::is_directory(fs::symlink_status(path, error)) && !fs::exists(path / ShowBundlePaths::manifest, error);
 }
 
+/// "media/<path>": where the playlist file keeps a media file.
+std::string packedMediaPath(const std::string& mediaRelativePath) {
+    return std::string(ShowBundlePaths::mediaDirectory) + "/" + mediaRelativePath;
+}
+
+/// The files' names, joined by commas.
+std::string fileNames(const std::set<std::string>& paths) {
+    std::string names;
+    for (const std::string& path : paths) names += (names.empty() ? "" : ", ") + fs::path(path).filename().string();
+    return names;
+}
+
 } // namespace
+
+std::set<std::string> OrvoModel::restoreLostMedia() {
+    std::set<std::string> wanted;
+    for (const std::string& path : ShowBundleIO::referencedMediaRelativePaths(document_))
+        if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundleURL_) / path))
+            wanted.insert(packedMediaPath(path));
+    if (wanted.empty() || !playlistFileURL_) return wanted;
+    try {
+        ShowPackage::restoreMissing(*playlistFileURL_, bundleURL_, ShowPackage::Kind::orvoPlaylist,
+                                    [&](const std::string& path) { return wanted.contains(path); });
+    } catch (const std::exception&) {
+        // What cannot be taken back stays lost; the update keeps the file's entries.
+    }
+    std::erase_if(wanted, [&](const std::string& path) { return FileHandle::isReadable(bundleURL_ / path); });
+    return wanted;
+}
 
 bool OrvoModel::writeWorkingFolder(const fs::path& file) {
     // The stamp says the folder holds what the file holds. From here until the
@@ -91,13 +120,23 @@ bool OrvoModel::saveNow() {
         // The playlist file carries the waveform cache as it is now.
         waveformWriter_.flush();
         removeStaleTemporaries(playlistFileURL_->parent_path());
+        // A song's audio that the working folder lost is never dropped from the
+        // file: it is taken back from the file, or else its entry stays as it is.
+        const std::set<std::string> lost = restoreLostMedia();
         try {
-            ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist);
+            ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist, {},
+                                ShowPackageKeys::defaultKeys(), lost);
         } catch (const std::exception& error) {
             setStatus(L("Could not save the playlist: %@", fileFailureText(*playlistFileURL_, error)));
             return false;
         }
         writeStamp(*playlistFileURL_, bundleURL_);
+        checkMedia();
+        if (!lost.empty()) {
+            publish(isDirty_, false, Property::isDirty);
+            setStatus(L("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(lost)));
+            return true;
+        }
     }
     publish(isDirty_, false, Property::isDirty);
     return true;
@@ -106,9 +145,8 @@ bool OrvoModel::saveNow() {
 bool OrvoModel::saveAs(const fs::path& target) {
     const fs::path file = standardizedPath(target);
     if (playlistFileURL_ && standardizedPath(*playlistFileURL_) == file) {
-        if (!saveNow()) return false;
         setStatus({});
-        return true;
+        return saveNow();
     }
     // Songs being added are copied into the working folder, which moves below.
     if (refusesWhileImporting()) return false;
@@ -119,6 +157,7 @@ bool OrvoModel::saveAs(const fs::path& target) {
         return false;
     }
     if (!writeWorkingFolder(file)) return false;
+    const std::set<std::string> lost = restoreLostMedia();
 
     removeStaleTemporaries(file.parent_path());
     const fs::path temporary = ShowPackageTemporaries::saving(file);
@@ -164,7 +203,8 @@ bool OrvoModel::saveAs(const fs::path& target) {
     }
     writeStamp(file, working);
     switchTo(working, file, true, false);
-    setStatus({});
+    setStatus(lost.empty() ? std::string()
+                           : L("Could not read %@. The saved playlist file holds no audio for it.", fileNames(lost)));
     return true;
 }
 

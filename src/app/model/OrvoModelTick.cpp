@@ -12,9 +12,11 @@ namespace cadenzio {
 
 namespace {
 
-/// Ticks between two device polls (2 s) and between two resume saves (1 s).
+/// Ticks between two device polls (2 s), two resume saves (1 s) and two looks
+/// at what the engine found loading the current song (0.5 s).
 constexpr std::int64_t kDevicePollTicks = 40;
 constexpr std::int64_t kResumeSaveTicks = 20;
+constexpr std::int64_t kSongIssueTicks = 10;
 
 } // namespace
 
@@ -35,6 +37,7 @@ void OrvoModel::tick() {
     ++devicePollCounter_;
     if (devicePollCounter_ % kDevicePollTicks == 0) pollDevices();
     if (devicePollCounter_ % kResumeSaveTicks == 0) rememberPlaybackPosition();
+    if (devicePollCounter_ % kSongIssueTicks == 0) publishSongIssues();
     if (remoteClientCount_ > 0 && syncServer_) syncServer_->broadcastSnapshot();
 }
 

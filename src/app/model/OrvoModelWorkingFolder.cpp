@@ -144,7 +144,15 @@ fs::path OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& r
         } catch (const FileError&) {
         }
         std::error_code error;
-        if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) return folder;
+        if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) {
+            // The folder is the file's own copy: what it lost comes back from the file.
+            try {
+                ShowPackage::restoreMissing(file, folder, ShowPackage::Kind::orvoPlaylist);
+            } catch (const std::exception&) {
+                // What stays lost shows as its song's issue.
+            }
+            return folder;
+        }
     }
     createOpenRoot(root);
     // Unpacked beside it first: the old folder goes only once the new one is
@@ -247,6 +255,7 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     }
     applyLoudnessGains();
     scanMissingMedia();
+    checkMedia();
     if (isRunningUnderTests()) return;
     if (const std::optional<AudioDeviceInfo> device = selectedDevice(); device && activeDeviceUID_ != device->uid)
         applyAudioDevice();

@@ -28,6 +28,12 @@ std::string gainText(const LoudnessNormalization::Gain& gain) { return format("%
 
 bool evensLoudness(const Playlist* playlist) { return playlist && playlist->evensLoudness; }
 
+std::string issueOf(const OrvoLanesBuilder::Inputs& inputs, const Uuid& songID) {
+    if (!inputs.songIssues) return {};
+    const auto found = inputs.songIssues->find(songID);
+    return found == inputs.songIssues->end() ? std::string() : found->second;
+}
+
 /// "media/intro.wav" gives "intro.wav"; a trailing separator is not a component.
 std::string lastPathComponent(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -45,6 +51,7 @@ OrvoLanesBuilder::Inputs OrvoLanesBuilder::of(const OrvoModel& model, OrvoLaneEn
         .isFullMode = model.isFullMode(),
         .loudnessTarget = model.loudnessTarget(),
         .envelopes = [&model, &envelopes](const Song& song) { return envelopes.of(model.waveform(song)); },
+        .songIssues = &model.songIssues(),
     };
 }
 
@@ -122,6 +129,7 @@ std::vector<OrvoLane> OrvoLanesBuilder::lanes(const Inputs& inputs) {
             .stopsAfter = inputs.stopAfterIndex == i,
             .tagLine = song->tagLine(),
             .tags = song->tags.value_or(std::vector<SongTag>{}),
+            .issue = issueOf(inputs, song->id),
         });
     }
     return lanes;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
         double loudnessTarget = -16;
         /// A song's waveform envelopes; empty: lanes without envelopes.
         std::function<OrvoLaneEnvelopes::Pair(const Song&)> envelopes{};
+        /// What keeps a song from playing, by song id; must outlive the build.
+        const std::map<Uuid, std::string>* songIssues = nullptr;
     };
 
     /// The caption line of a lane: the playing length, and the loudness gain applied.

@@ -31,6 +31,7 @@ OrvoTopBarState OrvoTopBarState::of(const OrvoModel& model, const OrvoUpdater& u
         state.soundCardPlays = model.activeDeviceUID() == device->uid;
     }
     state.status = model.status();
+    state.soundCardStatus = model.soundCardStatus();
     state.updateBadge.pendingVersion = updater.pendingVersion();
     state.updateBadge.isBusy = updater.isBusy();
     return state;
@@ -104,10 +105,13 @@ RgbaColor OrvoTopBarState::soundCardDotColor(const DesignTokens& tokens) const {
 }
 
 std::string OrvoTopBarState::soundCardText() const {
-    if (!status.empty()) return status;
+    if (!soundCardStatus.empty()) return soundCardStatus;
     return soundCardName.value_or(L("No sound card"));
 }
 
-std::string OrvoTopBarState::soundCardToolTip() { return L("Sound card and outputs: Settings → Audio"); }
+std::string OrvoTopBarState::soundCardToolTip() const {
+    const std::string where = L("Sound card and outputs: Settings → Audio");
+    return soundCardStatus.empty() ? where : soundCardStatus + "\n" + where;
+}
 
 } // namespace cadenzio

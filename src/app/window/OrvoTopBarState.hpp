@@ -1,7 +1,9 @@
 // What the bar across the top of the main window shows: the open playlist's
 // name, songs being added, the playlist's mode, loop and crossfade, loudness
 // evening with its target and measuring count, the update badge, connected
-// phones and the sound card. Plain values read from the model, with the texts,
+// phones, the status line (file messages) and the sound card, each in its own
+// place: only the sound card's status is shown with the sound card's dot. Plain
+// values read from the model, with the texts,
 // menu entries, colours and measures the bar is drawn from.
 #pragma once
 
@@ -46,6 +48,8 @@ struct OrvoTopBarState {
     static constexpr int soundCardSpacing = 8;
     static constexpr int dotSize = 9;
     static constexpr int soundCardMaximumWidth = 320;
+    static constexpr int statusMaximumWidth = 420;
+    static constexpr std::string_view statusSymbol = "exclamationmark.triangle.fill";
     static constexpr std::string_view crossfadeSymbol = "arrow.left.and.right.righttriangle.left.righttriangle.right";
     static constexpr std::string_view phoneSymbol = "iphone";
     static constexpr std::string_view checkmarkSymbol = "checkmark";
@@ -72,6 +76,8 @@ struct OrvoTopBarState {
     bool soundCardPlays = false;
     /// The window's status line; empty when all is well.
     std::string status;
+    /// Why the sound card does not play; empty when nothing is reported.
+    std::string soundCardStatus;
     OrvoUpdateBadgeState updateBadge;
 
     /// The bar's values as the model and the update driver publish them. The
@@ -109,13 +115,19 @@ struct OrvoTopBarState {
     std::optional<std::string> phoneText() const;
     std::string phoneToolTip() const;
 
-    /// Green only while the chosen card really plays and nothing is reported;
-    /// a status that was cleared does not make a card that is down look well.
-    bool isSoundCardWell() const { return soundCardName && soundCardPlays && status.empty(); }
+    /// The status line is shown while there is one, cut to its width; its tooltip
+    /// holds the whole text.
+    bool showsStatus() const { return !status.empty(); }
+    const std::string& statusToolTip() const { return status; }
+
+    /// Green only while the chosen card really plays and nothing is reported about
+    /// it; a status that was cleared does not make a card that is down look well.
+    bool isSoundCardWell() const { return soundCardName && soundCardPlays && soundCardStatus.empty(); }
     RgbaColor soundCardDotColor(const DesignTokens& tokens) const;
-    /// The status when there is one, else the card's name, else "No sound card".
+    /// The sound card's status when there is one, else the card's name, else "No sound card".
     std::string soundCardText() const;
-    static std::string soundCardToolTip();
+    /// The sound card's whole status when there is one, then where the card is chosen.
+    std::string soundCardToolTip() const;
 
     friend bool operator==(const OrvoTopBarState&, const OrvoTopBarState&) = default;
 };

@@ -31,6 +31,9 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, Clocks clo
     ZeloTransportHeaderInputs& header = area.header;
     header.songTitle = song ? song->title : "—";
     header.songTagLine = song ? song->tagLine() : "";
+    if (song)
+        if (const auto issue = model.songIssues().find(song->id); issue != model.songIssues().end())
+            header.songIssue = issue->second;
     header.playlistName = L("Playlist");
     header.snapshot = snapshot;
     header.songDuration = song ? song->transportDurationSeconds() : 0;

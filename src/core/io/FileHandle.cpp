@@ -43,6 +43,15 @@ FileHandle FileHandle::openForReading(const std::filesystem::path& path) {
     return std::move(*openRegular(path, O_RDONLY, false));
 }
 
+bool FileHandle::isReadable(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return false;
+    struct ::stat info {};
+    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(descriptor);
+    return regular;
+}
+
 std::optional<FileHandle> FileHandle::openForReadingIfPresent(const std::filesystem::path& path) {
     return openRegular(path, O_RDONLY, true);
 }

@@ -18,6 +18,8 @@ public:
     static FileHandle openForReading(const std::filesystem::path& path);
     /// Same, but none when nothing exists at the path (a dangling link included).
     static std::optional<FileHandle> openForReadingIfPresent(const std::filesystem::path& path);
+    /// A regular file that this process can open for reading.
+    static bool isReadable(const std::filesystem::path& path);
     /// Reading and writing an existing file, without truncating it.
     static FileHandle openForUpdating(const std::filesystem::path& path);
     /// A new file for writing; fails when something already exists at the path.

@@ -209,8 +209,12 @@ void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind
     if (progress) progress(1.0);
 }
 
+void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPackageKeys& keys) {
+    Format::readIndex(package, kind, keys);
+}
+
 void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind kind, const Progress& progress,
-                         const ShowPackageKeys& keys) {
+                         const ShowPackageKeys& keys, const std::set<std::string>& kept) {
     std::error_code ec;
     if (!fs::exists(package, ec)) return pack(folder, package, kind, progress, keys);
     Format::Index old;
@@ -219,7 +223,8 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     } catch (const std::exception&) {
         return pack(folder, package, kind, progress, keys);
     }
-    const std::vector<PackedFile> files = listFolder(folder);
+    std::vector<PackedFile> files = listFolder(folder);
+    std::erase_if(files, [&](const PackedFile& file) { return kept.contains(file.relativePath); });
 
     std::unordered_map<std::string_view, const Entry*> oldByPath;
     for (const Entry& entry : old.entries) oldByPath.emplace(entry.path, &entry);
@@ -236,13 +241,20 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
         changed.push_back(&file);
         supersededPaths.insert(file.relativePath);
     }
-    // What is left in the lookup names no listed file: removed.
-    for (const auto& [path, entry] : oldByPath) supersededPaths.emplace(path);
+    // What is left in the lookup names no listed file: removed, unless it is carried over.
+    bool carries = false;
+    for (const auto& [path, entry] : oldByPath) {
+        if (kept.contains(std::string(path)))
+            carries = true;
+        else
+            supersededPaths.emplace(path);
+    }
     if (supersededPaths.empty()) {
         if (progress) progress(1.0);
         return;
     }
-    if (deadSpace(old, supersededPaths).tooMuch()) return pack(folder, package, kind, progress, keys);
+    // Packing anew takes only what the folder holds: a carried entry would be lost.
+    if (!carries && deadSpace(old, supersededPaths).tooMuch()) return pack(folder, package, kind, progress, keys);
 
     std::vector<Entry> entries;
     for (const Entry& entry : old.entries)

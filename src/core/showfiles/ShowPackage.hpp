@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace cadenzio {
 
@@ -41,8 +44,27 @@ struct ShowPackage {
     /// leaves the old version readable; a failure before that cuts the file back to its old
     /// length. Packs anew when the file is missing or unreadable,
     /// or when more than a quarter of it would be dead space. An unchanged folder writes nothing.
+    /// The entries of `kept` paths stay as the file holds them, whatever the folder holds
+    /// there (a file the folder lost is carried over); while one is carried, the file is
+    /// never packed anew.
     static void update(const std::filesystem::path& folder, const std::filesystem::path& package, Kind kind,
-                       const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+                       const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
+                       const std::set<std::string>& kept = {});
+
+    /// Reads and checks the header, the kind and the index, as opening the file would.
+    /// Throws ShowPackageError or FileError.
+    static void checkReadable(const std::filesystem::path& package, Kind kind,
+                              const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+
+    /// Extracts again the entries that the folder lacks or cannot read, of the paths
+    /// `wanted` accepts (every path when it is empty): each is written beside the folder,
+    /// given its packed modification time and renamed into place. Returns the wanted paths
+    /// that are still missing because their entry is damaged. Throws ShowPackageError or
+    /// FileError when the file's index cannot be read.
+    static std::vector<std::string> restoreMissing(const std::filesystem::path& package,
+                                                   const std::filesystem::path& folder, Kind kind,
+                                                   const std::function<bool(const std::string&)>& wanted = {},
+                                                   const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,
     /// checking every record and every path on the way. Throws ShowPackageError or FileError;

@@ -1,5 +1,6 @@
 #include "core/showfiles/ShowPackage.hpp"
 
+#include "core/foundation/Uuid.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
 #include "core/io/SafeRelativePath.hpp"
@@ -9,7 +10,12 @@
 #include "core/showfiles/ShowPackageRecords.hpp"
 #include "core/text/UnicodeText.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 
 namespace cadenzio {
@@ -163,7 +169,66 @@ void unpackLegacy(const fs::path& packagePath, const fs::path& destination, cons
     }
 }
 
+/// Gives the file the modification time an entry recorded, so that the next update
+/// finds it unchanged.
+void setModifiedMs(const fs::path& path, std::int64_t milliseconds) {
+    const std::int64_t seconds = milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
+    const std::int64_t rest = milliseconds - seconds * 1000;
+    const struct ::timespec times[2] = {{0, UTIME_OMIT},
+                                        {static_cast<::time_t>(seconds), static_cast<long>(rest * 1'000'000)}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        throw FileError::fromErrno(path, "set the modification time of", errno);
+}
+
+/// Extracts one entry under a hidden name beside the folder and renames it into place.
+void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& folder,
+                  const fs::path& place, const AesGcm::Key& key) {
+    const fs::path beside = folder.parent_path();
+    Entry staged = entry;
+    staged.path = "." + folder.filename().string() + ".restoring-" + Uuid::random().string();
+    const fs::path staging = beside / staged.path;
+    try {
+        {
+            const ShowPackage::Progress silent;
+            std::optional<FileHandle> target;
+            ShowPackagePipeline pipeline(key);
+            pipeline.run([&] { addExtraction(staged, package, packageSize, beside, target, pipeline, silent, 0, 1); });
+        }
+        FileHandle::openForUpdating(staging).sync();
+        setModifiedMs(staging, entry.modifiedMs);
+        createFolder(place.parent_path());
+        if (::rename(staging.c_str(), place.c_str()) != 0) throw FileError::fromErrno(place, "replace", errno);
+        syncFolder(place.parent_path());
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+        throw;
+    }
+}
+
 } // namespace
+
+std::vector<std::string> ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
+                                                     const std::function<bool(const std::string&)>& wanted,
+                                                     const ShowPackageKeys& keys) {
+    const Format::Index index = Format::readIndex(package, kind, keys);
+    const fs::path root = createRoot(folder);
+    const FileHandle file = FileHandle::openForReading(package);
+    const std::uint64_t size = file.size();
+    const AesGcm::Key key = Format::derivedKey(index.salt, kind, keys);
+    std::vector<std::string> damaged;
+    for (const Entry& entry : index.entries) {
+        if (wanted && !wanted(entry.path)) continue;
+        const fs::path place = safeDestination(entry.path, root);
+        if (FileHandle::isReadable(place)) continue;
+        try {
+            restoreEntry(entry, file, size, root, place, key);
+        } catch (const ShowPackageError&) {
+            damaged.push_back(entry.path);
+        }
+    }
+    return damaged;
+}
 
 void ShowPackage::unpack(const fs::path& package, const fs::path& destination, Kind kind, const Progress& progress,
                          const ShowPackageKeys& keys) {

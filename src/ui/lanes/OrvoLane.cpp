@@ -25,7 +25,7 @@ bool operator==(const OrvoLane& a, const OrvoLane& b) {
            a.crossfadeZoneSeconds == b.crossfadeZoneSeconds && a.crossfadeInSeconds == b.crossfadeInSeconds &&
            a.fadeInSeconds == b.fadeInSeconds && a.fadeOutSeconds == b.fadeOutSeconds &&
            canonicallyEqual(a.fileName, b.fileName) && a.isSkipped == b.isSkipped && a.stopsAfter == b.stopsAfter &&
-           canonicallyEqual(a.tagLine, b.tagLine) && sameTags(a.tags, b.tags);
+           canonicallyEqual(a.tagLine, b.tagLine) && sameTags(a.tags, b.tags) && a.issue == b.issue;
 }
 
 } // namespace cadenzio

@@ -56,6 +56,8 @@ struct OrvoLane {
     std::string tagLine{};
     /// Every tag read from the file, in reading order.
     std::vector<SongTag> tags{};
+    /// What keeps the song from playing ("File missing: …"); empty when nothing does.
+    std::string issue{};
 
     /// Field by field in stored order: texts by canonical equivalence (the same
     /// text composed differently is equal), numbers numerically, envelopes and

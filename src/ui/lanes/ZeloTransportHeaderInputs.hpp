@@ -26,6 +26,9 @@ struct ZeloTransportHeaderInputs {
     std::string songTagLine;
     /// Shown in upper case above the title.
     std::string playlistName;
+    /// What keeps the song from playing, on a warning chip under the title in
+    /// place of the tag line; empty when nothing does.
+    std::string songIssue;
     /// Song time (`samplePosition` ÷ `sampleRate`) and the count-in left.
     TransportSnapshot snapshot;
     /// Seconds.

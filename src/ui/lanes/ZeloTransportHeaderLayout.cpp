@@ -63,6 +63,11 @@ struct ZeloTransportHeaderLayout::Measures {
     double titleWidth = 0;
     double titleSpacing = 0;
     std::vector<Line> titleLines;
+    /// The issue chip's text and its padding and symbol around it.
+    std::optional<TextBlock> issue;
+    double issuePaddingX = 0;
+    double issuePaddingY = 0;
+    double issueSymbolSize = 0;
     double titleHeight = 0;
 
     double clockWidth = 0;
@@ -134,11 +139,18 @@ ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const Zel
     m.titleLines.push_back(
         {oneLine(uppercased(inputs_.playlistName), {std::max(10 * s, 8.0), Weight::semibold}, w, metrics_),
          tokens_.textSecondary()});
-    const int titleLines = inputs_.songTagLine.empty() ? 2 : 1;
+    const bool hasIssue = !inputs_.songIssue.empty();
+    const int titleLines = inputs_.songTagLine.empty() && !hasIssue ? 2 : 1;
     m.titleLines.push_back({TextBlock::make(inputs_.songTitle, {std::max(22 * s, 12.0), Weight::bold}, w, metrics_,
                                             titleLines, titleMinimumScale),
                             tokens_.textPrimary()});
-    if (!inputs_.songTagLine.empty())
+    if (hasIssue) {
+        m.issuePaddingX = 6 * s;
+        m.issuePaddingY = 3 * s;
+        m.issueSymbolSize = std::max(11 * s, 9.0);
+        m.issue = oneLine(inputs_.songIssue, {std::max(11 * s, 9.0), Weight::medium},
+                          w - 2 * m.issuePaddingX - m.issueSymbolSize - 4, metrics_);
+    } else if (!inputs_.songTagLine.empty())
         m.titleLines.push_back({oneLine(inputs_.songTagLine, {std::max(13 * s, 10.0), Weight::medium}, w, metrics_),
                                 tokens_.textSecondary()});
     if (shape.showSubtitle)
@@ -148,6 +160,7 @@ ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const Zel
     std::vector<const TextBlock*> titleBlocks;
     for (const Line& line : m.titleLines) titleBlocks.push_back(&line.block);
     m.titleHeight = stackedHeight(titleBlocks, m.titleSpacing);
+    if (m.issue) m.titleHeight += m.titleSpacing + std::max(m.issue->height(), m.issueSymbolSize) + 2 * m.issuePaddingY;
 
     // Clock column.
     const double T = m.clockFontSize;
@@ -220,7 +233,29 @@ void ZeloTransportHeaderLayout::placeTitleColumn(const Measures& m, double x, do
     for (const Line& line : m.titleLines) {
         line.block.draw(texts_, x, y, m.titleWidth, Alignment::leading, line.color);
         y += line.block.height() + m.titleSpacing;
+        // The issue stands right under the song's title.
+        if (m.issue && &line == &m.titleLines[1]) y = placeIssueChip(m, x, y);
     }
+}
+
+double ZeloTransportHeaderLayout::placeIssueChip(const Measures& m, double x, double y) {
+    const double content = std::max(m.issue->height(), m.issueSymbolSize);
+    const double height = content + 2 * m.issuePaddingY;
+    const double width = 2 * m.issuePaddingX + m.issueSymbolSize + 4 + m.issue->width;
+    const RgbaColor foreground = tokens_.textOnDanger();
+    const double left = x + m.issuePaddingX;
+    issueChip_ = IssueChip{
+        .plate = {.rect = {x, y, width, height},
+                  .fill = tokens_.danger().fadedTo(0.92),
+                  .cornerRadius = 5,
+                  .border = {}},
+        .symbol = {.name = "exclamationmark.triangle.fill",
+                   .rect = {left, y + (height - m.issueSymbolSize) / 2, m.issueSymbolSize, m.issueSymbolSize},
+                   .color = foreground},
+    };
+    m.issue->draw(texts_, left + m.issueSymbolSize + 4, y + (height - m.issue->height()) / 2, m.issue->width,
+                  Alignment::leading, foreground);
+    return y + height + m.titleSpacing;
 }
 
 void ZeloTransportHeaderLayout::placeClockColumn(const Measures& m, double x, double midY) {

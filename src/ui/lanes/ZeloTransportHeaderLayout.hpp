@@ -77,6 +77,12 @@ public:
         RgbaColor color;
     };
 
+    /// The song's issue under the title: a warning symbol and the text on the danger colour.
+    struct IssueChip {
+        Plate plate;
+        Symbol symbol;
+    };
+
     /// Something clickable, in drawing order of its plate and symbol.
     struct Button {
         Control control = Control::previous;
@@ -104,6 +110,8 @@ public:
     const ZeloTransportClocks& clocks() const { return clocks_; }
     const std::vector<Button>& buttons() const { return buttons_; }
     const Button* button(Control control) const;
+    /// Drawn under the texts; none without an issue.
+    const std::optional<IssueChip>& issueChip() const { return issueChip_; }
     /// Every text, on top of the buttons' plates.
     const DrawList& texts() const { return texts_; }
 
@@ -113,6 +121,8 @@ private:
     Measures measure(const ZeloTransportHeaderVariant& shape) const;
     void place(const Measures& measures, DrawSize size);
     void placeTitleColumn(const Measures& measures, double x, double midY);
+    /// Returns where the next line starts.
+    double placeIssueChip(const Measures& measures, double x, double y);
     void placeClockColumn(const Measures& measures, double x, double midY);
     double placeControls(const Measures& measures, double x, double midY);
     void placeTotalBox(const Measures& measures, double x, double midY);
@@ -127,6 +137,7 @@ private:
     std::array<double, variants.size()> idealWidths_{};
     double idealHeight_ = 0;
     std::vector<Button> buttons_;
+    std::optional<IssueChip> issueChip_;
     DrawList texts_;
 };
 

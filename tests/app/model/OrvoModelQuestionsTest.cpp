@@ -6,8 +6,10 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
+#include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -422,6 +424,57 @@ TEST(OrvoModelQuestions, RemovingTheSelectionLeavesOutTheItemThatStartedPlayingM
     model.removeSelected();
     EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 3"}));
     EXPECT_FALSE(model.isSelecting()) << "selection mode ends after the removal";
+}
+
+TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheMusic) {
+    Stage stage;
+    const fs::path cut = testing::packPlaylist(stage.shows / "Cut.cadenzioorvo", {"One"});
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    std::string noise(64, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
+    testing::writeFile(stage.shows / "x.cadenzioorvo", noise);
+    testing::writeFile(stage.shows / "Empty.cadenzioorvo", "");
+    ScratchFolder showSource;
+    ShowBundleIO::save(OrvoLibrary::newDocument("Show"), showSource.path());
+    ShowPackage::pack(showSource.path(), stage.shows / "Concert.cadenzioorvo", ShowPackage::Kind::show);
+    struct Case {
+        const char* file;
+        const char* english;
+        const char* czech;
+    };
+    const Case cases[] = {
+        {"x.cadenzioorvo", "“x.cadenzioorvo” is not a Cadenzio Orvo playlist file.",
+         "“x.cadenzioorvo” není soubor playlistu Cadenzio Orvo."},
+        {"Cut.cadenzioorvo", "The playlist file “Cut.cadenzioorvo” is damaged or incomplete.",
+         "Soubor playlistu “Cut.cadenzioorvo” je poškozený nebo neúplný."},
+        {"Concert.cadenzioorvo", "This is a Cadenzio Marovenda show. Open it in Cadenzio Marovenda.",
+         "Toto je show Cadenzio Marovenda. Otevřete ji v Cadenzio Marovenda."},
+        {"Empty.cadenzioorvo", "“Empty.cadenzioorvo” is not a Cadenzio Orvo playlist file.",
+         "“Empty.cadenzioorvo” není soubor playlistu Cadenzio Orvo."},
+    };
+    stage.play();
+    const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
+    const std::string card = stage.model().soundCardStatus();
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        LanguageScope scope(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            stage.model().openPlaylist(stage.shows / c.file);
+            stage.rig.tick(3);
+            EXPECT_TRUE(stage.questions().asked.empty()) << "nothing asks to stop the music";
+            EXPECT_FALSE(stage.model().openingName());
+            EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
+            EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
+            EXPECT_EQ(stage.model().document().songs.size(), 4u);
+            EXPECT_EQ(stage.model().status(), language == AppLanguage::english ? c.english : c.czech);
+            EXPECT_EQ(stage.model().soundCardStatus(), card) << "a file is no news about the sound card";
+        }
+    }
+
+    // The next file that opens clears the message.
+    stage.questions().answer = "Stop and continue";
+    stage.openFile();
+    EXPECT_EQ(stage.model().status(), "");
 }
 
 } // namespace

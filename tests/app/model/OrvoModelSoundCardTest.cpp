@@ -91,7 +91,8 @@ TEST(OrvoModelSoundCard, StatusTellsWhatWentWrongAndTheModelKeepsRunning) {
         rig.writeLibrary({3});
         c.setUp(rig);
         OrvoModel& model = rig.start();
-        EXPECT_EQ(model.status(), c.status);
+        EXPECT_EQ(model.soundCardStatus(), c.status);
+        EXPECT_EQ(model.status(), "") << "the sound card has its own place";
         EXPECT_EQ(model.activeDeviceUID().has_value(), c.runs);
         rig.awaitDecodes();
         if (c.runs) {
@@ -158,7 +159,7 @@ TEST(OrvoModelSoundCard, AnotherCardWhileStoppedIsTakenAtOnce) {
     model.applyDeviceChange("fake:gone");
     EXPECT_EQ(model.document().manifest.preferredOutputDeviceUID, "fake:gone");
     EXPECT_EQ(model.document().manifest.preferredOutputDeviceName, std::nullopt);
-    EXPECT_EQ(model.status(), "Sound card unavailable: the device was not found");
+    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the device was not found");
     EXPECT_FALSE(model.activeDeviceUID());
     EXPECT_FALSE(model.selectedDevice());
 }
@@ -278,14 +279,14 @@ TEST(OrvoModelSoundCard, ACardThatComesBackBetweenTwoPollsPlaysAgain) {
     test.a->lost(test.a->clientData);
     test.rig.tick();
     EXPECT_EQ(model.activeDeviceUID(), std::nullopt);
-    EXPECT_EQ(model.status(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
 
     ASSERT_TRUE(test.rig.tickUntil([&] { return model.activeDeviceUID().has_value(); }, 200))
         << "the next poll finds the same list and starts the card again";
     EXPECT_EQ(model.activeDeviceUID(), "fake:a");
     EXPECT_EQ(test.a->starts, 2);
     EXPECT_TRUE(test.a->running);
-    EXPECT_EQ(model.status(), "");
+    EXPECT_EQ(model.soundCardStatus(), "");
 }
 
 TEST(OrvoModelSoundCard, OutputTrimIsKeptInRangeAndMarksTheDocumentOnlyWhenItChanges) {

@@ -116,13 +116,13 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
 
     server->stop();
     ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 200, 20ms));
-    EXPECT_EQ(model.status(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
     EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the show stopped where the sound did";
     ASSERT_TRUE(rig.tickUntil([&] { return model.outputDevices().empty(); }, 100, 20ms))
         << "the next device poll finds it gone";
     rig.tick(45);
     EXPECT_FALSE(model.engine().isAudioRunning());
-    EXPECT_EQ(model.status(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
 
     server.reset();
     server = std::make_unique<testing::PrivateJackServer>(name);
@@ -130,7 +130,7 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
     ASSERT_TRUE(rig.tickUntil([&] { return model.activeDeviceUID().has_value(); }, 100, 20ms))
         << "the audio starts again within a device poll of its return";
     EXPECT_TRUE(model.engine().isAudioRunning());
-    EXPECT_EQ(model.status(), "");
+    EXPECT_EQ(model.soundCardStatus(), "");
     rig.stop();
     ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
 }

@@ -34,7 +34,7 @@ TEST(OrvoModelStartup, LibraryOverrideLeavesTheUsersSettingsAlone) {
     EXPECT_EQ(model.document().songs.size(), 2u);
     EXPECT_FALSE(model.pendingWhatsNew());
     EXPECT_EQ(model.remotePIN().size(), 6u) << "a PIN is made for this run";
-    EXPECT_EQ(model.status(), "No sound card");
+    EXPECT_EQ(model.soundCardStatus(), "No sound card");
 
     rig.awaitDecodes();
     model.togglePlayPause();

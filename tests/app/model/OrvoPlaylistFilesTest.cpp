@@ -98,8 +98,8 @@ TEST(OrvoPlaylistFiles, AFileThatCannotBeOpenedSaysWhyAndOpensNothing) {
         const char* status;
     };
     const Case cases[] = {
-        {damaged, "The show package is damaged or incomplete"},
-        {shows / "Notes.cadenzioorvo", "This is not a Cadenzio Marovenda show package"},
+        {damaged, "The playlist file “Damaged.cadenzioorvo” is damaged or incomplete."},
+        {shows / "Notes.cadenzioorvo", "“Notes.cadenzioorvo” is not a Cadenzio Orvo playlist file."},
         {shows / "Concert.cadenziopkg", "This is a Cadenzio Marovenda show. Open it in Cadenzio Marovenda."},
         {shows / "Photos", "This is not a Cadenzio Orvo playlist"},
     };

@@ -4,6 +4,7 @@
 // records what it plays, and screenshots of the screen show what it draws. Each
 // launch has its own home, XDG folders and runtime folder.
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/PackedEntries.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/window/qt/OrvoMainWindow.hpp"
@@ -16,6 +17,7 @@
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/ScratchFolder.hpp"
+#include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/theme/DesignTokens.hpp"
 #include "ui/theme/qt/QtColor.hpp"
@@ -392,6 +394,104 @@ TEST_F(OrvoApplicationEndToEnd, ASecondLaunchHandsItsPlaylistFileToTheRunningOne
     test::saveRender(desktop->shot(first.window), "application-handed-over-dark-en");
     first.key("ctrl+q");
     EXPECT_EQ(first.process->wait(30s), 0);
+}
+
+/// The working folder the application unpacked a playlist file into, once it holds a document.
+fs::path workingFolderIn(const fs::path& library) {
+    if (!fs::is_directory(library / "Open")) return {};
+    for (const auto& entry : fs::directory_iterator(library / "Open"))
+        if (entry.path().extension() == ".cadenzio" && fs::exists(entry.path() / "manifest.json")) return entry.path();
+    return {};
+}
+
+/// How many pixels of the image have the colour.
+int pixelsOf(const QImage& image, QColor color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) count += pixelsOf(image, y, color);
+    return count;
+}
+
+TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFileLeavesTheMusicPlaying) {
+    const fs::path made = home.path() / "made";
+    ShowDocument document = OrvoLibrary::newDocument("Tour");
+    testing::ModelRig::addSong(document, made, "Harbour Lights", 20);
+    testing::ModelRig::addSong(document, made, "Second", 20);
+    ShowBundleIO::save(document, made);
+    const fs::path file = home.path() / "Tour.cadenzioorvo";
+    ShowPackage::pack(made, file, ShowPackageKind::orvoPlaylist);
+    const std::string song = "media/Harbour-Lights.wav";
+    const std::string audio = testing::readFile(made / song);
+    const fs::path library = home.path() / "library";
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
+
+    fs::path working;
+    {
+        Launch first(*desktop, home.path(), environment, {file.string()});
+        ASSERT_FALSE(first.awaitWindow().empty());
+        ASSERT_TRUE(eventually([&] { return !(working = workingFolderIn(library)).empty(); }));
+        std::this_thread::sleep_for(1s);
+        first.key("ctrl+q");
+        ASSERT_EQ(first.process->wait(30s), 0);
+    }
+
+    // Lost from the working folder while the application was closed: back when
+    // the file opens again, and it plays.
+    fs::remove(working / song);
+    {
+        Launch second(*desktop, home.path(), environment, {file.string()});
+        ASSERT_FALSE(second.awaitWindow().empty());
+        ASSERT_TRUE(eventually([&] { return fs::exists(working / song); }));
+        EXPECT_EQ(testing::readFile(working / song), audio);
+        std::this_thread::sleep_for(2s);
+        second.activate();
+        second.key("space");
+        std::this_thread::sleep_for(1s);
+        EXPECT_GT(recordedLevel("restored"), 0.01);
+
+        // A damaged file handed over while the music plays: refused without a question.
+        std::string noise(64, '\0');
+        for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
+        testing::writeFile(home.path() / "x.cadenzioorvo", noise);
+        Launch handing(*desktop, home.path(), environment, {(home.path() / "x.cadenzioorvo").string()});
+        EXPECT_EQ(handing.process->wait(30s), 0);
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(desktop->windowsNamed("Playback is running").empty());
+        EXPECT_GT(recordedLevel("after-damaged-file"), 0.01) << "the music goes on";
+        test::saveRender(desktop->shot(second.window), "application-damaged-file-refused-dark-en");
+
+        second.activate();
+        second.key("ctrl+s");
+        std::this_thread::sleep_for(1s);
+        second.key("ctrl+q");
+        ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Playback is running").empty(); }, 10s));
+        second.key("Return");
+        ASSERT_EQ(second.process->wait(30s), 0);
+    }
+    const testing::ScratchFolder unpacked;
+    ShowPackage::unpack(file, unpacked / "tour", ShowPackageKind::orvoPlaylist);
+    EXPECT_EQ(testing::readFile(unpacked / "tour" / song), audio) << "the saved file holds the song's audio";
+
+    // Lost, and the file's own copy damaged: the lane says so, and a save keeps what the file held.
+    testing::damageEntryKeepingStamp(file, song);
+    const auto held = testing::packedEntry(file, song);
+    fs::remove(working / song);
+    {
+        Launch third(*desktop, home.path(), environment, {file.string()});
+        ASSERT_FALSE(third.awaitWindow().empty());
+        std::this_thread::sleep_for(3s);
+        const DesignTokens tokens(AppTheme::dark);
+        const QColor chip = test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground());
+        const QImage shot = desktop->shot(third.window);
+        test::saveRender(shot, "application-lost-audio-dark-en");
+        EXPECT_GT(pixelsOf(shot, chip), 200) << "the issue's chip on the lane";
+        third.activate();
+        third.key("ctrl+s");
+        std::this_thread::sleep_for(1s);
+        test::saveRender(desktop->shot(third.window), "application-lost-audio-saved-dark-en");
+        third.key("ctrl+q");
+        ASSERT_EQ(third.process->wait(30s), 0);
+    }
+    EXPECT_EQ(testing::packedEntry(file, song), held);
 }
 
 TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {

@@ -100,32 +100,50 @@ TEST(OrvoTopBarState, TheTargetMenuShowsTheTargetUntranslatedAndWorksOnlyWhileEv
     EXPECT_TRUE(checkedTexts(state.targetEntries()).empty());
 }
 
-TEST(OrvoTopBarState, TheSoundCardIsGreenOnlyWhileItPlaysAndNothingIsReported) {
+TEST(OrvoTopBarState, TheSoundCardIsGreenOnlyWhileItPlaysAndNothingIsReportedAboutIt) {
     struct Case {
         std::optional<std::string> card;
         bool plays;
+        std::string soundCardStatus;
         std::string status;
         bool green;
         std::string text;
     };
     const Case cases[] = {
-        {"Scarlett", true, "", true, "Scarlett"},
-        // A save clears the status text; a card that is down stays red.
-        {"Scarlett", false, "", false, "Scarlett"},
-        {"Scarlett", true, "Could not save the playlist: disk full", false, "Could not save the playlist: disk full"},
-        {"Scarlett", false, "Sound card unavailable: gone", false, "Sound card unavailable: gone"},
-        {std::nullopt, false, "", false, "No sound card"},
+        {"Scarlett", true, "", "", true, "Scarlett"},
+        // A cleared status does not make a card that is down look well.
+        {"Scarlett", false, "", "", false, "Scarlett"},
+        // A file message has its own place: the card that plays stays green.
+        {"Scarlett", true, "", "Could not save the playlist: disk full", true, "Scarlett"},
+        {"Scarlett", false, "Sound card unavailable: gone", "", false, "Sound card unavailable: gone"},
+        {std::nullopt, false, "", "", false, "No sound card"},
     };
     const DesignTokens tokens;
     for (const Case& each : cases) {
         State state;
         state.soundCardName = each.card;
         state.soundCardPlays = each.plays;
+        state.soundCardStatus = each.soundCardStatus;
         state.status = each.status;
         EXPECT_EQ(state.isSoundCardWell(), each.green) << each.text;
         EXPECT_EQ(state.soundCardDotColor(tokens), each.green ? tokens.meterGreen() : tokens.danger()) << each.text;
         EXPECT_EQ(state.soundCardText(), each.text);
+        EXPECT_EQ(state.showsStatus(), !each.status.empty());
     }
+}
+
+TEST(OrvoTopBarState, TheTooltipsHoldTheWholeMessages) {
+    State state;
+    EXPECT_EQ(state.soundCardToolTip(), "Sound card and outputs: Settings → Audio");
+    state.soundCardStatus = "Sound card unavailable: the connection to the sound card was lost";
+    EXPECT_EQ(
+        state.soundCardToolTip(),
+        "Sound card unavailable: the connection to the sound card was lost\nSound card and outputs: Settings → Audio");
+    state.status = "Could not save the playlist “Friday evening.cadenzioorvo”: No space left on device";
+    EXPECT_EQ(state.statusToolTip(), state.status);
+    test::InterfaceLanguage czech(AppLanguage::czech);
+    state.soundCardStatus.clear();
+    EXPECT_EQ(state.soundCardToolTip(), "Zvuková karta a výstupy: Nastavení → Audio");
 }
 
 TEST(OrvoTopBarState, NotesAppearOnlyWhileThereIsSomethingToSay) {
@@ -219,7 +237,7 @@ TEST(OrvoTopBar, RendersInBothThemesAndLanguages) {
         State single;
         single.playlistName = L("Untitled playlist");
         single.hasPlaylist = true;
-        single.status = "Sound card unavailable: the connection to the sound card was lost";
+        single.soundCardStatus = "Sound card unavailable: the connection to the sound card was lost";
         ShownBar plain(single, look.theme);
         const QImage singleImage = plain.render();
         test::saveRender(singleImage, "orvo-top-bar-single-" + look.suffix());
@@ -230,6 +248,25 @@ TEST(OrvoTopBar, RendersInBothThemesAndLanguages) {
         EXPECT_FALSE(plain.bar.phoneLabel()->isVisible());
         EXPECT_FALSE(plain.bar.updateBadge()->isVisible());
         EXPECT_EQ(plain.bar.nameText()->color(), tokens.textSecondary());
+        EXPECT_FALSE(plain.bar.statusRow()->isVisible()) << "the sound card's status stays with the sound card";
+
+        // A long file message: cut with an ellipsis in its own slot, whole in the
+        // tooltip; the card that plays stays green.
+        State message = fullModeState();
+        message.status = L("Could not save the playlist: %@",
+                           "Could not write /home/operator/Shows/Friday evening at the Harbour Theatre.cadenzioorvo: "
+                           "No space left on device");
+        ShownBar told(message, look.theme);
+        const QImage messageImage = told.render();
+        test::saveRender(messageImage, "orvo-top-bar-message-" + look.suffix());
+        ASSERT_TRUE(told.bar.statusRow()->isVisible());
+        EXPECT_LE(told.bar.statusRow()->width(), State::statusMaximumWidth);
+        EXPECT_TRUE(told.bar.statusText()->shownText().endsWith(QString::fromUtf8("…")))
+            << told.bar.statusText()->shownText().toStdString();
+        EXPECT_EQ(told.bar.statusRow()->toolTip().toStdString(), message.status);
+        EXPECT_EQ(told.bar.soundCardText()->text().toStdString(), "Scarlett 18i20");
+        const QPoint greenDot = told.bar.soundCardDot()->mapTo(&told.bar, told.bar.soundCardDot()->rect().center());
+        EXPECT_TRUE(test::colorsClose(messageImage.pixelColor(greenDot), test::opaque(tokens.meterGreen()), 8));
     }
 }
 

@@ -123,15 +123,17 @@ TEST(OrvoWindowOnModelEndToEnd, TheSoundCardDotIsGreenOnlyWhileTheCardReallyPlay
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8));
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-lost");
 
-        // A save clears the status text while the card is still down.
+        // A save is no news about the card: its status stays while it is down.
         model.save();
         ASSERT_EQ(model.status(), "");
-        EXPECT_EQ(bar->soundCardText()->text().toStdString(), card);
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(),
+                  "Sound card unavailable: the connection to the sound card was lost");
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8)) << "still red: nothing plays";
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-lost-after-save");
 
         ASSERT_TRUE(test.until([&] { return model.outputDevices().empty(); })) << "the next device poll finds it gone";
-        EXPECT_EQ(bar->soundCardText()->text(), "No sound card");
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(),
+                  "Sound card unavailable: the connection to the sound card was lost");
         server = std::make_unique<testing::PrivateJackServer>(name);
         ASSERT_TRUE(server->waitUntilAnswering());
         ASSERT_TRUE(test.until([&] { return model.activeDeviceUID().has_value(); }, 15s));

@@ -281,6 +281,33 @@ TEST(OrvoLaneRowViewTest, HeaderAndRowLayersFollowTheEntrysState) {
     }
 }
 
+TEST(OrvoLaneRowViewTest, ASongThatCannotPlayShowsItsIssueOverItsWaveformEvenWhenSkipped) {
+    const char* issues[] = {"File missing: 02 Harbour Lights.wav", "Chybí soubor: 02 Harbour Lights.wav"};
+    for (const AppTheme theme : themes) {
+        for (const char* issue : issues) {
+            for (const bool skipped : {false, true}) {
+                SCOPED_TRACE(std::string(themeName(theme)) + " " + issue + (skipped ? " skipped" : ""));
+                const DesignTokens tokens(theme);
+                OrvoLane lane = sampleLane();
+                lane.issue = issue;
+                lane.isSkipped = skipped;
+                OrvoLaneRowInputs inputs = sampleRow(lane);
+                inputs.isCurrent = false;
+                RecordedRow recorded(inputs, theme);
+                const QImage image = recorded.render(tokens);
+                test::saveRender(image, std::string("lane-row-issue-") + (issue == issues[1] ? "cs-" : "") +
+                                            (skipped ? "skipped-" : "") + themeName(theme));
+                // The chip in the waveform's top-left corner, on the danger colour, never dimmed.
+                const QColor chip = test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground());
+                EXPECT_TRUE(test::regionHolds(image, QRect(areaLeft + 40, 6, 20, 3), chip, 12));
+                EXPECT_TRUE(
+                    test::regionHolds(image, QRect(areaLeft + 6, 5, 200, 20), test::opaque(tokens.textOnDanger()), 40))
+                    << "its text";
+            }
+        }
+    }
+}
+
 TEST(OrvoLaneRowViewTest, ATrimDragPreviewsEverywhereAndReachesTheOwnerOnceAtMouseUp) {
     RecordedRow recorded(editableRow());
     QWidget* area = recorded.area();

@@ -45,7 +45,8 @@ TEST(OrvoLaneTest, EqualityComparesEveryFieldByValue) {
         {"a tag's value", [](OrvoLane& lane) { lane.tags[0].value = "Anne"; }, false},
         {"captionIsWarning", [](OrvoLane& lane) { lane.captionIsWarning = true; }, false},
         {"the volume, with the same id", [](OrvoLane& lane) { lane.volume = 0.5; }, false},
-        {"the fade-out, the last field", [](OrvoLane& lane) { lane.fadeOutSeconds = 2; }, false},
+        {"the fade-out", [](OrvoLane& lane) { lane.fadeOutSeconds = 2; }, false},
+        {"the issue, the last field", [](OrvoLane& lane) { lane.issue = "File missing: a.wav"; }, false},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -171,5 +171,32 @@ TEST(ZeloTransportHeaderViewTest, ItAsksForTheWidthOfItsFullSizeLayout) {
     EXPECT_EQ(header.view.layout().variantIndex(), 0u);
 }
 
+TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle) {
+    const std::pair<AppLanguage, const char*> issues[] = {{AppLanguage::english, "File missing: 02 Harbour Lights.wav"},
+                                                          {AppLanguage::czech, "Chybí soubor: 02 Harbour Lights.wav"}};
+    for (const auto& [language, issue] : issues) {
+        const test::InterfaceLanguage interfaceLanguage(language);
+        for (const AppTheme theme : {AppTheme::dark, AppTheme::light}) {
+            SCOPED_TRACE(themeName(theme));
+            const DesignTokens tokens(theme);
+            ZeloTransportHeaderInputs inputs = sampleHeader();
+            inputs.songIssue = issue;
+            RecordedHeader header(inputs, 1100, theme);
+            const QImage image = header.render(tokens);
+            test::saveRender(image, std::string("transport-header-issue-") +
+                                        (language == AppLanguage::czech ? "cs-" : "") + themeName(theme));
+            const ZeloTransportHeaderLayout layout = header.view.layout();
+            const auto& chip = layout.issueChip();
+            ASSERT_TRUE(chip);
+            // The chip stands in the title column, in place of the tag line, on the danger colour.
+            EXPECT_LT(chip->plate.rect.x + chip->plate.rect.width, 4 + 230 + 1);
+            const QColor plate = test::blended(tokens.danger().fadedTo(0.92), tokens.transportBar());
+            const QPoint inside(static_cast<int>(chip->plate.rect.x + chip->plate.rect.width - 3),
+                                static_cast<int>(chip->plate.rect.y + 2));
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(inside), plate, 4));
+        }
+    }
+}
+
 } // namespace
 } // namespace cadenzio

@@ -48,6 +48,7 @@ bool affectsTransport(Property property) {
     case Property::pendingNextSong:
     case Property::outputPeaks:
     case Property::stopAfterItemID:
+    case Property::songIssues:
     case Property::language: return true;
     default: return false;
     }
@@ -66,6 +67,7 @@ bool affectsLanes(Property property) {
     case Property::importProgress:
     case Property::openingName:
     case Property::status:
+    case Property::soundCardStatus:
     case Property::bundleURL:
     case Property::playlistFileURL:
     case Property::theme:

@@ -123,6 +123,17 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
 
     bar->addStretch(1);
 
+    status_ = new QWidget(this);
+    status_->setMaximumWidth(State::statusMaximumWidth);
+    QHBoxLayout* statusRow = rowOf(status_, 4);
+    statusSymbol_ = new SymbolView(State::statusSymbol, kSymbolSize, status_);
+    statusText_ = new OneLineText(viewFont(TextStyle::subheadline), status_);
+    statusRow->addWidget(statusSymbol_);
+    statusRow->addWidget(statusText_, 1);
+    // It takes only the room the other parts leave, cut with an ellipsis.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(status_, 100, Qt::AlignVCenter);
+
     badge_ = new OrvoUpdateBadge(this);
     badge_->setOnClick([this] {
         if (actions_.checkForUpdates) actions_.checkForUpdates();
@@ -149,7 +160,6 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
     crossfadeGroup_->setToolTip(qText(State::crossfadeToolTip()));
     loudnessGroup_->setToolTip(qText(State::loudnessToolTip()));
     targetMenu_->setToolTip(qText(State::targetToolTip()));
-    soundCard_->setToolTip(qText(State::soundCardToolTip()));
     applyTokens();
 }
 
@@ -220,10 +230,16 @@ void OrvoTopBar::refresh() {
     phoneCount_->setText(phones.value_or(""));
     phoneCount_->setColor(tokens_.meterGreen());
 
+    status_->setVisible(state_.showsStatus());
+    status_->setToolTip(qText(state_.statusToolTip()));
+    statusSymbol_->setColor(tokens_.danger());
+    statusText_->setText(state_.status);
+    statusText_->setColor(tokens_.textPrimary());
+
     dot_->setColor(state_.soundCardDotColor(tokens_));
     soundCardText_->setText(state_.soundCardText());
     soundCardText_->setColor(tokens_.textSecondary());
-    soundCard_->setToolTip(qText(State::soundCardToolTip()));
+    soundCard_->setToolTip(qText(state_.soundCardToolTip()));
 }
 
 void OrvoTopBar::paintEvent(QPaintEvent*) {

@@ -57,6 +57,8 @@ public:
     OrvoUpdateBadge* updateBadge() const { return badge_; }
     QWidget* phoneLabel() const { return phone_; }
     OneLineText* phoneCount() const { return phoneCount_; }
+    QWidget* statusRow() const { return status_; }
+    OneLineText* statusText() const { return statusText_; }
     QWidget* soundCardRow() const { return soundCard_; }
     StatusDot* soundCardDot() const { return dot_; }
     OneLineText* soundCardText() const { return soundCardText_; }
@@ -92,6 +94,9 @@ private:
     QWidget* phone_;
     SymbolView* phoneSymbol_;
     OneLineText* phoneCount_;
+    QWidget* status_;
+    SymbolView* statusSymbol_;
+    OneLineText* statusText_;
     QWidget* soundCard_;
     StatusDot* dot_;
     OneLineText* soundCardText_;

@@ -3,6 +3,8 @@
 #include "ui/lanes/OrvoLaneHeaderLook.hpp"
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/qt/LaneDrawingPainter.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
+#include "ui/showtimeline/qt/LaneMediaPainter.hpp"
 
 #include <QImage>
 #include <QPainter>
@@ -54,8 +56,14 @@ void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
     };
     QPainter painter(this);
     painter.setClipRect(rect());
+    // A song that cannot play says why, over its waveform and never dimmed.
+    const auto paintIssue = [&] {
+        if (const std::string& issue = state_.inputs().lane.issue; !issue.empty())
+            paintLaneLabel(painter, MarovendaTrackLane::issueBadge(issue, tokens_, metrics_));
+    };
     if (opacity >= 1) {
         paintLayers(painter);
+        paintIssue();
         return;
     }
     // Dimmed as one picture, so that overlapping layers do not show through each other.
@@ -70,6 +78,8 @@ void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
     }
     painter.setOpacity(opacity);
     painter.drawImage(QPointF(0, 0), picture);
+    painter.setOpacity(1);
+    paintIssue();
 }
 
 } // namespace cadenzio

@@ -37,6 +37,10 @@ void paintPlate(QPainter& painter, const ZeloTransportHeaderLayout::Plate& plate
 void paintTransportHeader(QPainter& painter, const ZeloTransportHeaderLayout& layout) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    if (const auto& chip = layout.issueChip()) {
+        paintPlate(painter, chip->plate);
+        HelpSymbolPainter::paint(painter, toQRect(chip->symbol.rect), chip->symbol.name, toQColor(chip->symbol.color));
+    }
     for (const ZeloTransportHeaderLayout::Button& button : layout.buttons()) {
         if (button.plate) paintPlate(painter, *button.plate);
         if (button.symbol)
