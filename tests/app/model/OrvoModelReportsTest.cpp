@@ -148,7 +148,9 @@ TEST(OrvoModelReports, TheFactsNameTheSelectedSoundCardOrADash) {
     EXPECT_EQ(facts[0].label, "Version");
     EXPECT_TRUE(facts[0].value.starts_with(AppVersion::orvoMarketing)) << facts[0].value;
     EXPECT_EQ(facts[1], (ProblemReportFormState::Fact{"System", ProblemReportSupport::systemDescription()}));
-    if (!machine.empty()) EXPECT_EQ(facts[2], (ProblemReportFormState::Fact{"Device", machine}));
+    if (!machine.empty()) {
+        EXPECT_EQ(facts[2], (ProblemReportFormState::Fact{"Device", machine}));
+    }
     EXPECT_EQ(facts.back(), (ProblemReportFormState::Fact{"Sound card", "fake:a (8 ch)"}));
 
     model.selectDevice("fake:b");

@@ -31,7 +31,8 @@ TEST(OrvoAboutBox, ShowsTheNameAndTheVersionWithItsBuildInTheThemesColours) {
         test::saveRender(image, "about-box-" + look.suffix());
         EXPECT_TRUE(test::colorsClose(image.pixelColor(3, 3), test::opaque(tokens.surface())));
         EXPECT_TRUE(test::regionHolds(image, box.nameLabel()->geometry(), test::opaque(tokens.textPrimary()), 30));
-        EXPECT_TRUE(test::regionHolds(image, box.versionLabel()->geometry(), test::opaque(tokens.textSecondary()), 40));
+        const QColor secondary = test::over(test::opaque(tokens.surface()), tokens.textSecondary());
+        EXPECT_TRUE(test::regionHolds(image, box.versionLabel()->geometry(), secondary, 40));
         EXPECT_TRUE(test::regionHolds(image, box.okButton()->geometry(), test::opaque(tokens.accent()), 3));
         // Every text fits on its line, inside the box.
         for (QLabel* label : {box.nameLabel(), box.versionLabel()}) {
