@@ -12,18 +12,17 @@ std::string OrvoReportComposer::reportAudioDevice() const {
     return device->name + " (" + std::to_string(device->outputChannelCount) + " ch)";
 }
 
-std::string OrvoReportComposer::reportVersion() const {
-    std::string version = AppVersion::orvoMarketing;
-    if (const auto build = AppVersion::build(sources_.bundle)) version += " (" + *build + ")";
-    return version;
-}
+std::string OrvoReportComposer::reportVersion() const { return AppVersion::orvoWithBuild(sources_.bundle); }
+
+std::string OrvoReportComposer::reportDevice() const { return ProblemReportSupport::deviceModel(sources_.systemRoot); }
 
 std::vector<ProblemReportFormState::Fact> OrvoReportComposer::reportFacts() const {
+    std::vector<ProblemReportFormState::Fact> facts{{L("Version"), reportVersion()},
+                                                    {L("System"), ProblemReportSupport::systemDescription()}};
+    if (std::string device = reportDevice(); !device.empty()) facts.push_back({L("Device"), std::move(device)});
     const std::string soundCard = reportAudioDevice();
-    return {{L("Version"), reportVersion()},
-            {L("System"), ProblemReportSupport::systemDescription()},
-            {L("Device"), ProblemReportSupport::deviceModel()},
-            {L("Sound card"), soundCard.empty() ? "—" : soundCard}};
+    facts.push_back({L("Sound card"), soundCard.empty() ? "—" : soundCard});
+    return facts;
 }
 
 ProblemReport OrvoReportComposer::report(ProblemReport::Kind kind, std::string description, std::string contact,
@@ -36,7 +35,7 @@ ProblemReport OrvoReportComposer::report(ProblemReport::Kind kind, std::string d
                          .version = AppVersion::orvoMarketing,
                          .build = AppVersion::build(sources_.bundle).value_or(""),
                          .os = ProblemReportSupport::systemDescription(),
-                         .device = ProblemReportSupport::deviceModel(),
+                         .device = reportDevice(),
                          .audioDevice = reportAudioDevice(),
                          .log = std::move(log)};
 }

@@ -33,6 +33,8 @@ public:
         std::function<std::optional<AudioDeviceInfo>()> selectedDevice;
         std::filesystem::path playbackLog;
         BundleInfo bundle = BundleInfo::main();
+        /// Where the machine's firmware tables are read below; "/" but in tests.
+        std::filesystem::path systemRoot = "/";
     };
 
     explicit OrvoReportComposer(Sources sources) : sources_(std::move(sources)) {}
@@ -41,7 +43,10 @@ public:
     std::string reportAudioDevice() const;
     /// The edition's version, with " (<build>)" when the build has a number.
     std::string reportVersion() const;
+    /// The machine's model; empty when the system does not name it.
+    std::string reportDevice() const;
     /// Version, System, Device and Sound card ("—" without one), labels in the interface language.
+    /// Device is left out when the machine has no model to name.
     std::vector<ProblemReportFormState::Fact> reportFacts() const;
 
     /// A report of the operator's; the log's end only when asked for, readable and not empty.

@@ -27,6 +27,12 @@ std::optional<std::string> AppVersion::build(const BundleInfo& bundle) {
     return std::nullopt;
 }
 
+std::string AppVersion::orvoWithBuild(const BundleInfo& bundle) {
+    std::string version = orvoMarketing;
+    if (const auto number = build(bundle)) version += " (" + *number + ")";
+    return version;
+}
+
 std::string AppVersion::display(const BundleInfo& bundle) { return "v" + current(bundle); }
 
 std::string AppVersion::detailed(const BundleInfo& bundle) {

@@ -27,6 +27,8 @@ struct AppVersion {
     static std::optional<std::string> build(const BundleInfo& bundle = BundleInfo::main());
     /// "v" followed by `current`.
     static std::string display(const BundleInfo& bundle = BundleInfo::main());
+    /// `orvoMarketing`, with " (<build>)" when the bundle has a build number.
+    static std::string orvoWithBuild(const BundleInfo& bundle = BundleInfo::main());
     /// `display` with the build number, in the current language.
     static std::string detailed(const BundleInfo& bundle = BundleInfo::main());
 };

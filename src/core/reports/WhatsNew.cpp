@@ -26,7 +26,7 @@ const std::vector<Release>& orvoRemoteReleases() {
         {"0.47.0",
          {"Move in the playing song – drag a finger along the line under the times. Playback jumps when you lift "
           "the finger.",
-          "Needs Cadenzio Orvo 0.47.0 or newer on the Mac, iPad or Android tablet."}},
+          "Needs Cadenzio Orvo 0.47.0 or newer on the computer, iPad or Android tablet."}},
     };
     return list;
 }

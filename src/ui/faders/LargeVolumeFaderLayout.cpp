@@ -74,6 +74,11 @@ ViewRect LargeVolumeFaderLayout::meterTicks() const {
     return {metersX() + meterCount_ * (meterWidth + meterSpacing), travelTop, meterTicksWidth, travel};
 }
 
+std::optional<ViewRect> LargeVolumeFaderLayout::meterArea() const {
+    if (meterCount_ == 0) return std::nullopt;
+    return ViewRect{metersX(), travelTop, meterTicks().maxX() - metersX(), travel};
+}
+
 ViewPoint LargeVolumeFaderLayout::postCaptionBottomLeft() const { return {metersX(), travelTop + travel + 14}; }
 
 } // namespace cadenzio

@@ -7,6 +7,7 @@
 #include "ui/faders/FaderScale.hpp"
 #include "ui/geometry/ViewGeometry.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     /// Empty without meters.
     std::vector<ViewRect> meters() const;
     ViewRect meterTicks() const;
+    /// The meters with their scale, where the post-fader meter's tooltip applies; none without meters.
+    std::optional<ViewRect> meterArea() const;
     /// Bottom-left corner of the "POST" caption: the meters' bottom-left, 14 pt lower.
     ViewPoint postCaptionBottomLeft() const;
 

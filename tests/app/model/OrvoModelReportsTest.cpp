@@ -141,15 +141,19 @@ TEST(OrvoModelReports, TheFactsNameTheSelectedSoundCardOrADash) {
     rig.fakeDevices.add("fake:b", 2);
     rig.writeLibrary({1});
     OrvoModel& model = rig.start();
-    const auto soundCard = [&] { return model.reportFacts().at(3).value; };
+    const auto soundCard = [&] { return model.reportFacts().back().value; };
 
+    // The machine's model is listed where this machine has one.
+    const std::string machine = ProblemReportSupport::deviceModel();
     const std::vector<ProblemReportFormState::Fact> facts = model.reportFacts();
-    ASSERT_EQ(facts.size(), 4u);
+    ASSERT_EQ(facts.size(), machine.empty() ? 3u : 4u);
     EXPECT_EQ(facts[0].label, "Version");
     EXPECT_TRUE(facts[0].value.starts_with(AppVersion::orvoMarketing)) << facts[0].value;
     EXPECT_EQ(facts[1], (ProblemReportFormState::Fact{"System", ProblemReportSupport::systemDescription()}));
-    EXPECT_EQ(facts[2], (ProblemReportFormState::Fact{"Device", ProblemReportSupport::deviceModel()}));
-    EXPECT_EQ(facts[3], (ProblemReportFormState::Fact{"Sound card", "fake:a (8 ch)"}));
+    if (!machine.empty()) {
+        EXPECT_EQ(facts[2], (ProblemReportFormState::Fact{"Device", machine}));
+    }
+    EXPECT_EQ(facts.back(), (ProblemReportFormState::Fact{"Sound card", "fake:a (8 ch)"}));
 
     model.selectDevice("fake:b");
     EXPECT_EQ(soundCard(), "fake:b (2 ch)");

@@ -14,26 +14,43 @@ using Fact = ProblemReportFormState::Fact;
 AudioDeviceInfo scarlett() { return AudioDeviceInfo{"alsa:USB,0", "Scarlett 2i2 USB", 2, 7, {}}; }
 
 TEST(OrvoReportComposerTest, FactsNameTheVersionTheSystemTheMachineAndTheSoundCard) {
+    testing::ScratchFolder machine;
+    testing::writeFile(machine / "sys/class/dmi/id/sys_vendor", "LENOVO\n");
+    testing::writeFile(machine / "sys/class/dmi/id/product_name", "20XWCTO1WW\n");
     std::optional<AudioDeviceInfo> device = scarlett();
-    OrvoReportComposer composer({[&] { return device; }, "/nonexistent/playback.log", BundleInfo{"0.61.1", "1234"}});
+    OrvoReportComposer composer(
+        {[&] { return device; }, "/nonexistent/playback.log", BundleInfo{"0.61.1", "1234"}, machine.path()});
     const std::string system = ProblemReportSupport::systemDescription();
-    const std::string machine = ProblemReportSupport::deviceModel();
     EXPECT_EQ(composer.reportVersion(), "0.47.0 (1234)");
     EXPECT_EQ(composer.reportAudioDevice(), "Scarlett 2i2 USB (2 ch)");
     EXPECT_EQ(composer.reportFacts(), (std::vector<Fact>{{"Version", "0.47.0 (1234)"},
                                                          {"System", system},
-                                                         {"Device", machine},
+                                                         {"Device", "LENOVO 20XWCTO1WW"},
                                                          {"Sound card", "Scarlett 2i2 USB (2 ch)"}}));
+    EXPECT_EQ(composer.problemReport("x", "", false).device, "LENOVO 20XWCTO1WW");
 
     device.reset();
-    OrvoReportComposer withoutBuild({[&] { return device; }, "/nonexistent/playback.log", BundleInfo{"0.61.1", ""}});
+    OrvoReportComposer withoutBuild(
+        {[&] { return device; }, "/nonexistent/playback.log", BundleInfo{"0.61.1", ""}, machine.path()});
     EXPECT_EQ(withoutBuild.reportVersion(), "0.47.0");
     EXPECT_EQ(withoutBuild.reportAudioDevice(), "");
     Loc::setLanguageForTesting(AppLanguage::czech);
-    EXPECT_EQ(
-        withoutBuild.reportFacts(),
-        (std::vector<Fact>{{"Verze", "0.47.0"}, {"Systém", system}, {"Zařízení", machine}, {"Zvuková karta", "—"}}));
+    EXPECT_EQ(withoutBuild.reportFacts(),
+              (std::vector<Fact>{
+                  {"Verze", "0.47.0"}, {"Systém", system}, {"Zařízení", "LENOVO 20XWCTO1WW"}, {"Zvuková karta", "—"}}));
     Loc::setLanguageForTesting(AppLanguage::english);
+}
+
+TEST(OrvoReportComposerTest, AMachineWithoutAModelHasNoDeviceLineAndSendsAnEmptyDevice) {
+    testing::ScratchFolder bare; // a container or a board without firmware tables
+    OrvoReportComposer composer({[] { return std::optional(scarlett()); }, "/nonexistent/playback.log",
+                                 BundleInfo{"0.61.1", "1"}, bare.path()});
+    const std::vector<Fact> facts = composer.reportFacts();
+    EXPECT_EQ(facts, (std::vector<Fact>{{"Version", "0.47.0 (1)"},
+                                        {"System", ProblemReportSupport::systemDescription()},
+                                        {"Sound card", "Scarlett 2i2 USB (2 ch)"}}));
+    // The report itself keeps its device part, empty.
+    EXPECT_EQ(composer.problemReport("x", "", false).device, "");
 }
 
 TEST(OrvoReportComposerTest, AProblemReportCarriesTheLogsEndOnlyWhenAskedForAndThere) {

@@ -7,12 +7,17 @@
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/OrvoAppDelegate.hpp"
 #include "app/window/WindowTestSupport.hpp"
+#include "app/window/qt/OrvoAboutBox.hpp"
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/window/qt/OrvoSettingsFlyout.hpp"
+#include "core/product/AppVersion.hpp"
 #include "ui/support/RenderOutput.hpp"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -205,7 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                      shown.settle();
                  },
                  [](ShownWindow& shown) { EXPECT_EQ(shown.model().currentIndex(), 1); }},
-        MenuCase{"reportProblem", {}, {}, [](ShownWindow& shown) { EXPECT_TRUE(shown.model().showsReportSheet()); }}),
+        MenuCase{"reportProblem", {}, {}, [](ShownWindow& shown) { EXPECT_TRUE(shown.model().showsReportSheet()); }},
+        MenuCase{"help",
+                 QKeySequence(Qt::Key_F1),
+                 {},
+                 [](ShownWindow& shown) {
+                     EXPECT_TRUE(shown.window.mainView()->showsHelp());
+                     EXPECT_EQ(shown.model().snapshot().state, TransportState::playing);
+                 }},
+        MenuCase{"about",
+                 {},
+                 {},
+                 [](ShownWindow& shown) {
+                     OrvoAboutBox* box = shown.window.aboutBox();
+                     ASSERT_NE(box, nullptr);
+                     EXPECT_TRUE(box->isVisible());
+                     EXPECT_EQ(box->versionLabel()->text().toStdString(), "Version " + AppVersion::orvoWithBuild());
+                     EXPECT_EQ(shown.model().snapshot().state, TransportState::playing);
+                 }}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.command; });
 
 TEST(OrvoMainWindow, TheMenusFollowTheLanguageAndHaveNoUpdateItemWithoutUpdates) {
@@ -226,7 +248,44 @@ TEST(OrvoMainWindow, TheMenusFollowTheLanguageAndHaveNoUpdateItemWithoutUpdates)
     QApplication::processEvents();
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Soubor", "Transport", "Nápověda"}));
     EXPECT_EQ(shown.window.command("fadeOut")->text().toStdString(), "Doznění");
+    EXPECT_EQ(shown.window.command("help")->text().toStdString(), "Nápověda Cadenzio Orvo");
+    EXPECT_EQ(shown.window.command("about")->text().toStdString(), "O aplikaci Cadenzio Orvo");
     shown.model().setLanguage(AppLanguage::english);
+}
+
+TEST(OrvoMainWindow, TheHelpMenuOpensTheHelpAndTheAboutBoxByMouse) {
+    ShownWindow shown;
+    QMenuBar* bar = shown.window.menuBar();
+    const auto choose = [&](const QString& name) {
+        QAction* helpMenu = bar->actions().back();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(helpMenu).center());
+        QMenu* menu = helpMenu->menu();
+        ASSERT_TRUE(test::eventually([&] { return menu->isVisible(); }));
+        QAction* item = shown.window.command(name);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    const QStringList items = [&] {
+        QStringList names;
+        for (QAction* item : bar->actions().back()->menu()->actions())
+            if (!item->isSeparator()) names << item->objectName();
+        return names;
+    }();
+    EXPECT_EQ(items, (QStringList{"help", "reportProblem", "checkForUpdates", "about"}));
+    EXPECT_EQ(shown.window.command("help")->text().toStdString(), "Cadenzio Orvo Help");
+    EXPECT_EQ(shown.window.command("about")->text().toStdString(), "About Cadenzio Orvo");
+
+    choose("help");
+    EXPECT_TRUE(shown.window.mainView()->showsHelp());
+    choose("about");
+    ASSERT_NE(shown.window.aboutBox(), nullptr);
+    EXPECT_TRUE(test::eventually([&] { return shown.window.aboutBox()->isVisible(); }));
+    // Chosen again, the same window comes to the front.
+    OrvoAboutBox* first = shown.window.aboutBox();
+    choose("about");
+    EXPECT_EQ(shown.window.aboutBox(), first);
+    QTest::mouseClick(first->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::eventually([&] { return shown.window.aboutBox() == nullptr; })) << "closed and gone";
 }
 
 TEST(OrvoMainWindow, AnotherThemeOrLanguageBuildsTheContentAnewAndKeepsTheSettingsCardOpen) {

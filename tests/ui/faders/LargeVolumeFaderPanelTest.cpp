@@ -1,11 +1,15 @@
 #include "ui/faders/qt/LargeVolumeFaderPanel.hpp"
+#include "core/localization/Localization.hpp"
 #include "ui/faders/LargeVolumeFaderLayout.hpp"
 #include "ui/meters/LEDMeterLayout.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/ViewProbe.hpp"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,36 @@ TEST(LargeVolumeFaderPanelTest, RendersHandleFillScaleAndPostMeterAtTheirPlaces)
         EXPECT_FALSE(colorsClose(at(centre(second, 50).x, centre(second, 50).y), opaque(tokens.meterGreen()), 30));
         EXPECT_TRUE(shows(test.panel, "Mute"));
     }
+}
+
+TEST(LargeVolumeFaderPanelTest, ThePostMeterExplainsItselfInATooltipOverTheMetersOnly) {
+    Panel metered([](Panel::Options& options) { options.meterLevels = {0.6, 0.6}; });
+    metered.panel.show();
+    const LargeVolumeFaderLayout row(2);
+    const QPointF origin = metered.panel.faderRowOrigin();
+    const auto at = [&](ViewPoint point) { return origin + QPointF(point.x, point.y); };
+    const std::string english = "Post-fader meter: the level after this fader. The group meter at the bottom shows "
+                                "the level before the fader (pre).";
+    EXPECT_EQ(metered.panel.toolTipAt(at(row.meters()[0].centre())).toStdString(), english);
+    EXPECT_EQ(metered.panel.toolTipAt(at(row.meterTicks().centre())).toStdString(), english);
+    EXPECT_TRUE(metered.panel.toolTipAt(at(row.fader().centre())).isEmpty());
+    EXPECT_TRUE(metered.panel.toolTipAt(QPointF(2, 2)).isEmpty());
+
+    // The tooltip event shows it, as hovering does.
+    const QPoint meter = at(row.meters()[1].centre()).toPoint();
+    QHelpEvent hover(QEvent::ToolTip, meter, metered.panel.mapToGlobal(meter));
+    QApplication::sendEvent(&metered.panel, &hover);
+    EXPECT_EQ(QToolTip::text().toStdString(), english);
+    QToolTip::hideText();
+
+    Loc::setLanguageForTesting(AppLanguage::czech);
+    EXPECT_EQ(metered.panel.toolTipAt(at(row.meters()[0].centre())).toStdString(),
+              "Post-fader měřič: úroveň za tímto faderem. Měřič skupiny dole ukazuje úroveň před faderem (pre).");
+    Loc::setLanguageForTesting(AppLanguage::english);
+
+    Panel plain([](Panel::Options&) {});
+    EXPECT_TRUE(
+        plain.panel.toolTipAt(QPointF(plain.panel.faderRowOrigin()) + QPointF(row.meters()[0].midX(), 100)).isEmpty());
 }
 
 TEST(LargeVolumeFaderPanelTest, ButtonsFollowTheScaleAndTheMuteInputs) {

@@ -1,5 +1,6 @@
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 
+#include "core/localization/Localization.hpp"
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/lanes/LaneFixtures.hpp"
 #include "ui/lanes/TimelineTrimMarkersOverlay.hpp"
@@ -182,6 +183,32 @@ TEST(OrvoLaneRowViewTest, CrossfadeZonesBadgesAndTheStopMarkStandAtTheTrims) {
             test::colorsClose(image.pixelColor(atSeconds(228) - 28 + 6, 8), test::opaque(tokens.textOnDanger())));
         EXPECT_TRUE(test::colorsClose(image.pixelColor(atSeconds(228) - 30, 8), background));
     }
+}
+
+TEST(OrvoLaneRowViewTest, TheStopAfterBadgeIsNamedForAccessibilityAndLetsTheMouseThrough) {
+    OrvoLane lane = sampleLane();
+    lane.stopsAfter = true;
+    RecordedRow recorded(editableRow(lane));
+    auto* badge = recorded.row->findChild<QWidget*>("stopAfterBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->accessibleName().toStdString(), "Stop after this song");
+    // Over the drawn badge: 13 pt square, 28 pt before the trim end at 3:48, 2 pt from the top.
+    const QRect frame(badge->mapTo(recorded.row.get(), QPoint(0, 0)), badge->size());
+    EXPECT_EQ(frame, QRect(atSeconds(228) - 28, 2, 13, 13));
+    EXPECT_EQ(badge->parentWidget()->childAt(badge->geometry().center()), recorded.area())
+        << "the ruler under it takes the mouse";
+
+    lane.stopsAfter = false;
+    recorded.show(editableRow(lane));
+    EXPECT_FALSE(badge->isVisible());
+
+    Loc::setLanguageForTesting(AppLanguage::czech);
+    lane.stopsAfter = true;
+    RecordedRow czech(editableRow(lane));
+    EXPECT_EQ(czech.row->findChild<QWidget*>("stopAfterBadge")->accessibleName().toStdString(),
+              "Zastavit po této skladbě");
+    Loc::setLanguageForTesting(AppLanguage::english);
 }
 
 TEST(OrvoLaneRowViewTest, FadesShadeTheWaveformAndTheCountdownRunsBeforeTheZone) {

@@ -1,6 +1,7 @@
 #include "app/window/qt/OrvoMainWindow.hpp"
 
 #include "app/window/OrvoHelpStart.hpp"
+#include "app/window/qt/OrvoAboutBox.hpp"
 #include "app/window/qt/OrvoMainView.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/product/AppVersion.hpp"
@@ -71,6 +72,8 @@ QString OrvoMainWindow::title() {
 }
 
 OrvoMainView* OrvoMainWindow::mainView() const { return view_; }
+
+OrvoAboutBox* OrvoMainWindow::aboutBox() const { return aboutBox_; }
 
 QAction* OrvoMainWindow::command(const QString& name) const { return menuBar()->findChild<QAction*>(name); }
 
@@ -162,12 +165,27 @@ void OrvoMainWindow::buildMenus() {
     addCommand(*transport, "goToChosen", "Go to the Chosen Song", {}, [&owner] { owner.jumpToPreselection(); });
 
     QMenu* help = bar->addMenu(QString::fromStdString(L("Help")));
+    addCommand(*help, "help", "Cadenzio Orvo Help", QKeySequence(Qt::Key_F1), [this] {
+        if (view_) view_->setShowsHelp(true);
+    });
     addCommand(*help, "reportProblem", "Report a problem…", {}, [&owner] { owner.setShowsReportSheet(true); });
     OrvoUpdater& updater = changes_.updater();
     updateItem_ = addCommand(*help, "checkForUpdates", "Check for Updates…", {}, [&updater] {
         if (updater.controller() && !updater.isBusy()) updater.checkForUpdates();
     });
     refreshUpdateItem();
+    help->addSeparator();
+    addCommand(*help, "about", "About Cadenzio Orvo", {}, [this] { showAboutBox(); });
+}
+
+void OrvoMainWindow::showAboutBox() {
+    if (!aboutBox_) {
+        aboutBox_ = new OrvoAboutBox(DesignTokens(model().theme()), BundleInfo::main(), this);
+        aboutBox_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    aboutBox_->show();
+    aboutBox_->raise();
+    aboutBox_->activateWindow();
 }
 
 void OrvoMainWindow::refreshUpdateItem() {

@@ -1,7 +1,8 @@
 // The application's one window: titled "Cadenzio Orvo <version>", never smaller
 // than 1100 × 560, with the main view as its content and the menu bar of the
 // edition's commands. Every menu command is one model operation (Stop goes to the
-// engine directly); Settings… opens the Audio panel.
+// engine directly); Settings… opens the Audio panel, the help item (F1) the help
+// panel, and "About Cadenzio Orvo" the window with the version.
 //
 // The content is built anew whenever the theme or the language changes: the main
 // view starts afresh (clock modes, help panel) while the open settings panel,
@@ -26,6 +27,7 @@ class QMenu;
 
 namespace cadenzio {
 
+class OrvoAboutBox;
 class OrvoMainView;
 
 class OrvoMainWindow final : public QMainWindow {
@@ -56,6 +58,8 @@ public:
     std::optional<OrvoSettingsPanel> settingsPanel() const { return settingsPanel_; }
     /// The menu command whose object name is given ("newPlaylist", "stop" …); null when absent.
     QAction* command(const QString& name) const;
+    /// The "About Cadenzio Orvo" window while it is open, else null.
+    OrvoAboutBox* aboutBox() const;
     /// Lets the window close: called once the application has decided to quit.
     void allowClose() { closeAllowed_ = true; }
 
@@ -70,6 +74,7 @@ private:
     void buildContent();
     void buildMenus();
     void refreshUpdateItem();
+    void showAboutBox();
     void applyPalette();
     void reportFirstPaint();
     QAction* addCommand(QMenu& menu, const char* name, const char* title, const QKeySequence& keys,
@@ -80,6 +85,7 @@ private:
     Hooks hooks_;
     QPointer<OrvoMainView> view_;
     QPointer<QAction> updateItem_;
+    QPointer<OrvoAboutBox> aboutBox_;
     bool closeAllowed_ = false;
     bool watchesFirstPaint_ = false;
 };

@@ -31,11 +31,11 @@ const HelpTopic& orvoQuickStart() {
                     {"A song you have only as a video is added the same way. Cadenzio Orvo asks once for the whole "
                      "batch whether to add the sound from the videos, and only the sound becomes a song: AAC is "
                      "copied unchanged, other sound is converted to WAV, and 5.1 is mixed down to stereo. MP4, MOV "
-                     "and M4V work, on a Mac also MPG, VOB and MTS. MKV, WebM, AVI with MP3 sound, WMV and "
+                     "and M4V work, on Linux also MPG, VOB and MTS. MKV, WebM, AVI with MP3 sound, WMV and "
                      "copy-protected films do not open – the same dialog says which files failed and why.",
                      "Skladbu, kterou máte jen jako video, přidáte stejně. Cadenzio Orvo se jednou za celou dávku "
                      "zeptá, zda přidat zvuk z videí, a skladbou se stane jen zvuk: AAC se zkopíruje beze změny, "
-                     "jiný zvuk se převede na WAV a 5.1 se smíchá do sterea. Fungují MP4, MOV a M4V, na Macu i MPG, "
+                     "jiný zvuk se převede na WAV a 5.1 se smíchá do sterea. Fungují MP4, MOV a M4V, na Linuxu i MPG, "
                      "VOB a MTS. MKV, WebM, AVI se zvukem MP3, WMV a filmy chráněné proti kopírování se neotevřou – "
                      "tentýž dialog vypíše, které soubory selhaly a proč."},
                     {"Open {gearshape} → **Audio** and choose the sound card and the pair of outputs (for example "
@@ -90,8 +90,8 @@ const HelpTopic& orvoPlaylists() {
         .title = {"Playlists and files", "Playlisty a soubory"},
         .summary = {"New, open and save a playlist – it is one file with all the songs.",
                     "Nový, otevřít a uložit playlist – je to jeden soubor se všemi skladbami."},
-        .keywords = {"new open save file cadenzioorvo copy another mac old folder protected ipad files airdrop",
-                     "nový otevřít uložit soubor cadenzioorvo kopie jiný mac starý složka chráněný ipad soubory "
+        .keywords = {"new open save file cadenzioorvo copy another computer old folder protected ipad files airdrop",
+                     "nový otevřít uložit soubor cadenzioorvo kopie jiný počítač starý složka chráněný ipad soubory "
                      "airdrop"},
         .blocks =
             {
@@ -452,8 +452,8 @@ const HelpTopic& orvoOutput() {
         .id = "orvo-output",
         .symbol = "slider.vertical.3",
         .title = {"Output: sound card, trim, meters", "Výstup: karta, trim a metry"},
-        .summary = {"Where the music goes and how loud it leaves the Mac.",
-                    "Kam hudba jde a jak hlasitě odchází z Macu."},
+        .summary = {"Where the music goes and how loud it leaves the computer.",
+                    "Kam hudba jde a jak hlasitě odchází z počítače."},
         .keywords = {"sound card outputs usb desk trim meter dbfs clip settings audio theme light dark sun",
                      "zvuková karta výstupy usb pult trim metr dbfs klip nastavení audio vzhled světlý tmavý slunce"},
         .blocks =
@@ -503,24 +503,24 @@ const HelpTopic& orvoPhone() {
         .blocks =
             {
                 HelpBlock::paragraph(
-                    {"The phone controls Cadenzio Orvo on a Mac, an iPad or an Android tablet in the same way – on an "
-                     "iPad or a tablet, read iPad or tablet for Mac in the steps below. Without Wi-Fi, the iPad or "
-                     "tablet joins the phone's personal hotspot.",
-                     "Telefon ovládá Cadenzio Orvo na Macu, iPadu i tabletu s Androidem stejně – na iPadu nebo "
-                     "tabletu si v krocích níže místo Macu čtěte iPad nebo tablet. Bez Wi-Fi se iPad nebo tablet "
+                    {"The phone controls Cadenzio Orvo on a computer, an iPad or an Android tablet in the same way – "
+                     "on an iPad or a tablet, read iPad or tablet for computer in the steps below. Without Wi-Fi, the "
+                     "iPad or tablet joins the phone's personal hotspot.",
+                     "Telefon ovládá Cadenzio Orvo na počítači, iPadu i tabletu s Androidem stejně – na iPadu nebo "
+                     "tabletu si v krocích níže místo počítače čtěte iPad nebo tablet. Bez Wi-Fi se iPad nebo tablet "
                      "připojí k osobnímu hotspotu telefonu."}),
                 HelpBlock::steps({
-                    {"On the Mac open {gearshape} → **Phone** and turn on **Allow control from the phone**. The PIN "
-                     "is shown there.",
-                     "Na Macu otevřete {gearshape} → **Telefon** a zapněte **Povolit ovládání z telefonu**. Zobrazí "
-                     "se tam PIN."},
+                    {"On the computer open {gearshape} → **Phone** and turn on **Allow control from the phone**. The "
+                     "PIN is shown there.",
+                     "Na počítači otevřete {gearshape} → **Telefon** a zapněte **Povolit ovládání z telefonu**. "
+                     "Zobrazí se tam PIN."},
                     {"On the phone open **Cadenzio Orvo Remote** (on the home screen **Orvo Remote**), type the PIN "
-                     "and choose the Mac. Phone and Mac must be on the same Wi-Fi.",
+                     "and choose the computer. Phone and computer must be on the same Wi-Fi.",
                      "V telefonu otevřete **Cadenzio Orvo Remote** (na ploše **Orvo Remote**), zadejte PIN a "
-                     "vyberte Mac. Telefon a Mac musí být ve stejné Wi-Fi."},
-                    {"The phone remembers the Mac – next time it connects without the PIN, also after a Wi-Fi "
+                     "vyberte počítač. Telefon a počítač musí být ve stejné Wi-Fi."},
+                    {"The phone remembers the computer – next time it connects without the PIN, also after a Wi-Fi "
                      "dropout.",
-                     "Telefon si Mac zapamatuje – příště se připojí bez PINu, i po výpadku Wi-Fi."},
+                     "Telefon si počítač zapamatuje – příště se připojí bez PINu, i po výpadku Wi-Fi."},
                 }),
                 HelpBlock::paragraph(
                     {"The phone shows the same playlist and times and controls only playback: Play / Pause, Stop, "
@@ -674,9 +674,9 @@ const HelpTopic& orvoUpdates() {
     static const HelpTopic topic{
         .id = "orvo-updates",
         .symbol = "arrow.down.circle",
-        .title = {"Updates (Mac)", "Aktualizace (Mac)"},
-        .summary = {"Orvo on a Mac finds a new version by itself – and never installs it while music plays.",
-                    "Orvo na Macu najde novou verzi samo – a nikdy ji neinstaluje, když hraje hudba."},
+        .title = {"Updates (Linux)", "Aktualizace (Linux)"},
+        .summary = {"Orvo on Linux finds a new version by itself – and never installs it while music plays.",
+                    "Orvo na Linuxu najde novou verzi samo – a nikdy ji neinstaluje, když hraje hudba."},
         // The last word names the update mechanism: an appcast feed.
         .keywords = {"update new version check install download appcast",
                      "aktualizace nová verze zkontrolovat instalace stáhnout appcast"},

@@ -12,11 +12,13 @@
 #include "ui/theme/qt/ViewFont.hpp"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +87,26 @@ QPoint LargeVolumeFaderPanel::faderRowOrigin() const {
     const double top = padding + titleHeight(options_.title) + QFontMetricsF(readoutFont()).height() + rowSpacing;
     const double left = (width() - row.size().width) / 2;
     return QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
+QString LargeVolumeFaderPanel::toolTipAt(QPointF point) const {
+    const auto meters = LargeVolumeFaderLayout(static_cast<int>(options_.meterLevels.size())).meterArea();
+    if (!meters || !meters->contains(toViewPoint(point - QPointF(faderRowOrigin())))) return {};
+    return QString::fromStdString(L("Post-fader meter: the level after this fader. The group meter at the bottom "
+                                    "shows the level before the fader (pre)."));
+}
+
+bool LargeVolumeFaderPanel::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
 }
 
 QSize LargeVolumeFaderPanel::sizeHint() const {

@@ -46,10 +46,13 @@ public:
     const LargeVolumeFader& fader() const { return fader_; }
     /// The row's geometry origin within the panel, for tests that aim at the handle.
     QPoint faderRowOrigin() const;
+    /// The tooltip at a point of the panel: the post-fader meter's over the meters, else none.
+    QString toolTipAt(QPointF point) const;
 
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/lanes/qt/OrvoLanePreviewView.hpp"
 
+#include "core/localization/Localization.hpp"
 #include "ui/lanes/OrvoLaneHeaderLook.hpp"
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/qt/LaneDrawingPainter.hpp"
@@ -15,8 +16,13 @@
 namespace cadenzio {
 
 OrvoLanePreviewView::OrvoLanePreviewView(const OrvoLaneRowState& state, QWidget* parent)
-    : QWidget(parent), state_(state), ruler_(new RulerScrubView(this)) {
+    : QWidget(parent), state_(state), ruler_(new RulerScrubView(this)), stopAfterBadge_(new QWidget(this)) {
     setAttribute(Qt::WA_NoSystemBackground);
+    // Drawn by this view; the element only names it, and the mouse goes through to the ruler.
+    stopAfterBadge_->setObjectName("stopAfterBadge");
+    stopAfterBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stopAfterBadge_->setAccessibleName(QString::fromStdString(L("Stop after this song")));
+    stopAfterBadge_->hide();
 }
 
 DrawSize OrvoLanePreviewView::areaSize() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
@@ -29,7 +35,21 @@ void OrvoLanePreviewView::setTokens(const DesignTokens& tokens) {
 
 void OrvoLanePreviewView::refresh() {
     ruler_->setRouter(state_.router(areaSize()));
+    placeStopAfterBadge();
     update();
+}
+
+void OrvoLanePreviewView::placeStopAfterBadge() {
+    const OrvoLanePreviewLayout layout(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_,
+                                       metrics_);
+    const auto mark = layout.stopAfterMark();
+    if (!mark) {
+        stopAfterBadge_->hide();
+        return;
+    }
+    const DrawRect badge = mark->badge.rect;
+    stopAfterBadge_->setGeometry(QRectF(badge.x, badge.y, badge.width, badge.height).toAlignedRect());
+    stopAfterBadge_->show();
 }
 
 QRect OrvoLanePreviewView::fadeHandleRect() {
@@ -43,6 +63,7 @@ void OrvoLanePreviewView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ruler_->setGeometry(rect());
     ruler_->setRouter(state_.router(areaSize()));
+    placeStopAfterBadge();
 }
 
 void OrvoLanePreviewView::paintEvent(QPaintEvent*) {

@@ -1,7 +1,9 @@
 // The waveform area of a lane row: paints every layer of OrvoLanePreviewLayout
 // for its size (the envelopes from a kept picture), dimmed as a whole for a
 // skipped song that is not current, and holds the ruler scrub view that takes
-// the area's mouse work. The row hands it the row state after every change.
+// the area's mouse work. The stop-after badge carries its name for accessibility
+// tools on an element of its own that takes no mouse. The row hands it the row
+// state after every change.
 #pragma once
 
 #include "ui/drawing/qt/QtTextMetrics.hpp"
@@ -25,6 +27,8 @@ public:
     void refresh();
 
     RulerScrubView* ruler() const { return ruler_; }
+    /// The accessibility element over the stop-after badge, hidden while there is none.
+    QWidget* stopAfterBadge() const { return stopAfterBadge_; }
     /// The rectangle the fade editor popover hangs from, in this view's coordinates.
     QRect fadeHandleRect();
 
@@ -34,12 +38,14 @@ protected:
 
 private:
     DrawSize areaSize() const;
+    void placeStopAfterBadge();
 
     const OrvoLaneRowState& state_;
     DesignTokens tokens_;
     QtTextMetrics metrics_;
     LaneEnvelopePicture envelopes_;
     RulerScrubView* ruler_;
+    QWidget* stopAfterBadge_;
 };
 
 } // namespace cadenzio
