@@ -549,6 +549,9 @@ private:
     void noteLostDevice();
     void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
     void mirrorEngineState();
+    /// Publishes the engine's snapshot now, with what the heartbeat does on a
+    /// change: pending jumps settle, a song that ran out moves on to the next.
+    void adoptEngineSnapshot();
     void publishSnapshot(const TransportSnapshot& snapshot);
     /// Keeps the update driver busy while the published transport plays or is paused.
     void mirrorTransportToUpdater();
