@@ -664,8 +664,9 @@ private:
     std::unordered_set<Uuid> selectedItemIDs_;
     std::optional<Uuid> selectionAnchor_;
     /// Classifies and copies offered files; measures songs and reads their tags.
-    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::userInitiated};
-    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::utility};
+    /// Both run behind every decode for playback, at the lowest priority.
+    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::background};
+    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::background};
     /// Declared after the pools: it asks the running measurements to stop before
     /// the pools wait for them.
     AnalysisRun analysis_;
