@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,7 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kAnalysedSongs = 50;
 constexpr int kSongSeconds = 300;
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;
+/// A song decoded for the player: stereo float at 48 kHz.
+constexpr std::int64_t kSongBytes = std::int64_t{kSongSeconds} * 48000 * 2 * 4;
 
 fs::path benchFolder() { return fs::temp_directory_path() / "cadenzio-cue-bench"; }
 
@@ -118,7 +121,7 @@ std::optional<double> cueToSound(const std::vector<fs::path>& cueSongs, const st
     {
         OrvoModel model(bench::benchModelPorts(library, devices));
         const auto ready = [&] {
-            return model.snapshot().currentSongID && model.engine().loadedSongMemory().audioTrackCount >= 2 &&
+            return model.snapshot().currentSongID && model.engine().loadedSongMemory().bytes > 3 * kSongBytes / 2 &&
                    !model.engine().hasPendingSubmissions();
         };
         if (!tickUntil(model, ready, std::chrono::seconds(120))) {
