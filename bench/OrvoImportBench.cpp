@@ -165,8 +165,8 @@ int runModel(const fs::path& library, const std::vector<fs::path>& files) {
 /// measured on the same worker threads, the tags read.
 int runPipeline(const fs::path& library, const std::vector<fs::path>& files) {
     ManualMainQueue mainQueue;
-    OrvoWorkPool importWorkers(mainQueue, BackgroundQueue::Priority::userInitiated);
-    OrvoWorkPool analysisWorkers(mainQueue, BackgroundQueue::Priority::utility);
+    OrvoWorkPool importWorkers(mainQueue, BackgroundQueue::Priority::background);
+    OrvoWorkPool analysisWorkers(mainQueue, BackgroundQueue::Priority::background);
     const fs::path working = library / "Library.cadenzio";
     const auto start = Clock::now();
     std::size_t done = 0;

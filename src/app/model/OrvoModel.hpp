@@ -584,6 +584,9 @@ private:
     void noteLostDevice();
     void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
     void mirrorEngineState();
+    /// Publishes the engine's snapshot now, with what the heartbeat does on a
+    /// change: pending jumps settle, a song that ran out moves on to the next.
+    void adoptEngineSnapshot();
     void publishSnapshot(const TransportSnapshot& snapshot);
     /// Keeps the update driver busy while the published transport plays or is paused.
     void mirrorTransportToUpdater();
@@ -699,8 +702,9 @@ private:
     std::unordered_set<Uuid> selectedItemIDs_;
     std::optional<Uuid> selectionAnchor_;
     /// Classifies and copies offered files; measures songs and reads their tags.
-    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::userInitiated};
-    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::utility};
+    /// Both run behind every decode for playback, at the lowest priority.
+    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::background};
+    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::background};
     /// Declared after the pools: it asks the running measurements to stop before
     /// the pools wait for them.
     AnalysisRun analysis_;

@@ -213,7 +213,8 @@ void OrvoModel::applyDeviceChange(const std::string& uid) {
 
 void OrvoModel::setOutputs(int left, int right) {
     if (OrvoLibrary::outputs(document_) == OrvoLibrary::OutputPair{left, right}) return;
-    if (snapshot_.state == TransportState::stopped) {
+    // Only running music can jump on the desk; paused or stopped, the pair moves at once.
+    if (snapshot_.state != TransportState::playing) {
         applyOutputs(left, right);
         return;
     }

@@ -91,6 +91,9 @@ void OrvoModel::makeNewRemotePIN() {
 
 void OrvoModel::handleRemote(const TransportCommand& command) {
     using C = TransportCommand;
+    // Phones are shown the engine's own state, which can be a heartbeat ahead of
+    // ours: the command is judged by the state its sender saw.
+    adoptEngineSnapshot();
     const Playlist* list = playlist();
     auto inPlaylist = [&](std::int64_t index) {
         return list && index >= 0 && index < static_cast<std::int64_t>(list->items.size());

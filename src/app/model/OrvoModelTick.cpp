@@ -26,12 +26,7 @@ void OrvoModel::tick() {
     engine_.serviceTransport(saturatedInt64(engine_.snapshot().sampleRate * tickSeconds));
     noteLostDevice();
 
-    const TransportState previousState = snapshot_.state;
-    publishSnapshot(engine_.snapshot());
-    settlePendingNavigation();
-    if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd())
-        if (const std::optional<std::int64_t> target = nextTargetIndex()) requestJump(*target, false);
-
+    adoptEngineSnapshot();
     mirrorEngineState();
 
     ++devicePollCounter_;
@@ -39,6 +34,14 @@ void OrvoModel::tick() {
     if (devicePollCounter_ % kResumeSaveTicks == 0) rememberPlaybackPosition();
     if (devicePollCounter_ % kSongIssueTicks == 0) publishSongIssues();
     if (remoteClientCount_ > 0 && syncServer_) syncServer_->broadcastSnapshot();
+}
+
+void OrvoModel::adoptEngineSnapshot() {
+    const TransportState previousState = snapshot_.state;
+    publishSnapshot(engine_.snapshot());
+    settlePendingNavigation();
+    if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd())
+        if (const std::optional<std::int64_t> target = nextTargetIndex()) requestJump(*target, false);
 }
 
 void OrvoModel::publishSnapshot(const TransportSnapshot& snapshot) {

@@ -58,7 +58,7 @@ PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices,
                                SongPlayers::DestinationLookup destinationLookup)
     : audioEngine_(CadenzioConstants::defaultSampleRate, CadenzioConstants::defaultAudioBufferFrames, devices),
       mainQueue_(mainQueue), destinationLookup_(std::move(destinationLookup)),
-      clock_(CadenzioConstants::defaultSampleRate), midiOutput_(makeMIDIOutput ? makeMIDIOutput() : nullptr),
+      clock_(CadenzioConstants::defaultSampleRate), makeMIDIOutput_(makeMIDIOutput),
       bundleURL_(std::make_shared<const std::optional<std::filesystem::path>>()) {
     keepAlive_.retain(bundleURL_);
     drainedCommands_.reserve(64);

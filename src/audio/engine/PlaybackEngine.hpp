@@ -87,7 +87,8 @@ public:
     static constexpr std::size_t meteredGroupCount = 64;
 
     /// Makes the engine's MIDI output; null when there is none (the engine then
-    /// plays without MIDI and timecode output).
+    /// plays without MIDI and timecode output). Called once, when the first song
+    /// that sends MIDI is prepared or the first test message is sent.
     using MIDIOutputFactory = std::unique_ptr<MIDIOutput> (*)();
     /// The system's MIDI output, or none when it cannot be created.
     static std::unique_ptr<MIDIOutput> systemMIDIOutput();
@@ -519,6 +520,8 @@ private:
     static SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
                                                const std::optional<std::filesystem::path>& bundleURL, double rate);
     PreparedSong makePrepared(LoadedSong loaded);
+    /// The MIDI output, made on the first call; null when there is none. Main thread.
+    MIDIOutput* midiOutput();
     PreparedSong assembleLoadedSong(const SongDecodeContext& context, DecodedSongMedia decoded);
     /// Decodes and assembles the song on the calling thread (never the render thread).
     PreparedSong decodeNow(const SongDecodeContext& context);
@@ -604,7 +607,11 @@ private:
 
     SynchronizedClock clock_;
     LTCGenerator ltcGenerator_;
+    /// Opened on first need and kept until the engine goes: players of songs
+    /// that are gone may still be handed back by the render thread.
+    MIDIOutputFactory makeMIDIOutput_;
     std::unique_ptr<MIDIOutput> midiOutput_;
+    bool isMIDIOutputMade_ = false;
 
     /// Held by the render cycle for its whole run and by the main thread's hand-overs.
     mutable std::mutex renderLock_;

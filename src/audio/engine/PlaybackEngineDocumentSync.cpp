@@ -162,11 +162,12 @@ void PlaybackEngine::syncSongDefinitionFromUI(const Song& song) {
         current = currentSong_.loaded;
     }
     auto edited = keepAlive_.retain(std::make_shared<const LoadedSong>(song, *current));
+    MIDIOutput* output = SongPlayers::sendsMIDI(*edited) ? midiOutput() : nullptr;
     RenderLockScope scope(*this);
     // The render thread may have moved on to another song meanwhile.
     if (currentSong_.loaded != current) return;
     currentSong_.loaded = std::move(edited);
-    currentSong_.players->reconfigure(song, destinations);
+    currentSong_.players->reconfigure(song, destinations, output);
 }
 
 void PlaybackEngine::applySongTrimFromUI(const Song& song) {

@@ -10,6 +10,7 @@
 #include "audio/engine/song/PlayRegionSamples.hpp"
 #include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "audio/engine/song/SongPreparation.hpp"
+#include "audio/midi/MIDIOutput.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/levels/OutputTrim.hpp"
 #include "core/model/FirstWithID.hpp"
@@ -99,9 +100,15 @@ std::optional<Uuid> PlaybackEngine::currentSongID() const {
 PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
     PreparedSong prepared;
     prepared.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(std::move(loaded)));
-    prepared.players =
-        keepAlive_.retain(std::make_shared<SongPlayers>(*prepared.loaded, midiOutput_.get(), destinationLookup_));
+    MIDIOutput* output = SongPlayers::sendsMIDI(*prepared.loaded) ? midiOutput() : nullptr;
+    prepared.players = keepAlive_.retain(std::make_shared<SongPlayers>(*prepared.loaded, output, destinationLookup_));
     return prepared;
+}
+
+MIDIOutput* PlaybackEngine::midiOutput() {
+    if (!isMIDIOutputMade_ && makeMIDIOutput_) midiOutput_ = makeMIDIOutput_();
+    isMIDIOutputMade_ = true;
+    return midiOutput_.get();
 }
 
 PlaybackEngine::PreparedSong PlaybackEngine::assembleLoadedSong(const SongDecodeContext& context,

@@ -62,11 +62,13 @@ std::map<Uuid, MIDIContentSummary> PlaybackEngine::trackMIDIContentSummaries() c
 void PlaybackEngine::sendMIDITest(const std::vector<std::vector<std::uint8_t>>& messages,
                                   const std::optional<std::string>& destinationID) {
     const auto destination = MIDIUniqueID::parse(destinationID);
-    if (!midiOutput_ || !destination) return;
+    if (!destination) return;
+    MIDIOutput* output = midiOutput();
+    if (!output) return;
     for (const auto& message : messages) {
         if (!MIDIScheduler::isShortChannelMessage(message)) continue;
-        midiOutput_->send(*destination, message[0], message.size() > 1 ? message[1] : 0,
-                          message.size() > 2 ? message[2] : 0, static_cast<int>(message.size()), 0);
+        output->send(*destination, message[0], message.size() > 1 ? message[1] : 0, message.size() > 2 ? message[2] : 0,
+                     static_cast<int>(message.size()), 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "audio/midi/MIDIOutput.hpp"
 #include "core/model/FirstWithID.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace cadenzio {
@@ -13,14 +14,28 @@ std::optional<std::string_view> destinationText(const TrackDefinition& track) {
     return std::string_view(*track.midiDestinationID);
 }
 
+/// The MIDI track that plays the entry's messages; null when it has none or is no MIDI track.
+const TrackDefinition* scheduledTrack(const LoadedSong& song, const LoadedTrackMedia& entry) {
+    if (entry.midiEvents.empty()) return nullptr;
+    const TrackDefinition* track = firstWithID(song.song().tracks, entry.trackID);
+    return track && track->kind == TrackKind::midi ? track : nullptr;
+}
+
 } // namespace
+
+bool SongPlayers::sendsMIDI(const LoadedSong& song) {
+    const auto& tracks = song.song().tracks;
+    return std::any_of(song.media().begin(), song.media().end(),
+                       [&](const LoadedTrackMedia& entry) { return scheduledTrack(song, entry) != nullptr; }) ||
+           std::any_of(tracks.begin(), tracks.end(),
+                       [](const TrackDefinition& track) { return track.kind == TrackKind::timecodeMTC; });
+}
 
 SongPlayers::SongPlayers(const LoadedSong& song, MIDIOutput* output, const DestinationLookup& lookup)
     : output_(output) {
     for (const auto& entry : song.media()) {
-        if (entry.midiEvents.empty()) continue;
-        const TrackDefinition* track = firstWithID(song.song().tracks, entry.trackID);
-        if (!track || track->kind != TrackKind::midi) continue;
+        const TrackDefinition* track = scheduledTrack(song, entry);
+        if (!track) continue;
         auto scheduler = std::make_unique<MIDIScheduler>(output);
         scheduler->loadEvents(entry.midiEvents);
         scheduler->setDestinationID(destinationText(*track));
@@ -29,7 +44,8 @@ SongPlayers::SongPlayers(const LoadedSong& song, MIDIOutput* output, const Desti
     configureMTC(song.song(), lookup);
 }
 
-void SongPlayers::reconfigure(const Song& song, const DestinationLookup& lookup) {
+void SongPlayers::reconfigure(const Song& song, const DestinationLookup& lookup, MIDIOutput* output) {
+    if (!output_) output_ = output;
     syncMIDIDestinations(song);
     configureMTC(song, lookup);
 }

@@ -35,11 +35,16 @@ public:
     SongPlayers(const SongPlayers&) = delete;
     SongPlayers& operator=(const SongPlayers&) = delete;
 
+    /// Whether players of the song send MIDI: it has a MIDI track with messages
+    /// (from a file or its control events) or an MTC track.
+    static bool sendsMIDI(const LoadedSong& song);
+
     /// The song's edited definition: schedulers take their tracks' destinations,
     /// generators are kept for the MTC tracks that stay (and configured again),
-    /// dropped for those that went and made for new ones. Control thread, while
-    /// the render thread does not drive these players.
-    void reconfigure(const Song& song, const DestinationLookup& lookup);
+    /// dropped for those that went and made for new ones, sending to `output`
+    /// when the players had none. Control thread, while the render thread does
+    /// not drive these players.
+    void reconfigure(const Song& song, const DestinationLookup& lookup, MIDIOutput* output);
     /// Schedulers take their tracks' destinations; nothing else changes.
     void syncMIDIDestinations(const Song& song);
 
@@ -58,7 +63,7 @@ public:
 private:
     void configureMTC(const Song& song, const DestinationLookup& lookup);
 
-    MIDIOutput* const output_;
+    MIDIOutput* output_;
     std::map<Uuid, std::unique_ptr<MIDIScheduler>> midiSchedulersByTrackID_;
     std::map<Uuid, std::unique_ptr<MTCGenerator>> mtcGeneratorsByTrackID_;
 };

@@ -14,7 +14,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -67,9 +69,11 @@ public:
     SyncClient client;
 };
 
-/// A model with the remote switched on, on a free port, and a phone paired with it.
+/// A model with the remote switched on, on a free port, and a phone paired with it;
+/// on a fake card when one is asked for.
 struct Paired {
-    Paired() {
+    explicit Paired(bool onACard = false) {
+        if (onACard) card = &rig.fakeDevices.add("fake:card", 2);
         rig.settings->setBool(OrvoSettingsKeys::remoteEnabled, true);
         rig.writeLibrary({10, 10, 10, 10, 10, 10});
         rig.start();
@@ -85,6 +89,7 @@ struct Paired {
     }
 
     ModelRig rig;
+    testing::FakeDeviceState* card = nullptr;
     Phone phone;
 };
 
@@ -132,6 +137,40 @@ TEST(OrvoModelRemoteEndToEnd, APairedPhoneDrivesEveryCommandOfItsTable) {
     EXPECT_EQ(snapshot().masterVolume, 1);
     EXPECT_TRUE(snapshot().isClickEnabled);
     EXPECT_EQ(OrvoLibrary::outputs(model.document()), (OrvoLibrary::OutputPair{0, 1}));
+}
+
+TEST(OrvoModelRemoteEndToEnd, APhoneThatAnswersWhatItSeesIsNeverIgnored) {
+    // The card plays on a thread of its own, as a real one does: the engine
+    // pauses between two heartbeats, and the phone can see it before the model's
+    // heartbeat does. A phone that sends Play as soon as it sees "paused" must
+    // still be heard.
+    Paired test(true);
+    OrvoModel& model = test.model();
+    ASSERT_EQ(model.activeDeviceUID(), "fake:card");
+    std::atomic<bool> playing{true};
+    std::thread card([&] {
+        while (playing) {
+            test.rig.runDevice(*test.card, 2);
+            std::this_thread::sleep_for(10ms); // about the 512 frames' own time
+        }
+    });
+    auto phoneSees = [&](TransportState state) {
+        std::lock_guard lock(test.phone.mutex);
+        return !test.phone.snapshots.empty() && test.phone.snapshots.back().state == state;
+    };
+    auto modelPlays = [&] { return model.snapshot().state == TransportState::playing; };
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE(trial);
+        test.phone.client.send(C::Play{});
+        ASSERT_TRUE(test.rig.tickUntil([&] { return modelPlays() && phoneSees(TransportState::playing); }, 1000));
+        test.phone.client.send(C::Pause{});
+        ASSERT_TRUE(test.rig.tickUntil([&] { return phoneSees(TransportState::paused); }, 1000));
+        test.phone.client.send(C::Play{});
+        EXPECT_TRUE(test.rig.tickUntil([&] { return modelPlays() && phoneSees(TransportState::playing); }, 200))
+            << "the phone's Play was dropped";
+    }
+    playing = false;
+    card.join();
 }
 
 TEST(OrvoModelRemoteEndToEnd, ThePhoneGetsSnapshotsOnlyWhenTheyChange) {

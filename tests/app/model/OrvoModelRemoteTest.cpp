@@ -76,6 +76,43 @@ TEST(OrvoModelRemote, PlayPauseAndFadeOutBehaveLikeTheWindowsButtons) {
     EXPECT_EQ(model.snapshot().samplePosition, 2 * 48000);
 }
 
+TEST(OrvoModelRemote, CommandsFollowTheEngineStateThePhoneSawBeforeTheHeartbeatDoes) {
+    // The engine moved (from the window, a stop-after, the render thread) and the
+    // phones were shown it, but the model's heartbeat has not run since.
+    struct Case {
+        const char* name;
+        TransportCommand engineMove;
+        TransportCommand phone;
+        TransportState expected;
+        bool fading = false;
+    };
+    const Case cases[] = {
+        {"play on seeing paused", C::Pause{}, C::Play{}, TransportState::playing},
+        {"play on seeing stopped", C::Stop{}, C::Play{}, TransportState::playing},
+        {"pause on seeing playing again", C::Play{}, C::Pause{}, TransportState::paused},
+        {"fade out on seeing playing again", C::Play{}, C::FadeOut{4, FadeOutEnd::songStart}, TransportState::playing,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoteRig test;
+        OrvoModel& model = test.model();
+        test.send(C::Play{});
+        if (std::holds_alternative<C::Play>(c.engineMove.value())) test.send(C::Pause{});
+        const TransportState before = model.snapshot().state;
+        model.engine().submit(c.engineMove);
+        model.engine().serviceTransport(1);
+        ASSERT_NE(model.engine().snapshot().state, before);
+        ASSERT_EQ(model.snapshot().state, before) << "the heartbeat has not run";
+
+        model.handleRemote(c.phone);
+        test.rig.awaitDecodes();
+        test.rig.tick();
+        EXPECT_EQ(model.snapshot().state, c.expected);
+        EXPECT_EQ(model.snapshot().isFadingOut, c.fading);
+    }
+}
+
 TEST(OrvoModelRemote, JumpsStayInsideThePlaylist) {
     RemoteRig test;
     OrvoModel& model = test.model();

@@ -164,12 +164,11 @@ TEST(OrvoModelSoundCard, AnotherCardWhileStoppedIsTakenAtOnce) {
     EXPECT_FALSE(model.selectedDevice());
 }
 
-TEST(OrvoModelSoundCard, TheOutputPairAsksAsAWarningWhileMusicRunsAndMovesAtOnce) {
-    for (const bool paused : {false, true}) {
-        SCOPED_TRACE(paused ? "paused" : "playing");
+TEST(OrvoModelSoundCard, TheOutputPairAsksAsAWarningOnlyWhileMusicPlays) {
+    {
         TwoCards test;
         OrvoModel& model = test.model();
-        test.playThenMaybePause(paused);
+        test.playThenMaybePause(false);
         model.setOutputs(0, 1);
         EXPECT_TRUE(test.rig.questions->asked.empty()) << "the pair in use: nothing";
 
@@ -192,6 +191,20 @@ TEST(OrvoModelSoundCard, TheOutputPairAsksAsAWarningWhileMusicRunsAndMovesAtOnce
         EXPECT_EQ(OrvoLibrary::outputs(*model.engine().document()), (OrvoLibrary::OutputPair{2, 3}))
             << "the engine routes to the new pair";
         EXPECT_EQ(model.snapshot().state, state);
+    }
+
+    // Paused or stopped, nothing can jump on the desk: the pair moves without a question.
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "stopped");
+        TwoCards test;
+        OrvoModel& model = test.model();
+        if (paused) test.playThenMaybePause(true);
+        model.setOutputs(2, 3);
+        EXPECT_TRUE(test.rig.questions->asked.empty());
+        EXPECT_EQ(OrvoLibrary::outputs(model.document()), (OrvoLibrary::OutputPair{2, 3}));
+        test.cycle();
+        EXPECT_EQ(OrvoLibrary::outputs(*model.engine().document()), (OrvoLibrary::OutputPair{2, 3}));
+        EXPECT_EQ(model.snapshot().state, paused ? TransportState::paused : TransportState::stopped);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "audio/device/AudioEngineError.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
+#include "audio/midi/MIDIOutput.hpp"
+#include "audio/support/EngineRig.hpp"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,69 @@ TEST(PlaybackEngineTest, RateAndLatencyComeFromTheDevice) {
     engine.selectOutputDevice("fake:a");
     EXPECT_EQ(engine.outputSampleRate(), 44100.0);
     EXPECT_DOUBLE_EQ(engine.estimatedOutputLatencyMs(), (480.0 + 512.0) / 44100.0 * 1000.0);
+}
+
+/// How often the engine asked for its MIDI output; it gets none.
+int midiOutputsMade = 0;
+std::unique_ptr<MIDIOutput> countedMIDIOutput() {
+    ++midiOutputsMade;
+    return nullptr;
+}
+
+TEST(PlaybackEngineTest, TheMIDIOutputIsMadeForTheFirstSongThatSendsMIDIAndOnlyOnce) {
+    midiOutputsMade = 0;
+    FakeDeviceSystem devices;
+    ManualMainQueue queue;
+    PlaybackEngine engine(queue, devices, countedMIDIOutput, {});
+    std::vector<std::string> preloaded;
+    engine.setOnNextSongDidPreload([&](const Song& song, const auto&) { preloaded.push_back(song.title); });
+    auto settle = [&](std::size_t preloads) {
+        return queue.runUntil(
+            [&] {
+                engine.serviceTransport(1);
+                return preloaded.size() >= preloads && !engine.hasPendingSubmissions();
+            },
+            std::chrono::seconds(20));
+    };
+    auto withTrack = [](Song song, TrackKind kind, std::optional<std::vector<MIDIControlEvent>> events = {}) {
+        song.tracks.emplace_back(Uuid::random(), "Track", kind, std::nullopt, OutputRouting{}, TrackMixState{},
+                                 std::nullopt, std::nullopt, std::nullopt, std::vector<AutomationLane>{},
+                                 TrackAutomationDisplayState::hidden, std::nullopt, std::nullopt, 0, std::nullopt,
+                                 std::nullopt, 0, std::move(events));
+        return song;
+    };
+    auto song = [](const char* title) { return testing::EngineRig::audioSong(title, "song.wav", 1); };
+    const Song plain = song("Plain");
+    const MIDIControlEvent programChange(Uuid::random(), 0.5, MIDIControlEvent::Kind::programChange, 1, 5, 0, 0.01);
+    const Song midi = withTrack(song("Control events"), TrackKind::midi, std::vector{programChange});
+    const Song mtc = withTrack(song("Timecode"), TrackKind::timecodeMTC);
+
+    // A playlist of audio alone, played and preloaded: no MIDI client.
+    engine.load(testing::EngineRig::document({plain, song("Second"), withTrack(song("Silent MIDI"), TrackKind::midi)}),
+                std::nullopt, std::nullopt, 0);
+    engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(settle(1));
+    engine.submit(TransportCommand::CueIndex{2});
+    ASSERT_TRUE(settle(1));
+    EXPECT_EQ(midiOutputsMade, 0) << "a MIDI track without messages sends nothing";
+
+    for (const Song& first : {midi, mtc}) {
+        SCOPED_TRACE(first.title);
+        midiOutputsMade = 0;
+        PlaybackEngine fresh(queue, devices, countedMIDIOutput, {});
+        fresh.load(testing::EngineRig::document({plain, first, midi, mtc}), std::nullopt, std::nullopt, 0);
+        EXPECT_EQ(midiOutputsMade, 0);
+        for (const std::int64_t index : {1, 2, 3}) {
+            fresh.submit(TransportCommand::CueIndex{index});
+            ASSERT_TRUE(queue.runUntil(
+                [&] {
+                    fresh.serviceTransport(1);
+                    return fresh.snapshot().playlistIndex == index && !fresh.hasPendingSubmissions();
+                },
+                std::chrono::seconds(20)));
+            EXPECT_EQ(midiOutputsMade, 1);
+        }
+    }
 }
 
 } // namespace
