@@ -46,6 +46,10 @@ public:
     std::size_t readUpToAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
     /// Writes every byte at the current position.
     void write(std::span<const std::uint8_t> bytes);
+    /// Writes the rest of `source`, from its position, at this file's position. The
+    /// kernel copies (and shares the blocks where the file system can); where it
+    /// refuses, the bytes go through a buffer here.
+    void copyRestOf(FileHandle& source);
     /// Makes what was written durable.
     void sync();
     /// Closes the file now, reporting a failure to close.
