@@ -122,6 +122,7 @@ void OrvoModel::openLastPlaylist() {
     playlistFileURL_ = file;
     LoadedFolder loaded = loadFolder(bundle);
     document_ = std::move(loaded.document);
+    indexDocument();
     waveforms_ = std::move(loaded.waveforms);
 }
 
@@ -202,8 +203,14 @@ void OrvoModel::setDocument(ShowDocument document) {
 }
 
 void OrvoModel::documentDidChange() {
+    indexDocument();
     changed(Property::document);
     scheduleDocumentPublish();
+}
+
+void OrvoModel::indexDocument() {
+    songsByID_ = FirstWithIDIndex<Song>(document_.songs);
+    playlistLengths_ = OrvoPlaylistLengths(document_);
 }
 
 std::function<void()> OrvoModel::whileAlive(std::function<void()> task) const {
