@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/drawing/qt/QtTextMetrics.hpp"
+#include "ui/lanes/LaneDrawing.hpp"
 #include "ui/lanes/OrvoLaneRowState.hpp"
 #include "ui/lanes/qt/LaneEnvelopePicture.hpp"
 #include "ui/lanes/qt/RulerScrubView.hpp"
@@ -21,7 +22,8 @@ public:
     OrvoLanePreviewView(const OrvoLaneRowState& state, QWidget* parent = nullptr);
 
     void setTokens(const DesignTokens& tokens);
-    /// The row's state changed: the ruler takes the new values and the area repaints.
+    /// The row's state changed: the ruler takes the new values and the area repaints
+    /// where its drawing changed.
     void refresh();
 
     RulerScrubView* ruler() const { return ruler_; }
@@ -34,12 +36,16 @@ protected:
 
 private:
     DrawSize areaSize() const;
+    LaneDrawList drawList();
 
     const OrvoLaneRowState& state_;
     DesignTokens tokens_;
     QtTextMetrics metrics_;
     LaneEnvelopePicture envelopes_;
     RulerScrubView* ruler_;
+    /// What the area shows, or is about to once it has been repainted.
+    LaneDrawList shown_;
+    double shownOpacity_ = 1;
 };
 
 } // namespace cadenzio
