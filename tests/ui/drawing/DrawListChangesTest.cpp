@@ -24,8 +24,7 @@ TEST(DrawListChanges, APlaceForWhatChangedBeforeAndAfterAndNoneForAnotherMakeUp)
     const DrawRect line{10, 14, 40, 20};
     EXPECT_EQ(DrawListChanges::of(before, after, metrics), (std::vector<DrawRect>{line, line}));
     EXPECT_EQ(DrawListChanges::of(before, DrawList{background}, metrics), std::nullopt) << "another length";
-    EXPECT_EQ(DrawListChanges::of(before, DrawList{background, DrawFill{{10, 10, 5, 5}, red}}, metrics),
-              std::nullopt)
+    EXPECT_EQ(DrawListChanges::of(before, DrawList{background, DrawFill{{10, 10, 5, 5}, red}}, metrics), std::nullopt)
         << "another kind of item";
 }
 

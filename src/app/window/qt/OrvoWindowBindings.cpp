@@ -24,8 +24,9 @@ bool movesWithPlayback(Property property) {
 /// Calls `refresh` now and after every change the model or the driver reports,
 /// for as long as `view` exists; of the values that move with playback, only
 /// after a change of one the view `reads`.
-void follow(QWidget& view, OrvoModelSignals& changes, const std::function<void()>& refresh,
-            std::function<bool(Property)> reads = [](Property) { return false; }) {
+void follow(
+    QWidget& view, OrvoModelSignals& changes, const std::function<void()>& refresh,
+    std::function<bool(Property)> reads = [](Property) { return false; }) {
     QObject::connect(&changes, &OrvoModelSignals::modelChanged, &view,
                      [refresh, reads = std::move(reads)](Property property) {
                          if (!movesWithPlayback(property) || reads(property)) refresh();
