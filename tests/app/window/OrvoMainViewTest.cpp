@@ -479,7 +479,17 @@ long long pixels(const QRegion& region) {
 }
 
 TEST(OrvoMainView, ATickRepaintsOnlyWhatMovedThePlayheadTheClocksAndTheMeters) {
-    OfflineModel test({.seconds = std::vector<double>(12, 30), .prepare = withWaveforms});
+    // Measured and tagged already: nothing changes in the background while the transport moves.
+    OfflineModel test({.seconds = std::vector<double>(12, 30),
+                       .adjust =
+                           [](ShowDocument& document) {
+                               for (Song& song : document.songs) {
+                                   song.measuredLoudnessLUFS = -20;
+                                   song.measuredPeakDBFS = -9;
+                                   song.tags = std::vector<SongTag>{};
+                               }
+                           },
+                       .prepare = withWaveforms});
     OrvoModel& model = test.model();
     ShownView shown(test);
     OrvoMainView& view = shown.view;
