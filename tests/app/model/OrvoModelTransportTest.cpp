@@ -332,9 +332,8 @@ TEST(OrvoModelTransport, TheTotalAndTheTimeLeftFollowEveryChangeOfTheDocument) {
     expectTimes(56);
     model.moveItem(2, 0);
     expectTimes(56);
-    model.removeItem(0);
-    rig.tick();
-    expectTimes(26);
+    model.setTrim(model.document().songs[2].id, 0, 10);
+    expectTimes(36);
 }
 
 TEST(OrvoModelTransport, AHeartbeatServicesTheRateTimesAFiftiethOfASecond) {
