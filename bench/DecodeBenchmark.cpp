@@ -27,6 +27,7 @@ extern "C" {
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -67,7 +68,9 @@ const std::filesystem::path& song(const std::string& extension, const std::strin
 }
 
 // FFmpeg's own loop: demux, decode, convert every frame to interleaved stereo float
-// at 48 kHz, and drain what the converter still holds at the end.
+// at 48 kHz, and drain what the converter still holds at the end. An MP4 stream ends
+// where its container says, so that the encoder's padding after it (AAC's) is cut as
+// the decoder under test cuts it.
 std::vector<float> ffmpegDecode(const std::filesystem::path& path) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open");
@@ -93,14 +96,25 @@ std::vector<float> ffmpegDecode(const std::filesystem::path& path) {
         const int made = swr_convert(converter, &out, room, in, count);
         samples.resize(start + static_cast<std::size_t>(std::max(made, 0)) * 2);
     };
+    const AVStream* stream = format->streams[index];
+    const bool declaresLength = std::string_view(format->iformat->name).starts_with("mov,") &&
+                                stream->duration != AV_NOPTS_VALUE && stream->duration > 0;
+    std::int64_t decodedFrames = 0;
     const auto drain = [&] {
         while (avcodec_receive_frame(decoder, frame) >= 0) {
+            int count = frame->nb_samples;
+            if (declaresLength) {
+                const std::int64_t declared =
+                    av_rescale_q(stream->duration, stream->time_base, AVRational{1, frame->sample_rate});
+                count = static_cast<int>(std::clamp<std::int64_t>(declared - decodedFrames, 0, count));
+            }
+            decodedFrames += count;
             if (!converter) {
                 swr_alloc_set_opts2(&converter, &frame->ch_layout, AV_SAMPLE_FMT_FLT, targetRate, &frame->ch_layout,
                                     static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
                 swr_init(converter);
             }
-            convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+            convert(const_cast<const std::uint8_t**>(frame->extended_data), count);
             av_frame_unref(frame);
         }
     };

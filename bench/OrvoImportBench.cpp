@@ -10,8 +10,12 @@
 //    "longest_tick_ms" is the longest heartbeat of the main thread meanwhile.
 //  - "pipeline": the same classification, copying and measuring on the same
 //    worker threads, without the model and its player.
-//  - "loudgain": one loudgain run over all the files (track gain, no tags).
-// "speedup" is loudgain's time over ours. The media scan's memory is also shown
+//  - "loudgain": loudgain over the files (track gain, no tags) in as many
+//    processes at once as the model has measuring workers, every n-th file each;
+//    its time is until the last one ends, its memory all their peaks added up.
+// "speedup" is loudgain's time over ours. Every side is started through a small
+// launcher that reads the peak memory of that program alone when it ends (a
+// child of the benchmark itself would carry the benchmark's own peak with it). The media scan's memory is also shown
 // for one file of 1, 5 and 20 minutes: it stays flat as the file grows.
 //
 // The songs are made once, from the demonstration songs with noise, into
@@ -32,7 +36,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,32 +220,54 @@ struct ChildRun {
     bool ok = false;
 };
 
-/// Runs the program with its output read back; the figures the child printed and its peak memory.
-ChildRun runChild(const std::vector<std::string>& arguments, bool readsFigures) {
-    ChildRun run;
-    const fs::path output = benchFolder() / ("child-" + std::to_string(::getpid()) + ".txt");
+/// This benchmark's program, which the launcher starts again for a side of ours.
+std::string selfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+
+/// A child started through the peak memory launcher, its output going to a file.
+struct StartedChild {
+    pid_t pid = -1;
+    fs::path output;
+    fs::path figure;
+    Clock::time_point start;
+};
+
+StartedChild startChild(const std::vector<std::string>& arguments) {
+    static int started = 0;
+    StartedChild child;
+    const std::string stem = "child-" + std::to_string(::getpid()) + "-" + std::to_string(started++);
+    child.output = benchFolder() / (stem + ".txt");
+    child.figure = benchFolder() / (stem + ".peak");
+    std::vector<std::string> launched = {CADENZIO_PEAK_MEMORY_LAUNCHER, child.figure.string()};
+    launched.insert(launched.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : launched) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_addopen(&actions, 1, child.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    child.start = Clock::now();
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
+    return child;
+}
+
+/// Waits for the child; the figures it printed (when it prints them) and the peak
+/// memory of the program alone.
+ChildRun finishChild(const StartedChild& child, bool readsFigures) {
+    ChildRun run;
+    if (child.pid < 0) return run;
     int status = 0;
-    struct rusage usage {};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(Clock::now() - child.start).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024; // kilobytes on Linux
-    run.seconds = wall;
+    const std::optional<std::string> peak = readWholeFile(child.figure);
+    long kibibytes = 0;
+    if (!peak || std::sscanf(peak->c_str(), "%ld", &kibibytes) != 1) run.ok = false;
+    run.peakMiB = static_cast<double>(kibibytes) / 1024;
     if (readsFigures && run.ok) {
-        const std::optional<std::string> text = readWholeFile(output);
+        const std::optional<std::string> text = readWholeFile(child.output);
         double figures[3] = {};
         if (!text || std::sscanf(text->c_str(), "%lf %lf %lf", &figures[0], &figures[1], &figures[2]) != 3)
             run.ok = false;
@@ -251,8 +276,35 @@ ChildRun runChild(const std::vector<std::string>& arguments, bool readsFigures) 
         run.playerBytes = figures[2];
     }
     std::error_code ignored;
-    fs::remove(output, ignored);
+    fs::remove(child.output, ignored);
+    fs::remove(child.figure, ignored);
     return run;
+}
+
+ChildRun runChild(const std::vector<std::string>& arguments, bool readsFigures) {
+    return finishChild(startChild(arguments), readsFigures);
+}
+
+/// loudgain over the files in as many processes at once as the model measures songs
+/// at once, each process given every n-th file: the wall time until the last one
+/// ends, and the peak memories of all of them added up.
+ChildRun runLoudgains(const std::vector<fs::path>& files, std::size_t processes) {
+    std::vector<StartedChild> started;
+    for (std::size_t first = 0; first < std::min(processes, files.size()); ++first) {
+        std::vector<std::string> arguments = {"loudgain", "-q", "-O"};
+        for (std::size_t i = first; i < files.size(); i += processes) arguments.push_back(files[i].string());
+        started.push_back(startChild(arguments));
+    }
+    const auto start = Clock::now();
+    ChildRun all;
+    all.ok = true;
+    for (const StartedChild& child : started) {
+        const ChildRun one = finishChild(child, false);
+        all.ok = all.ok && one.ok;
+        all.peakMiB += one.peakMiB;
+    }
+    all.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return all;
 }
 
 std::vector<std::string> withFiles(std::vector<std::string> arguments, const std::vector<fs::path>& files) {
@@ -270,17 +322,24 @@ fs::path freshLibrary(const std::string& name) {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
+/// How many songs the model measures at once.
+std::size_t analysisWorkers() {
+    ManualMainQueue queue;
+    return OrvoWorkPool(queue, BackgroundQueue::Priority::utility).threadCount();
+}
+
 void BM_ImportAndAnalysisBesideLoudgain(benchmark::State& state) {
     const std::vector<fs::path> files = benchSongs();
+    const std::size_t workers = analysisWorkers();
     for (auto _ : state) {
         const fs::path library = freshLibrary("model-library");
-        const ChildRun model = runChild(withFiles({"/proc/self/exe", "--model", library.string()}, files), true);
+        const ChildRun model = runChild(withFiles({selfPath(), "--model", library.string()}, files), true);
         fs::remove_all(library);
         const fs::path pipelineLibrary = freshLibrary("pipeline-library");
         const ChildRun pipeline =
-            runChild(withFiles({"/proc/self/exe", "--pipeline", pipelineLibrary.string()}, files), true);
+            runChild(withFiles({selfPath(), "--pipeline", pipelineLibrary.string()}, files), true);
         fs::remove_all(pipelineLibrary);
-        const ChildRun loudgain = runChild(withFiles({"loudgain", "-q", "-O"}, files), false);
+        const ChildRun loudgain = runLoudgains(files, workers);
         if (!model.ok || !pipeline.ok || !loudgain.ok) {
             state.SkipWithError("a run failed (is loudgain installed?)");
             return;
@@ -296,8 +355,11 @@ void BM_ImportAndAnalysisBesideLoudgain(benchmark::State& state) {
         state.counters["pipeline_peak_MiB"] = pipeline.peakMiB;
         state.counters["loudgain_peak_MiB"] = loudgain.peakMiB;
         state.counters["longest_tick_ms"] = model.longestTickMs;
+        // What the launcher itself leaves in every peak figure.
+        state.counters["launcher_floor_MiB"] = runChild({"true"}, false).peakMiB;
     }
     state.counters["songs"] = kSongs;
+    state.counters["loudgain_processes"] = static_cast<double>(workers);
 }
 BENCHMARK(BM_ImportAndAnalysisBesideLoudgain)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -306,7 +368,7 @@ void BM_MediaScanMemoryByLength(benchmark::State& state) {
     const fs::path file =
         makeSong(benchFolder() / ("scan-" + std::to_string(minutes) + "min.flac"), 3, minutes * 60, 1000 + minutes);
     for (auto _ : state) {
-        const ChildRun scan = runChild({"/proc/self/exe", "--scan", file.string()}, true);
+        const ChildRun scan = runChild({selfPath(), "--scan", file.string()}, true);
         if (!scan.ok) {
             state.SkipWithError("the scan failed");
             return;

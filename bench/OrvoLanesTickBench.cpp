@@ -3,8 +3,10 @@
 // shared) and the list comparing them with the last ones, alone and together
 // with the refresh of the rows on screen; a repaint of all the visible lanes
 // (ten rows 1200 pt wide, the playing one among them), as after scrolling; and
-// what a tick repaints, the playing song's row. The counter "tickShare" is the
-// share of the 50 ms tick that one run takes.
+// what a tick repaints, the playing song's row; and a whole tick as the window
+// runs it while only the transport moves (the list takes the transport's values,
+// the window system repaints what changed). The counter "tickShare" is the share
+// of the 50 ms tick that one run takes.
 #include "core/waveform/OrvoWaveform.hpp"
 #include "support/ViewBench.hpp"
 #include "ui/lanes/OrvoLanesListState.hpp"
@@ -133,6 +135,16 @@ struct ShownList {
         playhead += tickSeconds;
         view.setInputs(rebuild(sources, 250, playhead));
     }
+    /// The window's tick while only the transport moves: the lanes stay, the playhead goes on.
+    void moveTransport() {
+        playhead += tickSeconds;
+        OrvoLanesViewInputs transport;
+        transport.currentIndex = 250;
+        transport.nextIndex = 251;
+        transport.isPlaying = true;
+        transport.playheadSeconds = playhead;
+        view.setTransport(transport);
+    }
 };
 
 void BM_RebuildAndCompare500Lanes(benchmark::State& state) {
@@ -187,6 +199,18 @@ void BM_RepaintOfOneTick(benchmark::State& state) {
     bench::reportShareOfFrames(state, "tickShare", 1 / tickSeconds);
 }
 BENCHMARK(BM_RepaintOfOneTick)->Unit(benchmark::kMillisecond);
+
+/// A whole tick of playback as the window runs it: the list takes where the transport
+/// stands, and the window system repaints what changed (the strip around the playhead).
+void BM_TickAsTheWindowFollowsPlayback(benchmark::State& state) {
+    ShownList list;
+    for (auto _ : state) {
+        list.moveTransport();
+        QApplication::processEvents();
+    }
+    bench::reportShareOfFrames(state, "tickShare", 1 / tickSeconds);
+}
+BENCHMARK(BM_TickAsTheWindowFollowsPlayback)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace cadenzio

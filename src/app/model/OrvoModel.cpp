@@ -128,6 +128,7 @@ void OrvoModel::openLastPlaylist() {
     bundleURL_ = bundle;
     playlistFileURL_ = file;
     document_ = loadFolder(bundle);
+    indexDocument();
     loadWaveforms();
     checkMedia();
 }
@@ -209,8 +210,14 @@ void OrvoModel::setDocument(ShowDocument document) {
 }
 
 void OrvoModel::documentDidChange() {
+    indexDocument();
     changed(Property::document);
     scheduleDocumentPublish();
+}
+
+void OrvoModel::indexDocument() {
+    songsByID_ = FirstWithIDIndex<Song>(document_.songs);
+    playlistLengths_ = OrvoPlaylistLengths(document_);
 }
 
 std::function<void()> OrvoModel::whileAlive(std::function<void()> task) const {

@@ -37,7 +37,9 @@
 #include "core/foundation/Date.hpp"
 #include "core/foundation/Uuid.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/library/OrvoPlaylistLengths.hpp"
 #include "core/localization/AppLanguage.hpp"
+#include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
 #include "core/reports/ProblemReportSender.hpp"
 #include "core/reports/WhatsNew.hpp"
@@ -320,7 +322,9 @@ public:
     double playheadSeconds() const;
     /// The song the engine has current (not a pending jump's); null without one.
     const Song* currentSong() const;
-    double totalSeconds() const;
+    double totalSeconds() const { return playlistLengths_.totalSeconds(); }
+    /// The lengths of the playlist's entries, worked out once per document change.
+    const OrvoPlaylistLengths& playlistLengths() const { return playlistLengths_; }
     double elapsedSeconds() const;
     std::optional<std::int64_t> stopAfterIndex() const;
     /// The song's cached waveform; empty without one.
@@ -506,6 +510,9 @@ private:
     void setDocument(ShowDocument document);
     /// Reports the change and passes it on to the phone remote.
     void documentDidChange();
+    /// Takes what the heartbeat reads of the document from it anew: the songs by id
+    /// and the lengths of the playlist's entries.
+    void indexDocument();
     void scheduleDocumentPublish();
     /// Applies the change to the edition's playlist and marks the document dirty;
     /// false (nothing changed) without one.
@@ -651,6 +658,8 @@ private:
     std::optional<HandedResume> handedResume_;
 
     ShowDocument document_;
+    FirstWithIDIndex<Song> songsByID_;
+    OrvoPlaylistLengths playlistLengths_;
     TransportSnapshot snapshot_;
     std::optional<PendingIndex> pendingCurrentIndex_;
     std::optional<PendingNextSong> pendingNextSong_;

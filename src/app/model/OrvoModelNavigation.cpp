@@ -14,7 +14,7 @@ namespace Keys = OrvoSettingsKeys;
 const Song* OrvoModel::song(std::int64_t index) const {
     const Playlist* list = playlist();
     if (!list || index < 0 || index >= static_cast<std::int64_t>(list->items.size())) return nullptr;
-    return document_.song(list->items[static_cast<std::size_t>(index)].songID);
+    return songsByID_.find(document_.songs, list->items[static_cast<std::size_t>(index)].songID);
 }
 
 void OrvoModel::requestJump(std::int64_t index, bool cue) {

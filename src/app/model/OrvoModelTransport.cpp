@@ -76,16 +76,7 @@ double OrvoModel::playheadSeconds() const {
 }
 
 const Song* OrvoModel::currentSong() const {
-    return snapshot_.currentSongID ? document_.song(*snapshot_.currentSongID) : nullptr;
-}
-
-double OrvoModel::totalSeconds() const {
-    const Playlist* list = playlist();
-    if (!list) return 0;
-    double total = 0;
-    for (const PlaylistItem& item : list->items)
-        if (const Song* itemSong = document_.song(item.songID)) total += itemSong->transportDurationSeconds();
-    return total;
+    return snapshot_.currentSongID ? songsByID_.find(document_.songs, *snapshot_.currentSongID) : nullptr;
 }
 
 double OrvoModel::elapsedSeconds() const {

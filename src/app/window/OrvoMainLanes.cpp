@@ -27,9 +27,8 @@ std::optional<int> narrowed(std::optional<std::int64_t> index) {
 
 } // namespace
 
-OrvoLanesViewInputs OrvoMainLanes::inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes) {
+OrvoLanesViewInputs OrvoMainLanes::transport(const OrvoModel& model) {
     OrvoLanesViewInputs inputs;
-    inputs.lanes = OrvoLanesBuilder::lanes(OrvoLanesBuilder::of(model, envelopes));
     const Playlist* playlist = OrvoLibrary::playlist(model.document());
     if (playlist && !playlist->items.empty()) inputs.currentIndex = static_cast<int>(model.currentIndex());
     inputs.isPlaying = model.snapshot().state == TransportState::playing;
@@ -38,6 +37,16 @@ OrvoLanesViewInputs OrvoMainLanes::inputs(OrvoModel& model, OrvoLaneEnvelopes& e
     inputs.nextIndex = narrowed(model.nextTargetIndex());
     inputs.outgoingIndex = narrowed(model.crossfadeOutgoingIndex());
     inputs.outgoingSeconds = model.crossfadeOutgoing() ? model.crossfadeOutgoing()->seconds : 0;
+    return inputs;
+}
+
+OrvoMainLanes::LanesTransport OrvoMainLanes::lanesTransport(const OrvoModel& model) {
+    return {model.currentIndex(), model.preselectedIndex(), model.stopAfterIndex()};
+}
+
+OrvoLanesViewInputs OrvoMainLanes::inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes) {
+    OrvoLanesViewInputs inputs = transport(model);
+    inputs.lanes = OrvoLanesBuilder::lanes(OrvoLanesBuilder::of(model, envelopes));
     if (model.isSelecting()) inputs.selectedIDs = model.selectedItemIDs();
     inputs.selectHelp = model.isFullMode() ? L("Play now") : L("Select the song – Play starts it");
 

@@ -8,6 +8,9 @@
 #include "app/window/OrvoLaneEnvelopes.hpp"
 #include "ui/lanes/OrvoLanesViewInputs.hpp"
 
+#include <cstdint>
+#include <optional>
+
 namespace cadenzio {
 
 class OrvoModel;
@@ -16,6 +19,18 @@ namespace OrvoMainLanes {
 
 /// The model must outlive the list that is given the callbacks.
 OrvoLanesViewInputs inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes);
+/// Only where the transport stands, for the list's `setTransport`.
+OrvoLanesViewInputs transport(const OrvoModel& model);
+
+/// Where the transport stands as far as the lanes themselves show it (the crossfades
+/// and the stop-after mark); while it stays, a moving transport leaves them alone.
+struct LanesTransport {
+    std::int64_t currentIndex = 0;
+    std::optional<std::int64_t> preselectedIndex;
+    std::optional<std::int64_t> stopAfterIndex;
+    bool operator==(const LanesTransport&) const = default;
+};
+LanesTransport lanesTransport(const OrvoModel& model);
 
 } // namespace OrvoMainLanes
 

@@ -57,9 +57,8 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, Clocks clo
     header.clickEnabled = true;
     header.subtitle = subtitle(snapshot.sampleRate);
     const double crossfade = model.isFullMode() && playlist ? playlist->crossfadeMilliseconds / 1000 : 0;
-    header.playlistRemaining =
-        OrvoLibrary::remainingSeconds(model.document(), model.currentIndex(), model.elapsedSeconds(), crossfade,
-                                      model.preselectedIndex(), model.stopAfterIndex());
+    header.playlistRemaining = model.playlistLengths().remainingSeconds(
+        model.currentIndex(), model.elapsedSeconds(), crossfade, model.preselectedIndex(), model.stopAfterIndex());
     header.titleColumnWidth = titleColumnWidth;
     header.timeScale = timeScale;
     header.playlistClockMode = clocks.playlist;

@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kDefaultExtension = "wav";
-constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 20;
 
 /// The name the copy is stored under, before any "-n" suffix, in canonical
 /// composition. It must stay one entry of the media folder.
@@ -43,8 +42,7 @@ fs::path copyToTemporaryFile(const fs::path& source, const fs::path& folder) {
     const fs::path temporary = folder / (".import-" + Uuid::random().string() + ".part");
     FileHandle output = FileHandle::createNew(temporary);
     try {
-        std::vector<std::uint8_t> chunk(kCopyChunkBytes);
-        while (const std::size_t got = input.readUpTo(chunk)) output.write({chunk.data(), got});
+        output.copyRestOf(input);
         output.sync();
         output.close();
     } catch (...) {

@@ -7,8 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace cadenzio {
+
+namespace {
+
+/// The buffer of a copy that the kernel does not make.
+constexpr std::size_t copyChunkBytes = std::size_t{1} << 20;
+
+} // namespace
 
 FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const char* action) {
     int descriptor;
@@ -156,6 +164,28 @@ void FileHandle::truncate(std::uint64_t size) {
         result = ::ftruncate(descriptor_, static_cast<off_t>(size));
     } while (result != 0 && errno == EINTR);
     if (result != 0) throw FileError::fromErrno(path_, "write", errno);
+}
+
+void FileHandle::copyRestOf(FileHandle& source) {
+    constexpr std::size_t kernelStepBytes = std::size_t{1} << 30;
+    for (bool copiedAny = false;;) {
+        const ssize_t copied = ::copy_file_range(source.descriptor_, nullptr, descriptor_, nullptr, kernelStepBytes, 0);
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (copied == 0) {
+            if (copiedAny) return;
+            // Nothing at all: an empty file, or one whose size the kernel does not know.
+            break;
+        }
+        if (errno == EINTR) continue;
+        // The kernel cannot copy between these two files; a buffer can.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) break;
+        throw FileError::fromErrno(path_, "write", errno);
+    }
+    std::vector<std::uint8_t> chunk(copyChunkBytes);
+    while (const std::size_t got = source.readUpTo(chunk)) write({chunk.data(), got});
 }
 
 void FileHandle::sync() {

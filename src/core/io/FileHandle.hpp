@@ -50,6 +50,10 @@ public:
     void write(std::span<const std::uint8_t> bytes);
     /// Cuts the file back to `size` bytes (the position stays where it is).
     void truncate(std::uint64_t size);
+    /// Writes the rest of `source`, from its position, at this file's position. The
+    /// kernel copies (and shares the blocks where the file system can); where it
+    /// refuses, the bytes go through a buffer here.
+    void copyRestOf(FileHandle& source);
     /// Makes what was written durable.
     void sync();
     /// Closes the file now, reporting a failure to close.

@@ -1,6 +1,7 @@
 // Trims, fades, crossfade overlaps and the remaining set time of the library.
 #include "core/library/OrvoLibrary.hpp"
 
+#include "core/library/OrvoPlaylistLengths.hpp"
 #include "core/model/ClampRules.hpp"
 
 #include <algorithm>
@@ -50,35 +51,8 @@ SecondsRange remoteSeekRange(const Song& song) {
 double remainingSeconds(const ShowDocument& document, std::int64_t currentIndex, double elapsedInCurrent,
                         double crossfadeSeconds, std::optional<std::int64_t> nextIndex,
                         std::optional<std::int64_t> stopAfterIndex) {
-    const Playlist* fixed = playlist(document);
-    if (!fixed) return 0;
-    const auto count = static_cast<std::int64_t>(fixed->items.size());
-    if (currentIndex < 0 || currentIndex >= count) return 0;
-    const bool nextIsChosen = nextIndex && *nextIndex >= 0 && *nextIndex < count && *nextIndex != currentIndex;
-    const std::int64_t start = nextIsChosen ? *nextIndex : currentIndex + 1;
-
-    double sum = 0;
-    double previous = 0;
-    bool first = true;
-    // Counts one entry of the play order; true when the count ends with it. Only
-    // the first entry is the current one: when the order comes round to the current
-    // entry again (after a chosen next entry before it), it plays like any other.
-    const auto countEntry = [&](std::int64_t index) {
-        const bool isCurrent = first;
-        const PlaylistItem& item = fixed->items[static_cast<std::size_t>(index)];
-        if (item.isSkipped && !isCurrent) return false;
-        const Song* song = document.song(item.songID);
-        const double length = song ? song->transportDurationSeconds() : 0;
-        sum += isCurrent ? nonNegative(length - nonNegative(elapsedInCurrent)) : length;
-        if (!isCurrent && crossfadeSeconds > 0) sum -= crossfadeZoneSeconds(crossfadeSeconds, previous, length);
-        first = false;
-        previous = length;
-        return stopAfterIndex && index == *stopAfterIndex;
-    };
-    if (!countEntry(currentIndex))
-        for (std::int64_t index = start; index < count; ++index)
-            if (countEntry(index)) break;
-    return nonNegative(sum);
+    return OrvoPlaylistLengths(document).remainingSeconds(currentIndex, elapsedInCurrent, crossfadeSeconds, nextIndex,
+                                                          stopAfterIndex);
 }
 
 } // namespace cadenzio::OrvoLibrary

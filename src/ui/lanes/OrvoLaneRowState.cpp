@@ -35,6 +35,16 @@ void OrvoLaneRowState::setInputs(OrvoLaneRowInputs inputs) {
     if (!sameEntry) resetViewState();
 }
 
+bool OrvoLaneRowState::differInPlayheadsOnly(const OrvoLaneRowInputs& before, const OrvoLaneRowInputs& after) {
+    return before.index == after.index && before.isCurrent == after.isCurrent &&
+           before.isPreselected == after.isPreselected && before.isPlaying == after.isPlaying &&
+           before.outgoingSeconds.has_value() == after.outgoingSeconds.has_value() &&
+           before.isCrossfading == after.isCrossfading && before.songCount == after.songCount &&
+           before.selection == after.selection && before.reorder.isSource == after.reorder.isSource &&
+           before.reorder.insertion == after.reorder.insertion && before.hasFadeCallback() == after.hasFadeCallback() &&
+           before.selectHelp == after.selectHelp && before.lane == after.lane;
+}
+
 void OrvoLaneRowState::resetViewState() {
     previews_ = {};
     fadeEditor_.reset();

@@ -56,6 +56,9 @@ public:
     /// index starts afresh: no previews, no editor, no renaming, no popover.
     void setInputs(OrvoLaneRowInputs inputs);
     const OrvoLaneRowInputs& inputs() const { return inputs_; }
+    /// The two differ at most in where the playheads stand: only the waveform area
+    /// shows the difference.
+    static bool differInPlayheadsOnly(const OrvoLaneRowInputs& before, const OrvoLaneRowInputs& after);
     /// Called after every change of the view-local state.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 

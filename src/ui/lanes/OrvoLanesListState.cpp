@@ -67,6 +67,26 @@ std::vector<int> OrvoLanesListState::setInputs(OrvoLanesViewInputs inputs) {
     return changed;
 }
 
+std::vector<int> OrvoLanesListState::setTransport(const OrvoLanesViewInputs& transport) {
+    std::vector<RowValues> before;
+    before.reserve(inputs_.lanes.size());
+    for (int index = 0; index < rowCount(); ++index) before.push_back(rowValues(inputs_, index));
+    const bool follows = hasBeenShown_ && hasInputs_ &&
+                         (transport.currentIndex != inputs_.currentIndex || transport.nextIndex != inputs_.nextIndex);
+    inputs_.currentIndex = transport.currentIndex;
+    inputs_.isPlaying = transport.isPlaying;
+    inputs_.playheadSeconds = transport.playheadSeconds;
+    inputs_.preselectedIndex = transport.preselectedIndex;
+    inputs_.nextIndex = transport.nextIndex;
+    inputs_.outgoingIndex = transport.outgoingIndex;
+    inputs_.outgoingSeconds = transport.outgoingSeconds;
+    std::vector<int> changed;
+    for (int index = 0; index < rowCount(); ++index)
+        if (rowValues(inputs_, index) != before[static_cast<std::size_t>(index)]) changed.push_back(index);
+    if (follows) followPlayback();
+    return changed;
+}
+
 OrvoLanesListState::RowValues OrvoLanesListState::rowValues(const OrvoLanesViewInputs& inputs, int index) const {
     RowValues values;
     values.isCurrent = inputs.currentIndex == index;

@@ -64,6 +64,10 @@ public:
     /// and rows new to the list); the playhead's position counts only on the
     /// current row, the only one that shows it.
     std::vector<int> setInputs(OrvoLanesViewInputs inputs);
+    /// Takes only where the transport stands from `transport` (the current, chosen,
+    /// next and outgoing entries, whether it plays and the playheads) and keeps the
+    /// lanes and everything else; returns the rows whose values changed, as `setInputs`.
+    std::vector<int> setTransport(const OrvoLanesViewInputs& transport);
     const OrvoLanesViewInputs& inputs() const { return inputs_; }
     int rowCount() const { return static_cast<int>(inputs_.lanes.size()); }
 

@@ -67,6 +67,7 @@ public:
         double cornerRadius = 0;
         /// A 1 pt line inside the shape's edge.
         std::optional<RgbaColor> border;
+        friend bool operator==(const Plate&, const Plate&) = default;
     };
 
     struct Symbol {
@@ -75,6 +76,7 @@ public:
         /// A square as wide as the symbol's point size.
         DrawRect rect;
         RgbaColor color;
+        friend bool operator==(const Symbol&, const Symbol&) = default;
     };
 
     /// The song's issue under the title: a warning symbol and the text on the danger colour.

@@ -315,6 +315,30 @@ TEST(OrvoModelTransport, EndOfSongAndElapsedTimeOnTheTrimmedPlayRegion) {
     EXPECT_EQ(model.totalSeconds(), 4) << "the trimmed region of the first song and nothing for the second";
 }
 
+TEST(OrvoModelTransport, TheTotalAndTheTimeLeftFollowEveryChangeOfTheDocument) {
+    ModelRig rig;
+    rig.writeLibrary({10, 20, 30});
+    OrvoModel& model = rig.start();
+    rig.awaitDecodes();
+    // What the clocks show against what the document gives when worked out afresh.
+    const auto expectTimes = [&](double total) {
+        EXPECT_NEAR(model.totalSeconds(), total, 1e-9);
+        for (std::int64_t current = 0; current < 3; ++current)
+            EXPECT_EQ(model.playlistLengths().remainingSeconds(current, 1, 4, std::nullopt, std::nullopt),
+                      OrvoLibrary::remainingSeconds(model.document(), current, 1, 4))
+                << current;
+    };
+    expectTimes(60);
+    model.setTrim(model.document().songs[0].id, 2, 8);
+    expectTimes(56);
+    model.toggleSkipped(1);
+    expectTimes(56);
+    model.moveItem(2, 0);
+    expectTimes(56);
+    model.setTrim(model.document().songs[2].id, 0, 10);
+    expectTimes(36);
+}
+
 TEST(OrvoModelTransport, AHeartbeatServicesTheRateTimesAFiftiethOfASecond) {
     for (const int rate : {44100, 48000, 96000}) {
         SCOPED_TRACE(rate);

@@ -23,8 +23,10 @@
 #include "support/ScratchFolder.hpp"
 #include "ui/help/qt/HelpPanelView.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
+#include "ui/lanes/qt/OrvoLaneHeaderView.hpp"
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 #include "ui/lanes/qt/OrvoLanesView.hpp"
+#include "ui/lanes/qt/RulerScrubView.hpp"
 #include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 #include "ui/reports/qt/ProblemReportForm.hpp"
 #include "ui/support/PixelProbes.hpp"
@@ -33,6 +35,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -40,6 +43,7 @@
 
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace cadenzio {
 namespace {
@@ -441,6 +445,92 @@ void measured(ShowDocument& document) {
     document.songs[1].fadeInSeconds = 1;
     document.songs[1].fadeOutSeconds = 1.5;
     for (Playlist& playlist : document.playlists) playlist.evensLoudness = true;
+}
+
+/// Every paint the window system delivers to the view and its parts, in the view's coordinates.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QWidget& view) : view_(view) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    /// What was painted since the last call.
+    QRegion take() { return std::exchange(painted_, QRegion()); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && (widget == &view_ || view_.isAncestorOf(widget)))
+            painted_ += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(&view_, QPoint()));
+        return false;
+    }
+
+private:
+    QWidget& view_;
+    QRegion painted_;
+};
+
+QRect placeIn(const QWidget& view, const QWidget& part) { return {part.mapTo(&view, QPoint()), part.size()}; }
+
+/// The area of the region in pixels.
+long long pixels(const QRegion& region) {
+    long long sum = 0;
+    for (const QRect& rect : region) sum += static_cast<long long>(rect.width()) * rect.height();
+    return sum;
+}
+
+TEST(OrvoMainView, ATickRepaintsOnlyWhatMovedThePlayheadTheClocksAndTheMeters) {
+    // Measured and tagged already: nothing changes in the background while the transport moves.
+    OfflineModel test({.seconds = std::vector<double>(12, 30),
+                       .adjust =
+                           [](ShowDocument& document) {
+                               for (Song& song : document.songs) {
+                                   song.measuredLoudnessLUFS = -20;
+                                   song.measuredPeakDBFS = -9;
+                                   song.tags = std::vector<SongTag>{};
+                               }
+                           },
+                       .prepare = withWaveforms});
+    OrvoModel& model = test.model();
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    test.playPause();
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    test.rig.tick(4);
+    QTest::qWait(50);
+    PaintRecorder paints(view);
+    OrvoLaneRow* playing = view.lanes()->row(0);
+    ASSERT_NE(playing, nullptr);
+    const QRect waveformArea = placeIn(view, *playing->ruler());
+    const QRect laneHeader = placeIn(view, *playing->header());
+    const QRect lanes = placeIn(view, *view.lanes());
+    const QRect transportHeader = placeIn(view, *view.transportArea()->header());
+    const QRect transportArea = placeIn(view, *view.transportArea());
+
+    for (int tick = 0; tick < 10; ++tick) {
+        SCOPED_TRACE(tick);
+        paints.take();
+        test.rig.tick();
+        QTest::qWait(20);
+        const QRegion painted = paints.take();
+        // In the lanes, only the playing song's playhead, where it was and where it is.
+        const QRegion inLanes = painted.intersected(lanes);
+        EXPECT_FALSE(inLanes.isEmpty());
+        EXPECT_TRUE(inLanes.subtracted(waveformArea).isEmpty()) << "only the playing song's waveform area";
+        EXPECT_LE(inLanes.boundingRect().width(), 12) << "a strip around the playhead";
+        EXPECT_TRUE(painted.intersected(laneHeader).isEmpty());
+        // Above them only the transport area, and of its header at most the clocks.
+        EXPECT_TRUE(painted.subtracted(lanes).subtracted(transportArea).isEmpty());
+        EXPECT_LE(pixels(painted.intersected(transportHeader)), pixels(QRegion(transportHeader)) / 4);
+    }
+
+    // Paused, with nothing moving, a tick repaints nothing.
+    test.playPause();
+    ASSERT_EQ(model.snapshot().state, TransportState::paused);
+    QTest::qWait(50);
+    paints.take();
+    test.rig.tick(3);
+    QTest::qWait(50);
+    EXPECT_TRUE(paints.take().isEmpty());
 }
 
 TEST(OrvoMainView, RendersOfTheWindowInBothThemesAndLanguages) {

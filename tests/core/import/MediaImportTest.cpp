@@ -109,6 +109,29 @@ TEST(MediaImport, ImportsRunningAtOnceChooseDistinctNames) {
     EXPECT_TRUE(distinct.contains("Loop-7.wav"));
 }
 
+TEST(MediaImport, TheCopyHoldsTheSourcesBytes) {
+    ImportSandbox sandbox;
+    std::string large(5 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 31 % 251);
+    for (const std::string& bytes : {std::string(), std::string("x"), large}) {
+        const fs::path source = sandbox.source("song.wav", bytes);
+        const std::string name = MediaImport::importAudioFile(source, sandbox.show);
+        EXPECT_EQ(readFile(sandbox.show / "media" / name), bytes) << bytes.size() << " bytes";
+    }
+    // The kernel copies nothing of a file whose size it does not know, nor between
+    // two kinds of file system: the bytes are copied all the same.
+    const std::string version = readFile("/proc/version");
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(readFile(sandbox.show / "media" / MediaImport::importAudioFile("/proc/version", sandbox.show)), version);
+    if (fs::is_directory("/dev/shm")) {
+        const fs::path inMemory = "/dev/shm/cadenzio-test-" + std::to_string(::getpid()) + ".wav";
+        writeFile(inMemory, large);
+        const std::string name = MediaImport::importAudioFile(inMemory, sandbox.show);
+        fs::remove(inMemory);
+        EXPECT_EQ(readFile(sandbox.show / "media" / name), large);
+    }
+}
+
 TEST(MediaImport, AFailedCopyLeavesNothingBehind) {
     ImportSandbox sandbox;
     const auto copyError = [&](const fs::path& source) -> std::optional<MediaImportError> {

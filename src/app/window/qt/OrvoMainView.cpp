@@ -54,6 +54,13 @@ bool affectsTransport(Property property) {
     }
 }
 
+/// The model's values that only move the transport; the lanes follow them without being built anew
+/// while they stand where they stood for the lanes (`OrvoMainLanes::LanesTransport`).
+bool movesTransport(Property property) {
+    return property == Property::snapshot || property == Property::pendingCurrentIndex ||
+           property == Property::pendingNextSong || property == Property::crossfadeOutgoing;
+}
+
 /// The model's values the lanes are not built from; a change of one leaves them as they are.
 bool affectsLanes(Property property) {
     switch (property) {
@@ -176,7 +183,10 @@ void OrvoMainView::modelChanged(OrvoModel::Property property) {
     if (property == Property::waveforms) envelopes_.clear();
     if (affectsBars(property)) refreshBars();
     if (affectsTransport(property)) refreshTransport();
-    if (affectsLanes(property)) refreshLanes();
+    if (movesTransport(property))
+        followTransport();
+    else if (affectsLanes(property))
+        refreshLanes();
     switch (property) {
     case Property::openingName: refreshOpening(); break;
     case Property::showsReportSheet: refreshReportSheet(); break;
@@ -221,7 +231,17 @@ void OrvoMainView::refreshTransport() {
                                                                         }}));
 }
 
-void OrvoMainView::refreshLanes() { lanes_->setInputs(OrvoMainLanes::inputs(model(), envelopes_)); }
+void OrvoMainView::refreshLanes() {
+    lanes_->setInputs(OrvoMainLanes::inputs(model(), envelopes_));
+    lanesTransport_ = OrvoMainLanes::lanesTransport(model());
+}
+
+void OrvoMainView::followTransport() {
+    if (OrvoMainLanes::lanesTransport(model()) == lanesTransport_)
+        lanes_->setTransport(OrvoMainLanes::transport(model()));
+    else
+        refreshLanes();
+}
 
 void OrvoMainView::refreshOpening() {
     const std::optional<std::string>& name = model().openingName();

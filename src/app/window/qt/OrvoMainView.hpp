@@ -18,6 +18,7 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/window/OrvoHelpStart.hpp"
 #include "app/window/OrvoLaneEnvelopes.hpp"
+#include "app/window/OrvoMainLanes.hpp"
 #include "app/window/OrvoSettingsPanel.hpp"
 #include "app/window/qt/OrvoModelSignals.hpp"
 #include "ui/help/qt/HelpPanelView.hpp"
@@ -103,6 +104,8 @@ private:
     void refreshBars();
     void refreshTransport();
     void refreshLanes();
+    /// The lanes follow a moving transport; they are built anew only where they show it.
+    void followTransport();
     void refreshOpening();
     void refreshReportSheet();
     void refreshWhatsNew();
@@ -122,6 +125,8 @@ private:
     bool showsHelp_ = false;
     std::optional<std::string> initialHelpTopic_;
     OrvoLaneEnvelopes envelopes_;
+    /// Where the transport stood when the lanes were last built.
+    OrvoMainLanes::LanesTransport lanesTransport_;
     QTimer releaseNotesWaiter_;
 
     OrvoToolbar* toolbar_;

@@ -35,7 +35,7 @@ OrvoTransportArea::OrvoTransportArea(std::function<void(double)> onTrimChange, Q
 }
 
 void OrvoTransportArea::setInputs(OrvoTransportAreaInputs inputs) {
-    trim_->setDecibels(inputs.trimDecibels);
+    if (inputs.trimDecibels != trim_->decibels()) trim_->setDecibels(inputs.trimDecibels);
     meters_->setLevels(inputs.meterLevels, inputs.meterClipping);
     header_->setInputs(std::move(inputs.header));
 }

@@ -6,10 +6,31 @@ namespace cadenzio {
 
 namespace {
 
+using Property = OrvoModel::Property;
+
+/// The model's values that move many times a second while music plays.
+bool movesWithPlayback(Property property) {
+    switch (property) {
+    case Property::snapshot:
+    case Property::pendingCurrentIndex:
+    case Property::pendingNextSong:
+    case Property::crossfadeOutgoing:
+    case Property::outputPeaks:
+    case Property::patchLevels: return true;
+    default: return false;
+    }
+}
+
 /// Calls `refresh` now and after every change the model or the driver reports,
-/// for as long as `view` exists.
-void follow(QWidget& view, OrvoModelSignals& changes, const std::function<void()>& refresh) {
-    QObject::connect(&changes, &OrvoModelSignals::modelChanged, &view, refresh);
+/// for as long as `view` exists; of the values that move with playback, only
+/// after a change of one the view `reads`.
+void follow(
+    QWidget& view, OrvoModelSignals& changes, const std::function<void()>& refresh,
+    std::function<bool(Property)> reads = [](Property) { return false; }) {
+    QObject::connect(&changes, &OrvoModelSignals::modelChanged, &view,
+                     [refresh, reads = std::move(reads)](Property property) {
+                         if (!movesWithPlayback(property) || reads(property)) refresh();
+                     });
     QObject::connect(&changes, &OrvoModelSignals::updaterChanged, &view, refresh);
     refresh();
 }
@@ -59,10 +80,13 @@ void bindSettingsFlyout(OrvoSettingsFlyout& flyout, OrvoModelSignals& changes, s
         .setRemoteEnabled = [&model](bool enabled) { model.setRemoteEnabled(enabled); },
         .makeNewRemotePIN = [&model] { model.makeNewRemotePIN(); },
     });
-    follow(flyout, changes, [&flyout, &model, &updater] {
-        flyout.setTokens(DesignTokens(model.theme()));
-        flyout.setState(OrvoSettingsFlyoutState::of(model, updater, flyout.panel()));
-    });
+    follow(
+        flyout, changes,
+        [&flyout, &model, &updater] {
+            flyout.setTokens(DesignTokens(model.theme()));
+            flyout.setState(OrvoSettingsFlyoutState::of(model, updater, flyout.panel()));
+        },
+        [](Property property) { return property == Property::patchLevels; });
 }
 
 } // namespace cadenzio

@@ -1,6 +1,8 @@
 #include "ui/lanes/qt/OrvoLanePreviewView.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/qt/DrawListRepaint.hpp"
+#include "ui/lanes/LaneDrawListChanges.hpp"
 #include "ui/lanes/OrvoLaneHeaderLook.hpp"
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/qt/LaneDrawingPainter.hpp"
@@ -36,7 +38,19 @@ void OrvoLanePreviewView::setTokens(const DesignTokens& tokens) {
 void OrvoLanePreviewView::refresh() {
     ruler_->setRouter(state_.router(areaSize()));
     placeStopAfterBadge();
-    update();
+    LaneDrawList list = drawList();
+    const double opacity = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
+    if (opacity != shownOpacity_)
+        update();
+    else
+        repaintChanges(*this, LaneDrawListChanges::of(shown_, list));
+    shown_ = std::move(list);
+    shownOpacity_ = opacity;
+}
+
+LaneDrawList OrvoLanePreviewView::drawList() {
+    return OrvoLanePreviewLayout(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_, metrics_)
+        .drawList();
 }
 
 void OrvoLanePreviewView::placeStopAfterBadge() {
@@ -67,10 +81,10 @@ void OrvoLanePreviewView::resizeEvent(QResizeEvent* event) {
 }
 
 void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
-    const OrvoLanePreviewLayout layout(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_,
-                                       metrics_);
-    const LaneDrawList list = layout.drawList();
-    const double opacity = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
+    shown_ = drawList();
+    shownOpacity_ = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
+    const LaneDrawList& list = shown_;
+    const double opacity = shownOpacity_;
     const auto paintLayers = [&](QPainter& target) {
         const std::size_t envelopes = envelopes_.paint(target, list);
         paintLaneDrawList(target, std::span<const LaneDrawItem>(list).subspan(envelopes));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui/drawing/qt/QtTextMetrics.hpp"
+#include "ui/lanes/LaneDrawing.hpp"
 #include "ui/lanes/OrvoLaneRowState.hpp"
 #include "ui/lanes/qt/LaneEnvelopePicture.hpp"
 #include "ui/lanes/qt/RulerScrubView.hpp"
@@ -23,7 +24,8 @@ public:
     OrvoLanePreviewView(const OrvoLaneRowState& state, QWidget* parent = nullptr);
 
     void setTokens(const DesignTokens& tokens);
-    /// The row's state changed: the ruler takes the new values and the area repaints.
+    /// The row's state changed: the ruler takes the new values and the area repaints
+    /// where its drawing changed.
     void refresh();
 
     RulerScrubView* ruler() const { return ruler_; }
@@ -39,6 +41,7 @@ protected:
 private:
     DrawSize areaSize() const;
     void placeStopAfterBadge();
+    LaneDrawList drawList();
 
     const OrvoLaneRowState& state_;
     DesignTokens tokens_;
@@ -46,6 +49,9 @@ private:
     LaneEnvelopePicture envelopes_;
     RulerScrubView* ruler_;
     QWidget* stopAfterBadge_;
+    /// What the area shows, or is about to once it has been repainted.
+    LaneDrawList shown_;
+    double shownOpacity_ = 1;
 };
 
 } // namespace cadenzio

@@ -107,8 +107,13 @@ OrvoLaneRow::~OrvoLaneRow() {
 QSize OrvoLaneRow::sizeHint() const { return {900, static_cast<int>(Look::rowHeight)}; }
 
 void OrvoLaneRow::setInputs(OrvoLaneRowInputs inputs) {
+    // A moving playhead, many times a second, repaints where it was and where it is.
+    const bool playheadsOnly = OrvoLaneRowState::differInPlayheadsOnly(state_.inputs(), inputs);
     state_.setInputs(std::move(inputs));
-    refresh();
+    if (playheadsOnly)
+        preview_->refresh();
+    else
+        refresh();
 }
 
 void OrvoLaneRow::setTokens(const DesignTokens& tokens) {

@@ -183,6 +183,12 @@ void OrvoLanesView::setInputs(OrvoLanesViewInputs inputs) {
         showRowsInView();
 }
 
+void OrvoLanesView::setTransport(const OrvoLanesViewInputs& transport) {
+    for (const int index : state_.setTransport(transport))
+        if (static_cast<std::size_t>(index) < stale_.size()) stale_[static_cast<std::size_t>(index)] = true;
+    showRowsInView();
+}
+
 void OrvoLanesView::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
     for (OrvoLaneRow* row : rows_)

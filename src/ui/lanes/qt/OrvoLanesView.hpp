@@ -50,6 +50,9 @@ public:
     ~OrvoLanesView() override;
 
     void setInputs(OrvoLanesViewInputs inputs);
+    /// Takes only where the transport stands (OrvoLanesListState::setTransport): the
+    /// rows it moved on are refreshed, the lanes are kept.
+    void setTransport(const OrvoLanesViewInputs& transport);
     void setTokens(const DesignTokens& tokens);
     const OrvoLanesListState& state() const { return state_; }
 

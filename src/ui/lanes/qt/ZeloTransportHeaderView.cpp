@@ -1,6 +1,7 @@
 #include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 
 #include "ui/drawing/DrawGeometry.hpp"
+#include "ui/drawing/qt/DrawListRepaint.hpp"
 #include "ui/lanes/qt/ZeloTransportHeaderPainter.hpp"
 
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ void ZeloTransportHeaderView::setInputs(ZeloTransportHeaderInputs inputs) {
 
 void ZeloTransportHeaderView::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
+    refresh();
     update();
 }
 
@@ -82,8 +84,32 @@ void ZeloTransportHeaderView::refresh() {
         button->setAccessibleName(
             QString::fromStdString(placed->accessibleName.empty() ? placed->tooltip : placed->accessibleName));
     }
-    updateGeometry();
-    update();
+    // The layout around the header asks again only when the header would take another size.
+    if (const QSize hint = sizeHint(); hint != shownSizeHint_) {
+        shownSizeHint_ = hint;
+        updateGeometry();
+    }
+    repaintChanges(*this, changes(current));
+    shownButtons_ = current.buttons();
+    shownTexts_ = current.texts();
+}
+
+DrawListChanges::Places ZeloTransportHeaderView::changes(const ZeloTransportHeaderLayout& current) {
+    const auto& buttons = current.buttons();
+    if (buttons.size() != shownButtons_.size()) return std::nullopt;
+    DrawListChanges::Places places = DrawListChanges::of(shownTexts_, current.texts(), metrics_);
+    if (!places) return std::nullopt;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ZeloTransportHeaderLayout::Button& before = shownButtons_[i];
+        const ZeloTransportHeaderLayout::Button& after = buttons[i];
+        if (before.rect == after.rect && before.plate == after.plate && before.symbol == after.symbol) continue;
+        for (const ZeloTransportHeaderLayout::Button* button : {&before, &after}) {
+            places->push_back(button->rect);
+            if (button->plate) places->push_back(button->plate->rect);
+            if (button->symbol) places->push_back(button->symbol->rect);
+        }
+    }
+    return places;
 }
 
 void ZeloTransportHeaderView::clicked(Control control) {
@@ -107,8 +133,11 @@ void ZeloTransportHeaderView::clicked(Control control) {
 }
 
 void ZeloTransportHeaderView::paintEvent(QPaintEvent*) {
+    const ZeloTransportHeaderLayout current = layout();
+    shownButtons_ = current.buttons();
+    shownTexts_ = current.texts();
     QPainter painter(this);
-    paintTransportHeader(painter, layout());
+    paintTransportHeader(painter, current);
 }
 
 void ZeloTransportHeaderView::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 // carrying its tooltip, its enabled state and its accessible name.
 #pragma once
 
+#include "ui/drawing/DrawListChanges.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/lanes/ZeloTransportHeaderInputs.hpp"
 #include "ui/lanes/ZeloTransportHeaderLayout.hpp"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 class QAbstractButton;
 
@@ -50,13 +52,20 @@ protected:
 private:
     class ControlButton;
 
+    /// Places the buttons and repaints where the picture changed.
     void refresh();
+    /// Where the picture of `current` differs from the one shown; none: everywhere.
+    DrawListChanges::Places changes(const ZeloTransportHeaderLayout& current);
     void clicked(Control control);
 
     ZeloTransportHeaderInputs inputs_;
     DesignTokens tokens_;
     mutable QtTextMetrics metrics_;
     std::map<Control, ControlButton*> buttons_;
+    /// What the header shows, or is about to once it has been repainted.
+    std::vector<ZeloTransportHeaderLayout::Button> shownButtons_;
+    DrawList shownTexts_;
+    QSize shownSizeHint_;
 };
 
 } // namespace cadenzio

@@ -19,6 +19,7 @@ OrvoOutputMeters::OrvoOutputMeters(QWidget* parent) : QWidget(parent) {
 }
 
 void OrvoOutputMeters::setLevels(std::vector<double> levels, std::vector<bool> clipping) {
+    if (levels == levels_ && clipping == clipping_) return;
     levels_ = std::move(levels);
     clipping_ = std::move(clipping);
     update();

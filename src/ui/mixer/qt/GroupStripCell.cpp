@@ -175,11 +175,26 @@ void GroupStripCell::paintEvent(QPaintEvent* event) {
         paintGroupBusMeter(painter, meterOrigin, layout_.meter(), tokens_);
         return;
     }
+    painter.drawImage(QPointF(0, 0), picture());
+    paintGroupBusMeter(painter, meterOrigin, layout_.meter(), tokens_);
+}
+
+const QImage& GroupStripCell::picture() {
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
+    if (picture_.size() == pixels && picture_.devicePixelRatio() == scale && pictureItems_ == layout_.items())
+        return picture_;
+    picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(scale);
+    picture_.fill(Qt::transparent);
+    QPainter painter(&picture_);
+    // Nothing spills over the rounded outline: the strip's background and border draw it.
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()), GroupStripLayout::cornerRadius, GroupStripLayout::cornerRadius);
     painter.setClipPath(outline);
     paintDrawList(painter, layout_.items());
-    paintGroupBusMeter(painter, meterOrigin, layout_.meter(), tokens_);
+    pictureItems_ = layout_.items();
+    return picture_;
 }
 
 void GroupStripCell::mousePressEvent(QMouseEvent* event) {

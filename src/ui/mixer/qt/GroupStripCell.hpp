@@ -13,6 +13,7 @@
 #include "ui/mixer/GroupStripValues.hpp"
 #include "ui/theme/DesignTokens.hpp"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -71,6 +72,8 @@ private:
     void evaluate(bool metersOnly);
     void placeChildren();
     void activate(GroupStripLayout::Part part);
+    /// The strip's picture but the meter, drawn again only when its items or size changed.
+    const QImage& picture();
 
     std::shared_ptr<const GroupStripCallbacks> callbacks_;
     DesignTokens tokens_;
@@ -86,6 +89,9 @@ private:
     bool faderCompact_ = false;
     std::string faderTitle_;
     PanKnobControl* knob_ = nullptr;
+    QImage picture_;
+    /// What the picture shows.
+    DrawList pictureItems_;
 };
 
 } // namespace cadenzio
