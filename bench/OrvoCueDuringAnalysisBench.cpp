@@ -47,7 +47,6 @@ fs::path makeSong(const std::string& name, int seed) {
     const fs::path file = benchFolder() / "songs" / name;
     if (fs::exists(file)) return file;
     fs::create_directories(file.parent_path());
-    const fs::path partial = file.string() + ".part" + file.extension().string();
     std::vector<std::string> arguments = {
         "-f",
         "lavfi",
@@ -63,14 +62,7 @@ fs::path makeSong(const std::string& name, int seed) {
         "2",
         "-ar",
         "44100"};
-    if (file.extension() == ".mp3") {
-        for (const char* option : {"-c:a", "libmp3lame", "-b:a", "256k"}) arguments.emplace_back(option);
-    } else {
-        for (const char* option : {"-c:a", "flac"}) arguments.emplace_back(option);
-    }
-    arguments.push_back(partial.string());
-    test::ffmpeg(arguments);
-    fs::rename(partial, file);
+    test::encodeSong(std::move(arguments), file);
     return file;
 }
 

@@ -74,7 +74,6 @@ fs::path makeSong(const fs::path& file, std::size_t demo, int length, int noiseS
             OrvoDemoSongs::write(benchFolder() / "demo", 44100)[demo % OrvoDemoSongs::titles.size()];
         fs::copy_file(written, source, fs::copy_options::overwrite_existing);
     }
-    const fs::path partial = file.string() + ".part" + file.extension().string();
     std::vector<std::string> arguments = {"-stream_loop",
                                           "-1",
                                           "-i",
@@ -90,14 +89,7 @@ fs::path makeSong(const fs::path& file, std::size_t demo, int length, int noiseS
                                           seconds(length),
                                           "-ar",
                                           "44100"};
-    if (file.extension() == ".mp3") {
-        for (const char* option : {"-c:a", "libmp3lame", "-b:a", "256k"}) arguments.emplace_back(option);
-    } else {
-        for (const char* option : {"-c:a", "flac"}) arguments.emplace_back(option);
-    }
-    arguments.push_back(partial.string());
-    test::ffmpeg(arguments);
-    fs::rename(partial, file);
+    test::encodeSong(std::move(arguments), file);
     return file;
 }
 
@@ -178,7 +170,7 @@ int runPipeline(const fs::path& library, const std::vector<fs::path>& files) {
         importWorkers.post([&, file]() -> std::function<void()> {
             const OrvoImportItem item = OrvoImportItem::classify(file);
             const bool isVideo = item.kind.value == OrvoImportItem::Kind::Case::video;
-            const std::optional<OrvoImportCopy::Copied> copied = OrvoImportCopy::copy(file, isVideo, working);
+            const std::optional<OrvoImportCopy::Copied> copied = OrvoImportCopy::copy(file, isVideo, working).copied;
             return [&, copied] {
                 if (!copied) {
                     ++done;

@@ -61,6 +61,18 @@ void ffmpeg(const std::vector<std::string>& arguments) {
     runTool(line);
 }
 
+void encodeSong(std::vector<std::string> arguments, const std::filesystem::path& file) {
+    const std::filesystem::path partial = file.string() + ".part" + file.extension().string();
+    if (file.extension() == ".mp3") {
+        for (const char* option : {"-c:a", "libmp3lame", "-b:a", "256k"}) arguments.emplace_back(option);
+    } else {
+        for (const char* option : {"-c:a", "flac"}) arguments.emplace_back(option);
+    }
+    arguments.push_back(partial.string());
+    ffmpeg(arguments);
+    std::filesystem::rename(partial, file);
+}
+
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read " + path.string());

@@ -31,6 +31,10 @@ void runTool(const std::vector<std::string>& arguments);
 /// ffmpeg with quiet logging, no prompts, overwriting, followed by `arguments`.
 void ffmpeg(const std::vector<std::string>& arguments);
 
+/// ffmpeg with the input `arguments`, encoding MP3 (256 kbit/s) for a ".mp3" file and
+/// FLAC otherwise; written beside `file` and renamed onto it once whole.
+void encodeSong(std::vector<std::string> arguments, const std::filesystem::path& file);
+
 std::vector<float> readFloats(const std::filesystem::path& path);
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
