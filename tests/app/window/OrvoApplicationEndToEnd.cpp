@@ -448,14 +448,16 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         std::this_thread::sleep_for(1s);
         EXPECT_GT(recordedLevel("restored"), 0.01);
 
-        // A damaged file handed over while the music plays: refused without a question.
+        // A damaged file handed over while the music plays: refused without a question
+        // (a question's window carries the application's name).
+        const std::string question = "Cadenzio Orvo";
         std::string noise(64, '\0');
         for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
         testing::writeFile(home.path() / "x.cadenzioorvo", noise);
         Launch handing(*desktop, home.path(), environment, {(home.path() / "x.cadenzioorvo").string()});
         EXPECT_EQ(handing.process->wait(30s), 0);
         std::this_thread::sleep_for(1s);
-        EXPECT_TRUE(desktop->windowsNamed("Playback is running").empty());
+        EXPECT_TRUE(desktop->windowsNamed(question).empty());
         EXPECT_GT(recordedLevel("after-damaged-file"), 0.01) << "the music goes on";
         test::saveRender(desktop->shot(second.window), "application-damaged-file-refused-dark-en");
 
@@ -463,7 +465,7 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         second.key("ctrl+s");
         std::this_thread::sleep_for(1s);
         second.key("ctrl+q");
-        ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Playback is running").empty(); }, 10s));
+        ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
         second.key("Return");
         ASSERT_EQ(second.process->wait(30s), 0);
     }
