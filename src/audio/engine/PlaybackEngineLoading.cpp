@@ -191,7 +191,7 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
         snapshot.currentSongID.reset();
         snapshot.playlistIndex = 0;
     });
-    currentEvents_->nextSongPreloadDidClear();
+    clearPreloadedNextSong();
 }
 
 void PlaybackEngine::resetTransport() {

@@ -58,6 +58,16 @@ TEST(PlaybackEngineAdvanceTest, SingleModeStopsAtTheSongsEndAndDropsThePreload) 
     EXPECT_EQ(show.rig.engine.loadedSongMemory().bytes, 48000 * 2 * 4) << "only the current song is held";
 }
 
+TEST(PlaybackEngineAdvanceTest, ADocumentWithoutItemsLetsGoOfTheOldDocumentsPreloadedSong) {
+    Playlist3 show(PlaylistAdvanceMode::automatic, 0, 1);
+    ASSERT_EQ(show.rig.engine.loadedSongMemory().bytes, 2 * 48000 * 2 * 4) << "the current and the preloaded song";
+    int cleared = 0;
+    show.rig.engine.setOnNextSongPreloadDidClear([&] { ++cleared; });
+    show.rig.load(EngineRig::document({}));
+    EXPECT_EQ(show.rig.engine.loadedSongMemory().bytes, 0);
+    EXPECT_EQ(cleared, 1);
+}
+
 TEST(PlaybackEngineAdvanceTest, FullModeWithoutACrossfadeStartsTheNextSongAtOnce) {
     Playlist3 show(PlaylistAdvanceMode::automatic, 0, 1);
     show.rig.engine.submit(TransportCommand::Play{});
