@@ -26,7 +26,7 @@ constexpr double songSeconds = 10;
 
 PCMBuffer noise(std::mt19937& random) {
     std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
-    std::vector<float> samples(static_cast<std::size_t>(mediaFrames * 2));
+    PCMSamples samples(static_cast<std::size_t>(mediaFrames * 2));
     for (auto& s : samples) s = sample(random);
     return PCMBuffer(sampleRate, 2, std::move(samples));
 }

@@ -21,7 +21,7 @@ constexpr std::int64_t maxFramesPerFileByte = 64;
 
 // Room for the whole result up front, so that the samples are allocated once in the
 // usual case; growth still works when the header's length is short.
-void reserveForResult(std::vector<float>& samples, const media::AudioStreamReader& reader, double rateRatio,
+void reserveForResult(PCMSamples& samples, const media::AudioStreamReader& reader, double rateRatio,
                       const std::filesystem::path& path) {
     const std::optional<std::int64_t> frames = reader.estimatedFrames();
     const int channels = reader.parameters().ch_layout.nb_channels;
@@ -48,11 +48,11 @@ PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::option
         throw DecoderError(DecoderError::Code::conversionFailed);
     const double rateRatio = outputRate && sourceRate > 0 ? static_cast<double>(*outputRate) / sourceRate : 1.0;
 
-    std::vector<float> samples;
+    PCMSamples samples;
     media::AudioStreamReader::Outcome outcome;
     try {
         reserveForResult(samples, reader, rateRatio, url);
-        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [](std::vector<float>& piece, int channels) {
+        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [](PCMSamples& piece, int channels) {
             if (static_cast<std::int64_t>(piece.size()) / channels > maxFrames)
                 throw DecoderError(DecoderError::Code::bufferAllocationFailed);
         });

@@ -2,10 +2,10 @@
 
 namespace cadenzio {
 
-PCMBuffer::PCMBuffer(double sampleRate, std::int64_t channelCount, std::vector<float> interleavedSamples)
+PCMBuffer::PCMBuffer(double sampleRate, std::int64_t channelCount, PCMSamples interleavedSamples)
     : sampleRate_(sampleRate), channelCount_(channelCount),
       frames_(channelCount >= 1 ? static_cast<std::int64_t>(interleavedSamples.size()) / channelCount : 0),
-      samples_(std::make_shared<const std::vector<float>>(std::move(interleavedSamples))) {}
+      samples_(std::make_shared<const PCMSamples>(std::move(interleavedSamples))) {}
 
 float PCMBuffer::frame(std::int64_t at, std::int64_t channel) const {
     if (at < 0 || at >= frames_ || channel < 0 || channel >= channelCount_) return 0;

@@ -1,12 +1,14 @@
 // The one in-memory form of audio: interleaved 32-bit float samples at a sample
 // rate. Immutable; copies share the sample storage, so a decoded song can be handed
 // between threads and kept in several song values without copying its samples.
+// The storage goes back to the system as soon as the last copy is let go.
 #pragma once
+
+#include "audio/decoding/PCMSamples.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace cadenzio {
 
@@ -15,7 +17,7 @@ public:
     /// `frames` is the sample count divided by the channel count, rounded down
     /// (0 when the channel count is below 1); a trailing partial frame is kept but
     /// belongs to no frame.
-    PCMBuffer(double sampleRate, std::int64_t channelCount, std::vector<float> interleavedSamples);
+    PCMBuffer(double sampleRate, std::int64_t channelCount, PCMSamples interleavedSamples);
 
     double sampleRate() const { return sampleRate_; }
     std::int64_t channelCount() const { return channelCount_; }
@@ -30,7 +32,7 @@ private:
     double sampleRate_;
     std::int64_t channelCount_;
     std::int64_t frames_;
-    std::shared_ptr<const std::vector<float>> samples_;
+    std::shared_ptr<const PCMSamples> samples_;
 };
 
 } // namespace cadenzio

@@ -21,7 +21,7 @@ constexpr double resampleMarginFrames = 8;
 std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url) {
     try {
         media::AudioStreamReader reader(url);
-        std::vector<float> samples;
+        PCMSamples samples;
         const auto outcome = reader.decodeAll({}, samples);
         if (samples.empty() || outcome.channelCount > static_cast<std::int64_t>(samples.size())) return std::nullopt;
         return PCMBuffer(outcome.sampleRate, outcome.channelCount, std::move(samples));
@@ -46,7 +46,7 @@ PCMBuffer resample(const PCMBuffer& buffer, double targetRate) {
     if (capacity > std::numeric_limits<std::uint32_t>::max())
         throw DecoderError(DecoderError::Code::bufferAllocationFailed);
     const auto capacityFrames = static_cast<std::size_t>(capacity);
-    std::vector<float> output;
+    PCMSamples output;
     try {
         output.reserve((capacityFrames + media::SampleConverter::headroomFrames) * static_cast<std::size_t>(channels));
         const float* samples = buffer.interleavedSamples().data();
@@ -66,7 +66,7 @@ PCMBuffer normalizeToStereo(const PCMBuffer& buffer) {
     const std::int64_t channels = buffer.channelCount();
     if (channels == 2) return buffer;
     const std::int64_t frames = buffer.frames();
-    std::vector<float> stereo(static_cast<std::size_t>(channels >= 1 ? frames * 2 : 0));
+    PCMSamples stereo(static_cast<std::size_t>(channels >= 1 ? frames * 2 : 0));
     for (std::int64_t f = 0; f < frames && channels >= 1; ++f) {
         stereo[2 * f] = buffer.frame(f, 0);
         stereo[2 * f + 1] = buffer.frame(f, channels == 1 ? 0 : 1);

@@ -104,7 +104,7 @@ std::vector<float> ClickSynth::hihatVoice(bool accent, double sampleRate) {
 PCMBuffer ClickSynth::buffer(const ClickSettings& settings, const std::vector<SongMarker>& markers,
                              double durationSeconds, double sampleRate) {
     const std::int64_t frames = roundedSampleCount(durationSeconds * sampleRate);
-    std::vector<float> samples(static_cast<std::size_t>(frames));
+    PCMSamples samples(static_cast<std::size_t>(frames));
     if (frames >= 1) {
         const ClickSettings kept = inRange(settings);
         render(kept, ClickGrid::ticks(kept, markers, durationSeconds), sampleRate, samples);
@@ -119,7 +119,7 @@ std::int64_t ClickSynth::countInFrames(const ClickSettings& settings, std::int64
 PCMBuffer ClickSynth::countInBuffer(const ClickSettings& settings, std::int64_t bars, double sampleRate) {
     ClickSettings beatsOnly = inRange(settings);
     beatsOnly.subdivision = 1;
-    std::vector<float> samples(static_cast<std::size_t>(countInFrames(beatsOnly, bars, sampleRate)));
+    PCMSamples samples(static_cast<std::size_t>(countInFrames(beatsOnly, bars, sampleRate)));
     if (!samples.empty()) {
         const double seconds = countInSeconds(beatsOnly, bars);
         render(beatsOnly, ClickGrid::ticksAtConstantTempo(beatsOnly, seconds, 0.0), sampleRate, samples);

@@ -50,7 +50,7 @@ PCMBuffer DemoToneGenerator::buffer(std::string_view trackName, bool stereo, dou
     const std::int64_t ramp = truncatedSampleCount(sampleRate * rampSeconds);
     const double pitch = frequency(trackName);
     const std::size_t channels = stereo ? 2 : 1;
-    std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
+    PCMSamples samples(static_cast<std::size_t>(frames) * channels);
     for (std::int64_t j = 0; j < frames; ++j) {
         double envelope = 1;
         if (ramp >= 1 && j < ramp) {

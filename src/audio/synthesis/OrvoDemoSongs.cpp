@@ -86,7 +86,7 @@ std::string wavBytes(const PCMBuffer& buffer) {
 PCMBuffer render(std::size_t index, double sampleRate) {
     const Recipe& recipe = recipes[index % recipes.size()];
     const std::int64_t frames = truncatedSampleCount(recipe.seconds * sampleRate);
-    std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
+    PCMSamples samples(static_cast<std::size_t>(frames) * 2);
     const double beat = 60 / recipe.bpm;
     const double bar = 4 * beat;
     const double eighth = beat / 2;

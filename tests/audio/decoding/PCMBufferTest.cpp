@@ -1,6 +1,10 @@
 #include "audio/decoding/PCMBuffer.hpp"
 
+#include "core/preflight/ProcessMemory.hpp"
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -12,7 +16,7 @@ TEST(PCMBufferTest, FramesCountWholeFramesOnly) {
         std::int64_t frames;
     };
     for (const Case& c : {Case{2, 7, 3}, Case{2, 8, 4}, Case{1, 5, 5}, Case{3, 2, 0}, Case{0, 7, 0}, Case{-1, 7, 0}}) {
-        const PCMBuffer buffer(48000, c.channels, std::vector<float>(c.samples, 0.5f));
+        const PCMBuffer buffer(48000, c.channels, PCMSamples(c.samples, 0.5f));
         EXPECT_EQ(buffer.frames(), c.frames) << c.channels << " channels, " << c.samples << " samples";
         EXPECT_EQ(buffer.interleavedSamples().size(), c.samples) << "a partial frame stays in the array";
     }
@@ -32,10 +36,28 @@ TEST(PCMBufferTest, FrameReadsInterleavedSamplesAndZeroOutside) {
 }
 
 TEST(PCMBufferTest, CopiesShareTheirSamples) {
-    const PCMBuffer buffer(48000, 1, std::vector<float>(1000, 0.25f));
+    const PCMBuffer buffer(48000, 1, PCMSamples(1000, 0.25f));
     const PCMBuffer copy = buffer;
     EXPECT_EQ(copy.interleavedSamples().data(), buffer.interleavedSamples().data());
     EXPECT_EQ(copy.sampleRate(), 48000);
+}
+
+TEST(PCMBufferTest, TheSamplesOfASongLetGoOnADecodingThreadLeaveTheProcessAtOnce) {
+    // After a first large block is freed, the C library serves blocks of its size
+    // from the allocating thread's own heap and keeps that heap's top when they are
+    // freed; a sanitizer's allocator holds freed blocks back on purpose.
+    constexpr std::size_t samples = 6 * 1024 * 1024; // 24 MB
+    constexpr std::int64_t slack = 4 * 1024 * 1024;
+    const std::int64_t before = *ProcessMemory::residentBytes();
+    for (int song = 0; song < 3; ++song) {
+        std::int64_t whileHeld = 0;
+        std::thread([&] {
+            const PCMBuffer buffer(48000, 2, PCMSamples(samples, 0.25f));
+            whileHeld = *ProcessMemory::residentBytes() - before;
+        }).join();
+        ASSERT_GT(whileHeld, static_cast<std::int64_t>(samples * sizeof(float)) - slack) << "song " << song;
+        EXPECT_LT(*ProcessMemory::residentBytes() - before, slack) << "song " << song;
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 
+#include "audio/decoding/PCMSamples.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace cadenzio::media {
 
@@ -69,8 +71,9 @@ bool AudioStreamReader::sameShape(const AVFrame& frame, const AVFrame& first) co
            av_channel_layout_compare(&frame.ch_layout, &first.ch_layout) == 0;
 }
 
-AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, std::vector<float>& samples,
-                                                        const PieceHandler& onPiece) {
+template <class Samples>
+AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, Samples& samples,
+                                                        const std::type_identity_t<PieceHandler<Samples>>& onPiece) {
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     FramePtr first(av_frame_alloc());
@@ -123,5 +126,9 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, std::vect
         converter ? converter->outputChannels() : format.channelCount.value_or(parameters().ch_layout.nb_channels);
     return outcome;
 }
+
+template AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format, std::vector<float>&,
+                                                                 const PieceHandler<std::vector<float>>&);
+template AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format, PCMSamples&, const PieceHandler<PCMSamples>&);
 
 } // namespace cadenzio::media

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
+#include <type_traits>
 
 namespace cadenzio::media {
 
@@ -47,11 +47,13 @@ public:
     };
     /// Called after every converted piece was appended to `samples` (of the given
     /// channel count); may take the samples away.
-    using PieceHandler = std::function<void(std::vector<float>& samples, int channelCount)>;
+    template <class Samples>
+    using PieceHandler = std::function<void(Samples& samples, int channelCount)>;
 
-    /// Decodes the whole stream into `samples`; throws DecoderError when the sound
-    /// cannot be converted to `format`.
-    Outcome decodeAll(Format format, std::vector<float>& samples, const PieceHandler& onPiece = {});
+    /// Decodes the whole stream into `samples` (a `std::vector<float>` or
+    /// `PCMSamples`); throws DecoderError when the sound cannot be converted to `format`.
+    template <class Samples>
+    Outcome decodeAll(Format format, Samples& samples, const std::type_identity_t<PieceHandler<Samples>>& onPiece = {});
 
 private:
     bool readPacket(AVPacket* packet);

@@ -1,8 +1,10 @@
 #include "audio/decoding/ffmpeg/SampleConverter.hpp"
 
 #include "audio/decoding/DecoderError.hpp"
+#include "audio/decoding/PCMSamples.hpp"
 
 #include <cmath>
+#include <vector>
 
 namespace cadenzio::media {
 namespace {
@@ -47,13 +49,18 @@ SampleConverter::SampleConverter(AVSampleFormat inputFormat, int inputRate, cons
     if (allocated < 0 || swr_init(context) < 0) throw DecoderError(DecoderError::Code::conversionFailed);
 }
 
-void SampleConverter::convert(const std::uint8_t* const* planes, int frames, std::vector<float>& output) {
+template <class Samples>
+void SampleConverter::convert(const std::uint8_t* const* planes, int frames, Samples& output) {
     if (frames > 0) append(planes, frames, output);
 }
 
-void SampleConverter::flush(std::vector<float>& output) { append(nullptr, 0, output); }
+template <class Samples>
+void SampleConverter::flush(Samples& output) {
+    append(nullptr, 0, output);
+}
 
-void SampleConverter::append(const std::uint8_t* const* planes, int frames, std::vector<float>& output) {
+template <class Samples>
+void SampleConverter::append(const std::uint8_t* const* planes, int frames, Samples& output) {
     const int room = swr_get_out_samples(context_.get(), frames);
     if (room < 0) throw DecoderError(DecoderError::Code::conversionFailed);
     if (room == 0) return;
@@ -67,5 +74,10 @@ void SampleConverter::append(const std::uint8_t* const* planes, int frames, std:
     }
     output.resize(start + static_cast<std::size_t>(produced) * static_cast<std::size_t>(outputChannels_));
 }
+
+template void SampleConverter::convert(const std::uint8_t* const*, int, std::vector<float>&);
+template void SampleConverter::convert(const std::uint8_t* const*, int, PCMSamples&);
+template void SampleConverter::flush(std::vector<float>&);
+template void SampleConverter::flush(PCMSamples&);
 
 } // namespace cadenzio::media

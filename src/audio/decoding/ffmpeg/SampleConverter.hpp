@@ -7,7 +7,6 @@
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
 
 #include <cstdint>
-#include <vector>
 
 namespace cadenzio::media {
 
@@ -36,13 +35,16 @@ public:
     int outputChannels() const { return outputChannels_; }
 
     /// Converts `frames` input frames (planes as FFmpeg lays them out) and appends the
-    /// result to `output`.
-    void convert(const std::uint8_t* const* planes, int frames, std::vector<float>& output);
+    /// result to `output`, a `std::vector<float>` or `PCMSamples`.
+    template <class Samples>
+    void convert(const std::uint8_t* const* planes, int frames, Samples& output);
     /// Appends what the resampler still holds back.
-    void flush(std::vector<float>& output);
+    template <class Samples>
+    void flush(Samples& output);
 
 private:
-    void append(const std::uint8_t* const* planes, int frames, std::vector<float>& output);
+    template <class Samples>
+    void append(const std::uint8_t* const* planes, int frames, Samples& output);
 
     ResamplerPtr context_;
     int outputRate_;

@@ -13,7 +13,7 @@ using testing::makeTrack;
 constexpr double kRate = 8000;
 
 PCMBuffer silence(std::int64_t frames, std::int64_t channels = 1) {
-    return PCMBuffer(kRate, channels, std::vector<float>(static_cast<std::size_t>(frames * channels)));
+    return PCMBuffer(kRate, channels, PCMSamples(static_cast<std::size_t>(frames * channels)));
 }
 
 TEST(LoadedMediaQueriesTest, TheSignatureFollowsTheMediaNotTheSettings) {

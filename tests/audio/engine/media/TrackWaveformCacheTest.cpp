@@ -19,7 +19,7 @@ constexpr double kRate = 1000;
 
 // Two seconds of a full-scale square wave in stereo.
 PCMBuffer loud() {
-    std::vector<float> samples(4000);
+    PCMSamples samples(4000);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 2) % 2 ? 1.0f : -1.0f;
     return PCMBuffer(kRate, 2, std::move(samples));
 }

@@ -16,7 +16,7 @@ inline constexpr double mixRate = 48000;
 
 /// `frames` frames, each holding `frame` (one value per channel).
 inline PCMBuffer steadyMedia(const std::vector<float>& frame, std::int64_t frames) {
-    std::vector<float> samples;
+    PCMSamples samples;
     for (std::int64_t k = 0; k < frames; ++k) samples.insert(samples.end(), frame.begin(), frame.end());
     return PCMBuffer(mixRate, static_cast<std::int64_t>(frame.size()), std::move(samples));
 }

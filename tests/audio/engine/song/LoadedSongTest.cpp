@@ -11,7 +11,7 @@ using testing::makeSong;
 using testing::makeTrack;
 
 PCMBuffer silence(std::int64_t channels, std::int64_t frames) {
-    return PCMBuffer(48000, channels, std::vector<float>(static_cast<std::size_t>(channels * frames)));
+    return PCMBuffer(48000, channels, PCMSamples(static_cast<std::size_t>(channels * frames)));
 }
 
 TEST(LoadedSongTest, DerivesAudioByTrackAndPositiveOffsets) {

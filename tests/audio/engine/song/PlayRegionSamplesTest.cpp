@@ -19,7 +19,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr std::int64_t maxSample = std::numeric_limits<std::int64_t>::max();
 
 LoadedTrackMedia audio(const Uuid& trackID, std::int64_t frames, double rate = kRate) {
-    return {trackID, PCMBuffer(rate, 1, std::vector<float>(static_cast<std::size_t>(frames))), {}};
+    return {trackID, PCMBuffer(rate, 1, PCMSamples(static_cast<std::size_t>(frames))), {}};
 }
 
 struct Region {

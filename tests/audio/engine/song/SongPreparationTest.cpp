@@ -75,7 +75,7 @@ std::vector<double> timesOf(const std::vector<ScheduledMIDIEvent>& events) {
 }
 
 PCMBuffer silence(double rate, std::int64_t frames, std::int64_t channels = 1) {
-    return PCMBuffer(rate, channels, std::vector<float>(static_cast<std::size_t>(frames * channels)));
+    return PCMBuffer(rate, channels, PCMSamples(static_cast<std::size_t>(frames * channels)));
 }
 
 ClickSettings click(double bpm, ClickSound sound = ClickSound::cowbell, int subdivision = 1, int beatUnit = 4) {

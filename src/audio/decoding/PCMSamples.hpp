@@ -1,0 +1,52 @@
+// The sample storage of decoded sound. Blocks of a quarter megabyte and more are
+// mapped from the system and unmapped when freed, so that the memory of a song
+// that was let go leaves the process at once; the C library would keep it in
+// the arena of the decoding thread. Smaller blocks come from the heap.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace cadenzio {
+
+namespace mappedMemory {
+
+/// Blocks of at least this many bytes are mapped.
+inline constexpr std::size_t threshold = std::size_t{256} * 1024;
+/// Fresh zero pages; throws std::bad_alloc when the system refuses.
+void* map(std::size_t bytes);
+void unmap(void* block, std::size_t bytes) noexcept;
+
+} // namespace mappedMemory
+
+template <class T>
+class MappedAllocator {
+public:
+    using value_type = T;
+
+    MappedAllocator() noexcept = default;
+    template <class U>
+    MappedAllocator(const MappedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+        if (count * sizeof(T) < mappedMemory::threshold) return std::allocator<T>().allocate(count);
+        return static_cast<T*>(mappedMemory::map(count * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t count) noexcept {
+        if (count * sizeof(T) < mappedMemory::threshold)
+            std::allocator<T>().deallocate(block, count);
+        else
+            mappedMemory::unmap(block, count * sizeof(T));
+    }
+
+    friend bool operator==(const MappedAllocator&, const MappedAllocator&) { return true; }
+};
+
+/// Interleaved 32-bit float samples.
+using PCMSamples = std::vector<float, MappedAllocator<float>>;
+
+} // namespace cadenzio

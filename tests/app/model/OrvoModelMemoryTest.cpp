@@ -1,0 +1,85 @@
+// Songs the player lets go of leave the process: its resident memory follows
+// what the engine says it holds, after cues and after a switch to another playlist.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/OrvoWaveformCache.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "audio/support/MediaFixtures.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/preflight/ProcessMemory.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using testing::ModelRig;
+
+constexpr std::int64_t kMB = 1024 * 1024;
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+/// The process's resident memory. The address sanitizer's allocator holds freed
+/// blocks back on purpose, to catch late uses; the C library's allocator, which
+/// the player runs with, has no such hold, so they are given back first.
+std::int64_t residentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
+    return *ProcessMemory::residentBytes();
+}
+
+TEST(OrvoModelMemory, ResidentMemoryFollowsTheSongsTheEngineHoldsAfterCuesAndADocumentSwitch) {
+    ModelRig rig;
+    // Minute-long songs, 23 MB each once decoded, from one MP3 file: its packets
+    // are small beside the decoded songs, so little else is freed meanwhile.
+    const std::filesystem::path media = ShowBundleIO::mediaDirectory(rig.untitledFolder());
+    std::filesystem::create_directories(media);
+    test::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=60:sample_rate=48000", "-ac", "2", "-c:a",
+                  "libmp3lame", "-b:a", "64k", (media / "tone.mp3").string()});
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    for (int i = 1; i <= 6; ++i) OrvoLibrary::addSong(document, "Song " + std::to_string(i), "tone.mp3", 2, 60);
+    // Measured already: only the player decodes.
+    for (Song& song : document.songs) {
+        song.measuredLoudnessLUFS = -15;
+        song.measuredPeakDBFS = -3;
+    }
+    ShowBundleIO::save(document, rig.untitledFolder());
+    OrvoWaveformCache::write(rig.untitledFolder(),
+                             {{"tone.mp3", OrvoWaveform{std::vector<float>(OrvoWaveform::points),
+                                                        std::vector<float>(OrvoWaveform::points)}}});
+
+    OrvoModel& model = rig.start();
+    constexpr std::int64_t song = 60 * 48000 * 2 * 4;
+    auto held = [&] { return model.engine().loadedSongMemory().bytes; };
+    ASSERT_TRUE(rig.tickUntil([&] { return held() > 3 * song / 2; }, 4000))
+        << "the current and the preloaded song: " << held();
+    ASSERT_EQ(model.loudnessPending(), 0);
+    const std::int64_t residentBefore = residentBytes();
+    const std::int64_t heldBefore = held();
+    auto keptBeyondHeld = [&] { return (residentBytes() - residentBefore) - (held() - heldBefore); };
+
+    for (const std::int64_t index : {2, 3, 4, 5, 1}) {
+        model.requestJump(index, true);
+        rig.awaitDecodes();
+        ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().playlistIndex == index; }));
+        rig.tick(4);
+    }
+    ASSERT_TRUE(rig.tickUntil([&] { return held() > 3 * song / 2; }, 4000)) << "the next song is preloaded";
+    EXPECT_LE(keptBeyondHeld(), 15 * kMB) << "after cues, the engine holds " << held() / kMB << " MB";
+
+    rig.questions->answer = "Stop and continue";
+    model.newPlaylist();
+    ASSERT_TRUE(rig.tickUntil([&] { return held() < song / 2; }, 4000)) << held();
+    rig.tick(4);
+    EXPECT_LE(keptBeyondHeld(), 15 * kMB) << "after the switch, the engine holds " << held() / kMB << " MB";
+}
+
+} // namespace
+} // namespace cadenzio
