@@ -2,10 +2,11 @@
 // when the program starts. Loading them, and the many codec libraries they bring
 // along, costs every start tens of milliseconds before the window can show, while
 // nothing decodes that early. Each FFmpeg function the program uses is defined
-// here with FFmpeg's own signature: its first call opens the library, by the name
-// of the version it was built against, and finds the function there; later calls
-// go straight to it. A library that cannot be opened ends the program with the
-// loader's reason, as a missing library at start would have.
+// here with FFmpeg's own signature: the first call to any of them opens the
+// libraries, by the names of the versions the program was built against; each
+// function's first call finds it there, and later calls go straight to it. A
+// library that cannot be opened ends the program with the loader's reason, as a
+// missing library at start would have.
 //
 // Definitions are hidden from the dynamic symbol table, so that FFmpeg's own
 // calls between its libraries never land here.
@@ -43,23 +44,18 @@ void* open(const char* soname) {
 
 #define CADENZIO_SONAME(name, major) "lib" #name ".so." AV_STRINGIFY(major)
 
-// Opened once each, on first use, from whichever thread comes first.
-void* avutil() {
-    static void* const library = open(CADENZIO_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR));
-    return library;
-}
-void* avcodec() {
-    static void* const library = open(CADENZIO_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR));
-    return library;
-}
-void* avformat() {
-    static void* const library = open(CADENZIO_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR));
-    return library;
-}
-void* swresample() {
-    static void* const library = open(CADENZIO_SONAME(swresample, LIBSWRESAMPLE_VERSION_MAJOR));
-    return library;
-}
+/// FFmpeg's four libraries, opened together on first use, from whichever thread comes first.
+struct Libraries {
+    void* const avutil = open(CADENZIO_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR));
+    void* const avcodec = open(CADENZIO_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR));
+    void* const avformat = open(CADENZIO_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR));
+    void* const swresample = open(CADENZIO_SONAME(swresample, LIBSWRESAMPLE_VERSION_MAJOR));
+
+    static const Libraries& opened() {
+        static const Libraries libraries;
+        return libraries;
+    }
+};
 
 template <typename Function>
 Function find(void* library, const char* name) {
@@ -72,7 +68,7 @@ Function find(void* library, const char* name) {
 
 #define CADENZIO_ON_DEMAND(library, result, name, parameters, arguments)                                               \
     extern "C" __attribute__((visibility("hidden"))) result name parameters {                                          \
-        static const auto function = find<decltype(&::name)>(library(), #name);                                        \
+        static const auto function = find<decltype(&::name)>(Libraries::opened().library, #name);                      \
         return function arguments;                                                                                     \
     }
 
