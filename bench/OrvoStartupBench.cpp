@@ -49,6 +49,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLibrarySongs = 500;
 constexpr auto kPaintLimit = 30s;
+/// How long the application may finish starting after its first paint before it is
+/// ended: ended while it opens its JACK client, it may leave JACK's shared metadata
+/// locked, and every later JACK client on the machine then waits for ever.
+constexpr auto kRestOfStartUp = 1500ms;
 
 /// Starts the program with the arguments and the environment; throws when it cannot.
 pid_t spawn(const std::vector<std::string>& arguments, std::vector<std::string> environment,
@@ -181,6 +185,7 @@ std::optional<double> firstPaintSeconds(const std::string& program, const std::o
     const pid_t child =
         spawn({program}, home.environment(screen.display.name(), {"CADENZIO_ORVO_LIBRARY=" + folder.string()}));
     const std::optional<Clock::time_point> painted = screen.watch.awaitFirstPaint(kPaintLimit);
+    if (painted && program == CADENZIO_ORVO_EXECUTABLE) std::this_thread::sleep_for(kRestOfStartUp);
     end(child);
     if (!painted) return std::nullopt;
     return std::chrono::duration<double>(*painted - started).count();

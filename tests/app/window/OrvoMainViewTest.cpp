@@ -218,6 +218,7 @@ TEST(OrvoMainView, TheSettingsCardFloatsOverADimmedWindowThatClosesItWhenClicked
     OrvoMainView& view = shown.view;
     QSignalSpy changes(&view, &OrvoMainView::settingsPanelChanged);
     const DesignTokens tokens(AppTheme::light);
+    EXPECT_EQ(view.settingsFlyout(), nullptr) << "made when first opened";
 
     shown.clickToolbar(Item::settings);
     QMenu* menu = view.toolbar()->openSettingsMenu();

@@ -109,8 +109,7 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
       transportArea_(new OrvoTransportArea([this](double decibels) { model().setOutputTrim(decibels); }, content_)),
       lanes_(new OrvoLanesView(content_)), openingLayer_(new WindowLayer(openingLook, *this)),
       openingCard_(new OrvoOpeningCard), settingsLayer_(new WindowLayer(settingsLook, *this)),
-      settingsFlyout_(new OrvoSettingsFlyout), reportLayer_(new WindowLayer(sheetLook, *this)),
-      whatsNewLayer_(new WindowLayer(sheetLook, *this)) {
+      reportLayer_(new WindowLayer(sheetLook, *this)), whatsNewLayer_(new WindowLayer(sheetLook, *this)) {
     setObjectName("mainView");
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -151,9 +150,7 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
     });
 
     openingLayer_->setCard(openingCard_);
-    settingsLayer_->setCard(settingsFlyout_);
     settingsLayer_->setOnBackdropClick([this] { setSettingsPanel(std::nullopt); });
-    bindSettingsFlyout(*settingsFlyout_, changes_, [this] { setSettingsPanel(std::nullopt); });
 
     releaseNotesWaiter_.setInterval(OrvoReleaseNotesWaiter::intervalMilliseconds);
     connect(&releaseNotesWaiter_, &QTimer::timeout, this, &OrvoMainView::lookForReleaseNotes);
@@ -318,6 +315,7 @@ void OrvoMainView::setSettingsPanel(std::optional<OrvoSettingsPanel> panel) {
     const bool changed = panel != settingsPanel_;
     settingsPanel_ = panel;
     if (panel) {
+        if (!settingsFlyout_) buildSettingsFlyout();
         settingsFlyout_->setPanel(*panel);
         settingsLayer_->present();
         restack();
@@ -325,6 +323,13 @@ void OrvoMainView::setSettingsPanel(std::optional<OrvoSettingsPanel> panel) {
         settingsLayer_->dismiss();
     }
     if (changed) emit settingsPanelChanged(panel);
+}
+
+void OrvoMainView::buildSettingsFlyout() {
+    // Made on first use: the window shows sooner without it, and most shows never open it.
+    settingsFlyout_ = new OrvoSettingsFlyout;
+    settingsLayer_->setCard(settingsFlyout_);
+    bindSettingsFlyout(*settingsFlyout_, changes_, [this] { setSettingsPanel(std::nullopt); });
 }
 
 void OrvoMainView::setShowsHelp(bool shows) { setShowsHelp(shows, true); }

@@ -77,6 +77,7 @@ public:
     WindowLayer* openingLayer() const { return openingLayer_; }
     OrvoOpeningCard* openingCard() const { return openingCard_; }
     WindowLayer* settingsLayer() const { return settingsLayer_; }
+    /// The settings card, made when the settings first open; null before.
     OrvoSettingsFlyout* settingsFlyout() const { return settingsFlyout_; }
     WindowLayer* reportLayer() const { return reportLayer_; }
     /// The report form while the sheet is up, else null.
@@ -111,6 +112,7 @@ private:
     void refreshWhatsNew();
     void lookForReleaseNotes();
     QRect helpFrame(bool shown) const;
+    void buildSettingsFlyout();
     void setShowsHelp(bool shows, bool slides);
     void slideHelp(bool in);
     /// Keeps the help panel under the layers, and the layers in their order.
@@ -140,7 +142,7 @@ private:
     WindowLayer* openingLayer_;
     OrvoOpeningCard* openingCard_;
     WindowLayer* settingsLayer_;
-    OrvoSettingsFlyout* settingsFlyout_;
+    OrvoSettingsFlyout* settingsFlyout_ = nullptr;
     WindowLayer* reportLayer_;
     WindowLayer* whatsNewLayer_;
 };
