@@ -7,6 +7,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -268,8 +269,9 @@ TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsT
     EXPECT_EQ(model.devicePollCounter(), counted + 80);
 
     // The poll of the last two-second mark lands before the card goes.
+    const int reads = test.rig.pluggable.reads();
     test.rig.tick((41 - static_cast<int>(model.devicePollCounter() % 40)) % 40);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(testing::waitFor([&] { return test.rig.pluggable.reads() > reads; })) << "the list is read";
     test.rig.tick();
     test.rig.pluggable.unplug("fake:a"); // the first card goes: "fake:b" is first now
     test.rig.tick(38 - static_cast<int>(model.devicePollCounter() % 40));

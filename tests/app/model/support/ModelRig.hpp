@@ -12,6 +12,7 @@
 #include "core/model/ShowDocument.hpp"
 #include "network/support/LoopbackHttpServer.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -33,12 +34,15 @@ public:
         std::lock_guard lock(mutex_);
         for (AudioDeviceInfo& device : fake.outputDevices())
             if (!unplugged_.contains(device.uid)) listed.push_back(std::move(device));
+        ++reads_;
         return listed;
     }
     std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
         std::lock_guard lock(mutex_);
         return unplugged_.contains(device.uid) ? nullptr : fake.open(device);
     }
+    /// How many times the list has been read.
+    int reads() const { return reads_.load(); }
     void unplug(const std::string& uid) {
         std::lock_guard lock(mutex_);
         unplugged_.insert(uid);
@@ -50,6 +54,7 @@ public:
 private:
     std::mutex mutex_;
     std::set<std::string> unplugged_;
+    std::atomic<int> reads_ = 0;
 };
 
 class ModelRig {
