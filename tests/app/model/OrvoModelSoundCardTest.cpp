@@ -268,8 +268,14 @@ TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsT
     EXPECT_EQ(test.a->starts, 1) << "an unchanged list leaves the audio alone";
     EXPECT_EQ(model.devicePollCounter(), counted + 80);
 
-    // The poll of the last two-second mark lands before the card goes.
+    // The read of an earlier poll ends and is taken in; then the poll of the last
+    // two-second mark lands before the card goes.
+    for (int seen = -1; seen != test.rig.pluggable.reads();) {
+        seen = test.rig.pluggable.reads();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     const int reads = test.rig.pluggable.reads();
+    test.rig.tick();
     test.rig.tick((41 - static_cast<int>(model.devicePollCounter() % 40)) % 40);
     ASSERT_TRUE(testing::waitFor([&] { return test.rig.pluggable.reads() > reads; })) << "the list is read";
     test.rig.tick();
