@@ -203,12 +203,15 @@ TEST(OrvoModelRemoteEndToEnd, ABurstOfEditsReachesThePhoneAsOneDocument) {
     Paired test;
     OrvoModel& model = test.model();
     ASSERT_TRUE(testing::waitFor([&] { return !test.phone.receivedDocuments().empty(); }));
+    // What changed while the phone paired is published first.
+    test.rig.tick(3);
+    std::this_thread::sleep_for(200ms);
     const std::size_t before = test.phone.receivedDocuments().size();
-    const std::size_t waiting = test.rig.scheduler->pendingOnceCount();
     model.setOutputTrim(-1);
+    const std::size_t waiting = test.rig.scheduler->pendingOnceCount();
     model.setOutputTrim(-2);
     model.setOutputTrim(-3);
-    EXPECT_EQ(test.rig.scheduler->pendingOnceCount(), waiting + 1) << "one publication waits";
+    EXPECT_EQ(test.rig.scheduler->pendingOnceCount(), waiting) << "the later edits wait for the same publication";
     test.rig.tick(3);
     ASSERT_TRUE(testing::waitFor([&] { return test.phone.receivedDocuments().size() > before; }));
     std::this_thread::sleep_for(200ms);
