@@ -9,6 +9,9 @@ services_dir=""
 # JACK_DEFAULT_SERVER.
 start_jack_server() {
   local name="cadenzio-test-$$"
+  # A machine has room for eight server names, and a server killed without its
+  # clean-up keeps its name taken: free those our test servers left.
+  "$build_dir/tests/cadenzio_free_jack_slots"
   jackd --no-realtime -n "$name" -d dummy -r 48000 -p 256 -P 8 -C 2 >/dev/null 2>&1 &
   started_pids+=("$!")
   local tries

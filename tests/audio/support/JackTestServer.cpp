@@ -1,5 +1,7 @@
 #include "audio/support/JackTestServer.hpp"
 
+#include "support/JackServerSlots.hpp"
+
 #include <jack/jack.h>
 
 #include <chrono>
@@ -18,8 +20,19 @@ std::optional<std::string> sharedJackServer() {
 
 std::string testClientName() { return "Cadenzio-test-" + std::to_string(::getpid()); }
 
+namespace {
+
+/// The name, once the names that killed test servers left taken are free again:
+/// the machine has room for eight.
+std::string withFreeSlots(std::string name) {
+    freeStaleJackServerSlots();
+    return name;
+}
+
+} // namespace
+
 PrivateJackServer::PrivateJackServer(std::string name, int periodFrames)
-    : name_(std::move(name)), process_({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p",
+    : name_(withFreeSlots(std::move(name))), process_({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p",
                                         std::to_string(periodFrames), "-P", "8", "-C", "2"}) {}
 
 PrivateJackServer::~PrivateJackServer() {
@@ -27,8 +40,9 @@ PrivateJackServer::~PrivateJackServer() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
         const std::string file = entry.path().filename().string();
-        if (file.starts_with("jack_sem.") && file.find("_" + name_ + "_") != std::string::npos)
-            std::filesystem::remove(entry.path(), error);
+        if ((file.starts_with("jack_sem.") && file.find("_" + name_ + "_") != std::string::npos) ||
+            file.starts_with("jack_" + name_ + "_"))
+            std::filesystem::remove_all(entry.path(), error);
     }
 }
 

@@ -28,7 +28,7 @@ std::string testClientName();
 class PrivateJackServer {
 public:
     explicit PrivateJackServer(std::string name, int periodFrames = 256);
-    /// Stops the server and removes the semaphores its clients left behind.
+    /// Stops the server and removes the semaphores and sockets left behind.
     ~PrivateJackServer();
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
@@ -36,6 +36,8 @@ public:
     /// True once the server answers clients (waits up to 10 s).
     bool waitUntilAnswering() const;
     void stop() { process_.terminate(); }
+    /// Ends the server at once, without its clean-up, as a crash would.
+    void kill() { process_.kill(); }
 
 private:
     std::string name_;
