@@ -1,35 +1,54 @@
 // The global operator new of the test programs: plain malloc (so AddressSanitizer
-// still sees every block) plus a per-thread count for AllocationCounter.
+// still sees every block) plus a per-thread count and the bytes the thread holds
+// (a block freed by another thread counts there) for AllocationCounter.
 #include "support/AllocationCounter.hpp"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace {
 
 thread_local std::size_t allocations = 0;
+thread_local std::int64_t heldBytes = 0;
+thread_local std::int64_t peakHeldBytes = 0;
 
-void* allocate(std::size_t size) {
+void* counted(void* block) {
+    if (block == nullptr) throw std::bad_alloc();
     ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
+    heldBytes += static_cast<std::int64_t>(malloc_usable_size(block));
+    peakHeldBytes = std::max(peakHeldBytes, heldBytes);
+    return block;
 }
 
+void* allocate(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
+
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++allocations;
     const auto align = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* block = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return block;
-    throw std::bad_alloc();
+    return counted(std::aligned_alloc(align, rounded == 0 ? align : rounded));
+}
+
+void release(void* block) noexcept {
+    if (block == nullptr) return;
+    heldBytes -= static_cast<std::int64_t>(malloc_usable_size(block));
+    std::free(block);
 }
 
 } // namespace
 
 namespace cadenzio::testing {
 
-AllocationCounter::AllocationCounter() : start_(allocations) {}
-AllocationCounter::~AllocationCounter() = default;
+AllocationCounter::AllocationCounter()
+    : start_(allocations), heldAtStart_(heldBytes), outerPeak_(std::exchange(peakHeldBytes, heldBytes)) {}
+AllocationCounter::~AllocationCounter() { peakHeldBytes = std::max(peakHeldBytes, outerPeak_); }
 std::size_t AllocationCounter::count() const { return allocations - start_; }
+std::size_t AllocationCounter::peakBytes() const {
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, peakHeldBytes - heldAtStart_));
+}
 
 } // namespace cadenzio::testing
 
@@ -46,13 +65,13 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { ret
 void* operator new(std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
 void* operator new[](std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
 
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { release(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { release(block); }

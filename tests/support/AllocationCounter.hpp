@@ -1,9 +1,12 @@
 // Counts the heap allocations the calling thread makes while a counter lives, so
-// that tests can show that code meant for the render thread allocates nothing.
-// The test programs replace the global operator new to feed it.
+// that tests can show that code meant for the render thread allocates nothing,
+// and the most heap the thread held at once meanwhile, so that they can show
+// what a reader needs against the size of its input. The test programs replace
+// the global operator new to feed it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace cadenzio::testing {
 
@@ -16,9 +19,14 @@ public:
 
     /// Allocations made by this thread since the counter was made.
     std::size_t count() const;
+    /// The most bytes this thread held on the heap at once since the counter was
+    /// made, beyond what it held then.
+    std::size_t peakBytes() const;
 
 private:
     std::size_t start_;
+    std::int64_t heldAtStart_;
+    std::int64_t outerPeak_;
 };
 
 } // namespace cadenzio::testing

@@ -18,6 +18,8 @@ inline constexpr std::string_view fileName = "waveforms-v2.json";
 /// The cache of the working folder; empty when the file is missing, is not such
 /// an object, or any of its values lacks "peaks" or "rms". Never fails.
 std::map<std::string, OrvoWaveform> load(const std::filesystem::path& workingFolder);
+/// The table a cache's text holds, as `load` reads it.
+std::map<std::string, OrvoWaveform> read(std::string_view text);
 
 /// The waveforms of the document's songs (by their first track's media path).
 std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWaveform>& waveforms,

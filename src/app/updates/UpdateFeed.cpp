@@ -11,9 +11,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace cadenzio {
 namespace {
@@ -29,33 +30,76 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+bool isXmlCharacter(std::uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+/// The character that the reference at the start of the text ("&#65;", "&#x41;")
+/// stands for, however many digits it has; values past U+10FFFF all read as
+/// U+110000. None when the text does not start with a reference (the XML parser
+/// then keeps it as text).
+std::optional<std::uint32_t> referencedCharacter(std::string_view text) {
+    if (!text.starts_with("&#")) return std::nullopt;
+    const bool hex = text.size() > 2 && text[2] == 'x';
+    const std::uint32_t base = hex ? 16 : 10;
+    const std::size_t first = hex ? 3 : 2;
+    constexpr std::uint32_t beyondUnicode = 0x110000;
+    std::uint32_t value = 0;
+    std::size_t at = first;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint32_t>(c - '0');
+        else if (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            digit = static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+        else
+            break;
+        value = std::min(value * base + digit, beyondUnicode);
+    }
+    if (at == first || at == text.size() || text[at] != ';') return std::nullopt;
+    return value;
+}
+
 /// Where the document holds a NUL byte or a character reference to a character that
 /// XML does not allow (such as "&#0;", which would cut a text short); none when it
-/// holds neither. Comments and CDATA sections hold no references.
+/// holds neither. Comments and CDATA sections hold no references; they start only
+/// outside tags, as the XML parser reads them (an attribute value may hold "<!--").
+/// One pass over the document.
 std::optional<std::size_t> firstForbiddenCharacter(std::string_view document) {
-    const auto isXmlCharacter = [](std::uint32_t c) {
-        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-               (c >= 0x10000 && c <= 0x10FFFF);
+    struct Section {
+        std::string_view open, close;
     };
+    constexpr Section sections[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
+    bool inTag = false;
+    char quote = 0; // the quote of the attribute value the scan is in
     for (std::size_t at = 0; at < document.size(); ++at) {
-        if (document[at] == '\0') return at;
         const std::string_view rest = document.substr(at);
-        for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}}) {
-            if (!rest.starts_with(open)) continue;
-            const std::size_t end = document.find(close, at);
-            if (end == std::string_view::npos) return std::nullopt; // not XML either way
-            if (const std::size_t nul = document.find('\0', at); nul < end) return nul;
-            at = end;
+        const char c = rest.front();
+        if (c == '\0') return at;
+        if (const auto character = referencedCharacter(rest); character && !isXmlCharacter(*character)) return at;
+        if (inTag) {
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                inTag = false;
+            }
+            continue;
         }
-        if (!rest.starts_with("&#")) continue;
-        const bool hex = rest.size() > 2 && rest[2] == 'x';
-        const std::size_t digits = hex ? 3 : 2;
-        const std::size_t semicolon = rest.find(';', digits);
-        if (semicolon == std::string_view::npos || semicolon == digits || semicolon > digits + 8) continue;
-        std::uint32_t value = 0;
-        const auto [end, error] = std::from_chars(rest.data() + digits, rest.data() + semicolon, value, hex ? 16 : 10);
-        if (end != rest.data() + semicolon) continue; // not a reference; the parser keeps it as text
-        if (error != std::errc() || !isXmlCharacter(value)) return at;
+        if (c != '<') continue;
+        const auto section = std::find_if(std::begin(sections), std::end(sections),
+                                          [&](const Section& s) { return rest.starts_with(s.open); });
+        if (section == std::end(sections)) {
+            inTag = true;
+            continue;
+        }
+        const std::size_t close = rest.find(section->close, section->open.size());
+        if (close == std::string_view::npos) return std::nullopt; // not XML either way
+        if (const std::size_t nul = rest.substr(0, close).find('\0'); nul != std::string_view::npos) return at + nul;
+        at += close + section->close.size() - 1;
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonBrackets.hpp"
 #include "core/json/JsonCoding.hpp"
+#include "core/json/JsonTreeBuilder.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -166,7 +167,9 @@ JsonValue parseJsonText(std::string_view text) {
                                 "The given data was not valid JSON. It is nested deeper than " +
                                     std::to_string(maxJsonNesting) + " levels.");
     try {
-        return JsonValue::parse(text.begin(), text.end());
+        JsonTreeBuilder builder;
+        JsonValue::sax_parse(text.begin(), text.end(), &builder);
+        return builder.take();
     } catch (const nlohmann::json::exception& error) {
         throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
                                 std::string("The given data was not valid JSON. ") + error.what());

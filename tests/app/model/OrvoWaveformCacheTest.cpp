@@ -1,12 +1,19 @@
 // Reading "waveforms-v2.json": the form the cache is written in reads back as
-// written, and any other form JSON allows reads as a JSON reader takes it (blanks,
-// escapes, other members, the last of repeated members), while a text that is
-// not such an object, or holds a number JSON does not allow or a float cannot
-// hold, gives an empty table.
+// written, through the fast reader, and any other form JSON allows reads as a JSON
+// decoder takes it (blanks, escapes, other members, the last of repeated members),
+// while a text that is not such an object, or holds a number JSON does not allow or
+// a float cannot hold, gives an empty table. Both readers give the same answer for
+// the same bytes, in time and memory in proportion to the text.
 #include "app/model/OrvoWaveformCache.hpp"
+#include "app/model/OrvoWaveformCacheReader.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonText.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace cadenzio {
 namespace {
@@ -14,7 +21,21 @@ namespace {
 using testing::ScratchFolder;
 using Table = std::map<std::string, OrvoWaveform>;
 
-TEST(OrvoWaveformCache, WhatIsWrittenReadsBackAsWritten) {
+/// The table as the project's JSON decoder reads the text.
+Table decodedAsJson(std::string_view text) {
+    try {
+        const JsonValue json = parseJsonText(text);
+        if (!json.is_object()) return {};
+        Table table;
+        for (const auto& [path, value] : json.items())
+            table.emplace(path, JsonReader(value, path).decode<OrvoWaveform>());
+        return table;
+    } catch (const JsonDecodingError&) {
+        return {};
+    }
+}
+
+TEST(OrvoWaveformCache, WhatIsWrittenReadsBackAsWrittenThroughTheFastReader) {
     ScratchFolder folder;
     Table table;
     for (int song = 0; song < 20; ++song) {
@@ -26,29 +47,55 @@ TEST(OrvoWaveformCache, WhatIsWrittenReadsBackAsWritten) {
         table["Song " + std::to_string(song) + " \"live\".mp3"] = waveform;
     }
     table["empty.wav"] = {};
+    // Every character the writer escapes.
+    table["Live/2024/příliš.wav"] = {{0.5f}, {0.25f}};
+    table[std::string("\\\b\f\n\r\t\x01\x1F\0.wav", 13)] = {{1.0f}, {0.5f}};
     OrvoWaveformCache::write(folder.path(), table);
+    const std::string text = testing::readFile(folder / "waveforms-v2.json");
+    EXPECT_EQ(OrvoWaveformCacheReader::readCompact(text), table);
     EXPECT_EQ(OrvoWaveformCache::load(folder.path()), table);
 }
 
-TEST(OrvoWaveformCache, EveryOtherFormReadsAsJsonSays) {
+TEST(OrvoWaveformCache, EveryOtherFormReadsAsJsonSaysAndBothReadersAgree) {
     const OrvoWaveform half{{0.5f, 1.f}, {0.25f, 0.f}};
+    const OrvoWaveform none{};
     const struct {
-        const char* text;
+        std::string text;
         Table expected;
     } cases[] = {
         {R"({"a.wav":{"peaks":[0.5,1],"rms":[0.25,0]}})", {{"a.wav", half}}},
         {"{ \"a.wav\" : {\n\"rms\": [2.5e-1, -0], \"peaks\": [5E-1, 1.0], \"gain\": {\"db\": [1]} } }",
          {{"a.wav", half}}},
-        {R"({"\u00e9.wav":{"peaks":[],"rms":[]}})", {{"\xc3\xa9.wav", {}}}},
+        {R"({"a.wav":{"peaks":[0.5,1],"rms":[0.25,0]}} )", {{"a.wav", half}}},
+        {R"({"\u00e9.wav":{"peaks":[],"rms":[]}})", {{"\xc3\xa9.wav", none}}},
+        {R"({"a\/b \"c\" \\ \u0041\u001f.wav":{"peaks":[],"rms":[]}})", {{"a/b \"c\" \\ A\x1F.wav", none}}},
         {R"({"a.wav":{"peaks":[0.5,1],"rms":[1],"rms":[0.25,0]}})", {{"a.wav", half}}},
+        {R"({"a.wav":{"peaks":null,"rms":[0.25,0],"peaks":[0.5,1]}})", {{"a.wav", half}}},
+        {R"({"a.wav":5,"b.wav":{"peaks":[],"rms":[]},"a.wav":{"peaks":[0.5,1],"rms":[0.25,0]}})",
+         {{"a.wav", half}, {"b.wav", none}}},
+        {R"({"a.wav":{"peaks":[],"rms":[]},"a.wav":{"peaks":[]}})", {}},
         {R"({})", {}},
         {R"([{"peaks":[],"rms":[]}])", {}},
+        {R"({"a.wav":[]})", {}},
         {R"({"a.wav":{"peaks":[0.5]}})", {}},
+        {R"({"a.wav":{"peaks":[0.5],"rms":null}})", {}},
+        {R"({"a.wav":{"peaks":[[0.5]],"rms":[]}})", {}},
+        {R"({"a.wav":{"peaks":["0.5"],"rms":[]}})", {}},
+        {R"({"a.wav":{"peaks":{},"rms":[]}})", {}},
         {R"({"a.wav":{"peaks":[01],"rms":[]}})", {}},
         {R"({"a.wav":{"peaks":[.5],"rms":[]}})", {}},
         {R"({"a.wav":{"peaks":[1.],"rms":[]}})", {}},
         {R"({"a.wav":{"peaks":[1e39],"rms":[]}})", {}},
+        {R"({"a.wav":{"peaks":[1e400],"rms":[]}})", {}},
         {R"({"a.wav":{"peaks":[],"rms":[]}} and more)", {}},
+        // Text that is not UTF-8 is not JSON, in a name or anywhere else.
+        {"{\"\xFF.wav\":{\"peaks\":[],\"rms\":[]}}", {}},
+        {"{\"\xC0\xAF.wav\":{\"peaks\":[],\"rms\":[]}}", {}},
+        {"{\"\xED\xA0\x80.wav\":{\"peaks\":[],\"rms\":[]}}", {}},
+        {"{\"a.wav\":{\"peaks\":[],\"rms\":[],\"note\":\"\xFF\"}}", {}},
+        {"{\"a.wav\":{\"peaks\":[],\"rms\":[],\"deep\":" + std::string(maxJsonNesting, '[') +
+             std::string(maxJsonNesting, ']') + "}}",
+         {}},
         {"not json", {}},
     };
     for (const auto& c : cases) {
@@ -56,6 +103,33 @@ TEST(OrvoWaveformCache, EveryOtherFormReadsAsJsonSays) {
         ScratchFolder folder;
         testing::writeFile(folder / "waveforms-v2.json", c.text);
         EXPECT_EQ(OrvoWaveformCache::load(folder.path()), c.expected);
+        EXPECT_EQ(decodedAsJson(c.text), c.expected);
+        EXPECT_EQ(OrvoWaveformCacheReader::readJson(c.text), c.expected);
+        const auto compact = OrvoWaveformCacheReader::readCompact(c.text);
+        EXPECT_TRUE(!compact || *compact == c.expected);
+    }
+}
+
+TEST(OrvoWaveformCache, ACacheOfManyNamesOrNumbersIsReadInTimeAndMemoryInProportionToIt) {
+    // Refused by the fast reader (a blank, one byte too many), read by the JSON
+    // reader: compared with each other, the names would take minutes, and a value
+    // held for each number many times the text's size.
+    std::string names = " {";
+    constexpr int nameCount = 100'000;
+    for (int i = 0; i < nameCount; ++i)
+        names += (i == 0 ? "\"" : ",\"") + std::to_string(1'000'000 + i) + ".wav\":{\"peaks\":[],\"rms\":[]}";
+    names += "}";
+    std::string numbers = "{\"a.wav\":{\"rms\":[],\"peaks\":[0";
+    for (int i = 1; i < (1 << 20); ++i) numbers += ",0";
+    numbers += "]}}x";
+
+    for (const auto& [text, entries] : {std::pair{names, nameCount}, std::pair{numbers, 0}}) {
+        const auto start = std::chrono::steady_clock::now();
+        const testing::AllocationCounter counter;
+        EXPECT_EQ(OrvoWaveformCache::read(text).size(), static_cast<std::size_t>(entries));
+        EXPECT_LT(counter.peakBytes(), 6 * text.size());
+        // Only a guard against reading in quadratic time; in linear time this is a fraction.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
 }
 

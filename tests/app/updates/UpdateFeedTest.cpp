@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -162,14 +163,43 @@ TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
             "Version 0.48.0 in the update feed has no HTTPS download address.")
             << url;
     }
-    // A reference to a character XML does not allow would cut the text short.
-    for (const std::string reference : {"&#0;", "&#x0;", "&#1;", "&#xFFFE;", "&#99999999;"}) {
+    // A NUL byte, or a reference to a character XML does not allow, would cut the
+    // text short, however many digits the reference has: its byte is named.
+    const struct {
+        std::string text;
+        std::size_t forbiddenAt;
+    } forbidden[] = {
+        {"&#0;", 0},
+        {"&#x0;", 0},
+        {"&#1;", 0},
+        {"&#xFFFE;", 0},
+        {"&#99999999;", 0},
+        {"&#000000000;", 0},
+        {"&#x000000000;", 0},
+        {"&#4294967296;", 0},
+        {"&#x100000000;", 0},
+        {"&#x110000;", 0},
+        {"&#1114112;", 0},
+        {"&#0000000000000000000001;", 0},
+        {std::string(1, '\0'), 0},
+        {std::string("<!-- \0 -->", 10), 5},
+        {std::string("<![CDATA[\0]]>", 13), 9},
+        // What opens a comment or CDATA section inside an attribute value opens none.
+        {"<x a=\"<!--\"/>&#0;<y b=\"-->\"/>", 13},
+        {"<x a='<![CDATA['/>&#0;<y b=']]>'/>", 18},
+    };
+    for (const auto& [text, forbiddenAt] : forbidden) {
         const std::string document =
-            oneItemFeed(validItem("<description>Fades" + reference + " are smoother.</description>"));
-        EXPECT_EQ(refusal(document),
-                  "The update feed is not XML (error at byte " + std::to_string(document.find(reference)) + ").")
-            << reference;
+            oneItemFeed(validItem("<description>Fades" + text + " are smoother.</description>"));
+        EXPECT_EQ(refusal(document), "The update feed is not XML (error at byte " +
+                                         std::to_string(document.find(text) + forbiddenAt) + ").")
+            << text;
     }
+    const std::string address = "https://example.org/a.tar.xz&#000000000;evil";
+    const std::string document =
+        oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure(address, "100", signature));
+    EXPECT_EQ(refusal(document),
+              "The update feed is not XML (error at byte " + std::to_string(document.find("&#000000000;")) + ").");
 }
 
 TEST(UpdateFeedTest, ReleaseNotesAreShownWithoutInvisibleCharacters) {
@@ -181,6 +211,7 @@ TEST(UpdateFeedTest, ReleaseNotesAreShownWithoutInvisibleCharacters) {
          "Fades are smoother.\n\tThe meters."},
         {"<![CDATA[a &#0; stays text]]>", "a &#0; stays text"},
         {"<!-- &#0; -->Comments hold no references.", "Comments hold no references."},
+        {"Leading zeros&#0000000000000032;are&#x00000000000000000A;read.", "Leading zeros are\nread."},
     };
     for (const auto& [description, notes] : cases) {
         const auto items = UpdateFeed::parse(oneItemFeed(validItem("<description>" + description + "</description>")));
@@ -194,6 +225,20 @@ TEST(UpdateFeedTest, ReleaseNotesAreShownWithoutInvisibleCharacters) {
             oneItemFeed("<cadenzio:version>0.48.0</cadenzio:version>" + enclosure(url, "1", signature)));
         ASSERT_EQ(offered.size(), 1u);
         EXPECT_EQ(offered[0].archiveURL, url);
+    }
+}
+
+TEST(UpdateFeedTest, AFeedOfTheLargestSizeIsCheckedInOnePass) {
+    // Sections and would-be references all the way: read again from each to the
+    // end of the feed, these take minutes; in one pass, a moment.
+    for (const std::string_view piece : {"<!---->", "<![CDATA[]]>", "&#1"}) {
+        std::string document = "<rss version=\"2.0\" xmlns:cadenzio=\"urn:cadenzio:updates\"><channel><title>";
+        while (document.size() + 1000 < UpdateFeed::maxFeedBytes) document += piece;
+        document += "</title><item>" + validItem() + "</item></channel></rss>";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(UpdateFeed::parse(document).size(), 1u) << piece;
+        // Only a guard against the quadratic pass; a linear one takes a fraction of this.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << piece;
     }
 }
 

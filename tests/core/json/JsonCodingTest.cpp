@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace cadenzio {
@@ -257,6 +259,27 @@ TEST(JsonText, NestingDeeperThanTheLimitIsRefused) {
         EXPECT_THROW(parseJsonText(text), JsonDecodingError) << text.substr(0, 16);
     // Brackets inside texts are not nesting.
     EXPECT_EQ(parseJsonText("[\"" + nested(1000, "[{", "}]") + "\\\"[\"]").at(0).get<std::string>().size(), 4002u);
+}
+
+TEST(JsonText, RepeatedKeysKeepTheirPlaceAndTakeTheLastValueInObjectsOfAnySize) {
+    const JsonValue few = parseJsonText(R"({"a":1,"b":2,"a":{"c":3}})");
+    EXPECT_EQ(writeJsonText(few), R"({"a":{"c":3},"b":2})");
+
+    // Each key compared with every key before it, this many would take minutes.
+    constexpr int keyCount = 200'000;
+    std::string text = "{";
+    for (int i = 0; i < keyCount; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k0\":-1,\"k199999\":[]}";
+    const auto start = std::chrono::steady_clock::now();
+    const JsonValue many = parseJsonText(text);
+    // Only a guard against parsing in quadratic time; in linear time this is a fraction.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(many.size(), static_cast<std::size_t>(keyCount));
+    EXPECT_EQ(many.begin().key(), "k0");
+    EXPECT_EQ(many.begin().value(), -1);
+    EXPECT_EQ(std::next(many.begin(), 1234).key(), "k1234");
+    EXPECT_EQ(std::prev(many.end()).key(), "k199999");
+    EXPECT_TRUE(std::prev(many.end()).value().is_array());
 }
 
 TEST(Uuid, TextFormsAndRandomVersion) {

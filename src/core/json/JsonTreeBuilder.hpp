@@ -1,0 +1,73 @@
+// Builds a JSON value from the events of the JSON parser, as the library's own
+// builder does, but finds a repeated key of a large object through an index of
+// its keys: an object of n keys is built in time in proportion to n, where the
+// ordered object's own lookup compares every new key with all keys before it.
+#pragma once
+
+#include "core/json/JsonFwd.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace cadenzio {
+
+class JsonTreeBuilder {
+public:
+    JsonTreeBuilder() = default;
+    JsonTreeBuilder(const JsonTreeBuilder&) = delete;
+    JsonTreeBuilder& operator=(const JsonTreeBuilder&) = delete;
+
+    /// The value built from the events so far.
+    JsonValue take() { return std::move(root_); }
+
+    // The parser's events.
+    bool null();
+    bool boolean(bool value);
+    bool number_integer(JsonValue::number_integer_t value);
+    bool number_unsigned(JsonValue::number_unsigned_t value);
+    bool number_float(double value, const std::string& text);
+    bool string(std::string& value);
+    bool binary(JsonValue::binary_t& value);
+    bool start_object(std::size_t size);
+    bool key(std::string& key);
+    bool end_object();
+    bool start_array(std::size_t size);
+    bool end_array();
+    /// Throws the parser's error, as parsing to a value does.
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
+
+private:
+    /// Hashes and compares the keys of one object's members by their positions in it.
+    struct KeyAt {
+        const JsonValue::object_t* object;
+        std::size_t operator()(std::size_t at) const;
+        bool operator()(std::size_t a, std::size_t b) const;
+    };
+    using KeyIndex = std::unordered_set<std::size_t, KeyAt, KeyAt>;
+
+    /// An array or object being filled; an object gets the index of its keys once
+    /// it has more than a few.
+    struct Open {
+        JsonValue* value;
+        std::optional<KeyIndex> keys;
+    };
+
+    template <class Value>
+    JsonValue* put(Value&& value);
+
+    JsonValue root_;
+    std::vector<Open> open_;
+    /// The member of the innermost object whose key came last.
+    JsonValue* member_ = nullptr;
+};
+
+} // namespace cadenzio
