@@ -124,6 +124,15 @@ const ZeloTransportHeaderLayout::Button* ZeloTransportHeaderLayout::button(Contr
     return found == buttons_.end() ? nullptr : &*found;
 }
 
+std::vector<ZeloTransportHeaderLayout::Shape> ZeloTransportHeaderLayout::shapes() const {
+    std::vector<Shape> shapes;
+    shapes.reserve(buttons_.size() + 1);
+    if (issueChip_) shapes.push_back({issueChip_->plate, issueChip_->symbol});
+    for (const Button& button : buttons_)
+        if (button.plate || button.symbol) shapes.push_back({button.plate, button.symbol});
+    return shapes;
+}
+
 ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const ZeloTransportHeaderVariant& shape) const {
     Measures m;
     const double s = shape.scale;

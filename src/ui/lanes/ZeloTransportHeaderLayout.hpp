@@ -85,6 +85,13 @@ public:
         Symbol symbol;
     };
 
+    /// A plate and the symbol on it, as they are painted.
+    struct Shape {
+        std::optional<Plate> plate;
+        std::optional<Symbol> symbol;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+
     /// Something clickable, in drawing order of its plate and symbol.
     struct Button {
         Control control = Control::previous;
@@ -114,7 +121,10 @@ public:
     const Button* button(Control control) const;
     /// Drawn under the texts; none without an issue.
     const std::optional<IssueChip>& issueChip() const { return issueChip_; }
-    /// Every text, on top of the buttons' plates.
+    /// Everything painted under the texts, in painting order: the issue chip, then
+    /// the buttons' plates and symbols.
+    std::vector<Shape> shapes() const;
+    /// Every text, on top of the shapes.
     const DrawList& texts() const { return texts_; }
 
 private:

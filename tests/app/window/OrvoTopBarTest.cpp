@@ -11,6 +11,7 @@
 #include "core/text/Format.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 #include "ui/switches/qt/PlaylistToggleRowView.hpp"
 #include "ui/theme/qt/QtColor.hpp"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -315,6 +317,59 @@ TEST(OrvoTopBar, TheUpdateBadgeChecksForUpdatesUnlessMusicPlays) {
     shown.bar.setState(state);
     QTest::mouseClick(shown.bar.updateBadge(), Qt::LeftButton);
     EXPECT_EQ(shown.asked, std::vector<std::string>{"check for updates"});
+}
+
+TEST(OrvoTopBar, EveryPartRepaintsWhereItChanged) {
+    State state;
+    state.playlistName = "Untitled playlist";
+    state.hasPlaylist = true;
+    ShownBar shown(state);
+    const auto step = [&](std::string name, std::function<void(State&)> edit) {
+        return test::RepaintStep{std::move(name), [&, edit = std::move(edit)] {
+                                     edit(state);
+                                     shown.bar.setState(state);
+                                 }};
+    };
+    const std::vector<test::RepaintStep> steps = {
+        step("saved under a name",
+             [](State& bar) {
+                 bar.playlistName = "Friday show";
+                 bar.isUntitled = false;
+             }),
+        step("adding songs",
+             [](State& bar) {
+                 bar.importProgress = State::Progress{0, 12};
+             }),
+        step("one added",
+             [](State& bar) {
+                 bar.importProgress = State::Progress{1, 12};
+             }),
+        step("all added", [](State& bar) { bar.importProgress.reset(); }),
+        step("full mode", [](State& bar) { bar.isFullMode = true; }),
+        step("looping", [](State& bar) { bar.loops = true; }),
+        step("a crossfade", [](State& bar) { bar.crossfadeSeconds = 2.5; }),
+        step("evening", [](State& bar) { bar.evensLoudness = true; }),
+        step("another target", [](State& bar) { bar.loudnessTarget = -23; }),
+        step("measuring", [](State& bar) { bar.loudnessPending = 12; }),
+        step("fewer to measure", [](State& bar) { bar.loudnessPending = 3; }),
+        step("measured", [](State& bar) { bar.loudnessPending = 0; }),
+        step("an update waits", [](State& bar) { bar.updateBadge.pendingVersion = "0.48.0"; }),
+        step("music plays", [](State& bar) { bar.updateBadge.isBusy = true; }),
+        step("a phone", [](State& bar) { bar.remoteClientCount = 1; }),
+        step("two phones", [](State& bar) { bar.remoteClientCount = 2; }),
+        step("a sound card", [](State& bar) { bar.soundCardName = "Scarlett 18i20"; }),
+        step("it plays", [](State& bar) { bar.soundCardPlays = true; }),
+        step("a file message", [](State& bar) { bar.status = "Could not save the playlist: no space left"; }),
+        step("another message", [](State& bar) { bar.status = "Could not read Two.wav."; }),
+        step("the message clears", [](State& bar) { bar.status.clear(); }),
+        step("the card fails", [](State& bar) { bar.soundCardStatus = "Sound card unavailable: it was unplugged"; }),
+        step("the card is back", [](State& bar) { bar.soundCardStatus.clear(); }),
+        step("no phones", [](State& bar) { bar.remoteClientCount = 0; }),
+        step("single mode", [](State& bar) { bar.isFullMode = false; }),
+        step("evening off", [](State& bar) { bar.evensLoudness = false; }),
+        {"light theme", [&] { shown.bar.setTokens(DesignTokens(AppTheme::light)); }},
+    };
+    EXPECT_THAT(test::repaintMismatches(shown.bar, Qt::magenta, "orvo-top-bar-repaints", steps), ::testing::IsEmpty());
 }
 
 } // namespace

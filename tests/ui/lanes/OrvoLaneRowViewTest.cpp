@@ -12,6 +12,7 @@
 #include "ui/lanes/qt/RulerScrubView.hpp"
 #include "ui/support/ManualMainQueue.hpp"
 #include "ui/support/PixelProbes.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -609,6 +611,157 @@ TEST(OrvoLaneRowViewTest, ADragOnTheHeaderReportsReorderOffsets) {
     EXPECT_EQ(offsets.back(), -30) << "the name column passes plain drags on";
     EXPECT_EQ(ended, 2);
     EXPECT_TRUE(recorded.calls.empty());
+}
+
+using RowEdit = std::function<void(OrvoLaneRowInputs&)>;
+
+/// Steps that change each layer of the waveform area in turn; `step` makes one of
+/// a name and an edit of the row's inputs.
+std::vector<test::RepaintStep> waveformAreaSteps(const std::function<test::RepaintStep(std::string, RowEdit)>& step) {
+    return {
+        step("current", [](auto& row) { row.isCurrent = true; }),
+        step("playing",
+             [](auto& row) {
+                 row.isPlaying = true;
+                 row.playheadSeconds = 20;
+             }),
+        step("the playhead moves", [](auto& row) { row.playheadSeconds = 20.4; }),
+        step("a crossfade zone", [](auto& row) { row.lane.crossfadeZoneSeconds = 8; }),
+        step("the countdown starts", [](auto& row) { row.playheadSeconds = 216.5; }),
+        step("the countdown runs", [](auto& row) { row.playheadSeconds = 217.9; }),
+        step("crossfading", [](auto& row) { row.isCrossfading = true; }),
+        step("the next song is current",
+             [](auto& row) {
+                 row.isCurrent = row.isPlaying = false;
+                 row.outgoingSeconds = 226;
+             }),
+        step("the outgoing line moves", [](auto& row) { row.outgoingSeconds = 226.5; }),
+        step("the crossfade ends",
+             [](auto& row) {
+                 row.isCrossfading = false;
+                 row.outgoingSeconds.reset();
+             }),
+        step("an issue", [](auto& row) { row.lane.issue = "File missing: sunrise.wav"; }),
+        step("another issue", [](auto& row) { row.lane.issue = "Could not read sunrise.wav"; }),
+        step("the issue clears", [](auto& row) { row.lane.issue.clear(); }),
+        step("trims",
+             [](auto& row) {
+                 row.lane.trimStartSeconds = 30;
+                 row.lane.trimEndSeconds = 200;
+             }),
+        step("fades",
+             [](auto& row) {
+                 row.lane.fadeInSeconds = 6;
+                 row.lane.fadeOutSeconds = 10;
+             }),
+        step("a crossfade in", [](auto& row) { row.lane.crossfadeInSeconds = 4; }),
+        step("stop after", [](auto& row) { row.lane.stopsAfter = true; }),
+        step("another file", [](auto& row) { row.lane.fileName = "sunrise (live at the Lucerna).flac"; }),
+        step("a quieter waveform",
+             [](auto& row) {
+                 const auto quiet = test::steadyWaveform(0.5f, 0.2f);
+                 row.lane.peaks = LaneEnvelope::peaksOf(quiet);
+                 row.lane.rms = LaneEnvelope::rmsOf(quiet);
+             }),
+        step("skipped", [](auto& row) { row.lane.isSkipped = true; }),
+        step("skipped with an issue", [](auto& row) { row.lane.issue = "File missing: sunrise.wav"; }),
+        step("back in the set", [](auto& row) { row.lane.isSkipped = false; }),
+        step("no fade callback", [](auto& row) { row.onFade = nullptr; }),
+        step("fades editable again",
+             [](auto& row) { row.onFade = [](std::optional<double>, std::optional<double>) {}; }),
+    };
+}
+
+TEST(OrvoLaneRowViewTest, EveryLayerRepaintsWhereItChanged) {
+    const DesignTokens dark;
+    OrvoLaneRowInputs inputs = editableRow();
+    RecordedRow recorded(inputs);
+    QWidget* area = recorded.area();
+    // Each step changes the inputs as the list would hand them over.
+    const auto step = [&](std::string name, RowEdit edit) {
+        return test::RepaintStep{std::move(name), [&, edit = std::move(edit)] {
+                                     edit(inputs);
+                                     recorded.show(inputs);
+                                 }};
+    };
+    std::vector<test::RepaintStep> steps = waveformAreaSteps(step);
+    const std::vector<test::RepaintStep> rowSteps = {
+        step("names and gain",
+             [](auto& row) {
+                 row.lane.issue.clear();
+                 row.lane.title = "Sunrise over the Vltava";
+                 row.lane.tagLine = "Anna – Sunrise";
+                 row.lane.gainCaption = "+2.0 dB";
+                 row.lane.captionIsWarning = true;
+             }),
+        step("quieter", [](auto& row) { row.lane.volume = 0.5; }),
+        step("preselected", [](auto& row) { row.isPreselected = true; }),
+        step("skipped",
+             [](auto& row) {
+                 row.isPreselected = false;
+                 row.lane.isSkipped = true;
+             }),
+        step("selecting",
+             [](auto& row) {
+                 row.lane.isSkipped = false;
+                 row.selection = false;
+             }),
+        step("selected", [](auto& row) { row.selection = true; }),
+        step("dragged",
+             [](auto& row) {
+                 row.selection.reset();
+                 row.reorder.isSource = true;
+             }),
+        step("a drop below it",
+             [](auto& row) {
+                 row.reorder.isSource = false;
+                 row.reorder.insertion = VerticalEdge::bottom;
+             }),
+        step("moved up",
+             [](auto& row) {
+                 row.reorder.insertion.reset();
+                 row.index = 1;
+             }),
+        {"a trim end dragged",
+         [&] {
+             // The trim end handle (3:20, x 500 in the area) to 2:40.
+             QTest::mousePress(area, Qt::LeftButton, {}, QPoint(500, 40));
+             QTest::mouseMove(area, QPoint(460, 40));
+             QTest::mouseMove(area, QPoint(400, 40));
+         }},
+        {"released", [&] { QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(400, 40)); }},
+        {"the preview cleared", [&] { recorded.queue.runDue(); }},
+        {"light theme", [&] { recorded.row->setTokens(DesignTokens(AppTheme::light)); }},
+    };
+    steps.insert(steps.end(), rowSteps.begin(), rowSteps.end());
+    EXPECT_THAT(
+        test::repaintMismatches(*recorded.row, toQColor(dark.timelineBackground()).rgb(), "lane-row-repaints", steps),
+        testing::IsEmpty());
+    EXPECT_EQ(recorded.trims, (std::vector<Pair>{{std::nullopt, 160}})) << "the drag took place";
+}
+
+TEST(OrvoLaneRowViewTest, TheWaveformAreaAloneRepaintsEveryLayerWhereItChanged) {
+    // The row repaints its overlay, and so everything under it, on every change but a
+    // moving playhead: the area's own choice of places shows only on its own.
+    test::ManualMainQueue queue;
+    OrvoLaneRowState state(queue.post());
+    OrvoLaneRowInputs inputs = editableRow();
+    state.setInputs(inputs);
+    OrvoLanePreviewView preview(state);
+    preview.resize(rowWidth - areaLeft, 64);
+    preview.refresh();
+    const auto step = [&](std::string name, RowEdit edit) {
+        return test::RepaintStep{std::move(name), [&, edit = std::move(edit)] {
+                                     edit(inputs);
+                                     state.setInputs(inputs);
+                                     preview.refresh();
+                                 }};
+    };
+    std::vector<test::RepaintStep> steps = waveformAreaSteps(step);
+    steps.push_back({"light theme", [&] { preview.setTokens(DesignTokens(AppTheme::light)); }});
+    EXPECT_THAT(test::repaintMismatches(preview, toQColor(DesignTokens().timelineBackground()).rgb(),
+                                        "lane-waveform-area-repaints", steps),
+                testing::IsEmpty());
 }
 
 } // namespace

@@ -2,15 +2,18 @@
 
 #include "ui/lanes/LaneFixtures.hpp"
 #include "ui/support/PixelProbes.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 #include "ui/theme/qt/QtColor.hpp"
 
 #include <QAbstractButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,110 @@ TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle)
             EXPECT_TRUE(test::colorsClose(image.pixelColor(inside), plate, 4));
         }
     }
+}
+
+/// A step that hands the header its inputs changed by `edit`.
+test::RepaintStep inputsStep(RecordedHeader& header, std::string name,
+                             std::function<void(ZeloTransportHeaderInputs&)> edit) {
+    return {std::move(name), [&header, edit = std::move(edit)] {
+                ZeloTransportHeaderInputs inputs = header.view.inputs();
+                edit(inputs);
+                header.view.setInputs(std::move(inputs));
+            }};
+}
+
+/// The steps after which the header, on the transport bar's colour, shows other pixels than its fresh render.
+std::vector<std::string> headerMismatches(RecordedHeader& header, const std::string& name,
+                                          const std::vector<test::RepaintStep>& steps) {
+    return test::repaintMismatches(header.view, test::opaque(DesignTokens().transportBar()), name, steps);
+}
+
+TEST(ZeloTransportHeaderViewTest, TheIssueChipLeavesNothingBehindWhenItComesChangesOrGoes) {
+    RecordedHeader header(sampleHeader());
+    const auto song = [](const char* title, const char* tagLine, const char* issue) {
+        return [=](ZeloTransportHeaderInputs& inputs) {
+            inputs.songTitle = title;
+            inputs.songTagLine = tagLine;
+            inputs.songIssue = issue;
+        };
+    };
+    const std::vector<test::RepaintStep> steps = {
+        inputsStep(header, "an issue appears",
+                   [](auto& inputs) { inputs.songIssue = "File missing: 02 Harbour Lights.wav"; }),
+        inputsStep(header, "its text changes", [](auto& inputs) { inputs.songIssue = "Could not read Two.wav"; }),
+        inputsStep(header, "it clears", [](auto& inputs) { inputs.songIssue.clear(); }),
+        inputsStep(header, "another healthy song", song("Harbour Lights", "Jana Nováková – Harbour Lights", "")),
+        inputsStep(header, "a broken song becomes current",
+                   song("Two", "Jana Nováková – Two", "File missing: Two.wav")),
+        inputsStep(header, "a healthy song follows it", song("Sunrise over the Vltava", "Jana Nováková – Sunrise", "")),
+    };
+    EXPECT_THAT(headerMismatches(header, "transport-header-repaints-issue", steps), testing::IsEmpty());
+}
+
+TEST(ZeloTransportHeaderViewTest, EveryPartRepaintsWhereItChanged) {
+    RecordedHeader header(sampleHeader());
+    const std::vector<test::RepaintStep> steps = {
+        inputsStep(header, "playlist renamed", [](auto& inputs) { inputs.playlistName = "Saturday matinee"; }),
+        inputsStep(header, "no tag line: the title takes two lines",
+                   [](auto& inputs) {
+                       inputs.songTagLine.clear();
+                       inputs.songTitle = "A much longer title that needs the second line of the column";
+                   }),
+        inputsStep(header, "tag line back", [](auto& inputs) { inputs.songTagLine = "Petr Dvořák – Finale"; }),
+        inputsStep(header, "subtitle", [](auto& inputs) { inputs.subtitle = "44.1 kHz · 2 channels"; }),
+        inputsStep(header, "playing", [](auto& inputs) { inputs.isPlaying = true; }),
+        inputsStep(header, "fading out", [](auto& inputs) { inputs.isFadingOut = true; }),
+        inputsStep(header, "stop after armed", [](auto& inputs) { inputs.stopAfterSong->isArmed = true; }),
+        inputsStep(header, "stop after disabled",
+                   [](auto& inputs) {
+                       inputs.stopAfterSong->isArmed = false;
+                       inputs.stopAfterSong->isEnabled = false;
+                   }),
+        inputsStep(header, "first and last song",
+                   [](auto& inputs) {
+                       inputs.canGoPreviousSong = inputs.canGoNextSong = false;
+                       inputs.snapshot.samplePosition = 0;
+                   }),
+        inputsStep(header, "click off", [](auto& inputs) { inputs.clickEnabled = false; }),
+        inputsStep(header, "longer playlist", [](auto& inputs) { inputs.playlistTotalDuration = 12 * 3600 + 5; }),
+        inputsStep(header, "no click button", [](auto& inputs) { inputs.hasClick = false; }),
+        inputsStep(header, "no stop-after button", [](auto& inputs) { inputs.stopAfterSong.reset(); }),
+        {"light theme", [&] { header.view.setTokens(DesignTokens(AppTheme::light)); }},
+        {"narrower", [&] { header.view.resize(700, header.view.height()); }},
+    };
+    EXPECT_THAT(headerMismatches(header, "transport-header-repaints-parts", steps), testing::IsEmpty());
+}
+
+TEST(ZeloTransportHeaderViewTest, TheClocksRepaintWhereTheirFiguresChanged) {
+    ZeloTransportHeaderInputs inputs = sampleHeader();
+    inputs.snapshot.samplePosition = 48000 * 599 + 47000; // 9:59.97
+    inputs.songDuration = 1225.5;
+    RecordedHeader header(inputs);
+    // As high as the window's transport band, which holds the playlist clock too.
+    header.view.resize(header.view.width(), 112);
+    const auto at = [](double seconds) {
+        return [seconds](ZeloTransportHeaderInputs& changed) {
+            changed.snapshot.samplePosition = static_cast<std::int64_t>(seconds * 48000);
+        };
+    };
+    const std::vector<test::RepaintStep> steps = {
+        inputsStep(header, "a tick", at(599.99)),
+        inputsStep(header, "a wider figure", at(600.04)),
+        inputsStep(header, "counting down",
+                   [](auto& changed) { changed.clockMode = ZeloTransportClockMode::countDown; }),
+        inputsStep(header, "count-in", [](auto& changed) { changed.snapshot.countInRemainingSeconds = 2.4; }),
+        inputsStep(header, "count-in over", [](auto& changed) { changed.snapshot.countInRemainingSeconds = 0; }),
+        inputsStep(header, "a later play region", [](auto& changed) { changed.playRegionStartSeconds = 30; }),
+        inputsStep(header, "a shorter song", [](auto& changed) { changed.songDuration = 65.5; }),
+        inputsStep(header, "the playlist clock", [](auto& changed) { changed.playlistRemaining = 3000.25; }),
+        inputsStep(header, "the playlist moves on", [](auto& changed) { *changed.playlistRemaining = 2999.95; }),
+        inputsStep(header, "the playlist counts up",
+                   [](auto& changed) { changed.playlistClockMode = ZeloTransportClockMode::countUp; }),
+        inputsStep(header, "more left than the total", [](auto& changed) { *changed.playlistRemaining = 7384.6; }),
+        inputsStep(header, "larger figures", [](auto& changed) { changed.timeScale = 1.2; }),
+        inputsStep(header, "no playlist clock", [](auto& changed) { changed.playlistRemaining.reset(); }),
+    };
+    EXPECT_THAT(headerMismatches(header, "transport-header-repaints-clocks", steps), testing::IsEmpty());
 }
 
 } // namespace

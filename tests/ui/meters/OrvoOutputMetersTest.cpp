@@ -2,8 +2,10 @@
 #include "ui/meters/LEDMeterLayout.hpp"
 #include "ui/meters/OrvoOutputMetersLayout.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace cadenzio {
@@ -52,6 +54,26 @@ TEST(OrvoOutputMetersTest, LampsMetersAndScaleInBothThemes) {
         EXPECT_TRUE(colorsClose(centre(right.segment(0)), over(trough, tokens.meterGreen().fadedTo(0.16))))
             << "a missing level shows an unlit meter";
     }
+}
+
+TEST(OrvoOutputMetersTest, LevelsLampsAndThemeRepaintWhereTheyChanged) {
+    OrvoOutputMeters meters;
+    meters.resize(meters.sizeHint().width(), 100);
+    const auto levels = [&](std::string name, std::vector<double> values, std::vector<bool> clipping) {
+        return test::RepaintStep{std::move(name), [&meters, values, clipping] { meters.setLevels(values, clipping); }};
+    };
+    const std::vector<test::RepaintStep> steps = {
+        levels("music", {0.5, 0.45}, {false, false}),
+        levels("louder", {0.8, 0.7}, {false, false}),
+        levels("the left clips", {0.99, 0.7}, {true, false}),
+        levels("a third channel changes nothing", {0.99, 0.7, 0.2}, {true, false, true}),
+        levels("one channel", {0.3}, {false}),
+        levels("silence", {}, {}),
+        {"light theme", [&] { meters.setTokens(DesignTokens(AppTheme::light)); }},
+    };
+    EXPECT_THAT(
+        test::repaintMismatches(meters, opaque(DesignTokens().transportBar()), "orvo-output-meters-repaints", steps),
+        testing::IsEmpty());
 }
 
 } // namespace

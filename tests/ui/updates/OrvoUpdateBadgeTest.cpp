@@ -106,6 +106,16 @@ TEST_F(OrvoUpdateBadgeViewTest, ABadgeWithTheVersionAndTheTintedSymbolThatIsOffW
     EXPECT_FALSE(badge->isVisible());
 }
 
+TEST_F(OrvoUpdateBadgeViewTest, ANewLanguageShowsWhenTheSameStateIsGivenAgain) {
+    const OrvoUpdateBadgeState ready = badgeState("0.48", false);
+    show(ready, AppTheme::dark);
+    Loc::setLanguageForTesting(AppLanguage::czech);
+    badge->setState(ready);
+    EXPECT_EQ(badge->text().toStdString(), "Aktualizovat 0.48");
+    EXPECT_EQ(badge->toolTip().toStdString(), ready.toolTip());
+    Loc::setLanguageForTesting(AppLanguage::english);
+}
+
 TEST_F(OrvoUpdateBadgeViewTest, AClickOpensTheUpdateOnlyWhileStopped) {
     int clicks = 0;
     badge->setOnClick([&] { ++clicks; });

@@ -6,7 +6,6 @@
 #include "ui/lanes/OrvoLaneHeaderLook.hpp"
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/qt/LaneDrawingPainter.hpp"
-#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/showtimeline/qt/LaneMediaPainter.hpp"
 
 #include <QImage>
@@ -16,6 +15,17 @@
 #include <span>
 
 namespace cadenzio {
+
+namespace {
+
+/// Where the badge stands, when there is one.
+void addPlace(std::vector<DrawRect>& places, const std::optional<MarovendaTrackLane::LaneLabel>& badge) {
+    if (!badge) return;
+    const ViewRect& rect = badge->background;
+    places.push_back({rect.x, rect.y, rect.width, rect.height});
+}
+
+} // namespace
 
 OrvoLanePreviewView::OrvoLanePreviewView(const OrvoLaneRowState& state, QWidget* parent)
     : QWidget(parent), state_(state), ruler_(new RulerScrubView(this)), stopAfterBadge_(new QWidget(this)) {
@@ -39,18 +49,32 @@ void OrvoLanePreviewView::refresh() {
     ruler_->setRouter(state_.router(areaSize()));
     placeStopAfterBadge();
     LaneDrawList list = drawList();
+    std::optional<MarovendaTrackLane::LaneLabel> issue = issueBadge();
     const double opacity = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
-    if (opacity != shownOpacity_)
+    if (opacity != shownOpacity_) {
         update();
-    else
-        repaintChanges(*this, LaneDrawListChanges::of(shown_, list));
+    } else {
+        DrawListChanges::Places places = LaneDrawListChanges::of(shown_, list);
+        if (places && issue != shownIssue_) {
+            addPlace(*places, shownIssue_);
+            addPlace(*places, issue);
+        }
+        repaintChanges(*this, places);
+    }
     shown_ = std::move(list);
+    shownIssue_ = std::move(issue);
     shownOpacity_ = opacity;
 }
 
 LaneDrawList OrvoLanePreviewView::drawList() {
     return OrvoLanePreviewLayout(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_, metrics_)
         .drawList();
+}
+
+std::optional<MarovendaTrackLane::LaneLabel> OrvoLanePreviewView::issueBadge() {
+    const std::string& issue = state_.inputs().lane.issue;
+    if (issue.empty()) return std::nullopt;
+    return MarovendaTrackLane::issueBadge(issue, tokens_, metrics_);
 }
 
 void OrvoLanePreviewView::placeStopAfterBadge() {
@@ -82,6 +106,7 @@ void OrvoLanePreviewView::resizeEvent(QResizeEvent* event) {
 
 void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
     shown_ = drawList();
+    shownIssue_ = issueBadge();
     shownOpacity_ = OrvoLaneHeaderLook::previewOpacityOf(state_.inputs());
     const LaneDrawList& list = shown_;
     const double opacity = shownOpacity_;
@@ -93,8 +118,7 @@ void OrvoLanePreviewView::paintEvent(QPaintEvent*) {
     painter.setClipRect(rect());
     // A song that cannot play says why, over its waveform and never dimmed.
     const auto paintIssue = [&] {
-        if (const std::string& issue = state_.inputs().lane.issue; !issue.empty())
-            paintLaneLabel(painter, MarovendaTrackLane::issueBadge(issue, tokens_, metrics_));
+        if (shownIssue_) paintLaneLabel(painter, *shownIssue_);
     };
     if (opacity >= 1) {
         paintLayers(painter);

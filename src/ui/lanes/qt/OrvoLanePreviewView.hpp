@@ -11,9 +11,12 @@
 #include "ui/lanes/OrvoLaneRowState.hpp"
 #include "ui/lanes/qt/LaneEnvelopePicture.hpp"
 #include "ui/lanes/qt/RulerScrubView.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/theme/DesignTokens.hpp"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace cadenzio {
 
@@ -42,6 +45,8 @@ private:
     DrawSize areaSize() const;
     void placeStopAfterBadge();
     LaneDrawList drawList();
+    /// Why the song cannot play, over every layer and never dimmed; none while it can.
+    std::optional<MarovendaTrackLane::LaneLabel> issueBadge();
 
     const OrvoLaneRowState& state_;
     DesignTokens tokens_;
@@ -51,6 +56,7 @@ private:
     QWidget* stopAfterBadge_;
     /// What the area shows, or is about to once it has been repainted.
     LaneDrawList shown_;
+    std::optional<MarovendaTrackLane::LaneLabel> shownIssue_;
     double shownOpacity_ = 1;
 };
 

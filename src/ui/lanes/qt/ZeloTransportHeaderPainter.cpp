@@ -37,15 +37,11 @@ void paintPlate(QPainter& painter, const ZeloTransportHeaderLayout::Plate& plate
 void paintTransportHeader(QPainter& painter, const ZeloTransportHeaderLayout& layout) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (const auto& chip = layout.issueChip()) {
-        paintPlate(painter, chip->plate);
-        HelpSymbolPainter::paint(painter, toQRect(chip->symbol.rect), chip->symbol.name, toQColor(chip->symbol.color));
-    }
-    for (const ZeloTransportHeaderLayout::Button& button : layout.buttons()) {
-        if (button.plate) paintPlate(painter, *button.plate);
-        if (button.symbol)
-            HelpSymbolPainter::paint(painter, toQRect(button.symbol->rect), button.symbol->name,
-                                     toQColor(button.symbol->color));
+    for (const ZeloTransportHeaderLayout::Shape& shape : layout.shapes()) {
+        if (shape.plate) paintPlate(painter, *shape.plate);
+        if (shape.symbol)
+            HelpSymbolPainter::paint(painter, toQRect(shape.symbol->rect), shape.symbol->name,
+                                     toQColor(shape.symbol->color));
     }
     paintDrawList(painter, layout.texts());
     painter.restore();

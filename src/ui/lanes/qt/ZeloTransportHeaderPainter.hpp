@@ -1,5 +1,6 @@
-// Paints the transport header as its layout places it: the buttons' plates and
-// symbols, then every text. The header has no background of its own.
+// Paints the transport header as its layout places it: its shapes (the issue
+// chip, the buttons' plates and symbols), then every text. The header has no
+// background of its own.
 #pragma once
 
 #include "ui/lanes/ZeloTransportHeaderLayout.hpp"

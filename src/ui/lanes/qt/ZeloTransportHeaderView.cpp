@@ -89,24 +89,23 @@ void ZeloTransportHeaderView::refresh() {
         shownSizeHint_ = hint;
         updateGeometry();
     }
-    repaintChanges(*this, changes(current));
-    shownButtons_ = current.buttons();
+    std::vector<ZeloTransportHeaderLayout::Shape> shapes = current.shapes();
+    repaintChanges(*this, changes(shapes, current.texts()));
+    shownShapes_ = std::move(shapes);
     shownTexts_ = current.texts();
 }
 
-DrawListChanges::Places ZeloTransportHeaderView::changes(const ZeloTransportHeaderLayout& current) {
-    const auto& buttons = current.buttons();
-    if (buttons.size() != shownButtons_.size()) return std::nullopt;
-    DrawListChanges::Places places = DrawListChanges::of(shownTexts_, current.texts(), metrics_);
+DrawListChanges::Places ZeloTransportHeaderView::changes(const std::vector<ZeloTransportHeaderLayout::Shape>& shapes,
+                                                         const DrawList& texts) {
+    if (shapes.size() != shownShapes_.size()) return std::nullopt;
+    DrawListChanges::Places places = DrawListChanges::of(shownTexts_, texts, metrics_);
     if (!places) return std::nullopt;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const ZeloTransportHeaderLayout::Button& before = shownButtons_[i];
-        const ZeloTransportHeaderLayout::Button& after = buttons[i];
-        if (before.rect == after.rect && before.plate == after.plate && before.symbol == after.symbol) continue;
-        for (const ZeloTransportHeaderLayout::Button* button : {&before, &after}) {
-            places->push_back(button->rect);
-            if (button->plate) places->push_back(button->plate->rect);
-            if (button->symbol) places->push_back(button->symbol->rect);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const ZeloTransportHeaderLayout::Shape& shown = shownShapes_[i];
+        if (shapes[i] == shown) continue;
+        for (const ZeloTransportHeaderLayout::Shape* shape : {&shown, &shapes[i]}) {
+            if (shape->plate) places->push_back(shape->plate->rect);
+            if (shape->symbol) places->push_back(shape->symbol->rect);
         }
     }
     return places;
@@ -134,7 +133,7 @@ void ZeloTransportHeaderView::clicked(Control control) {
 
 void ZeloTransportHeaderView::paintEvent(QPaintEvent*) {
     const ZeloTransportHeaderLayout current = layout();
-    shownButtons_ = current.buttons();
+    shownShapes_ = current.shapes();
     shownTexts_ = current.texts();
     QPainter painter(this);
     paintTransportHeader(painter, current);

@@ -54,8 +54,8 @@ private:
 
     /// Places the buttons and repaints where the picture changed.
     void refresh();
-    /// Where the picture of `current` differs from the one shown; none: everywhere.
-    DrawListChanges::Places changes(const ZeloTransportHeaderLayout& current);
+    /// Where a picture of these shapes and texts differs from the one shown; none: everywhere.
+    DrawListChanges::Places changes(const std::vector<ZeloTransportHeaderLayout::Shape>& shapes, const DrawList& texts);
     void clicked(Control control);
 
     ZeloTransportHeaderInputs inputs_;
@@ -63,7 +63,7 @@ private:
     mutable QtTextMetrics metrics_;
     std::map<Control, ControlButton*> buttons_;
     /// What the header shows, or is about to once it has been repainted.
-    std::vector<ZeloTransportHeaderLayout::Button> shownButtons_;
+    std::vector<ZeloTransportHeaderLayout::Shape> shownShapes_;
     DrawList shownTexts_;
     QSize shownSizeHint_;
 };

@@ -24,8 +24,8 @@ OrvoUpdateBadge::OrvoUpdateBadge(QWidget* parent) : QToolButton(parent) {
 }
 
 void OrvoUpdateBadge::setState(const OrvoUpdateBadgeState& state) {
-    if (state == state_) return;
     state_ = state;
+    // Also for the same state: its texts are looked up again in the language now in force.
     refresh();
 }
 
