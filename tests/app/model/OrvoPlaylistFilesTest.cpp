@@ -120,7 +120,7 @@ TEST(OrvoPlaylistFiles, AFileThatCannotBeOpenedSaysWhyAndOpensNothing) {
     EXPECT_TRUE(test.rig.questions->asked.empty());
 
     test.open(shows / "Nowhere.cadenzioorvo");
-    EXPECT_EQ(model.status(), cases[3].status) << "a path where nothing is changes nothing";
+    EXPECT_EQ(model.status(), "The playlist file “Nowhere.cadenzioorvo” was not found.");
 }
 
 TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
