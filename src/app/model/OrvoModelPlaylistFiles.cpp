@@ -51,7 +51,8 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
         chosen = ports_.filePanels->chooseToSave(
-            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension)});
+            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension),
+             L("Cadenzio Orvo playlist")});
     bool saved = false;
     if (chosen) {
         // The playlist type is the only one offered: a name without its extension gets it.

@@ -401,6 +401,7 @@ TEST(OrvoPlaylistFiles, ThePanelsAskForWhatTheyShouldAndProposeTheRightName) {
         EXPECT_EQ(request.title, "Save playlist");
         EXPECT_EQ(request.prompt, "Save");
         EXPECT_EQ(request.fileExtension, "cadenzioorvo");
+        EXPECT_EQ(request.fileTypeName, "Cadenzio Orvo playlist");
         proposed.push_back(request.proposedName);
     }
     EXPECT_EQ(proposed, (Titles{"Playlist", "Old Tour", "Old Tour", "Tour"}));
