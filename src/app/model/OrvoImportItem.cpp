@@ -4,11 +4,16 @@
 #include "audio/decoding/VideoAudioExtractor.hpp"
 #include "core/import/FileNameParts.hpp"
 #include "core/import/ImportedMediaKind.hpp"
+#include "core/io/AtomicFile.hpp"
+#include "core/io/FailureReason.hpp"
+#include "core/io/FileHandle.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace cadenzio {
 namespace {
@@ -22,6 +27,18 @@ bool opensAsAudio(const std::filesystem::path& url) {
     }
 }
 
+/// Why the file cannot be read at all: the system's reason, or that it is empty.
+/// None for a file that can be read, and for what is no file (a folder), which
+/// the other rules name.
+std::optional<std::string> unreadableReason(const std::filesystem::path& url) {
+    try {
+        if (FileHandle::openForReading(url).size() == 0) return L("the file is empty");
+    } catch (const FileError& error) {
+        if (error.code()) return systemErrorText(error.code());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 OrvoImportItem OrvoImportItem::classify(const std::filesystem::path& url) {
@@ -29,6 +46,7 @@ OrvoImportItem OrvoImportItem::classify(const std::filesystem::path& url) {
         if (*package == ShowPackage::Kind::orvoPlaylist) return {url, Kind::playlist()};
         return {url, Kind::rejected(L("this is a Cadenzio Marovenda show – open it in Cadenzio Marovenda"))};
     }
+    if (std::optional<std::string> reason = unreadableReason(url)) return {url, Kind::rejected(std::move(*reason))};
     const std::optional<ImportedMediaKind> media = ImportedMediaKind::detect(url);
     if (media && *media == ImportedMediaKind::audio && opensAsAudio(url)) return {url, Kind::audio()};
     switch (VideoAudioExtractor::probe(url)) {

@@ -32,8 +32,9 @@ struct OrvoImportItem {
                                                                          "mpeg", "vob",  "mts", "m2ts", "ts",  "avi",
                                                                          "mkv",  "webm", "wmv", "flv",  "ogv"};
 
-    /// What the file is, by its contents; a file that cannot be read is rejected,
-    /// never an error. Reads the file: any thread but the main one.
+    /// What the file is, by its contents; a file that cannot be read is rejected
+    /// with the system's reason (an empty one as empty), never an error. Reads the
+    /// file: any thread but the main one.
     static OrvoImportItem classify(const std::filesystem::path& url);
 
     std::filesystem::path url;

@@ -270,9 +270,9 @@ public:
     /// when the panel was cancelled) before this returns.
     void promptSaveAs(const std::function<void(bool)>& completion = {});
     /// Opens a playlist file (unpacked in the background) or an old folder
-    /// playlist, after the switch questions. The open file itself, a path where
-    /// nothing is, and a second file while one is being unpacked are ignored;
-    /// what cannot be opened ends in `status` and the open playlist stays.
+    /// playlist, after the switch questions. The open file itself and a second
+    /// file while one is being unpacked are ignored; a path where nothing is, and
+    /// what cannot be opened, end in `status` and the open playlist stays.
     void openPlaylist(const std::filesystem::path& url);
     /// A new untitled playlist, after the switch questions.
     void newPlaylist();

@@ -51,7 +51,8 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
         chosen = ports_.filePanels->chooseToSave(
-            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension)});
+            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension),
+             L("Cadenzio Orvo playlist")});
     bool saved = false;
     if (chosen) {
         // The playlist type is the only one offered: a name without its extension gets it.
@@ -79,7 +80,12 @@ void OrvoModel::openPlaylist(const fs::path& url) {
     if (playlistFileURL_ && standardizedPath(*playlistFileURL_) == path) return;
     std::error_code error;
     const fs::file_status found = fs::status(path, error);
-    if (!fs::exists(found)) return;
+    if (!fs::exists(found)) {
+        // Nothing there, say a path handed over by a second start: the operator learns why nothing opens.
+        if (found.type() == fs::file_type::not_found)
+            setStatus(L("The playlist file “%@” was not found.", path.filename().string()));
+        return;
+    }
     if (fs::is_directory(found)) {
         if (!fs::exists(path / ShowBundlePaths::manifest, error)) {
             setStatus(L("This is not a Cadenzio Orvo playlist"));

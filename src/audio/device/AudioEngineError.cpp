@@ -1,6 +1,6 @@
 #include "audio/device/AudioEngineError.hpp"
 
-#include "core/text/Format.hpp"
+#include "core/localization/Localization.hpp"
 
 namespace cadenzio {
 namespace {
@@ -8,12 +8,11 @@ namespace {
 std::string describe(AudioEngineError::Kind kind, std::int32_t status) {
     switch (kind) {
     case AudioEngineError::Kind::ioProcCreationFailed:
-        return format("the output callback could not be installed (status %d)", {status});
-    case AudioEngineError::Kind::deviceStartFailed: return format("the device did not start (status %d)", {status});
-    case AudioEngineError::Kind::sampleRateSetFailed:
-        return format("the sample rate could not be set (status %d)", {status});
-    case AudioEngineError::Kind::deviceNotFound: return "the device was not found";
-    case AudioEngineError::Kind::noDeviceSelected: return "no device is selected";
+        return L("the output callback could not be installed (status %d)", status);
+    case AudioEngineError::Kind::deviceStartFailed: return L("the device did not start (status %d)", status);
+    case AudioEngineError::Kind::sampleRateSetFailed: return L("the sample rate could not be set (status %d)", status);
+    case AudioEngineError::Kind::deviceNotFound: return L("the device was not found");
+    case AudioEngineError::Kind::noDeviceSelected: return L("no device is selected");
     }
     return {};
 }

@@ -1,5 +1,5 @@
-// Why the output driver could not select or start a device. The application
-// shows its own sentence around the description.
+// Why the output driver could not select or start a device, described in the
+// interface language. The application shows its own sentence around it.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "core/localization/Localization.hpp"
 #include "core/product/BuildInfo.hpp"
+#include "core/product/BuildNumber.hpp"
 
 namespace cadenzio {
 namespace {

@@ -8,7 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <ostream>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
 namespace cadenzio {
+
+void PrintTo(const OrvoImportItem::Kind& kind, std::ostream* out) {
+    static constexpr const char* cases[] = {"rejected", "audio", "video", "playlist"};
+    *out << cases[static_cast<int>(kind.value)];
+    if (!kind.reason.empty()) *out << " (" << kind.reason << ")";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,9 +59,10 @@ TEST(OrvoImportItem, EverySortOfOfferedFileIsToldByItsContents) {
         {textAsVideo, convert},
         {drop.text, cannotAdd},
         {textAsSong, cannotAdd},
-        {drop.empty, cannotAdd},
+        // A file that cannot be read says why.
+        {drop.empty, Kind::rejected("the file is empty")},
         {drop.folder, cannotAdd},
-        {folder / "Gone.mp3", cannotAdd},
+        {folder / "Gone.mp3", Kind::rejected("No such file or directory")},
         {drop.playlist, Kind::playlist()},
         // The package is told by its first bytes, not by its name.
         {show, Kind::rejected("this is a Cadenzio Marovenda show – open it in Cadenzio Marovenda")},
@@ -58,6 +74,33 @@ TEST(OrvoImportItem, EverySortOfOfferedFileIsToldByItsContents) {
         EXPECT_EQ(item.url, c.file);
         EXPECT_EQ(item.kind, c.kind);
     }
+}
+
+/// Runs `action` on a thread of its own that has given up the power to read files
+/// whatever their permission bits, which root holds: the tests may run as root.
+/// Capabilities belong to a thread, so the rest of the process keeps them.
+template <class Action>
+void withoutOverridingPermissions(Action action) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        action();
+    }).join();
+}
+
+TEST(OrvoImportItem, ASongThatMayNotBeReadGivesTheSystemsReason) {
+    ScratchFolder folder;
+    const testing::MixedDrop drop = testing::writeMixedDrop(folder.path());
+    fs::permissions(drop.flac, fs::perms::none);
+    withoutOverridingPermissions([&] {
+        const int descriptor = ::open(drop.flac.c_str(), O_RDONLY);
+        ASSERT_EQ(descriptor, -1) << "the file can still be read";
+        ASSERT_EQ(errno, EACCES);
+        EXPECT_EQ(OrvoImportItem::classify(drop.flac).kind, Kind::rejected("Permission denied"));
+    });
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(OrvoModelImport, AMixedDropIsToldApartAndItsSongsPlacedInOfferedOrderAtTheD
                              "• Notes.txt – not an audio or video file\n"
                              "• Friday.cadenzioorvo – this is a playlist – open it with Open\n"
                              "• Backing tracks – not an audio or video file\n"
-                             "• Empty.wav – not an audio or video file");
+                             "• Empty.wav – the file is empty");
     EXPECT_FALSE(asked.isWarning);
     EXPECT_EQ(asked.choices, std::vector<std::string>{"OK"});
     EXPECT_EQ(asked.roles, std::vector<Role>{Role::normal});

@@ -6,6 +6,7 @@
 #include "app/model/support/ModelRig.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/WaitFor.hpp"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace cadenzio {
@@ -59,6 +61,15 @@ JsonValue patches(const SettingsStore& settings) {
     return settings.value(OrvoSettingsKeys::patchByDevice).value_or(JsonValue());
 }
 
+void addCardThatDoesNotStart(ModelRig& rig) { rig.fakeDevices.add("fake:dead", 2).startStatus = 7; }
+
+void preferACardThatIsNotThere(ModelRig& rig) {
+    rig.fakeDevices.add("fake:other", 2);
+    ShowDocument document = rig.writeLibrary({3});
+    document.manifest.preferredOutputDeviceUID = "fake:gone";
+    ShowBundleIO::save(document, rig.untitledFolder());
+}
+
 TEST(OrvoModelSoundCard, StatusTellsWhatWentWrongAndTheModelKeepsRunning) {
     struct Case {
         const char* name;
@@ -68,15 +79,9 @@ TEST(OrvoModelSoundCard, StatusTellsWhatWentWrongAndTheModelKeepsRunning) {
     };
     const Case cases[] = {
         {"no sound card", [](ModelRig&) {}, "No sound card", false},
-        {"a card that does not start", [](ModelRig& rig) { rig.fakeDevices.add("fake:dead", 2).startStatus = 7; },
+        {"a card that does not start", addCardThatDoesNotStart,
          "Sound card unavailable: the device did not start (status 7)", false},
-        {"the preferred card is not there",
-         [](ModelRig& rig) {
-             rig.fakeDevices.add("fake:other", 2);
-             ShowDocument document = rig.writeLibrary({3});
-             document.manifest.preferredOutputDeviceUID = "fake:gone";
-             ShowBundleIO::save(document, rig.untitledFolder());
-         },
+        {"the preferred card is not there", preferACardThatIsNotThere,
          "Sound card unavailable: the device was not found", false},
         {"a card that refuses the rate plays at its own",
          [](ModelRig& rig) {
@@ -146,6 +151,29 @@ TEST(OrvoModelSoundCard, AnotherCardAsksWhilePlayingOrPausedAndKeepsTheTransport
 
         model.selectDevice("fake:b");
         EXPECT_EQ(test.rig.questions->asked.size(), 2u) << "the card in use: no question";
+    }
+}
+
+TEST(OrvoModelSoundCard, WhyTheCardIsUnavailableIsSaidInCzechToo) {
+    Loc::setLanguageForTesting(AppLanguage::czech);
+    const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+    struct Case {
+        const char* name;
+        std::function<void(ModelRig&)> setUp;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a card that does not start", addCardThatDoesNotStart,
+         "Zvuková karta není dostupná: zařízení se nespustilo (stav 7)"},
+        {"the preferred card is not there", preferACardThatIsNotThere,
+         "Zvuková karta není dostupná: zařízení nebylo nalezeno"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelRig rig;
+        rig.writeLibrary({3});
+        c.setUp(rig);
+        EXPECT_EQ(rig.start().soundCardStatus(), c.status);
     }
 }
 

@@ -120,7 +120,7 @@ TEST(OrvoPlaylistFiles, AFileThatCannotBeOpenedSaysWhyAndOpensNothing) {
     EXPECT_TRUE(test.rig.questions->asked.empty());
 
     test.open(shows / "Nowhere.cadenzioorvo");
-    EXPECT_EQ(model.status(), cases[3].status) << "a path where nothing is changes nothing";
+    EXPECT_EQ(model.status(), "The playlist file “Nowhere.cadenzioorvo” was not found.");
 }
 
 TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
@@ -401,6 +401,7 @@ TEST(OrvoPlaylistFiles, ThePanelsAskForWhatTheyShouldAndProposeTheRightName) {
         EXPECT_EQ(request.title, "Save playlist");
         EXPECT_EQ(request.prompt, "Save");
         EXPECT_EQ(request.fileExtension, "cadenzioorvo");
+        EXPECT_EQ(request.fileTypeName, "Cadenzio Orvo playlist");
         proposed.push_back(request.proposedName);
     }
     EXPECT_EQ(proposed, (Titles{"Playlist", "Old Tour", "Old Tour", "Tour"}));

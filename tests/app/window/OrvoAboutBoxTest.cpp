@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 namespace cadenzio {
 namespace {
 
@@ -51,6 +57,36 @@ TEST(OrvoAboutBox, WithoutABuildNumberShowsTheVersionAloneAndOkClosesIt) {
     QTest::mouseClick(box.okButton(), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+/// One line of what git says about the source tree's last commit; empty when it says nothing.
+std::string lastCommit(const char* format) {
+    const std::string command =
+        std::string("git -C '") + CADENZIO_SOURCE_DIR + "' log -1 --date=short --format='" + format + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::array<char, 128> line{};
+    if (!pipe || !std::fgets(line.data(), line.size(), pipe.get())) return {};
+    std::string text(line.data());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+TEST(OrvoAboutBox, ABuildFromACheckoutShowsItsCommitAndTheCommitsDate) {
+    if (!std::filesystem::exists(std::filesystem::path(CADENZIO_SOURCE_DIR) / ".git"))
+        GTEST_SKIP() << "built from a source archive: there is no commit to show";
+    const std::string commit = lastCommit("%H");
+    const std::string date = lastCommit("%cd");
+    ASSERT_EQ(commit.size(), 40u);
+    OrvoAboutBox box(DesignTokens(AppTheme::light));
+    box.show();
+    QApplication::processEvents();
+    const std::string version = box.versionLabel()->text().toStdString();
+    EXPECT_NE(version.find(" (" + commit.substr(0, 10)), std::string::npos) << version;
+    EXPECT_NE(version.find(" " + date + ")"), std::string::npos) << version;
+    EXPECT_LE(QFontMetrics(box.versionLabel()->font()).horizontalAdvance(box.versionLabel()->text()),
+              box.versionLabel()->width())
+        << "on one line";
+    test::saveRender(box.grab().toImage(), "about-box-checkout-build");
 }
 
 } // namespace

@@ -56,6 +56,20 @@ TEST(OrvoAppDelegate, OpensOnlyTheFirstPlaylistFileInAnyCaseAndHoldsItUntilTheMo
     ASSERT_TRUE(rig.tickUntil([&] { return model.playlistFileURL()->filename() == first.filename(); }));
 }
 
+TEST(OrvoAppDelegate, APlaylistPathWhereNothingIsSaysSoInTheRunningWindow) {
+    testing::ScratchFolder scratch;
+    testing::ModelRig rig;
+    rig.writeLibrary({2});
+    OrvoModel& model = rig.start();
+    OrvoAppDelegate delegate;
+    delegate.setModel(&model);
+
+    // As a second start hands it over: the path of a file that is not there.
+    delegate.open({scratch.path() / "Gone.cadenzioorvo"});
+    EXPECT_EQ(model.status(), "The playlist file “Gone.cadenzioorvo” was not found.");
+    EXPECT_FALSE(model.playlistFileURL());
+}
+
 TEST(OrvoAppDelegate, AQuitIsTheModelsDecisionAndGrantedAtOnceWithoutAModel) {
     OrvoAppDelegate delegate;
     EXPECT_EQ(delegate.shouldTerminate(), OrvoModel::TerminateReply::now);

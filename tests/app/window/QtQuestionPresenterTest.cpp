@@ -107,6 +107,21 @@ TEST(QtQuestionPresenter, ShowsTheTitleTheMessageAndTheChoicesInOrder) {
     EXPECT_EQ(presenter.present(plain), 1u);
 }
 
+TEST(QtQuestionPresenter, ABoxWithNothingToChooseShowsTheWarningSignNotAQuestionMark) {
+    // The box of files that cannot be added: not a warning, one OK.
+    const OrvoQuestion cannotAdd("This file cannot be added",
+                                 "Cadenzio Orvo adds audio files and the sound from videos (MP4, MOV, M4V).\n\n"
+                                 "Cannot be added:\n• Notes.txt – not an audio or video file",
+                                 false, {Choice("OK")});
+    QtQuestionPresenter presenter;
+    whenShown([](QMessageBox& box) {
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        test::saveRender(box.grab().toImage(), "question-cannot-be-added");
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_EQ(presenter.present(cannotAdd), 0u);
+}
+
 TEST(QtQuestionPresenter, TheQuitQuestionsTitleIsReadWholeInTheBoxInBothLanguages) {
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
         Loc::setLanguageForTesting(language);

@@ -33,6 +33,8 @@ public:
         std::string proposedName;
         /// The only extension offered, without the dot.
         std::string fileExtension;
+        /// What the files of that extension are called, already translated.
+        std::string fileTypeName;
         bool operator==(const SaveRequest&) const = default;
     };
 

@@ -86,7 +86,12 @@ std::optional<std::filesystem::path> QtFilePanels::chooseToSave(const SaveReques
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(startFolder());
     if (!request.fileExtension.empty()) {
-        dialog.setNameFilter(nameFilter({request.fileExtension}));
+        const QString patterns = nameFilter({request.fileExtension});
+        // "Cadenzio Orvo playlist (*.cadenzioorvo …)": the dialog names the type by the words before the patterns.
+        dialog.setNameFilter(request.fileTypeName.empty()
+                                 ? patterns
+                                 : QString::fromStdString(request.fileTypeName) + QStringLiteral(" (") + patterns +
+                                       QStringLiteral(")"));
         dialog.setDefaultSuffix(QString::fromStdString(request.fileExtension));
     }
     QString proposed = QString::fromStdString(request.proposedName);

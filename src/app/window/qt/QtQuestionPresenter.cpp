@@ -9,12 +9,21 @@
 #include <vector>
 
 namespace cadenzio {
+namespace {
+
+/// The warning sign for a warning, and for a box with nothing to choose (one
+/// button or none), which tells of something that went wrong, such as files that
+/// cannot be added; the question mark only where there is a choice to make.
+QMessageBox::Icon iconOf(const OrvoQuestion& question) {
+    return question.isWarning || question.choices.size() < 2 ? QMessageBox::Warning : QMessageBox::Question;
+}
+
+} // namespace
 
 std::optional<std::size_t> QtQuestionPresenter::present(const OrvoQuestion& question) {
     // The question's title is the box's heading, where it is read whole; the window
     // title, which the window manager cuts to the width of a narrow box, names the application.
-    QMessageBox box(question.isWarning ? QMessageBox::Warning : QMessageBox::Question,
-                    QGuiApplication::applicationDisplayName(), QString::fromStdString(question.title),
+    QMessageBox box(iconOf(question), QGuiApplication::applicationDisplayName(), QString::fromStdString(question.title),
                     QMessageBox::NoButton, window_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setInformativeText(QString::fromStdString(question.message));

@@ -1,6 +1,7 @@
 // The model's questions as application-modal message boxes: the application's
 // name as the window title, the question's title as the heading, the message
-// below it, a warning or question icon, and one button per choice in the
+// below it, the warning sign (for a warning, or a box with nothing to choose) or
+// the question mark (for a choice to make), and one button per choice in the
 // question's order. The first choice is the default (Return) unless the question
 // says otherwise, Escape picks the cancelling choice, and a choice with a
 // shortcut answers to Ctrl plus its key.
