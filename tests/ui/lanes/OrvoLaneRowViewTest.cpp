@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -592,6 +593,21 @@ TEST(OrvoLaneRowViewTest, TheFaderShowsTheSongsGainUnderTheRowNumber) {
     recorded.show(inputs);
     EXPECT_EQ(recorded.row->fader(), fader) << "the same entry keeps its fader";
     EXPECT_EQ(fader->linearGain(), 2);
+}
+
+TEST(OrvoLaneRowViewTest, ACtrlClickOnTheFaderSetsZeroDecibels) {
+    // Window managers take Alt with the mouse, so Ctrl does it; an Alt-click that arrives still does.
+    for (const Qt::KeyboardModifier key : {Qt::ControlModifier, Qt::AltModifier}) {
+        OrvoLaneRowInputs inputs = sampleRow();
+        inputs.lane.volume = std::pow(10.0, 10.0 / 20); // +10 dB
+        RecordedRow recorded(inputs);
+        VolumeFaderControl* fader = recorded.row->fader();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fader->interaction().acceptsUserEdits(); }));
+        QWidget* slider = fader->slider();
+        QTest::mouseClick(slider, Qt::LeftButton, key, QPoint(slider->width() / 4, slider->height() / 2));
+        ASSERT_FALSE(recorded.volumes.empty()) << key;
+        EXPECT_EQ(recorded.volumes.back(), 1.0) << key;
+    }
 }
 
 TEST(OrvoLaneRowViewTest, ADragOnTheHeaderReportsReorderOffsets) {
