@@ -116,6 +116,8 @@ public:
     const std::optional<IssueChip>& issueChip() const { return issueChip_; }
     /// Every text, on top of the buttons' plates.
     const DrawList& texts() const { return texts_; }
+    /// Where the song's title stands, in the title column's width; it may be cut there.
+    const DrawRect& songTitleArea() const { return songTitleArea_; }
 
 private:
     struct Measures;
@@ -141,6 +143,7 @@ private:
     std::vector<Button> buttons_;
     std::optional<IssueChip> issueChip_;
     DrawList texts_;
+    DrawRect songTitleArea_;
 };
 
 } // namespace cadenzio

@@ -610,6 +610,18 @@ TEST(OrvoLaneRowViewTest, ACtrlClickOnTheFaderSetsZeroDecibels) {
     }
 }
 
+TEST(OrvoLaneRowViewTest, ALongTitleIsCutInItsColumnAndReadInFullInTheTooltip) {
+    OrvoLane lane = sampleLane();
+    lane.title = "04 Harbour Lights at the End of the Long Pier (Extended Live Version)";
+    RecordedRow recorded(sampleRow(lane));
+    test::saveRender(recorded.render(DesignTokens(AppTheme::dark)), "lane-row-long-title-dark");
+    OrvoLaneHeaderView* header = recorded.row->header();
+    // The name column has what the 300 pt header leaves: 300 − 8 − 26 − 8 − 3 − 8 − 8 − 22 − 8 − 88 − 10.
+    EXPECT_EQ(header->nameColumn()->geometry(), QRect(53, 0, 111, 64));
+    EXPECT_EQ(header->titleLine()->width(), 111);
+    EXPECT_EQ(header->titleLine()->toolTip().toStdString(), lane.title + "\nDouble-click to rename");
+}
+
 TEST(OrvoLaneRowViewTest, ADragOnTheHeaderReportsReorderOffsets) {
     std::vector<double> offsets;
     int ended = 0;
