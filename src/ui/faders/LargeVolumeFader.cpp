@@ -27,12 +27,12 @@ void LargeVolumeFader::dragChanged(double translationY, ControlModifiers modifie
     isFocused_ = true;
     if (!lastDragHeight_) {
         lastDragHeight_ = translationY;
-        if (modifiers.alt) setPosition(scale_.positionOf(0));
+        if (modifiers.option) setPosition(scale_.positionOf(0));
         return;
     }
     const double delta = (translationY - *lastDragHeight_) / -travel;
     lastDragHeight_ = translationY;
-    if (delta == 0 || modifiers.alt) return;
+    if (delta == 0 || modifiers.option) return;
     const double factor = modifiers.shift ? 0.1 : 1;
     setPosition(clampedTo(position_ + delta * factor, 0, 1));
 }

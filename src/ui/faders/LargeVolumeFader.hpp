@@ -1,6 +1,6 @@
 // The behaviour of the large, precise fader that small faders open in a popover:
 // its position, the drag (relative to the handle, 300 pt per travel, Shift fine,
-// Alt-click to 0 dB), the arrow keys, the buttons and the accessibility steps.
+// Option-click to 0 dB), the arrow keys, the buttons and the accessibility steps.
 // It reports every new gain as a linear number through `onChange`; the caller
 // stores it and hands it back, and while a drag runs such echoes are ignored.
 #pragma once

@@ -33,7 +33,7 @@ void TrimFaderInteraction::sliderChanged(double raw, double currentDecibels, Con
         isDragging_ = false;
         lastRawPosition_.reset();
     });
-    if (modifiers.alt) {
+    if (modifiers.option) {
         onChange_(0);
     } else if (modifiers.shift) {
         if (wasDragging && lastRawPosition_) report(sliderPosition(currentDecibels) + (raw - *lastRawPosition_) * 0.1);

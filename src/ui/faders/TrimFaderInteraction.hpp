@@ -1,6 +1,6 @@
 // The behaviour of the playlist window's compact output-trim fader: the slider
 // position of a trim, the readout, the rule that turns each slider change into a
-// reported trim in dB (Alt reports 0 dB, Shift moves at a tenth of the slider's
+// reported trim in dB (Option reports 0 dB, Shift moves at a tenth of the slider's
 // movement from the current trim, otherwise whole tenths of a dB), the end of a
 // run of changes 0.08 s after the last one, and the large fader it opens.
 #pragma once

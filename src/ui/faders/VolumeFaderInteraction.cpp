@@ -49,7 +49,7 @@ void VolumeFaderInteraction::sliderChanged(double raw, ControlModifiers modifier
 
 double VolumeFaderInteraction::adjustedPosition(double raw, bool isNewDrag, ControlModifiers modifiers) {
     double position = raw;
-    if (modifiers.alt) {
+    if (modifiers.option) {
         position = FaderLaw::unityNormalizedPosition;
     } else if (modifiers.shift) {
         position = isNewDrag || !lastRawSliderPosition_

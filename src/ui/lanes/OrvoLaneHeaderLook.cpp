@@ -71,7 +71,8 @@ OrvoLaneHeaderLook OrvoLaneHeaderLook::of(const OrvoLaneRowInputs& row, const De
     }
     look.previewOpacity = previewOpacityOf(row);
     if (row.isSelecting() && *row.selection && !row.isPlaying) look.selectionFill = tokens.accent().fadedTo(0.14);
-    look.nameTooltip = L("Double-click to rename");
+    // The title is cut to its column; the tooltip reads it in full.
+    look.nameTooltip = lane.title + "\n" + L("Double-click to rename");
     look.tagLineTooltip = L("Artist and title from the file's tags");
     return look;
 }

@@ -75,6 +75,7 @@ struct OrvoLaneHeaderLook {
     double previewOpacity = 1;
     /// The selection layer's fill while the list selects; none when it stays clear.
     std::optional<RgbaColor> selectionFill;
+    /// The whole title, then the hint for renaming.
     std::string nameTooltip;
     std::string tagLineTooltip;
 

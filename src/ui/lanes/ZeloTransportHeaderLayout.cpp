@@ -241,6 +241,7 @@ void ZeloTransportHeaderLayout::placeTitleColumn(const Measures& m, double x, do
     double y = midY - m.titleHeight / 2;
     for (const Line& line : m.titleLines) {
         line.block.draw(texts_, x, y, m.titleWidth, Alignment::leading, line.color);
+        if (&line == &m.titleLines[1]) songTitleArea_ = {x, y, m.titleWidth, line.block.height()};
         y += line.block.height() + m.titleSpacing;
         // The issue stands right under the song's title.
         if (m.issue && &line == &m.titleLines[1]) y = placeIssueChip(m, x, y);

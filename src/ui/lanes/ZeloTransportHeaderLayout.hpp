@@ -126,6 +126,8 @@ public:
     std::vector<Shape> shapes() const;
     /// Every text, on top of the shapes.
     const DrawList& texts() const { return texts_; }
+    /// Where the song's title stands, in the title column's width; it may be cut there.
+    const DrawRect& songTitleArea() const { return songTitleArea_; }
 
 private:
     struct Measures;
@@ -151,6 +153,7 @@ private:
     std::vector<Button> buttons_;
     std::optional<IssueChip> issueChip_;
     DrawList texts_;
+    DrawRect songTitleArea_;
 };
 
 } // namespace cadenzio

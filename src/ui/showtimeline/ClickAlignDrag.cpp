@@ -63,7 +63,7 @@ void ClickAlignDrag::changed(const Lane& lane, double startX, double translation
         preview_->isStretch = modifiers.shift;
     }
     ClickAlignPreview& drag = *preview_;
-    drag.isFine = modifiers.alt;
+    drag.isFine = modifiers.option;
     const double secondsPerPoint = drag.isFine ? fineSecondsPerPoint : lane.durationSeconds / lane.width;
     drag.delta += secondsPerPoint * (translation - drag.lastTranslation);
     drag.lastTranslation = translation;

@@ -3,13 +3,13 @@
 // and moves it, with the whole tempo segment it belongs to, by the distance
 // dragged; a drag begun with Shift changes the segment's tempo so that the
 // grabbed beat lands where it is dropped while the last aligned beat (or the
-// segment's start) keeps its place; Alt, read at every step, makes the movement
-// that follows fine (1 ms per point). The drag is a preview: the grid as it would
-// become and a label are shown while it lasts, and a real change is reported
-// once, at the end, with the new settings and markers. The grid arithmetic is
-// ClickGrid's; every step starts from the track's own settings and the song's
-// markers with the whole distance dragged. The beat each committed drag left
-// behind is remembered per track (the aligned beat, marked with a pin).
+// segment's start) keeps its place; Option (Ctrl), read at every step, makes the
+// movement that follows fine (1 ms per point). The drag is a preview: the grid as
+// it would become and a label are shown while it lasts, and a real change is
+// reported once, at the end, with the new settings and markers. The grid
+// arithmetic is ClickGrid's; every step starts from the track's own settings and
+// the song's markers with the whole distance dragged. The beat each committed
+// drag left behind is remembered per track (the aligned beat, marked with a pin).
 #pragma once
 
 #include "core/foundation/Uuid.hpp"
@@ -37,7 +37,7 @@ struct ClickAlignPreview {
     double anchor = 0;
     /// Shift was held when the drag began.
     bool isStretch = false;
-    /// Alt is held now.
+    /// Option is held now.
     bool isFine = false;
     ClickSettings settings;
     std::vector<SongMarker> markers;

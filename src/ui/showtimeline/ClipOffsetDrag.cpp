@@ -21,9 +21,9 @@ bool ClipOffsetDrag::canDrag(const TrackDefinition& track, const TrackAutomation
 }
 
 void ClipOffsetDrag::changed(const TrackDefinition& track, double translation, double width, double durationSeconds,
-                             bool altHeld) {
+                             bool optionHeld) {
     if (!(width > 0)) return;
-    const auto fine = fine_.try_emplace(track.id, altHeld).first->second;
+    const auto fine = fine_.try_emplace(track.id, optionHeld).first->second;
     const double factor = fine ? fineFactor : 1;
     double moved = factor * (translation / width * durationSeconds);
     settling_.erase(track.id);

@@ -1,11 +1,12 @@
 // Moving a track's file in time by dragging its lane, without any widget. The
 // drag starts after 5 pt; it moves the file by the distance dragged on the
-// timeline's scale, or a tenth of it when Alt was held at its first step, and
-// never before the song's start. It is a preview until it ends: a change of more
-// than half a millisecond is then sent as the track's new offset, and the clip
-// goes on being drawn at its new place ("settling") until the host's new media
-// end arrives or two seconds have passed. While any clip is moved, the lanes draw
-// their media on a scale long enough for the moved clip (the preview duration).
+// timeline's scale, or a tenth of it when Option (Ctrl) was held at its first
+// step, and never before the song's start. It is a preview until it ends: a
+// change of more than half a millisecond is then sent as the track's new offset,
+// and the clip goes on being drawn at its new place ("settling") until the host's
+// new media end arrives or two seconds have passed. While any clip is moved, the
+// lanes draw their media on a scale long enough for the moved clip (the preview
+// duration).
 // Also the offset badge of a lane, and the hint of a lane without media.
 #pragma once
 
@@ -40,9 +41,10 @@ public:
     static bool canDrag(const TrackDefinition& track, const TrackAutomationDisplayState& display);
 
     /// A step of the drag of the track's clip: the pointer is `translation` points
-    /// right of the press on a lane `width` points wide showing D seconds; Alt is
-    /// read at the drag's first step only.
-    void changed(const TrackDefinition& track, double translation, double width, double durationSeconds, bool altHeld);
+    /// right of the press on a lane `width` points wide showing D seconds; Option
+    /// is read at the drag's first step only.
+    void changed(const TrackDefinition& track, double translation, double width, double durationSeconds,
+                 bool optionHeld);
     /// The drag of the track's clip ended: sends the new offset when it changed.
     void ended(const TrackDefinition& track, const std::function<void(const Uuid&, double)>& onSetTrackOffset);
     /// Ends the track's settling, if it settles: the clip is drawn at its stored offset again.

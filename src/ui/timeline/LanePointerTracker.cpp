@@ -129,7 +129,7 @@ void LanePointerTracker::mouseDown(ViewPoint point, ControlModifiers modifiers, 
         mode_ = Mode::of(Mode::idle);
         return;
     }
-    if (!modifiers.alt && clickCount < 2) {
+    if (!modifiers.option && clickCount < 2) {
         const ViewPoint centre = lane.position(hit->point.timeSeconds, hit->point.value, hit->parameter);
         grabOffset_ = {point.x - centre.x, point.y - centre.y};
         mode_ = Mode::draggingPoint(hit->parameter, hit->point.id);

@@ -8,9 +8,9 @@
 // the right edge), then the playhead (within 10 pt), then the automation point
 // under the pointer (within 16 pt; the nearer one, the focused parameter's among
 // points at nearly the same distance). A press on a point grabs it, or removes it
-// with Alt held or as the second click of a double-click; a click elsewhere on a
-// shown automation lane adds a point to the nearer curve, at the curve's own
-// value within 14 pt of it and at the pointer's height farther away.
+// with Option (Ctrl) held or as the second click of a double-click; a click
+// elsewhere on a shown automation lane adds a point to the nearer curve, at the
+// curve's own value within 14 pt of it and at the pointer's height farther away.
 //
 // The rules differ from the ruler's (RulerScrubTracker) where the two are used
 // differently: the lane's wide trim zones prefer the start handle rather than the

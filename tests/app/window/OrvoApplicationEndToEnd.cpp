@@ -17,6 +17,10 @@
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/ScratchFolder.hpp"
+#include "ui/faders/qt/VolumeFaderControl.hpp"
+#include "ui/lanes/qt/LanePopover.hpp"
+#include "ui/lanes/qt/OrvoLaneRow.hpp"
+#include "ui/lanes/qt/OrvoLanesView.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/theme/DesignTokens.hpp"
@@ -494,6 +498,66 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         ASSERT_EQ(third.process->wait(30s), 0);
     }
     EXPECT_EQ(testing::packedEntry(file, song), held);
+}
+
+/// The song's gain in the playlist file, once it can be read.
+std::optional<double> savedGain(const fs::path& file) {
+    try {
+        const testing::ScratchFolder unpacked;
+        ShowPackage::unpack(file, unpacked / "playlist", ShowPackageKind::orvoPlaylist);
+        const ShowDocument document = ShowBundleIO::load(unpacked / "playlist");
+        return document.songs.front().tracks.front().mix.volume;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+TEST_F(OrvoApplicationEndToEnd, UnderAWindowManagerACtrlClickSetsALaneFaderToZeroDecibels) {
+    // Openbox, as Xfce and KDE, moves windows with Alt and the mouse: the fader's click is Ctrl.
+    const double tenDecibels = std::pow(10.0, 10.0 / 20);
+    const auto loud = [&](ShowDocument& document) { document.songs.front().tracks.front().mix.volume = tenDecibels; };
+    const fs::path folder = home.path() / "made";
+    ShowDocument document = OrvoLibrary::newDocument("Loud");
+    testing::ModelRig::addSong(document, folder, "Only song", 5);
+    loud(document);
+    ShowBundleIO::save(document, folder);
+    const fs::path file = home.path() / "Loud.cadenzioorvo";
+    ShowPackage::pack(folder, file, ShowPackageKind::orvoPlaylist);
+
+    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string()}, {file.string()});
+    const std::string window = app.awaitWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(eventually([&] { return desktop->frameOf(window).size() == QSize(1280, 720); }, 10s));
+
+    // Where the lane's fader stands, and the colour of the header around it: the same
+    // window, laid out in this process at the same size.
+    QPoint fader;
+    QColor header;
+    {
+        test::OfflineModel offline({.seconds = {5}, .adjust = loud});
+        OrvoMainWindow replica(*offline.changes, std::nullopt, {});
+        replica.resize(1280, 720);
+        replica.show();
+        ASSERT_TRUE(test::eventually([&] { return !replica.mainView()->isAnimating(); }));
+        OrvoLaneRow* row = replica.mainView()->lanes()->row(0);
+        ASSERT_NE(row, nullptr);
+        const SystemSlider* slider = row->fader()->slider();
+        fader = slider->mapTo(&replica, QPoint(slider->width() / 4, slider->height() / 2));
+        header = replica.grab().toImage().pixelColor(fader - QPoint(0, 20));
+    }
+    ASSERT_TRUE(eventually([&] { return near(desktop->shot(window).pixelColor(fader - QPoint(0, 20)), header); }))
+        << "the lane is shown";
+    test::saveRender(desktop->shot(window), "application-lane-at-plus-ten-dark-en");
+    const QRect frame = desktop->frameOf(window);
+    app.activate();
+    desktop->x({"xdotool", "mousemove", "--sync", std::to_string(frame.x() + fader.x()),
+                std::to_string(frame.y() + fader.y()), "keydown", "ctrl", "click", "1", "keyup", "ctrl"});
+    app.key("ctrl+s");
+    EXPECT_TRUE(eventually([&] { return savedGain(file) == 1.0; }, 20s))
+        << "saved " << savedGain(file).value_or(-1) << ", +10 dB is " << tenDecibels;
+    test::saveRender(desktop->shot(window), "application-lane-ctrl-clicked-dark-en");
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
 }
 
 TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {

@@ -161,9 +161,12 @@ TEST(LargeVolumeFaderPanelTest, MouseKeysAndButtonsReportGains) {
     EXPECT_NEAR(20 * std::log10(test.reports.back()), 4, 1e-9);
     EXPECT_FALSE(test.panel.fader().isDragging());
 
-    test.reports.clear();
-    test::drag(&test.panel, handle, handle + QPoint(0, 60), Qt::AltModifier);
-    EXPECT_EQ(test.reports, std::vector<double>{1.0}) << "Alt-click: 0 dB, then no movement";
+    for (const Qt::KeyboardModifier key : {Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::mouseClick(button(test.panel, "\u22121 dB"), Qt::LeftButton);
+        test.reports.clear();
+        test::drag(&test.panel, handle, handle + QPoint(0, 60), key);
+        EXPECT_EQ(test.reports, std::vector<double>{1.0}) << key << ": 0 dB at the click, then no movement";
+    }
 
     test.reports.clear();
     QTest::keyClick(&test.panel, Qt::Key_Up);

@@ -87,16 +87,16 @@ TEST(LargeVolumeFaderTest, DragsMoveRelativeToTheHandle) {
     EXPECT_FALSE(test.fader.isDragging());
 }
 
-TEST(LargeVolumeFaderTest, AltClickJumpsToUnityAndFreezesTheDrag) {
+TEST(LargeVolumeFaderTest, OptionClickJumpsToUnityAndFreezesTheDrag) {
     Fader test(0.1);
-    test.fader.dragChanged(0, {.alt = true});
+    test.fader.dragChanged(0, {.option = true});
     EXPECT_EQ(test.reports, std::vector<double>{1.0});
-    test.fader.dragChanged(-60, {.alt = true});
-    EXPECT_EQ(test.reports.size(), 1u) << "movement is ignored while Alt is held";
+    test.fader.dragChanged(-60, {.option = true});
+    EXPECT_EQ(test.reports.size(), 1u) << "movement is ignored while Option is held";
     test.fader.dragEnded();
 
     Fader atUnity(1);
-    atUnity.fader.dragChanged(0, {.alt = true});
+    atUnity.fader.dragChanged(0, {.option = true});
     EXPECT_TRUE(atUnity.reports.empty()) << "already at 0 dB";
 }
 

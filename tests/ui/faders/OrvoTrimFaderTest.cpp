@@ -67,12 +67,19 @@ TEST(OrvoTrimFaderTest, DraggingToTheEndsReportsTheLimits) {
     test::drag(header.fader->slider(), header.sliderPoint(0.5), header.sliderPoint(1.5));
     EXPECT_EQ(header.reports.back(), -24);
     for (double trim : header.reports) EXPECT_EQ(std::round(trim * 10) / 10, trim) << "whole tenths";
+}
 
-    QTest::qWait(100);
-    header.reports.clear();
-    test::drag(header.fader->slider(), header.sliderPoint(0.9), header.sliderPoint(0.1), Qt::AltModifier);
-    ASSERT_FALSE(header.reports.empty());
-    for (double trim : header.reports) EXPECT_EQ(trim, 0);
+TEST(OrvoTrimFaderTest, CtrlClickAndDragGiveZeroDecibels) {
+    // Window managers take Alt with the mouse, so Ctrl does it; an Alt that arrives still does.
+    for (const Qt::KeyboardModifier key : {Qt::ControlModifier, Qt::AltModifier}) {
+        Header header(-12);
+        QTest::mouseClick(header.fader->slider(), Qt::LeftButton, key, header.sliderPoint(0.9));
+        EXPECT_EQ(header.reports, std::vector<double>{0}) << key;
+        header.reports.clear();
+        test::drag(header.fader->slider(), header.sliderPoint(0.9), header.sliderPoint(0.1), key);
+        ASSERT_FALSE(header.reports.empty());
+        for (double trim : header.reports) EXPECT_EQ(trim, 0) << key;
+    }
 }
 
 TEST(OrvoTrimFaderTest, DoubleClickRestoresTheTrimAndOpensTheLargeFader) {

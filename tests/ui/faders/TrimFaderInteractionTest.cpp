@@ -33,10 +33,10 @@ TEST(TrimFaderInteractionTest, SliderValuesReportWholeTenthsOfADecibel) {
     }
 }
 
-TEST(TrimFaderInteractionTest, AltReportsZeroAndShiftMovesATenthFromTheCurrentTrim) {
+TEST(TrimFaderInteractionTest, OptionReportsZeroAndShiftMovesATenthFromTheCurrentTrim) {
     Trim trim(-6);
-    trim.change(0.9, {.alt = true});
-    trim.change(0.1, {.alt = true});
+    trim.change(0.9, {.option = true});
+    trim.change(0.1, {.option = true});
     EXPECT_EQ(trim.reports, (std::vector<double>{0, 0}));
 
     trim.queue.advance(0.1); // the run ends

@@ -101,9 +101,9 @@ TEST(VolumeFaderControlTest, WithoutThePointerOverItNoDoubleClickIsSeen) {
     EXPECT_NE(lane.reports.back(), 0.5);
 }
 
-TEST(VolumeFaderControlTest, AltDragsReportUnityAndShiftDragsMoveFinely) {
+TEST(VolumeFaderControlTest, CtrlDragsReportUnityAndShiftDragsMoveFinely) {
     Lane lane(0.1);
-    test::drag(lane.control->slider(), lane.sliderPoint(0.1), lane.sliderPoint(0.9), Qt::AltModifier);
+    test::drag(lane.control->slider(), lane.sliderPoint(0.1), lane.sliderPoint(0.9), Qt::ControlModifier);
     ASSERT_FALSE(lane.reports.empty());
     for (double gain : lane.reports) EXPECT_EQ(gain, 1.0);
 
@@ -121,6 +121,15 @@ TEST(VolumeFaderControlTest, AltDragsReportUnityAndShiftDragsMoveFinely) {
     EXPECT_NEAR(lane.control->interaction().sliderPosition(), 0.75 + 0.1 * (raws.back() - raws.front()), 1e-9);
     EXPECT_NEAR(FaderLaw::normalizedPositionFromLinearGain(lane.reports.back()),
                 lane.control->interaction().sliderPosition(), 1e-9);
+}
+
+TEST(VolumeFaderControlTest, AMiddleClickOnTheSliderSetsUnity) {
+    Lane lane(0.1);
+    QTest::mouseClick(lane.control->readoutLabel(), Qt::MiddleButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(lane.reports.empty()) << "not on the readout";
+    QTest::mouseClick(lane.control->slider(), Qt::MiddleButton, {}, lane.sliderPoint(0.2));
+    EXPECT_EQ(lane.reports, std::vector<double>{1.0});
+    EXPECT_EQ(lane.control->interaction().sliderPosition(), 0.75);
 }
 
 TEST(VolumeFaderControlTest, StackedReadoutOpensTheLargeFaderWithoutAChange) {

@@ -44,10 +44,10 @@ TEST(VolumeFaderInteractionTest, ChangesBeforeTheFirstLoopTurnMoveTheThumbOnly) 
     EXPECT_DOUBLE_EQ(reports[0], 0.1);
 }
 
-TEST(VolumeFaderInteractionTest, AltReportsUnityAndShiftMovesATenth) {
+TEST(VolumeFaderInteractionTest, OptionReportsUnityAndShiftMovesATenth) {
     Lane lane(0.1);
-    lane.fader.sliderChanged(0.2, {.alt = true});
-    lane.fader.sliderChanged(0.9, {.alt = true});
+    lane.fader.sliderChanged(0.2, {.option = true});
+    lane.fader.sliderChanged(0.9, {.option = true});
     EXPECT_EQ(lane.reports, (std::vector<double>{1.0, 1.0}));
     EXPECT_EQ(lane.fader.sliderPosition(), 0.75);
 

@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -594,6 +595,33 @@ TEST(OrvoLaneRowViewTest, TheFaderShowsTheSongsGainUnderTheRowNumber) {
     recorded.show(inputs);
     EXPECT_EQ(recorded.row->fader(), fader) << "the same entry keeps its fader";
     EXPECT_EQ(fader->linearGain(), 2);
+}
+
+TEST(OrvoLaneRowViewTest, ACtrlClickOnTheFaderSetsZeroDecibels) {
+    // Window managers take Alt with the mouse, so Ctrl does it; an Alt-click that arrives still does.
+    for (const Qt::KeyboardModifier key : {Qt::ControlModifier, Qt::AltModifier}) {
+        OrvoLaneRowInputs inputs = sampleRow();
+        inputs.lane.volume = std::pow(10.0, 10.0 / 20); // +10 dB
+        RecordedRow recorded(inputs);
+        VolumeFaderControl* fader = recorded.row->fader();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fader->interaction().acceptsUserEdits(); }));
+        QWidget* slider = fader->slider();
+        QTest::mouseClick(slider, Qt::LeftButton, key, QPoint(slider->width() / 4, slider->height() / 2));
+        ASSERT_FALSE(recorded.volumes.empty()) << key;
+        EXPECT_EQ(recorded.volumes.back(), 1.0) << key;
+    }
+}
+
+TEST(OrvoLaneRowViewTest, ALongTitleIsCutInItsColumnAndReadInFullInTheTooltip) {
+    OrvoLane lane = sampleLane();
+    lane.title = "04 Harbour Lights at the End of the Long Pier (Extended Live Version)";
+    RecordedRow recorded(sampleRow(lane));
+    test::saveRender(recorded.render(DesignTokens(AppTheme::dark)), "lane-row-long-title-dark");
+    OrvoLaneHeaderView* header = recorded.row->header();
+    // The name column has what the 300 pt header leaves: 300 − 8 − 26 − 8 − 3 − 8 − 8 − 22 − 8 − 88 − 10.
+    EXPECT_EQ(header->nameColumn()->geometry(), QRect(53, 0, 111, 64));
+    EXPECT_EQ(header->titleLine()->width(), 111);
+    EXPECT_EQ(header->titleLine()->toolTip().toStdString(), lane.title + "\nDouble-click to rename");
 }
 
 TEST(OrvoLaneRowViewTest, ADragOnTheHeaderReportsReorderOffsets) {

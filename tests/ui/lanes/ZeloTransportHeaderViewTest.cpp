@@ -7,14 +7,19 @@
 #include "ui/theme/qt/QtColor.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cadenzio {
@@ -172,6 +177,32 @@ TEST(ZeloTransportHeaderViewTest, ItAsksForTheWidthOfItsFullSizeLayout) {
     EXPECT_EQ(header.view.sizeHint().width(), std::ceil(header.view.layout().idealWidths().front()));
     header.view.resize(header.view.sizeHint());
     EXPECT_EQ(header.view.layout().variantIndex(), 0u);
+}
+
+TEST(ZeloTransportHeaderViewTest, ACutTitleIsReadInFullInItsTooltip) {
+    ZeloTransportHeaderInputs inputs = sampleHeader();
+    inputs.songTitle = "04 Harbour Lights at the End of the Long Pier (Extended Live Version)";
+    RecordedHeader header(inputs, 1600);
+    test::saveRender(header.render(DesignTokens(AppTheme::dark)), "transport-header-long-title-dark");
+    const ZeloTransportHeaderLayout layout = header.view.layout();
+    const auto drawn = [&](std::string_view start) {
+        const auto found = std::find_if(layout.texts().begin(), layout.texts().end(), [&](const DrawItem& item) {
+            const auto* text = std::get_if<DrawText>(&item);
+            return text && text->text.starts_with(start);
+        });
+        return found == layout.texts().end() ? DrawText{} : std::get<DrawText>(*found);
+    };
+    const DrawText title = drawn("04 Harbour");
+    EXPECT_TRUE(title.text.ends_with("\u2026")) << title.text;
+
+    const QPoint onTitle = QPointF(title.origin.x + 20, title.origin.y - 5).toPoint();
+    QHelpEvent help(QEvent::ToolTip, onTitle, header.view.mapToGlobal(onTitle));
+    QApplication::sendEvent(&header.view, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), inputs.songTitle);
+    QToolTip::hideText();
+    const DrawText playlist = drawn("FRIDAY");
+    EXPECT_EQ(header.view.toolTipAt({playlist.origin.x + 20, playlist.origin.y - 3}), QString())
+        << "the playlist's name has none";
 }
 
 TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle) {

@@ -212,6 +212,29 @@ TEST(PatchMatrixViewTest, WithoutRenamingTheViewIsNoTallerThanItsContent) {
     EXPECT_EQ(sheet.view->maximumHeight(), 51 + 32 + 36);
 }
 
+TEST(PatchMatrixViewTest, LongPortNamesThatDifferNearTheirEndsReadApart) {
+    const std::vector<std::string> names = {"Delay Unit:Delay Return Left Side", "Delay Unit:Delay Return Right Side"};
+    Sheet sheet(false);
+    sheet.view->setValues({{group(GroupOutputLayout::stereo, {0, 1}, "")}, 2, names, {}});
+    sheet.view->resize(300, sheet.view->sizeHint().height());
+    sheet.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.view.get()));
+    test::saveRender(test::renderWidget(*sheet.view, opaque(DesignTokens(AppTheme::dark).background())),
+                     "patch-matrix-long-port-names-dark");
+    const QString left = sheet.view->shownChannelName(0), right = sheet.view->shownChannelName(1);
+    EXPECT_NE(left, right);
+    EXPECT_TRUE(left.startsWith(QString::fromUtf8("\u2026")) && left.endsWith("Left Side")) << left.toStdString();
+    EXPECT_TRUE(right.startsWith(QString::fromUtf8("\u2026")) && right.endsWith("Right Side")) << right.toStdString();
+    for (const QString& shown : {left, right}) EXPECT_LE(QFontMetricsF(viewFont(9)).horizontalAdvance(shown), 62);
+    // The whole name in the header's tooltip.
+    QWidget& canvas = *sheet.view->gridCanvas();
+    const QPoint header(static_cast<int>(PatchMatrixLayout::columnX(1)) + 14, 30);
+    QHelpEvent help(QEvent::ToolTip, header, canvas.mapToGlobal(header));
+    QApplication::sendEvent(&canvas, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), names[1]);
+    QToolTip::hideText();
+}
+
 TEST(PatchMatrixViewTest, PortNamesOfAThirtyTwoChannelCardShowWhatDiffersAndEveryChannelIsReachable) {
     std::vector<std::string> names;
     for (int i = 1; i <= 32; ++i) names.push_back("dummy_pcm:playback_" + std::to_string(i));

@@ -13,7 +13,7 @@ namespace cadenzio {
 namespace {
 
 constexpr ControlModifiers plain{};
-constexpr ControlModifiers alt{true, false};
+constexpr ControlModifiers option{true, false};
 constexpr ControlModifiers shift{false, true};
 
 /// A click track of 120 bpm in 4/4 from 0.5 s on a 100 s timeline 1000 pt wide
@@ -76,20 +76,20 @@ TEST(ClickAlignDragTest, APlainDragMovesTheWholeGridAsTheCoreShiftsIt) {
     EXPECT_DOUBLE_EQ(aligning.reports[1].markers[0].timeSeconds, 59.5);
 }
 
-TEST(ClickAlignDragTest, AltMakesTheMovementThatFollowsFine) {
+TEST(ClickAlignDragTest, OptionMakesTheMovementThatFollowsFine) {
     Aligning held;
-    held.dragThrough(103, {10}, alt);
+    held.dragThrough(103, {10}, option);
     ASSERT_EQ(held.reports.size(), 1u);
     EXPECT_DOUBLE_EQ(held.reports[0].settings.firstBeatSeconds, 0.51);
 
     Aligning label;
-    label.drag.changed(label.lane, 103, 10, alt);
+    label.drag.changed(label.lane, 103, 10, option);
     EXPECT_EQ(label.drag.preview()->label, "+10 ms \u00b7 fine");
 
-    // Alt pressed in mid-drag changes only the rate of what follows: 5 pt coarse, 5 pt fine.
+    // Option pressed in mid-drag changes only the rate of what follows: 5 pt coarse, 5 pt fine.
     Aligning switched;
     switched.drag.changed(switched.lane, 103, 5, plain);
-    switched.drag.changed(switched.lane, 103, 10, alt);
+    switched.drag.changed(switched.lane, 103, 10, option);
     EXPECT_DOUBLE_EQ(switched.drag.preview()->delta, 0.5 + 0.005);
 }
 

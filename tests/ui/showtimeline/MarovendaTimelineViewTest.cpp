@@ -25,6 +25,7 @@
 #include "ui/timeline/qt/WaveformMediaCaptionOverlayView.hpp"
 #include "ui/tracks/TrackMenuTesting.hpp"
 #include "ui/tracks/qt/TrackNameField.hpp"
+#include "ui/tracks/qt/TrackRowContextMenuView.hpp"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -236,12 +237,12 @@ TEST(MarovendaTimelineViewTest, ClickGridDragsChangeTheClickAsTheCoresGridMathsS
         const double grabbed = nearestBeat(before, beforeMarkers, timeAt(press));
         EXPECT_DOUBLE_EQ(*shown.view.clickAlign().anchor(clickID), grabbed + draggedSeconds(perPoint));
     }
-    // With Alt, 1 ms per point.
+    // With Ctrl, 1 ms per point.
     {
         const ClickSettings before = settings();
         const ClickGrid::GridEdit expected =
             ClickGrid::shifted(before, markers(), 0, draggedSeconds(ClickAlignDrag::fineSecondsPerPoint));
-        test::drag(lane, {150, 32}, {160, 32}, Qt::AltModifier);
+        test::drag(lane, {150, 32}, {160, 32}, Qt::ControlModifier);
         EXPECT_EQ(settings(), expected.settings);
     }
     // A Shift-drag of a distant beat changes the tempo and keeps the aligned beat.
@@ -309,7 +310,7 @@ TEST(MarovendaTimelineViewTest, LaneClicksClipDragsAndMenusReachTheHost) {
     QTest::mouseClick(lane(show.emptyMono), Qt::LeftButton, {}, {laneX(300), 32});
     EXPECT_EQ(shown.calls, (std::vector<std::string>{"select Drums", "add point Bass volume", "edit MIDI Spare MIDI"}));
 
-    // A clip dragged 20 pt right moves its file by 20 pt of the timeline; with Alt a tenth of it.
+    // A clip dragged 20 pt right moves its file by 20 pt of the timeline; with Ctrl a tenth of it.
     const double perPoint = 600 / shown.view.laneWidth();
     const Uuid keys = show.id(show.keys);
     test::drag(lane(show.keys), {laneX(300), 32}, {laneX(300) + 20, 32});
@@ -323,7 +324,7 @@ TEST(MarovendaTimelineViewTest, LaneClicksClipDragsAndMenusReachTheHost) {
     moved.mediaEndSeconds[keys] = 600 + shown.offsets[0].second;
     shown.view.setTimeline(moved);
     EXPECT_FALSE(shown.view.clipDrag().isSettling(keys));
-    test::drag(lane(show.keys), {laneX(300), 32}, {laneX(300) + 20, 32}, Qt::AltModifier);
+    test::drag(lane(show.keys), {laneX(300), 32}, {laneX(300) + 20, 32}, Qt::ControlModifier);
     ASSERT_EQ(shown.offsets.size(), 2u);
     EXPECT_DOUBLE_EQ(shown.offsets[1].second, shown.offsets[0].second + 2 * perPoint);
 
@@ -446,6 +447,32 @@ TEST(MarovendaTimelineViewTest, TheRulerAndTheHeadersReachTheHost) {
     EXPECT_DOUBLE_EQ(shown.view.row(show.bass)->header()->fader()->linearGain(),
                      AutomationEvaluator::value(200, bass.automation[0], bass.mix.volume));
     EXPECT_EQ(shown.view.row(show.drums)->header()->fader()->linearGain(), 1) << "no curve shown: the track's volume";
+}
+
+TEST(MarovendaTimelineViewTest, OnATrackHeaderCtrlClickOpensTheMenuAndAMiddleClickSetsTheFaderToZeroDecibels) {
+    ShownShow shown;
+    const test::ShowSong& show = shown.show;
+    std::vector<double> volumes;
+    MarovendaTimeline timeline = shown.view.timeline();
+    timeline.onVolumeChange = [&](const Uuid&, double gain) { volumes.push_back(gain); };
+    timeline.song.tracks[show.drums].mix.volume = 0.5;
+    shown.view.setTimeline(timeline);
+    MarovendaTrackHeaderView* header = shown.view.row(show.drums)->header();
+    VolumeFaderControl* fader = header->fader();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fader->interaction().acceptsUserEdits(); }));
+    QWidget* slider = fader->slider();
+    const QPoint point(slider->width() / 4, slider->height() / 2);
+
+    // Ctrl-click anywhere on the header, the fader too, opens the track's menu.
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, point);
+    const auto* overlay = header->findChild<TrackRowContextMenuView*>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->openMenu(), nullptr);
+    overlay->openMenu()->close();
+    EXPECT_TRUE(volumes.empty());
+    // So 0 dB is a middle click there.
+    QTest::mouseClick(slider, Qt::MiddleButton, {}, point);
+    EXPECT_EQ(volumes, std::vector<double>{1.0});
 }
 
 TEST(MarovendaTimelineViewTest, VideoStripsTheirPlaceholderAndTheLanesHelpTexts) {

@@ -74,10 +74,10 @@ struct Step {
     enum Kind { down, drag, up } kind;
     ViewPoint point;
     int clicks = 1;
-    bool alt = false;
+    bool option = false;
 };
 Step down(double x, double y = 50) { return {Step::down, {x, y}}; }
-Step altDown(double x, double y) { return {Step::down, {x, y}, 1, true}; }
+Step optionDown(double x, double y) { return {Step::down, {x, y}, 1, true}; }
 Step doubleDown(double x, double y) { return {Step::down, {x, y}, 2}; }
 Step drag(double x, double y = 50) { return {Step::drag, {x, y}}; }
 Step up(double x, double y = 50) { return {Step::up, {x, y}}; }
@@ -105,7 +105,7 @@ test::LaneCallRecorder run(const Case& testCase, std::vector<Mode>* modes = null
     for (const Step& step : testCase.steps) {
         recorder.insideEvent = true;
         switch (step.kind) {
-        case Step::down: tracker.mouseDown(step.point, {step.alt, false}, step.clicks); break;
+        case Step::down: tracker.mouseDown(step.point, {step.option, false}, step.clicks); break;
         case Step::drag: tracker.mouseDragged(step.point); break;
         case Step::up: tracker.mouseUp(step.point); break;
         }
@@ -180,9 +180,9 @@ TEST(LanePointerTrackerTest, EventSequencesGiveTheirCallsInOrder) {
          asIs,
          {down(100, 41), drag(110, 41), up(110, 41)},
          {moved(volume, loud, 11, 1)}},
-        {"Alt on a point removes it, and its release adds nothing",
+        {"Option on a point removes it, and its release adds nothing",
          asIs,
-         {altDown(300, 62), up(300, 62)},
+         {optionDown(300, 62), up(300, 62)},
          {removed(volume, quiet)}},
         {"the second click of a double-click removes the point, and its release adds nothing",
          asIs,
@@ -268,7 +268,7 @@ TEST(LanePointerTrackerTest, TheModeLastsFromAPressToItsRelease) {
          {Mode::of(Mode::playhead), Mode::of(Mode::playhead), idle}},
         {{"point", asIs, {down(300, 60), drag(310, 60), up(310, 60)}, {}},
          {Mode::draggingPoint(volume, quiet), Mode::draggingPoint(volume, quiet), idle}},
-        {{"removed point", asIs, {altDown(300, 60), drag(320, 60), up(320, 60)}, {}},
+        {{"removed point", asIs, {optionDown(300, 60), drag(320, 60), up(320, 60)}, {}},
          {Mode::of(Mode::pointRemoved), Mode::of(Mode::pointRemoved), idle}},
         {{"empty lane", asIs, {down(160, 80), drag(250, 80), up(250, 80)}, {}}, {idle, idle, idle}},
         {{"a release without a press", asIs, {up(160, 80)}, {}}, {idle}},

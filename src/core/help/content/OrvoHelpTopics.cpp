@@ -263,11 +263,11 @@ const HelpTopic& orvoTracks() {
                 HelpBlock::paragraph(
                     {"A double click on the volume fader opens a tall fader with the song's number, the value in dB "
                      "and the buttons −1 dB, +1 dB, 0 dB and −∞. It moves only as far as you drag; Shift drags "
-                     "finely, Alt-click gives 0 dB, and the arrow keys step by 0.5 dB (0.1 dB with Shift). Esc or a "
+                     "finely, Ctrl-click gives 0 dB, and the arrow keys step by 0.5 dB (0.1 dB with Shift). Esc or a "
                      "click outside closes it.",
                      "Dvojklik na fader hlasitosti otevře vysoký fader s číslem skladby, hodnotou v dB a tlačítky "
-                     "−1 dB, +1 dB, 0 dB a −∞. Posune se jen o tolik, o kolik táhnete; se Shiftem táhnete jemně, Alt "
-                     "+ kliknutí nastaví 0 dB a šipky mění hodnotu po 0,5 dB (se Shiftem po 0,1 dB). Zavřete ho "
+                     "−1 dB, +1 dB, 0 dB a −∞. Posune se jen o tolik, o kolik táhnete; se Shiftem táhnete jemně, "
+                     "Ctrl + kliknutí nastaví 0 dB a šipky mění hodnotu po 0,5 dB (se Shiftem po 0,1 dB). Zavřete ho "
                      "klávesou Esc nebo kliknutím mimo."}),
                 HelpBlock::paragraph(
                     {"Drag a track to change the order. Files dropped between two tracks are inserted there. The "
@@ -471,10 +471,10 @@ const HelpTopic& orvoOutput() {
                      "je karta připojená. Změna během přehrávání se nejdřív zeptá."}),
                 HelpBlock::paragraph(
                     {"The output trim – the vertical fader left of the meters – sets the level of the whole output "
-                     "from −24 to +12 dB. Shift drags finely, Alt-click gives 0 dB, and a double click opens the "
+                     "from −24 to +12 dB. Shift drags finely, Ctrl-click gives 0 dB, and a double click opens the "
                      "large fader.",
                      "Trim výstupu – svislý fader vlevo od měřičů – nastavuje úroveň celého výstupu od −24 do "
-                     "+12 dB. Se Shiftem táhnete jemně, Alt + kliknutí nastaví 0 dB a dvojklik otevře velký "
+                     "+12 dB. Se Shiftem táhnete jemně, Ctrl + kliknutí nastaví 0 dB a dvojklik otevře velký "
                      "fader."}),
                 HelpBlock::paragraph(
                     {"The **L** and **R** meters show the output peaks in dBFS: green up to −12 dBFS, yellow up to "

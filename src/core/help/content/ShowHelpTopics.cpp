@@ -552,14 +552,15 @@ const HelpTopic& click() {
                 }),
                 HelpBlock::paragraph(
                     {"**Aligning the click to the music:** show another track under the click lane and drag a beat "
-                     "onto a clear hit. Shift-drag a distant beat to compute the exact tempo, and hold Alt for fine "
+                     "onto a clear hit. Shift-drag a distant beat to compute the exact tempo, and hold Ctrl for fine "
                      "moves. The click can start before bar 1, **Bar 1 is here** renumbers the bars, the nudge "
                      "buttons move the click in small steps, and a **Loop** of 1, 2 or 4 bars plays a passage again "
                      "and again for listening.",
                      "**Sladění kliku s hudbou:** pod stopu kliku si zobrazte jinou stopu a přetáhněte dobu na "
-                     "zřetelný úder. Tažením vzdálené doby se Shiftem se vypočítá přesné tempo, s Altem se posouvá "
-                     "jemně. Klik může začít i před taktem 1, **Tady je takt 1** takty přečísluje, tlačítka jemného "
-                     "posunu posunou klik po malých krocích a **Smyčka** 1, 2 nebo 4 taktů vám úsek přehrává dokola."}),
+                     "zřetelný úder. Tažením vzdálené doby se Shiftem se vypočítá přesné tempo, s klávesou Ctrl se "
+                     "posouvá jemně. Klik může začít i před taktem 1, **Tady je takt 1** takty přečísluje, tlačítka "
+                     "jemného posunu posunou klik po malých krocích a **Smyčka** 1, 2 nebo 4 taktů vám úsek přehrává "
+                     "dokola."}),
                 HelpBlock::paragraph({"In the timeline the click shows **lines of bars and beats** and the numbers of "
                                       "the bars.",
                                       "Na časové ose klik ukazuje **čáry taktů a dob** a čísla taktů."}),
@@ -634,19 +635,19 @@ const HelpTopic& timeline() {
                      "médií zůstanou nedotčené."}),
                 HelpBlock::paragraph(
                     {"The **V** and **P** buttons of a track header show its volume and pan curves. A click adds a "
-                     "point, dragging moves it, and a double click or Alt-click removes it; the mix follows the "
+                     "point, dragging moves it, and a double click or Ctrl-click removes it; the mix follows the "
                      "curve.",
                      "Tlačítka **V** a **P** v záhlaví stopy zobrazí její křivku hlasitosti a panoramy. Kliknutím "
-                     "přidáte bod, tažením ho posunete, dvojklikem nebo kliknutím s Altem ho odeberete; mix se "
-                     "křivkou řídí."}),
+                     "přidáte bod, tažením ho posunete, dvojklikem nebo kliknutím s klávesou Ctrl ho odeberete; mix "
+                     "se křivkou řídí."}),
                 HelpBlock::paragraph(
                     {"Dragging the waveform, MIDI or film strip of a track shifts its file in time: a label such as "
-                     "**+0.350 s** shows by how much, Alt gives fine steps, and a file never moves before the start "
+                     "**+0.350 s** shows by how much, Ctrl gives fine steps, and a file never moves before the start "
                      "of the song. **Reset the position of the file** undoes it. This does not work while a curve is "
                      "shown.",
                      "Tažením vlnového průběhu, MIDI nebo filmového pásu stopy posunete její soubor v čase: popisek "
-                     "jako **+0,350 s** ukazuje o kolik, s Altem jsou kroky jemné a soubor se nikdy neposune před "
-                     "začátek skladby. **Vrátit pozici souboru na výchozí** posun zruší. Nefunguje to, dokud je "
+                     "jako **+0,350 s** ukazuje o kolik, s klávesou Ctrl jsou kroky jemné a soubor se nikdy neposune "
+                     "před začátek skladby. **Vrátit pozici souboru na výchozí** posun zruší. Nefunguje to, dokud je "
                      "zobrazená křivka."}),
                 HelpBlock::tip({"To erase the whole curve of a track, right-click the track header and choose to reset "
                                 "the volume or pan curve.",
@@ -686,14 +687,16 @@ const HelpTopic& groupsAndOutputs() {
                 HelpBlock::paragraph(
                     {"A double click on a fader opens a tall fader with the value in dB, a meter after the fader and "
                      "the buttons **−1 dB**, **+1 dB**, **0 dB**, **−∞** and **Mute**. Shift moves it finely, "
-                     "Alt-click sets 0 dB, the arrow keys move it in 0.5 dB steps and Esc closes it.",
+                     "Ctrl-click sets 0 dB, the arrow keys move it in 0.5 dB steps and Esc closes it.",
                      "Dvojklik na fader otevře vysoký fader s hodnotou v dB, měřičem za faderem a tlačítky **−1 dB**, "
-                     "**+1 dB**, **0 dB**, **−∞** a **Ztlumit**. Se Shiftem se posouvá jemně, kliknutí s Altem "
-                     "nastaví 0 dB, šipky ho posouvají po 0,5 dB a Esc ho zavře."}),
-                HelpBlock::tip({"Also on the small faders: **Alt-click** sets 0 dB and dragging with **Shift** moves "
-                                "the fader ten times slower.",
-                                "I na malých faderech: **kliknutí s Altem** nastaví 0 dB a tažení se **Shiftem** "
-                                "posouvá fader desetkrát pomaleji."}),
+                     "**+1 dB**, **0 dB**, **−∞** a **Ztlumit**. Se Shiftem se posouvá jemně, kliknutí s klávesou "
+                     "Ctrl nastaví 0 dB, šipky ho posouvají po 0,5 dB a Esc ho zavře."}),
+                HelpBlock::tip({"Also on the small faders: **Ctrl-click** sets 0 dB (on a track's header, where "
+                                "Ctrl-click opens the track's menu, a **middle click** does) and dragging with "
+                                "**Shift** moves the fader ten times slower.",
+                                "I na malých faderech: **kliknutí s klávesou Ctrl** nastaví 0 dB (v záhlaví stopy, "
+                                "kde kliknutí s Ctrl otevře nabídku stopy, to udělá **kliknutí prostředním "
+                                "tlačítkem**) a tažení se **Shiftem** posouvá fader desetkrát pomaleji."}),
                 HelpBlock::steps({
                     {"Put a track in a group with the group name on its header (click it and pick another group).",
                      "Stopu zařadíte do skupiny názvem skupiny v jejím záhlaví (klikněte na něj a vyberte jinou "

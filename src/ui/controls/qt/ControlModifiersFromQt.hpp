@@ -1,4 +1,5 @@
-// The modifier keys of a Qt input event as the controls read them.
+// The modifier keys of a Qt input event as the controls read them: Ctrl, or an
+// Alt that arrives, in the role of Option.
 #pragma once
 
 #include "ui/controls/ControlModifiers.hpp"
@@ -8,7 +9,7 @@
 namespace cadenzio {
 
 inline ControlModifiers controlModifiers(Qt::KeyboardModifiers modifiers) {
-    return {modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::ShiftModifier)};
+    return {modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier), modifiers.testFlag(Qt::ShiftModifier)};
 }
 
 } // namespace cadenzio

@@ -3,6 +3,7 @@
 #include "core/levels/MeterScale.hpp"
 #include "core/localization/Localization.hpp"
 #include "ui/controls/qt/ControlModifiersFromQt.hpp"
+#include "ui/controls/qt/PointToolTip.hpp"
 #include "ui/faders/LargeVolumeFaderLayout.hpp"
 #include "ui/geometry/qt/QtGeometry.hpp"
 #include "ui/meters/qt/LEDMeterPainter.hpp"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -98,14 +98,8 @@ QString LargeVolumeFaderPanel::toolTipAt(QPointF point) const {
 
 bool LargeVolumeFaderPanel::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = toolTipAt(help->pos());
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), text, this);
-    }
+    auto* help = static_cast<QHelpEvent*>(event);
+    showPointToolTip(*this, *help, toolTipAt(help->pos()));
     return true;
 }
 

@@ -48,7 +48,7 @@ OrvoTrimFader::OrvoTrimFader(double decibels, std::function<void(double)> onChan
                                                                                 qtMainQueuePost(this)),
       slider_(new VerticalSystemSlider(this)), unityMark_(new UnityMark(*this)) {
     setToolTip(QString::fromStdString(L("Output trim for the whole playlist (\u221224 to +12 dB). Drag \u00B7 Shift = "
-                                        "fine \u00B7 Alt-click = 0 dB \u00B7 double-click = large fader")));
+                                        "fine \u00B7 Ctrl-click = 0 dB \u00B7 double-click = large fader")));
     setAccessibleName(QString::fromStdString(L("Trim")));
     slider_->setTokens(tokens_);
     slider_->setPosition(TrimFaderInteraction::sliderPosition(decibels_));

@@ -211,4 +211,12 @@ void VolumeFaderControl::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
+void VolumeFaderControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton || !slider_->geometry().contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    interaction_.middleClicked();
+}
+
 } // namespace cadenzio

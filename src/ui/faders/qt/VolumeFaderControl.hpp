@@ -2,8 +2,9 @@
 // desktop slider on the fader law with a unity mark at three quarters of its
 // width and an optional readout; a double-click (watched while the pointer is
 // over the control) puts back the gain from before the first click and opens the
-// large fader in a popover beside it. Reports every gain the user sets through
-// `onChange` and expects the caller to hand the stored gain back.
+// large fader in a popover beside it; a middle click on the slider sets unity.
+// Reports every gain the user sets through `onChange` and expects the caller to
+// hand the stored gain back.
 #pragma once
 
 #include "ui/faders/FaderDoubleClickWatcher.hpp"
@@ -61,6 +62,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// The slider leaves a middle click to its parent.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     class Overlay;

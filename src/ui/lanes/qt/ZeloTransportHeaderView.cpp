@@ -1,10 +1,12 @@
 #include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 
+#include "ui/controls/qt/PointToolTip.hpp"
 #include "ui/drawing/DrawGeometry.hpp"
 #include "ui/drawing/qt/DrawListRepaint.hpp"
 #include "ui/lanes/qt/ZeloTransportHeaderPainter.hpp"
 
 #include <QAbstractButton>
+#include <QHelpEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -129,6 +131,19 @@ void ZeloTransportHeaderView::clicked(Control control) {
     case Control::playlistTotal: callback = inputs_.onPlaylistTotalDuration; break;
     }
     if (callback) callback();
+}
+
+QString ZeloTransportHeaderView::toolTipAt(QPointF point) {
+    const DrawRect title = layout().songTitleArea();
+    if (!QRectF(title.x, title.y, title.width, title.height).contains(point)) return {};
+    return QString::fromStdString(inputs_.songTitle);
+}
+
+bool ZeloTransportHeaderView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    showPointToolTip(*this, *help, toolTipAt(help->pos()));
+    return true;
 }
 
 void ZeloTransportHeaderView::paintEvent(QPaintEvent*) {

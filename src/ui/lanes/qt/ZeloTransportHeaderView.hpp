@@ -5,7 +5,8 @@
 // its width, keeps no state of its own and reports every click through a
 // callback of its inputs without changing anything itself. The header is one
 // picture; a button without a look of its own lies over every clickable part,
-// carrying its tooltip, its enabled state and its accessible name.
+// carrying its tooltip, its enabled state and its accessible name. The song's
+// title, which may be cut, carries the whole title as its tooltip.
 #pragma once
 
 #include "ui/drawing/DrawListChanges.hpp"
@@ -42,10 +43,13 @@ public:
     ZeloTransportHeaderLayout layout();
     /// The button over a control; hidden while the layout does not show it.
     QAbstractButton* button(Control control) const;
+    /// The header's own tooltip at a point: the whole song title over the title, else none.
+    QString toolTipAt(QPointF point);
 
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -244,7 +244,8 @@ QWidget* PatchMatrixView::gridCanvas() const { return canvas_; }
 
 QString PatchMatrixView::shownChannelName(int column) const {
     const QString name = QString::fromStdString(PatchMatrixLayout::shortChannelName(layout_.channelName(column)));
-    return QFontMetricsF(nameFont()).elidedText(name, Qt::ElideMiddle, nameBandHeight - 2 * nameInset);
+    // Ports of one card often share the start of their names and differ at the end.
+    return QFontMetricsF(nameFont()).elidedText(name, Qt::ElideLeft, nameBandHeight - 2 * nameInset);
 }
 
 QPoint PatchMatrixView::canvasPoint(ViewPoint gridPoint) const {

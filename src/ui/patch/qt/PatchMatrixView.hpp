@@ -50,8 +50,8 @@ public:
     const std::optional<PatchMatrixCell>& hover() const { return hover_; }
     /// The canvas of the column headers (top) and squares (below them).
     QWidget* gridCanvas() const;
-    /// The channel name a column header shows: the part that differs, elided in
-    /// the middle to the height of the name band.
+    /// The channel name a column header shows: the port's own name, cut at its
+    /// start to the height of the name band, so that its end stays readable.
     QString shownChannelName(int column) const;
     /// The canvas point of a grid point.
     QPoint canvasPoint(ViewPoint gridPoint) const;

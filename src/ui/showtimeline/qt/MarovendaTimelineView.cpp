@@ -347,8 +347,8 @@ void MarovendaTimelineView::refreshLane(const Uuid& trackID) {
         if (track.id == trackID) trackRow->lane()->setTrack(track);
 }
 
-void MarovendaTimelineView::clipDragChanged(const TrackDefinition& track, double translation, bool altHeld) {
-    clipDrag_.changed(track, translation, laneWidth(), times_.durationSeconds, altHeld);
+void MarovendaTimelineView::clipDragChanged(const TrackDefinition& track, double translation, bool optionHeld) {
+    clipDrag_.changed(track, translation, laneWidth(), times_.durationSeconds, optionHeld);
     refreshPreviews();
 }
 

@@ -92,7 +92,7 @@ public:
     bool dropOnLane(const std::vector<DropItemProvider>& providers, const Uuid& trackID);
     void clickAlignChanged(const TrackDefinition& track, double startX, double translation, ControlModifiers modifiers);
     void clickAlignEnded(const TrackDefinition& track);
-    void clipDragChanged(const TrackDefinition& track, double translation, bool altHeld);
+    void clipDragChanged(const TrackDefinition& track, double translation, bool optionHeld);
     void clipDragEnded(const TrackDefinition& track);
 
 protected:

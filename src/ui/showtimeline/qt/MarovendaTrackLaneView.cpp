@@ -515,7 +515,7 @@ QString MarovendaTrackLaneView::toolTipAt(QPointF point) const {
         return QString::fromStdString(Lane::issueHelp(*issue));
     if (showsAlignLayer())
         return QString::fromStdString(L("Drag a beat onto a hit: the whole click grid moves. Shift-drag: changes the "
-                                        "tempo, the last aligned beat stays. Alt: fine."));
+                                        "tempo, the last aligned beat stays. Ctrl: fine."));
     if (layer_ == Layer::timecode) return track_.kind == TrackKind::timecodeLTC ? "LTC" : "MTC";
     if (layer_ == Layer::media && track_.kind == TrackKind::midi) {
         const TrackImportedMediaCaption* caption = entryOf(timeline.mediaCaptions, track_.id);
@@ -585,7 +585,7 @@ void MarovendaTrackLaneView::mouseMoveEvent(QMouseEvent* event) {
     if (gesture_ == Gesture::clickAlign)
         view_.clickAlignChanged(track, pressedAt_.x(), travel.x(), modifiers);
     else if (gesture_ == Gesture::clipDrag)
-        view_.clipDragChanged(track, travel.x(), modifiers.alt);
+        view_.clipDragChanged(track, travel.x(), modifiers.option);
 }
 
 void MarovendaTrackLaneView::mouseReleaseEvent(QMouseEvent* event) {
