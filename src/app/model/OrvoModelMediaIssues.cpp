@@ -1,6 +1,7 @@
-// The songs that cannot play: their media file missing or unreadable in the
-// working folder, checked when a playlist is opened or saved, and the problem
-// the engine found loading the current song, followed by the heartbeat.
+// The songs that cannot play: their media file missing (its copy in the playlist
+// file perhaps damaged) or unreadable in the working folder, checked when a
+// playlist is opened or saved, and the problem the engine found loading the
+// current song, followed by the heartbeat.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/FileHandle.hpp"
@@ -17,11 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 /// The engine's words for a media file it cannot use; none when the file can be read.
-std::optional<std::string> mediaIssue(const fs::path& media, const std::string& relativePath) {
+/// Missing audio that the playlist file holds damaged is said to be so.
+std::optional<std::string> mediaIssue(const fs::path& media, const std::string& relativePath, bool damagedInFile) {
     const std::string name = fs::path(relativePath).filename().string();
     const std::optional<fs::path> file = SafeRelativePath::join(media, relativePath);
     std::error_code error;
-    if (!file || !fs::exists(*file, error)) return L("File missing: %@", name);
+    if (!file || !fs::exists(*file, error))
+        return damagedInFile ? L("Audio damaged in the playlist file: %@", name) : L("File missing: %@", name);
     if (!FileHandle::isReadable(*file)) return L("The file cannot be loaded: %@", name);
     return std::nullopt;
 }
@@ -34,7 +37,8 @@ void OrvoModel::checkMedia() {
     for (const Song& song : document_.songs) {
         for (const TrackDefinition& track : song.tracks) {
             if (!track.hasMedia()) continue;
-            if (std::optional<std::string> issue = mediaIssue(media, *track.mediaRelativePath)) {
+            const std::string& path = *track.mediaRelativePath;
+            if (std::optional<std::string> issue = mediaIssue(media, path, damagedMedia_.contains(path))) {
                 mediaIssues_.emplace(song.id, std::move(*issue));
                 break;
             }

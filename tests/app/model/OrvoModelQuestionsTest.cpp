@@ -5,10 +5,12 @@
 // the removal questions, which act on the items asked about.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
 
@@ -227,6 +229,7 @@ TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
         stage.questions().answer = answer;
         stage.model().newPlaylist();
         stage.model().openPlaylist(other);
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.model().openingName(); }));
         stage.rig.tick(2);
         EXPECT_EQ(stage.questions().asked.size(), 2u);
         EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
@@ -437,6 +440,9 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
     ScratchFolder showSource;
     ShowBundleIO::save(OrvoLibrary::newDocument("Show"), showSource.path());
     ShowPackage::pack(showSource.path(), stage.shows / "Concert.cadenzioorvo", ShowPackage::Kind::show);
+    // Its header and index whole: only reading it all finds the damage.
+    const fs::path document = testing::packPlaylist(stage.shows / "Document.cadenzioorvo", {"One"});
+    testing::damageMiddleOfEntry(document, std::string(ShowBundlePaths::manifest));
     struct Case {
         const char* file;
         const char* english;
@@ -451,6 +457,8 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
          "Toto je show Cadenzio Marovenda. Otevřete ji v Cadenzio Marovenda."},
         {"Empty.cadenzioorvo", "“Empty.cadenzioorvo” is not a Cadenzio Orvo playlist file.",
          "“Empty.cadenzioorvo” není soubor playlistu Cadenzio Orvo."},
+        {"Document.cadenzioorvo", "The playlist file “Document.cadenzioorvo” is damaged or incomplete.",
+         "Soubor playlistu “Document.cadenzioorvo” je poškozený nebo neúplný."},
     };
     stage.play();
     const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
@@ -460,6 +468,7 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
         for (const Case& c : cases) {
             SCOPED_TRACE(c.file);
             stage.model().openPlaylist(stage.shows / c.file);
+            ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.model().openingName(); }));
             stage.rig.tick(3);
             EXPECT_TRUE(stage.questions().asked.empty()) << "nothing asks to stop the music";
             EXPECT_FALSE(stage.model().openingName());
@@ -475,6 +484,51 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
     stage.questions().answer = "Stop and continue";
     stage.openFile();
     EXPECT_EQ(stage.model().status(), "");
+}
+
+TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAskedAbout) {
+    Stage stage;
+    const fs::path file = testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"});
+    testing::damageMiddleOfEntry(file, "media/Two.wav");
+    const fs::path working = OrvoModel::workingFolder(file, stage.model().openRoot());
+    std::string noise(64, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
+    testing::writeFile(stage.shows / "x.cadenzioorvo", noise);
+    stage.play();
+    const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
+    const auto open = [&] {
+        stage.model().openPlaylist(file);
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.model().openingName(); }));
+    };
+
+    // Asked once the file is read whole, while the music still plays; kept playing.
+    bool readWhenAsked = false;
+    stage.questions().whileShown = [&] {
+        readWhenAsked =
+            fs::exists(working / "manifest.json") && stage.model().snapshot().state == TransportState::playing;
+    };
+    stage.questions().answer = "Cancel";
+    open();
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(stage.questions().asked[0].title, "Playback is running");
+    EXPECT_TRUE(readWhenAsked);
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
+    EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
+    EXPECT_EQ(stage.model().document().songs.size(), 4u);
+    EXPECT_FALSE(fs::exists(working)) << "the folder read for the file that was not opened goes";
+
+    // A file handed over while the question is open says why it cannot be opened,
+    // and the file asked about opens, its damaged song showing why it cannot play.
+    stage.questions().whileShown = [&] { stage.model().openPlaylist(stage.shows / "x.cadenzioorvo"); };
+    stage.questions().answer = "Stop and continue";
+    open();
+    EXPECT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.model().playlistFileURL(), file);
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+    EXPECT_EQ(stage.model().status(), "“x.cadenzioorvo” is not a Cadenzio Orvo playlist file.");
+    const Song& two = stage.model().document().songs.at(1);
+    EXPECT_EQ(stage.model().songIssues(),
+              (std::map<Uuid, std::string>{{two.id, "Audio damaged in the playlist file: Two.wav"}}));
 }
 
 } // namespace
