@@ -583,6 +583,16 @@ private:
     static std::string packedMediaPath(const std::string& mediaRelativePath);
     /// The media paths among paths as the playlist file names them.
     static std::set<std::string> mediaPathsIn(const std::set<std::string>& packedPaths);
+    /// Why a song's media file cannot play, as its lane says it.
+    struct MediaIssue {
+        std::string text;
+        /// Missing because its copy in the playlist file failed its check.
+        bool damagedInFile = false;
+    };
+    /// The issue of a media file of the working folder's media folder; none when it can be
+    /// read. Missing audio that the playlist file holds damaged is said to be so.
+    static std::optional<MediaIssue> mediaIssue(const std::filesystem::path& media, const std::string& relativePath,
+                                                bool damagedInFile);
     /// Checks every song's media file in the working folder and publishes the issues.
     void checkMedia();
     /// The media issues with the engine's issue of the current song, published.
@@ -712,7 +722,7 @@ private:
     std::string status_;
     std::string soundCardStatus_;
     /// Songs whose media file the working folder lacks or cannot read.
-    std::map<Uuid, std::string> mediaIssues_;
+    std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;
     std::map<Uuid, std::string> songIssues_;

@@ -163,7 +163,7 @@ TEST(OrvoMissingMedia, ASaveNeverWritesOverAFileItCannotReadWhileAudioIsLost) {
     tour.model().rename(one, "One, renamed");
 
     tour.model().save();
-    EXPECT_EQ(testing::readFile(tour.file), bytes) << "the file is left as it was";
+    EXPECT_TRUE(testing::readFile(tour.file) == bytes) << "the file is left as it was";
     EXPECT_TRUE(tour.model().isDirty());
     EXPECT_EQ(tour.model().status(), "Could not save the playlist: “Tour.cadenzioorvo” cannot be read. Use Save As "
                                      "to save the playlist to a new file.");
@@ -176,7 +176,7 @@ TEST(OrvoMissingMedia, ASaveNeverWritesOverAFileItCannotReadWhileAudioIsLost) {
     EXPECT_EQ(tour.model().status(), "Could not read Two.wav. The saved playlist file holds no audio for it.");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(rescued)),
               (std::vector<std::string>{"One, renamed", "Two"}));
-    EXPECT_EQ(testing::readFile(tour.file), bytes);
+    EXPECT_TRUE(testing::readFile(tour.file) == bytes) << "still left as it was";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // the removal questions, which act on the items asked about.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/library/OrvoLibrary.hpp"
@@ -13,6 +14,7 @@
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,16 @@ struct Stage {
         return file;
     }
     void edit() { model().setCrossfade(2); }
+    /// Waits for the file being opened to be read and asked about, without letting
+    /// the music play on meanwhile.
+    void awaitOpening() {
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                OrvoModelTestAccess::serviceWithoutTime(model());
+                return !model().openingName();
+            },
+            std::chrono::seconds(60)));
+    }
 
     ScratchFolder shows;
     ModelRig rig;
@@ -229,7 +241,7 @@ TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
         stage.questions().answer = answer;
         stage.model().newPlaylist();
         stage.model().openPlaylist(other);
-        ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.model().openingName(); }));
+        stage.awaitOpening();
         stage.rig.tick(2);
         EXPECT_EQ(stage.questions().asked.size(), 2u);
         EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
@@ -468,7 +480,7 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
         for (const Case& c : cases) {
             SCOPED_TRACE(c.file);
             stage.model().openPlaylist(stage.shows / c.file);
-            ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.model().openingName(); }));
+            stage.awaitOpening();
             stage.rig.tick(3);
             EXPECT_TRUE(stage.questions().asked.empty()) << "nothing asks to stop the music";
             EXPECT_FALSE(stage.model().openingName());
@@ -489,7 +501,7 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
 TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAskedAbout) {
     Stage stage;
     const fs::path file = testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"});
-    testing::damageMiddleOfEntry(file, "media/Two.wav");
+    testing::damageMiddleOfEntry(file, "media/One.wav");
     const fs::path working = OrvoModel::workingFolder(file, stage.model().openRoot());
     std::string noise(64, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
@@ -498,7 +510,7 @@ TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAsked
     const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
     const auto open = [&] {
         stage.model().openPlaylist(file);
-        ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.model().openingName(); }));
+        stage.awaitOpening();
     };
 
     // Asked once the file is read whole, while the music still plays; kept playing.
@@ -518,17 +530,21 @@ TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAsked
     EXPECT_FALSE(fs::exists(working)) << "the folder read for the file that was not opened goes";
 
     // A file handed over while the question is open says why it cannot be opened,
-    // and the file asked about opens, its damaged song showing why it cannot play.
+    // and the file asked about opens, its damaged first song showing why it cannot play.
     stage.questions().whileShown = [&] { stage.model().openPlaylist(stage.shows / "x.cadenzioorvo"); };
     stage.questions().answer = "Stop and continue";
     open();
     EXPECT_EQ(stage.questions().asked.size(), 2u);
-    EXPECT_EQ(stage.model().playlistFileURL(), file);
-    EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
     EXPECT_EQ(stage.model().status(), "“x.cadenzioorvo” is not a Cadenzio Orvo playlist file.");
-    const Song& two = stage.model().document().songs.at(1);
-    EXPECT_EQ(stage.model().songIssues(),
-              (std::map<Uuid, std::string>{{two.id, "Audio damaged in the playlist file: Two.wav"}}));
+    EXPECT_EQ(stage.model().playlistFileURL(), file);
+    const std::map<Uuid, std::string> issues{
+        {stage.model().document().songs.at(0).id, "Audio damaged in the playlist file: One.wav"}};
+    EXPECT_EQ(stage.model().songIssues(), issues);
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+    // The engine, loading the first song, finds only that its file is missing: the lane still says why.
+    stage.rig.awaitDecodes();
+    stage.rig.tick(3);
+    EXPECT_EQ(stage.model().songIssues(), issues);
 }
 
 } // namespace

@@ -226,12 +226,12 @@ protected:
         EXPECT_EQ(writer.wait(60s), 0);
         return folder;
     }
-    /// A show folder of two 20-second songs, "Harbour Lights" and "Second".
-    fs::path tourFolder() {
+    /// A show folder of two songs, "Harbour Lights" and "Second".
+    fs::path tourFolder(double seconds = 20) {
         const fs::path made = home.path() / "made";
         ShowDocument document = OrvoLibrary::newDocument("Tour");
-        testing::ModelRig::addSong(document, made, "Harbour Lights", 20);
-        testing::ModelRig::addSong(document, made, "Second", 20);
+        testing::ModelRig::addSong(document, made, "Harbour Lights", seconds);
+        testing::ModelRig::addSong(document, made, "Second", seconds);
         ShowBundleIO::save(document, made);
         return made;
     }
@@ -501,13 +501,15 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
     EXPECT_EQ(testing::packedEntry(file, song), held);
 }
 
-/// Pixels of the top bar in the colour of its warning symbol, shown beside a file message.
+/// Pixels of the top bar (below the menu and the toolbar, above the transport
+/// header) in the colour of the warning symbol shown beside a file message.
 int warningPixelsInTopBar(const QImage& shot) {
-    return pixelsOf(shot.copy(0, 0, shot.width(), 60), toQColor(DesignTokens(AppTheme::dark).danger()));
+    return pixelsOf(shot.copy(0, 0, shot.width(), 100), toQColor(DesignTokens(AppTheme::dark).danger()));
 }
 
 TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBeforeAnythingStopsIt) {
-    const fs::path made = tourFolder();
+    // Songs long enough to play through every hand-over below.
+    const fs::path made = tourFolder(60);
     const auto packed = [&](const std::string& name, const std::string& damaged) {
         const fs::path file = home.path() / (name + ".cadenzioorvo");
         ShowPackage::pack(made, file, ShowPackageKind::orvoPlaylist);

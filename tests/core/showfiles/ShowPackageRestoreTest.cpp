@@ -148,7 +148,7 @@ TEST_F(RestoreFixture, AFileWhoseIndexCannotBeReadIsNeverReplacedWhileAnEntryIsC
     EXPECT_TRUE(packageError([&] {
         ShowPackage::update(work, package, Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(), {"media/b.wav"});
     }));
-    EXPECT_EQ(readFile(package), bytes);
+    EXPECT_TRUE(readFile(package) == bytes) << "the file is left as it was";
     // Nothing carried: the folder is all there is, and the file is packed from it.
     ShowPackage::update(work, package, Kind::orvoPlaylist);
     EXPECT_EQ(unpacked(package).at("manifest.json"), "{\"v\":2}");

@@ -146,7 +146,7 @@ TEST(ShowPackageUnpack, ADamagedEntryThatMayBeLeftOutCostsOnlyItself) {
         EXPECT_EQ(leftOut, std::set<std::string>{c.damaged});
         std::map<std::string, std::string> expected = snapshot(source.path());
         expected.erase(c.damaged);
-        EXPECT_EQ(snapshot(out / "x"), expected) << "nothing of it stays, every other entry whole";
+        EXPECT_TRUE(snapshot(out / "x") == expected) << "nothing of it stays, every other entry whole";
         // Without leave to leave it out, it fails the whole extraction as before.
         ScratchFolder strict;
         EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "q", strict / "x", Kind::orvoPlaylist); }),
