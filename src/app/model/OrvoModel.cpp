@@ -119,7 +119,9 @@ void OrvoModel::openLastPlaylist() {
             last->starts_with(kDocumentsPrefix) ? XdgFolders::documentsFolder() / last->substr(kDocumentsPrefix.size())
                                                 : std::filesystem::path(*last);
         try {
-            bundle = prepareWorkingFolder(candidate, openRoot_);
+            PreparedFolder prepared = prepareWorkingFolder(candidate, openRoot_);
+            bundle = std::move(prepared.folder);
+            damagedMedia_ = std::move(prepared.damagedMedia);
             file = candidate;
         } catch (const std::exception&) {
             // The untitled playlist opens instead; the remembered path stays for the next start.

@@ -246,17 +246,26 @@ public:
     /// Writes the file's stamp atomically beside the working folder ("<key>.stamp");
     /// nothing when the file has none; write errors are ignored.
     static void writeStamp(const std::filesystem::path& file, const std::filesystem::path& working);
+    /// A playlist file's working folder, ready to be made current.
+    struct PreparedFolder {
+        std::filesystem::path folder;
+        /// Media paths (relative to the media folder) whose entry in the playlist file
+        /// failed its check: the folder lacks them, and their songs say so.
+        std::set<std::string> damagedMedia;
+    };
     /// The file's working folder, unpacked afresh unless its stamp still matches
-    /// and it holds a manifest. Throws ShowPackageError or FileError.
-    static std::filesystem::path prepareWorkingFolder(const std::filesystem::path& file,
-                                                      const std::filesystem::path& root);
+    /// and it holds a manifest (what that folder lost is taken back from the file).
+    /// A media entry that fails its check is left out; anything else that fails
+    /// refuses the file. Throws ShowPackageError or FileError.
+    static PreparedFolder prepareWorkingFolder(const std::filesystem::path& file, const std::filesystem::path& root);
     /// Makes the working folder the current playlist: its document (a folder that
     /// cannot be read is moved aside, never written over), its waveforms, the
     /// remembered last playlist, the engine (keeping the transport when asked),
     /// the loudness gains and the sound card. With `removePrevious`, the previous
-    /// working folder in the "Open" folder goes with its stamp.
+    /// working folder in the "Open" folder goes with its stamp. `damagedMedia` are
+    /// the media the file could not give the folder (see PreparedFolder).
     void switchTo(const std::filesystem::path& bundle, const std::optional<std::filesystem::path>& file,
-                  bool keepTransport, bool removePrevious);
+                  bool keepTransport, bool removePrevious, std::set<std::string> damagedMedia = {});
 
     // Playlist files ------------------------------------------------------------------------
 
@@ -538,11 +547,15 @@ private:
     void confirmStopIfPlaying(std::function<void()> then);
     void confirmSaveIfDirty(std::function<void()> then);
     void openLegacyFolder(const std::filesystem::path& folder);
-    /// Unpacks the file in the background and makes it current when done.
+    /// Unpacks and checks the file in the background while the open playlist plays
+    /// on, then asks the switch questions and makes it current.
     void openPlaylistFile(const std::filesystem::path& file);
-    /// Makes the unpacked folder current, or shows why the file could not be opened.
-    void finishOpening(const std::filesystem::path& file, const std::optional<std::filesystem::path>& folder,
+    /// Asks the switch questions and makes the prepared folder current, or shows why
+    /// the file could not be opened; a folder that does not become current goes.
+    void finishOpening(const std::filesystem::path& file, const std::optional<PreparedFolder>& prepared,
                        const std::string& failure);
+    /// Deletes a working folder in the "Open" folder with its stamp; errors are ignored.
+    static void removeWorkingFolder(const std::filesystem::path& working);
     /// The question port's answer to a dialog that runs no actions of its own.
     std::optional<std::size_t> present(const OrvoQuestion& question);
     /// Writes the document into the working folder; a failure names `file`, the file being saved.
@@ -550,10 +563,36 @@ private:
     void pruneUnusedMedia();
     /// The playlist-file text for a package failure of the file.
     static std::string playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
+    /// The media of the document that the working folder lost and could not take
+    /// back from the playlist file, each path as the file names it ("media/…").
+    struct LostMedia {
+        std::set<std::string> lost;
+        /// Those the file holds an entry for (a save carries it over).
+        std::set<std::string> held;
+        /// Those whose entry in the file failed its check.
+        std::set<std::string> damaged;
+        /// The file is there, but its index cannot be read: nothing of it is known.
+        bool fileUnreadable = false;
+    };
     /// Takes back from the playlist file the media of the document that the
-    /// working folder lost; returns the media paths (as the file names them) that
-    /// the folder still cannot give.
-    std::set<std::string> restoreLostMedia();
+    /// working folder lost, and tells what stays lost.
+    LostMedia restoreLostMedia();
+    /// The status text of what a save in place could not give back.
+    static std::string lostMediaText(const LostMedia& media);
+    /// "media/<path>": where the playlist file keeps a media file.
+    static std::string packedMediaPath(const std::string& mediaRelativePath);
+    /// The media paths among paths as the playlist file names them.
+    static std::set<std::string> mediaPathsIn(const std::set<std::string>& packedPaths);
+    /// Why a song's media file cannot play, as its lane says it.
+    struct MediaIssue {
+        std::string text;
+        /// Missing because its copy in the playlist file failed its check.
+        bool damagedInFile = false;
+    };
+    /// The issue of a media file of the working folder's media folder; none when it can be
+    /// read. Missing audio that the playlist file holds damaged is said to be so.
+    static std::optional<MediaIssue> mediaIssue(const std::filesystem::path& media, const std::string& relativePath,
+                                                bool damagedInFile);
     /// Checks every song's media file in the working folder and publishes the issues.
     void checkMedia();
     /// The media issues with the engine's issue of the current song, published.
@@ -683,7 +722,9 @@ private:
     std::string status_;
     std::string soundCardStatus_;
     /// Songs whose media file the working folder lacks or cannot read.
-    std::map<Uuid, std::string> mediaIssues_;
+    std::map<Uuid, MediaIssue> mediaIssues_;
+    /// Media paths whose entry in the open playlist file failed its check.
+    std::set<std::string> damagedMedia_;
     std::map<Uuid, std::string> songIssues_;
     std::map<std::string, OrvoWaveform> waveforms_;
     std::filesystem::path libraryFolder_;

@@ -1,6 +1,7 @@
-// The songs that cannot play: their media file missing or unreadable in the
-// working folder, checked when a playlist is opened or saved, and the problem
-// the engine found loading the current song, followed by the heartbeat.
+// The songs that cannot play: their media file missing (its copy in the playlist
+// file perhaps damaged) or unreadable in the working folder, checked when a
+// playlist is opened or saved, and the problem the engine found loading the
+// current song, followed by the heartbeat.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/FileHandle.hpp"
@@ -14,19 +15,18 @@ namespace cadenzio {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-/// The engine's words for a media file it cannot use; none when the file can be read.
-std::optional<std::string> mediaIssue(const fs::path& media, const std::string& relativePath) {
+std::optional<OrvoModel::MediaIssue> OrvoModel::mediaIssue(const fs::path& media, const std::string& relativePath,
+                                                           bool damagedInFile) {
     const std::string name = fs::path(relativePath).filename().string();
     const std::optional<fs::path> file = SafeRelativePath::join(media, relativePath);
     std::error_code error;
-    if (!file || !fs::exists(*file, error)) return L("File missing: %@", name);
-    if (!FileHandle::isReadable(*file)) return L("The file cannot be loaded: %@", name);
+    if (!file || !fs::exists(*file, error)) {
+        if (damagedInFile) return MediaIssue{L("Audio damaged in the playlist file: %@", name), true};
+        return MediaIssue{L("File missing: %@", name)};
+    }
+    if (!FileHandle::isReadable(*file)) return MediaIssue{L("The file cannot be loaded: %@", name)};
     return std::nullopt;
 }
-
-} // namespace
 
 void OrvoModel::checkMedia() {
     const fs::path media = ShowBundleIO::mediaDirectory(bundleURL_);
@@ -34,7 +34,8 @@ void OrvoModel::checkMedia() {
     for (const Song& song : document_.songs) {
         for (const TrackDefinition& track : song.tracks) {
             if (!track.hasMedia()) continue;
-            if (std::optional<std::string> issue = mediaIssue(media, *track.mediaRelativePath)) {
+            const std::string& path = *track.mediaRelativePath;
+            if (std::optional<MediaIssue> issue = mediaIssue(media, path, damagedMedia_.contains(path))) {
                 mediaIssues_.emplace(song.id, std::move(*issue));
                 break;
             }
@@ -44,10 +45,16 @@ void OrvoModel::checkMedia() {
 }
 
 void OrvoModel::publishSongIssues() {
-    std::map<Uuid, std::string> issues = mediaIssues_;
+    std::map<Uuid, std::string> issues;
+    for (const auto& [song, issue] : mediaIssues_) issues.emplace(song, issue.text);
     if (snapshot_.currentSongID) {
         const std::map<Uuid, std::string> loading = engine_.currentSongLoadIssues();
-        if (!loading.empty()) issues.insert_or_assign(*snapshot_.currentSongID, loading.begin()->second);
+        // Of audio that is missing because its copy in the playlist file is damaged,
+        // the engine can only say that it is missing: the model says why.
+        const auto known = mediaIssues_.find(*snapshot_.currentSongID);
+        const bool damagedInFile = known != mediaIssues_.end() && known->second.damagedInFile;
+        if (!loading.empty() && !damagedInFile)
+            issues.insert_or_assign(*snapshot_.currentSongID, loading.begin()->second);
     }
     publish(songIssues_, std::move(issues), Property::songIssues);
 }

@@ -106,7 +106,7 @@ void OrvoModel::openPlaylist(const fs::path& url) {
         return;
     }
     if (openingName_ || refusesWhileImporting()) return;
-    whenFreeToSwitch(whileAlive([this, path] { openPlaylistFile(path); }));
+    openPlaylistFile(path);
 }
 
 std::string OrvoModel::playlistFileProblem(const fs::path& file, const ShowPackageError& error) {
@@ -130,10 +130,10 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
     if (openingName_) return;
     publish(openingName_, std::optional(file.stem().string()), Property::openingName);
     fileWorker_.post([this, file, root = openRoot_] {
-        std::optional<fs::path> folder;
+        std::optional<PreparedFolder> prepared;
         std::string failure;
         try {
-            folder = prepareWorkingFolder(file, root);
+            prepared = prepareWorkingFolder(file, root);
         } catch (const ShowPackageError& error) {
             failure = playlistFileProblem(file, error);
         } catch (const FileError& error) {
@@ -144,23 +144,36 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
             failure = L("This is not a Cadenzio Orvo playlist");
         }
         // The main queue runs only while the model exists.
-        mainQueue_.post([this, file, folder = std::move(folder), failure = std::move(failure)] {
-            finishOpening(file, folder, failure);
+        mainQueue_.post([this, file, prepared = std::move(prepared), failure = std::move(failure)] {
+            finishOpening(file, prepared, failure);
         });
     });
 }
 
-void OrvoModel::finishOpening(const fs::path& file, const std::optional<fs::path>& folder, const std::string& failure) {
-    publish(openingName_, std::optional<std::string>(), Property::openingName);
-    if (!folder) {
+void OrvoModel::finishOpening(const fs::path& file, const std::optional<PreparedFolder>& prepared,
+                              const std::string& failure) {
+    if (!prepared) {
+        publish(openingName_, std::optional<std::string>(), Property::openingName);
         setStatus(failure);
         return;
     }
     // Songs started being added while the file was unpacked: they belong to the
     // open playlist. The unpacked folder is reused at the next opening.
-    if (refusesWhileImporting()) return;
+    if (refusesWhileImporting()) {
+        publish(openingName_, std::optional<std::string>(), Property::openingName);
+        return;
+    }
+    // Only now, with the new playlist read and checked, is the music stopped or
+    // the open playlist given up. Cleared before asking: what another file handed
+    // over meanwhile has to say stays.
     setStatus({});
-    switchTo(*folder, file, false, true);
+    whenFreeToSwitch(whileAlive([this, file, prepared] {
+        if (refusesWhileImporting()) return;
+        switchTo(prepared->folder, file, false, true, prepared->damagedMedia);
+    }));
+    publish(openingName_, std::optional<std::string>(), Property::openingName);
+    // Kept the open playlist: the folder prepared for the other one goes.
+    if (bundleURL_.lexically_normal() != prepared->folder.lexically_normal()) removeWorkingFolder(prepared->folder);
 }
 
 void OrvoModel::newPlaylist() {

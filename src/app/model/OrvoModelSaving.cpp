@@ -48,11 +48,6 @@ bool isForeignFolder(const fs::path& path) {
     return fs::is_directory(fs::symlink_status(path, error)) && !fs::exists(path / ShowBundlePaths::manifest, error);
 }
 
-/// "media/<path>": where the playlist file keeps a media file.
-std::string packedMediaPath(const std::string& mediaRelativePath) {
-    return std::string(ShowBundlePaths::mediaDirectory) + "/" + mediaRelativePath;
-}
-
 /// The files' names, joined by commas.
 std::string fileNames(const std::set<std::string>& paths) {
     std::string names;
@@ -62,20 +57,55 @@ std::string fileNames(const std::set<std::string>& paths) {
 
 } // namespace
 
-std::set<std::string> OrvoModel::restoreLostMedia() {
-    std::set<std::string> wanted;
+std::string OrvoModel::packedMediaPath(const std::string& mediaRelativePath) {
+    return std::string(ShowBundlePaths::mediaDirectory) + "/" + mediaRelativePath;
+}
+
+std::set<std::string> OrvoModel::mediaPathsIn(const std::set<std::string>& packedPaths) {
+    const std::string media = packedMediaPath("");
+    std::set<std::string> paths;
+    for (const std::string& path : packedPaths)
+        if (path.starts_with(media)) paths.insert(path.substr(media.size()));
+    return paths;
+}
+
+OrvoModel::LostMedia OrvoModel::restoreLostMedia() {
+    LostMedia media;
     for (const std::string& path : ShowBundleIO::referencedMediaRelativePaths(document_))
         if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundleURL_) / path))
-            wanted.insert(packedMediaPath(path));
-    if (wanted.empty() || !playlistFileURL_) return wanted;
+            media.lost.insert(packedMediaPath(path));
+    if (media.lost.empty() || !playlistFileURL_) return media;
+    // A file that is gone holds nothing: the save writes it anew.
+    std::error_code error;
+    if (fs::status(*playlistFileURL_, error).type() == fs::file_type::not_found) return media;
     try {
-        ShowPackage::restoreMissing(*playlistFileURL_, bundleURL_, ShowPackage::Kind::orvoPlaylist,
-                                    [&](const std::string& path) { return wanted.contains(path); });
+        ShowPackage::Restoration restoration =
+            ShowPackage::restoreMissing(*playlistFileURL_, bundleURL_, ShowPackage::Kind::orvoPlaylist,
+                                        [&](const std::string& path) { return media.lost.contains(path); });
+        media.held = std::move(restoration.held);
+        media.damaged = std::move(restoration.damaged);
     } catch (const std::exception&) {
-        // What cannot be taken back stays lost; the update keeps the file's entries.
+        media.fileUnreadable = true;
     }
-    std::erase_if(wanted, [&](const std::string& path) { return FileHandle::isReadable(bundleURL_ / path); });
-    return wanted;
+    std::erase_if(media.lost, [&](const std::string& path) { return FileHandle::isReadable(bundleURL_ / path); });
+    std::erase_if(media.held, [&](const std::string& path) { return !media.lost.contains(path); });
+    damagedMedia_ = mediaPathsIn(media.damaged);
+    return media;
+}
+
+std::string OrvoModel::lostMediaText(const LostMedia& media) {
+    std::set<std::string> kept, damaged, missing;
+    for (const std::string& path : media.lost)
+        (media.damaged.contains(path) ? damaged : media.held.contains(path) ? kept : missing).insert(path);
+    std::string text;
+    const auto add = [&](const std::set<std::string>& paths, std::string sentence) {
+        if (!paths.empty()) text += (text.empty() ? "" : " ") + sentence;
+    };
+    add(kept, L("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
+    add(damaged, L("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
+    add(missing,
+        L("Could not read %@. Its audio is missing: the playlist file holds none for it.", fileNames(missing)));
+    return text;
 }
 
 bool OrvoModel::writeWorkingFolder(const fs::path& file) {
@@ -122,19 +152,27 @@ bool OrvoModel::saveNow() {
         removeStaleTemporaries(playlistFileURL_->parent_path());
         // A song's audio that the working folder lost is never dropped from the
         // file: it is taken back from the file, or else its entry stays as it is.
-        const std::set<std::string> lost = restoreLostMedia();
+        // A file that cannot be read is not written over: the only copy of that
+        // audio may be in it.
+        const LostMedia lost = restoreLostMedia();
+        if (lost.fileUnreadable) {
+            setStatus(L("Could not save the playlist: %@",
+                        L("“%@” cannot be read. Use Save As to save the playlist to a new file.",
+                          playlistFileURL_->filename().string())));
+            return false;
+        }
         try {
             ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist, {},
-                                ShowPackageKeys::defaultKeys(), lost);
+                                ShowPackageKeys::defaultKeys(), lost.held);
         } catch (const std::exception& error) {
             setStatus(L("Could not save the playlist: %@", fileFailureText(*playlistFileURL_, error)));
             return false;
         }
         writeStamp(*playlistFileURL_, bundleURL_);
         checkMedia();
-        if (!lost.empty()) {
+        if (!lost.lost.empty()) {
             publish(isDirty_, false, Property::isDirty);
-            setStatus(L("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(lost)));
+            setStatus(lostMediaText(lost));
             return true;
         }
     }
@@ -157,7 +195,7 @@ bool OrvoModel::saveAs(const fs::path& target) {
         return false;
     }
     if (!writeWorkingFolder(file)) return false;
-    const std::set<std::string> lost = restoreLostMedia();
+    const std::set<std::string> lost = restoreLostMedia().lost;
 
     removeStaleTemporaries(file.parent_path());
     const fs::path temporary = ShowPackageTemporaries::saving(file);

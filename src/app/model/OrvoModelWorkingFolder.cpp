@@ -12,6 +12,7 @@
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
+#include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "core/text/Format.hpp"
 
 #include <sys/stat.h>
@@ -135,8 +136,10 @@ void OrvoModel::writeStamp(const fs::path& file, const fs::path& working) {
     }
 }
 
-fs::path OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& root) {
+OrvoModel::PreparedFolder OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& root) {
     const fs::path folder = workingFolder(file, root);
+    // What restores into working folders that were cut short left beside them.
+    ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
     if (const std::optional<std::string> stamp = fileStamp(file)) {
         std::optional<std::string> saved;
         try {
@@ -146,28 +149,40 @@ fs::path OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& r
         std::error_code error;
         if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) {
             // The folder is the file's own copy: what it lost comes back from the file.
+            PreparedFolder prepared{folder, {}};
             try {
-                ShowPackage::restoreMissing(file, folder, ShowPackage::Kind::orvoPlaylist);
+                prepared.damagedMedia =
+                    mediaPathsIn(ShowPackage::restoreMissing(file, folder, ShowPackage::Kind::orvoPlaylist).damaged);
             } catch (const std::exception&) {
                 // What stays lost shows as its song's issue.
             }
-            return folder;
+            return prepared;
         }
     }
     createOpenRoot(root);
     // Unpacked beside it first: the old folder goes only once the new one is
     // complete, so a file that is missing or damaged never costs its folder.
+    // A song whose audio is damaged in the file is no reason to refuse the others.
     const fs::path unpacking = siblingFor(folder, "unpacking");
+    std::set<std::string> leftOut;
     std::error_code ignored;
     try {
-        ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist);
+        leftOut = ShowPackage::unpack(
+            file, unpacking, ShowPackage::Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
+            [media = packedMediaPath("")](const std::string& path) { return path.starts_with(media); });
         replaceFolder(unpacking, folder);
     } catch (...) {
         fs::remove_all(unpacking, ignored);
         throw;
     }
     writeStamp(file, folder);
-    return folder;
+    return {folder, mediaPathsIn(leftOut)};
+}
+
+void OrvoModel::removeWorkingFolder(const fs::path& working) {
+    std::error_code ignored;
+    fs::remove_all(working, ignored);
+    fs::remove(stampFile(working), ignored);
 }
 
 std::optional<fs::path> OrvoModel::moveAside(const fs::path& bundle) const {
@@ -216,7 +231,7 @@ ShowDocument OrvoModel::loadFolder(const fs::path& bundle) {
 }
 
 void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
-                         bool removePrevious) {
+                         bool removePrevious, std::set<std::string> damagedMedia) {
     // What is measured or read for the folder being left must not reach this one,
     // and a cache about to be read is written first.
     cancelAnalysis();
@@ -224,15 +239,13 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
-            isInside(previous, openRoot_)) {
-            std::error_code ignored;
-            fs::remove_all(previous, ignored);
-            fs::remove(stampFile(previous), ignored);
-        }
+            isInside(previous, openRoot_))
+            removeWorkingFolder(previous);
     }
     publish(bundleURL_, bundle, Property::bundleURL);
     publish(playlistFileURL_, file, Property::playlistFileURL);
     suggestedName_.reset();
+    damagedMedia_ = std::move(damagedMedia);
 
     setDocument(loadFolder(bundle));
     publish(waveforms_, {}, Property::waveforms);

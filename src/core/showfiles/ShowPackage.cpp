@@ -162,6 +162,71 @@ DeadSpace deadSpace(const Format::Index& old, const std::unordered_set<std::stri
     return {std::max<unsigned __int128>(old.indexRecordLength, gap) + superseded, old.fileSize};
 }
 
+/// The index order of the entries: by path, as their UTF-8 bytes compare.
+void sortByPath(std::vector<Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+}
+
+/// Copies an entry's bytes as they are from the file that holds it to `offset` of
+/// another file sealed under the same key; returns the entry as it is there.
+Entry copyEntry(const Entry& entry, const FileHandle& from, std::uint64_t offset, FileHandle& to) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(entry.length, ShowPackage::chunkSize)));
+    to.seek(offset);
+    for (std::uint64_t at = 0; at < entry.length;) {
+        const auto part = std::span(buffer).first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(entry.length - at, buffer.size())));
+        if (from.readUpToAt(entry.offset + at, part) != part.size()) throw ShowPackageError::corrupted();
+        to.write(part);
+        at += part.size();
+    }
+    Entry copied = entry;
+    copied.offset = offset;
+    return copied;
+}
+
+/// Entries of another file to be written as they are, under its salt.
+struct Carried {
+    const FileHandle* file = nullptr;
+    std::vector<Entry> entries;
+};
+
+/// Writes a new packed file of the files, and of the carried entries after them,
+/// under a temporary name beside the target, and then renames it over the target.
+void packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
+               const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
+               const ShowPackageKeys& keys) {
+    std::uint64_t bytes = 0;
+    for (const PackedFile& file : files) bytes += file.size;
+    Progression progression{progress, progressTotal(bytes)};
+
+    TemporaryFile temporary(ShowPackageTemporaries::packing(target));
+    FileHandle package = FileHandle::createNew(temporary.path());
+    const AesGcm::Key key = Format::derivedKey(salt, kind, keys);
+    package.write(Format::header(kind, salt, 0));
+
+    std::vector<const PackedFile*> sources;
+    for (const PackedFile& file : files) sources.push_back(&file);
+    std::vector<Entry> entries = writeEntries(sources, Format::headerSize, key, package, progression);
+    std::uint64_t indexOffset = Format::headerSize;
+    for (const Entry& entry : entries) indexOffset += entry.length;
+    for (const Entry& entry : carried.entries) {
+        entries.push_back(copyEntry(entry, *carried.file, indexOffset, package));
+        indexOffset += entry.length;
+    }
+    sortByPath(entries);
+    package.seek(indexOffset);
+    ShowPackageRecords records(key);
+    Format::writeIndex(entries, records, kind, package);
+    writeIndexOffset(package, indexOffset);
+    package.sync();
+    package.close();
+
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) throw FileError::fromErrno(target, "replace", errno);
+    temporary.keep();
+    syncFolder(target.parent_path());
+    if (progress) progress(1.0);
+}
+
 } // namespace
 
 std::optional<ShowPackage::Kind> ShowPackage::kind(const fs::path& file) {
@@ -180,33 +245,9 @@ std::optional<ShowPackage::Kind> ShowPackage::kind(const fs::path& file) {
 void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
                        const ShowPackageKeys& keys) {
     const std::vector<PackedFile> files = listFolder(folder);
-    std::uint64_t bytes = 0;
-    for (const PackedFile& file : files) bytes += file.size;
-    Progression progression{progress, progressTotal(bytes)};
-
-    TemporaryFile temporary(ShowPackageTemporaries::packing(target));
-    FileHandle package = FileHandle::createNew(temporary.path());
     Format::Salt salt;
     Format::randomBytes(salt);
-    const AesGcm::Key key = Format::derivedKey(salt, kind, keys);
-    package.write(Format::header(kind, salt, 0));
-
-    std::vector<const PackedFile*> sources;
-    for (const PackedFile& file : files) sources.push_back(&file);
-    const std::vector<Entry> entries = writeEntries(sources, Format::headerSize, key, package, progression);
-    std::uint64_t indexOffset = Format::headerSize;
-    for (const Entry& entry : entries) indexOffset += entry.length;
-    package.seek(indexOffset);
-    ShowPackageRecords records(key);
-    Format::writeIndex(entries, records, kind, package);
-    writeIndexOffset(package, indexOffset);
-    package.sync();
-    package.close();
-
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) throw FileError::fromErrno(target, "replace", errno);
-    temporary.keep();
-    syncFolder(target.parent_path());
-    if (progress) progress(1.0);
+    packFiles(files, target, kind, salt, {}, progress, keys);
 }
 
 void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPackageKeys& keys) {
@@ -221,6 +262,8 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     try {
         old = Format::readIndex(package, kind, keys);
     } catch (const std::exception&) {
+        // A new pack takes only what the folder holds: what the file carries would be lost.
+        if (!kept.empty()) throw;
         return pack(folder, package, kind, progress, keys);
     }
     std::vector<PackedFile> files = listFolder(folder);
@@ -253,8 +296,16 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
         if (progress) progress(1.0);
         return;
     }
-    // Packing anew takes only what the folder holds: a carried entry would be lost.
-    if (!carries && deadSpace(old, supersededPaths).tooMuch()) return pack(folder, package, kind, progress, keys);
+    if (deadSpace(old, supersededPaths).tooMuch()) {
+        if (!carries) return pack(folder, package, kind, progress, keys);
+        // Packed anew under the file's own salt, and so its own key: the carried
+        // entries' records are copied as they are and still open.
+        const FileHandle oldFile = FileHandle::openForReading(package);
+        Carried carried{&oldFile, {}};
+        for (const Entry& entry : old.entries)
+            if (kept.contains(entry.path) && !supersededPaths.contains(entry.path)) carried.entries.push_back(entry);
+        return packFiles(files, package, kind, old.salt, carried, progress, keys);
+    }
 
     std::vector<Entry> entries;
     for (const Entry& entry : old.entries)
@@ -271,7 +322,7 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
         append += entry.length;
         entries.push_back(std::move(entry));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    sortByPath(entries);
     file.seek(append);
     ShowPackageRecords records(key);
     Format::writeIndex(entries, records, kind, file);

@@ -25,6 +25,8 @@ namespace cadenzio {
 struct ShowPackage {
     using Kind = ShowPackageKind;
     using Progress = std::function<void(double)>;
+    /// Picks paths of entries, as the index names them.
+    using PathTest = std::function<bool(const std::string&)>;
 
     /// Plaintext bytes per chunk record; the last chunk of a file holds the rest.
     static constexpr std::uint64_t chunkSize = 1048576;
@@ -42,11 +44,12 @@ struct ShowPackage {
     /// or whose size or modification time changed, then a new index, makes them durable,
     /// and only then points the header at the new index, so that an interrupted update
     /// leaves the old version readable; a failure before that cuts the file back to its old
-    /// length. Packs anew when the file is missing or unreadable,
-    /// or when more than a quarter of it would be dead space. An unchanged folder writes nothing.
+    /// length. Packs anew when the file is missing or unreadable, or when more than a
+    /// quarter of it would be dead space. An unchanged folder writes nothing.
     /// The entries of `kept` paths stay as the file holds them, whatever the folder holds
-    /// there (a file the folder lost is carried over); while one is carried, the file is
-    /// never packed anew.
+    /// there (a file the folder lost is carried over): a new pack copies them as they are,
+    /// under the file's own salt. While `kept` names any path, a file whose index cannot
+    /// be read is never replaced: its read error is thrown.
     static void update(const std::filesystem::path& folder, const std::filesystem::path& package, Kind kind,
                        const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
                        const std::set<std::string>& kept = {});
@@ -56,21 +59,33 @@ struct ShowPackage {
     static void checkReadable(const std::filesystem::path& package, Kind kind,
                               const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
+    /// What restoring found for the wanted paths that the folder lacked.
+    struct Restoration {
+        /// The paths the file holds an entry for, restored or not.
+        std::set<std::string> held;
+        /// Those of them whose entry failed its check; they were not restored.
+        std::set<std::string> damaged;
+    };
+
     /// Extracts again the entries that the folder lacks or cannot read, of the paths
     /// `wanted` accepts (every path when it is empty): each is written beside the folder,
-    /// given its packed modification time and renamed into place. Returns the wanted paths
-    /// that are still missing because their entry is damaged. Throws ShowPackageError or
-    /// FileError when the file's index cannot be read.
-    static std::vector<std::string> restoreMissing(const std::filesystem::path& package,
-                                                   const std::filesystem::path& folder, Kind kind,
-                                                   const std::function<bool(const std::string&)>& wanted = {},
-                                                   const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// given its packed modification time and renamed into place, never through a
+    /// symbolic link or into anything but a folder below the folder. One entry's failure
+    /// leaves the others to be tried. Throws ShowPackageError or FileError, restoring
+    /// nothing, when the file's index cannot be read or is refused as `unpack` refuses it.
+    static Restoration restoreMissing(const std::filesystem::path& package, const std::filesystem::path& folder,
+                                      Kind kind, const PathTest& wanted = {},
+                                      const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,
-    /// checking every record and every path on the way. Throws ShowPackageError or FileError;
-    /// what was extracted before a failure stays.
-    static void unpack(const std::filesystem::path& package, const std::filesystem::path& destination, Kind kind,
-                       const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// checking every record and every path on the way. An entry of a path that
+    /// `mayLeaveOut` accepts and whose records fail their check is left out (nothing of
+    /// it stays) and the extraction goes on; returns the paths left out. Throws
+    /// ShowPackageError or FileError; what was extracted before a failure stays.
+    static std::set<std::string> unpack(const std::filesystem::path& package, const std::filesystem::path& destination,
+                                        Kind kind, const Progress& progress = {},
+                                        const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
+                                        const PathTest& mayLeaveOut = {});
 };
 
 } // namespace cadenzio

@@ -14,8 +14,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPackingSuffix = ".tmp";
 constexpr std::string_view kSavingSuffix = ".saving";
-/// "." and a UUID in its upper-case text form.
-constexpr std::size_t kUuidPartSize = 37;
+constexpr std::string_view kRestoringInfix = ".restoring-";
+/// A UUID in its upper-case text form.
+constexpr std::size_t kUuidSize = 36;
+/// "." and such a UUID.
+constexpr std::size_t kUuidPartSize = 1 + kUuidSize;
 
 /// Taken when the program is loaded.
 const fs::file_time_type processStart = fs::file_time_type::clock::now();
@@ -25,16 +28,32 @@ fs::path hiddenBeside(const fs::path& target, std::string_view suffix) {
            ("." + target.filename().string() + "." + Uuid::random().string() + std::string(suffix));
 }
 
+bool isUuidText(std::string_view text) {
+    const std::optional<Uuid> parsed = Uuid::fromString(text);
+    return parsed && parsed->string() == text;
+}
+
 /// The target's name in ".<target name>.<UUID><suffix>", or none.
 std::optional<std::string_view> targetName(std::string_view name, std::string_view suffix) {
-    if (!name.starts_with('.') || !name.ends_with(suffix)) return std::nullopt;
+    // The dot, a target name of one character at least, the UUID part and the suffix.
+    if (name.size() <= 1 + kUuidPartSize + suffix.size() || !name.starts_with('.') || !name.ends_with(suffix))
+        return std::nullopt;
     name.remove_prefix(1);
     name.remove_suffix(suffix.size());
-    if (name.size() <= kUuidPartSize || name[name.size() - kUuidPartSize] != '.') return std::nullopt;
-    const std::string_view uuid = name.substr(name.size() - kUuidPartSize + 1);
-    const std::optional<Uuid> parsed = Uuid::fromString(uuid);
-    if (!parsed || parsed->string() != uuid) return std::nullopt;
+    if (name[name.size() - kUuidPartSize] != '.' || !isUuidText(name.substr(name.size() - kUuidSize)))
+        return std::nullopt;
     return name.substr(0, name.size() - kUuidPartSize);
+}
+
+/// The folder's name in ".<folder name>.restoring-<UUID>", or none.
+std::optional<std::string_view> restoredFolderName(std::string_view name) {
+    if (name.size() <= 1 + kRestoringInfix.size() + kUuidSize || !name.starts_with('.')) return std::nullopt;
+    name.remove_prefix(1);
+    const std::string_view uuid = name.substr(name.size() - kUuidSize);
+    name.remove_suffix(kUuidSize);
+    if (!name.ends_with(kRestoringInfix) || !isUuidText(uuid)) return std::nullopt;
+    name.remove_suffix(kRestoringInfix.size());
+    return name;
 }
 
 bool isTarget(std::string_view name, std::string_view extension) {
@@ -52,8 +71,15 @@ fs::path ShowPackageTemporaries::packing(const fs::path& target) { return hidden
 
 fs::path ShowPackageTemporaries::saving(const fs::path& target) { return hiddenBeside(target, kSavingSuffix); }
 
+fs::path ShowPackageTemporaries::restoring(const fs::path& folder) {
+    return folder.parent_path() /
+           ("." + folder.filename().string() + std::string(kRestoringInfix) + Uuid::random().string());
+}
+
 bool ShowPackageTemporaries::isTemporaryName(std::string_view name, std::string_view extension) {
     if (isSavingName(name, extension)) return true;
+    if (const std::optional<std::string_view> folder = restoredFolderName(name); folder && isTarget(*folder, extension))
+        return true;
     const std::optional<std::string_view> packed = targetName(name, kPackingSuffix);
     return packed && (isTarget(*packed, extension) || isSavingName(*packed, extension));
 }

@@ -1,6 +1,5 @@
 #include "core/showfiles/ShowPackage.hpp"
 
-#include "core/foundation/Uuid.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
 #include "core/io/SafeRelativePath.hpp"
@@ -8,6 +7,7 @@
 #include "core/showfiles/ShowPackageFormat.hpp"
 #include "core/showfiles/ShowPackagePipeline.hpp"
 #include "core/showfiles/ShowPackageRecords.hpp"
+#include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "core/text/UnicodeText.hpp"
 
 #include <sys/stat.h>
@@ -120,6 +120,17 @@ void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t 
     pipeline.add({}, [&target](Buffer&) { target.reset(); });
 }
 
+/// Extracts one entry into the root, its steps all finished (or dropped at a failure)
+/// before this returns, so that the next entry starts afresh whatever became of this one.
+void extractEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
+                  ShowPackagePipeline& pipeline, const ShowPackage::Progress& progress, std::uint64_t done,
+                  double total) {
+    std::optional<FileHandle> target;
+    pipeline.run([&] { addExtraction(entry, package, packageSize, root, target, pipeline, progress, done, total); });
+}
+
+bool isDamage(const ShowPackageError& error) { return error.code() == ShowPackageError::Code::corrupted; }
+
 /// Format version 1 of the show kind: a 22-byte header (magic, version, salt), then
 /// records numbered from 0 in file order: a file record (1, path length, path, size)
 /// followed by the file's data records, and at last an end record (2, file count).
@@ -170,33 +181,52 @@ void unpackLegacy(const fs::path& packagePath, const fs::path& destination, cons
 }
 
 /// Gives the file the modification time an entry recorded, so that the next update
-/// finds it unchanged.
+/// finds it unchanged. Any 64-bit time is taken: the seconds are rounded down, so the
+/// milliseconds left are never negative.
 void setModifiedMs(const fs::path& path, std::int64_t milliseconds) {
-    const std::int64_t seconds = milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
-    const std::int64_t rest = milliseconds - seconds * 1000;
+    std::int64_t seconds = milliseconds / 1000;
+    std::int64_t rest = milliseconds % 1000;
+    if (rest < 0) {
+        seconds -= 1;
+        rest += 1000;
+    }
     const struct ::timespec times[2] = {{0, UTIME_OMIT},
                                         {static_cast<::time_t>(seconds), static_cast<long>(rest * 1'000'000)}};
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
         throw FileError::fromErrno(path, "set the modification time of", errno);
 }
 
+/// Makes the folders of the relative path's parent below the root, one by one, refusing
+/// a symbolic link or anything but a folder on the way: what is put there stays inside
+/// the root.
+void createParentInside(const fs::path& root, const std::string& relativePath) {
+    fs::path folder = root;
+    const fs::path parent = fs::path(relativePath).parent_path();
+    for (const fs::path& component : parent) {
+        folder /= component;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(folder, error);
+        if (!fs::exists(status)) {
+            fs::create_directory(folder, error);
+            if (error) throw FileError::fromErrno(folder, "create the folder", error.value());
+            continue;
+        }
+        if (fs::is_symlink(status) || !fs::is_directory(status))
+            throw FileError::fromErrno(folder, "create the folder", ENOTDIR);
+    }
+}
+
 /// Extracts one entry under a hidden name beside the folder and renames it into place.
 void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& folder,
-                  const fs::path& place, const AesGcm::Key& key) {
-    const fs::path beside = folder.parent_path();
+                  const fs::path& place, ShowPackagePipeline& pipeline) {
     Entry staged = entry;
-    staged.path = "." + folder.filename().string() + ".restoring-" + Uuid::random().string();
-    const fs::path staging = beside / staged.path;
+    const fs::path staging = ShowPackageTemporaries::restoring(folder);
+    staged.path = staging.filename().string();
     try {
-        {
-            const ShowPackage::Progress silent;
-            std::optional<FileHandle> target;
-            ShowPackagePipeline pipeline(key);
-            pipeline.run([&] { addExtraction(staged, package, packageSize, beside, target, pipeline, silent, 0, 1); });
-        }
+        extractEntry(staged, package, packageSize, staging.parent_path(), pipeline, {}, 0, 1);
         FileHandle::openForUpdating(staging).sync();
         setModifiedMs(staging, entry.modifiedMs);
-        createFolder(place.parent_path());
+        createParentInside(folder, entry.path);
         if (::rename(staging.c_str(), place.c_str()) != 0) throw FileError::fromErrno(place, "replace", errno);
         syncFolder(place.parent_path());
     } catch (...) {
@@ -208,35 +238,42 @@ void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t p
 
 } // namespace
 
-std::vector<std::string> ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
-                                                     const std::function<bool(const std::string&)>& wanted,
-                                                     const ShowPackageKeys& keys) {
+ShowPackage::Restoration ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
+                                                     const PathTest& wanted, const ShowPackageKeys& keys) {
     const Format::Index index = Format::readIndex(package, kind, keys);
+    const std::vector<Entry> entries = entriesInFileOrder(index.entries);
     const fs::path root = createRoot(folder);
     const FileHandle file = FileHandle::openForReading(package);
     const std::uint64_t size = file.size();
-    const AesGcm::Key key = Format::derivedKey(index.salt, kind, keys);
-    std::vector<std::string> damaged;
-    for (const Entry& entry : index.entries) {
+    ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
+    Restoration restoration;
+    for (const Entry& entry : entries) {
         if (wanted && !wanted(entry.path)) continue;
         const fs::path place = safeDestination(entry.path, root);
         if (FileHandle::isReadable(place)) continue;
+        restoration.held.insert(entry.path);
         try {
-            restoreEntry(entry, file, size, root, place, key);
-        } catch (const ShowPackageError&) {
-            damaged.push_back(entry.path);
+            restoreEntry(entry, file, size, root, place, pipeline);
+        } catch (const ShowPackageError& error) {
+            if (!isDamage(error)) throw;
+            restoration.damaged.insert(entry.path);
+        } catch (const std::exception&) {
+            // The file system refused this one (a file where a folder should be, a full
+            // disk): it stays lost, and the next entries are still tried.
         }
     }
-    return damaged;
+    return restoration;
 }
 
-void ShowPackage::unpack(const fs::path& package, const fs::path& destination, Kind kind, const Progress& progress,
-                         const ShowPackageKeys& keys) {
+std::set<std::string> ShowPackage::unpack(const fs::path& package, const fs::path& destination, Kind kind,
+                                          const Progress& progress, const ShowPackageKeys& keys,
+                                          const PathTest& mayLeaveOut) {
     if (holdsAnything(destination)) throw ShowPackageError::destinationNotEmpty();
     const int version = Format::packageVersion(package, kind);
     if (version == kLegacyVersion) {
         if (kind != Kind::show) throw ShowPackageError::unsupportedVersion(kLegacyVersion);
-        return unpackLegacy(package, destination, progress, keys);
+        unpackLegacy(package, destination, progress, keys);
+        return {};
     }
     const Format::Index index = Format::readIndex(package, kind, keys);
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
@@ -247,16 +284,22 @@ void ShowPackage::unpack(const fs::path& package, const fs::path& destination, K
     const double total = lengths <= 1 ? 1.0 : static_cast<double>(lengths);
     const FileHandle file = FileHandle::openForReading(package);
     const std::uint64_t size = file.size();
-    std::optional<FileHandle> target;
     ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
-    pipeline.run([&] {
-        std::uint64_t done = 0;
-        for (const Entry& entry : entries) {
-            addExtraction(entry, file, size, root, target, pipeline, progress, done, total);
-            done += entry.length;
+    std::set<std::string> leftOut;
+    std::uint64_t done = 0;
+    for (const Entry& entry : entries) {
+        try {
+            extractEntry(entry, file, size, root, pipeline, progress, done, total);
+        } catch (const ShowPackageError& error) {
+            if (!isDamage(error) || !mayLeaveOut || !mayLeaveOut(entry.path)) throw;
+            std::error_code ignored;
+            fs::remove(safeDestination(entry.path, root), ignored);
+            leftOut.insert(entry.path);
         }
-    });
+        done += entry.length;
+    }
     report(progress, 1.0);
+    return leftOut;
 }
 
 } // namespace cadenzio

@@ -1,21 +1,24 @@
 // A song's audio that the working folder lost: taken back from the playlist
 // file when the playlist opens or is saved; where the file cannot give it
-// either, the song shows its issue and a save keeps what the file held.
+// either, the song shows its issue, a save keeps what the file held and says
+// only what is so, and a file that cannot be read is never written over.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
+#include "core/showfiles/PackageFixtures.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace cadenzio {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FileModel;
-using testing::packedEntry;
 using testing::ScratchFolder;
 using Entry = ShowPackageFormat::Entry;
 
@@ -60,27 +63,120 @@ TEST(OrvoMissingMedia, AudioTheWorkingFolderLostComesBackFromThePlaylistFile) {
     EXPECT_EQ(testing::readFile(unpacked / "tour" / tour.packedPath()), audio);
 }
 
+/// The bytes of a file without dead space: the header, the entries and the index.
+std::uint64_t contentSize(const fs::path& file) {
+    const ShowPackageFormat::Index index =
+        ShowPackageFormat::readIndex(file, ShowPackageKind::orvoPlaylist, ShowPackageKeys::defaultKeys());
+    std::uint64_t size = ShowPackageFormat::headerSize + index.indexRecordLength;
+    for (const Entry& entry : index.entries) size += entry.length;
+    return size;
+}
+
+/// The file's entry for the path as it is wherever it lies; none when it has none.
+std::optional<Entry> entryFor(const fs::path& file, const std::string& path) {
+    for (Entry entry :
+         ShowPackageFormat::readIndex(file, ShowPackageKind::orvoPlaylist, ShowPackageKeys::defaultKeys()).entries) {
+        entry.offset = 0;
+        if (entry.path == path) return entry;
+    }
+    return std::nullopt;
+}
+
 TEST(OrvoMissingMedia, AudioNeitherCanGiveShowsItsIssueAndASaveKeepsWhatTheFileHeld) {
     OpenTour tour;
     const std::string name = fs::path(tour.packedPath()).filename().string();
     tour.test.rig.stop();
     fs::remove(tour.media());
     testing::damageEntryKeepingStamp(tour.file, tour.packedPath());
-    const Entry held = packedEntry(tour.file, tour.packedPath());
-    const auto sizeBefore = fs::file_size(tour.file);
+    const std::optional<Entry> held = entryFor(tour.file, tour.packedPath());
+    ASSERT_TRUE(held);
 
     OrvoModel& reopened = tour.test.rig.start();
     ASSERT_EQ(reopened.playlistFileURL(), tour.file);
     EXPECT_FALSE(fs::exists(tour.media()));
-    EXPECT_EQ(reopened.songIssues(), (std::map<Uuid, std::string>{{tour.song.id, "File missing: " + name}}));
+    const std::map<Uuid, std::string> issue{{tour.song.id, "Audio damaged in the playlist file: " + name}};
+    EXPECT_EQ(reopened.songIssues(), issue);
 
+    // Every file of the folder is newer than its entry: the file is packed anew,
+    // and the damaged entry is copied into it as it was, nothing said of it that is not so.
     reopened.rename(tour.model().document().songs.at(0).id, "One, renamed");
     reopened.save();
     EXPECT_FALSE(reopened.isDirty());
-    EXPECT_EQ(reopened.status(), "Could not read " + name + ". The playlist file keeps the audio it held for it.");
-    EXPECT_EQ(packedEntry(tour.file, tour.packedPath()), held);
-    EXPECT_GT(fs::file_size(tour.file), sizeBefore);
-    EXPECT_EQ(reopened.songIssues().size(), 1u) << "still missing";
+    EXPECT_EQ(reopened.status(), "Could not read " + name + ". Its audio in the playlist file is damaged.");
+    EXPECT_EQ(entryFor(tour.file, tour.packedPath()), held);
+    EXPECT_EQ(fs::file_size(tour.file), contentSize(tour.file)) << "no dead space is left";
+    ScratchFolder saved;
+    const auto media = [](const std::string& path) { return path.starts_with("media/"); };
+    EXPECT_EQ(ShowPackage::unpack(tour.file, saved / "tour", ShowPackageKind::orvoPlaylist, {},
+                                  ShowPackageKeys::defaultKeys(), media),
+              std::set<std::string>{tour.packedPath()});
+    EXPECT_EQ(testing::playlistTitles(ShowBundleIO::load(saved / "tour")),
+              (std::vector<std::string>{"One, renamed", "Two"}));
+    EXPECT_EQ(reopened.songIssues(), issue);
+}
+
+TEST(OrvoMissingMedia, ASaveSaysTheFileKeepsAudioOnlyWhereItHoldsAnEntryForIt) {
+    struct Case {
+        const char* name;
+        std::function<void(OpenTour&)> lose;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"no entry: added since the last save",
+         [](OpenTour& tour) {
+             fs::remove(tour.media());
+             rewriteIndex(tour.file, ShowPackageKind::orvoPlaylist, [&](std::vector<Entry>& entries) {
+                 std::erase_if(entries, [&](const Entry& entry) { return entry.path == tour.packedPath(); });
+             });
+         },
+         "Could not read Two.wav. Its audio is missing: the playlist file holds none for it."},
+        {"an intact entry that cannot come back: a folder in its place",
+         [](OpenTour& tour) {
+             fs::remove(tour.media());
+             fs::create_directory(tour.media());
+         },
+         "Could not read Two.wav. The playlist file keeps the audio it held for it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenTour tour;
+        c.lose(tour);
+        const std::optional<Entry> before = entryFor(tour.file, tour.packedPath());
+        tour.model().rename(tour.model().document().songs.at(0).id, "One, renamed");
+        tour.model().save();
+        EXPECT_FALSE(tour.model().isDirty());
+        EXPECT_EQ(tour.model().status(), c.status);
+        EXPECT_EQ(entryFor(tour.file, tour.packedPath()), before) << "carried as it was, or still none";
+    }
+}
+
+TEST(OrvoMissingMedia, ASaveNeverWritesOverAFileItCannotReadWhileAudioIsLost) {
+    // A song's audio lost from the working folder, and the file cut at its end
+    // (an interrupted copy, a failing stick): its index is gone, its audio records
+    // are whole, and it holds the only copy of that song's audio.
+    OpenTour tour;
+    fs::remove(tour.media());
+    std::string bytes = testing::readFile(tour.file);
+    for (std::size_t i = bytes.size() - 64; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+    testing::writeFile(tour.file, bytes);
+    const Uuid one = tour.model().document().songs.at(0).id;
+    tour.model().rename(one, "One, renamed");
+
+    tour.model().save();
+    EXPECT_TRUE(testing::readFile(tour.file) == bytes) << "the file is left as it was";
+    EXPECT_TRUE(tour.model().isDirty());
+    EXPECT_EQ(tour.model().status(), "Could not save the playlist: “Tour.cadenzioorvo” cannot be read. Use Save As "
+                                     "to save the playlist to a new file.");
+    EXPECT_EQ(ShowBundleIO::load(tour.model().bundleURL()).song(one)->title, "One, renamed")
+        << "the edits stay in the working folder";
+
+    // Saved as a new file, which says which songs it has no audio for.
+    const fs::path rescued = tour.shows / "Rescued.cadenzioorvo";
+    ASSERT_TRUE(tour.model().saveAs(rescued));
+    EXPECT_EQ(tour.model().status(), "Could not read Two.wav. The saved playlist file holds no audio for it.");
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(rescued)),
+              (std::vector<std::string>{"One, renamed", "Two"}));
+    EXPECT_TRUE(testing::readFile(tour.file) == bytes) << "still left as it was";
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 // the removal questions, which act on the items asked about.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
+#include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,16 @@ struct Stage {
         return file;
     }
     void edit() { model().setCrossfade(2); }
+    /// Waits for the file being opened to be read and asked about, without letting
+    /// the music play on meanwhile.
+    void awaitOpening() {
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                OrvoModelTestAccess::serviceWithoutTime(model());
+                return !model().openingName();
+            },
+            std::chrono::seconds(60)));
+    }
 
     ScratchFolder shows;
     ModelRig rig;
@@ -227,6 +241,7 @@ TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
         stage.questions().answer = answer;
         stage.model().newPlaylist();
         stage.model().openPlaylist(other);
+        stage.awaitOpening();
         stage.rig.tick(2);
         EXPECT_EQ(stage.questions().asked.size(), 2u);
         EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
@@ -437,6 +452,9 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
     ScratchFolder showSource;
     ShowBundleIO::save(OrvoLibrary::newDocument("Show"), showSource.path());
     ShowPackage::pack(showSource.path(), stage.shows / "Concert.cadenzioorvo", ShowPackage::Kind::show);
+    // Its header and index whole: only reading it all finds the damage.
+    const fs::path document = testing::packPlaylist(stage.shows / "Document.cadenzioorvo", {"One"});
+    testing::damageMiddleOfEntry(document, std::string(ShowBundlePaths::manifest));
     struct Case {
         const char* file;
         const char* english;
@@ -451,6 +469,8 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
          "Toto je show Cadenzio Marovenda. Otevřete ji v Cadenzio Marovenda."},
         {"Empty.cadenzioorvo", "“Empty.cadenzioorvo” is not a Cadenzio Orvo playlist file.",
          "“Empty.cadenzioorvo” není soubor playlistu Cadenzio Orvo."},
+        {"Document.cadenzioorvo", "The playlist file “Document.cadenzioorvo” is damaged or incomplete.",
+         "Soubor playlistu “Document.cadenzioorvo” je poškozený nebo neúplný."},
     };
     stage.play();
     const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
@@ -460,6 +480,7 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
         for (const Case& c : cases) {
             SCOPED_TRACE(c.file);
             stage.model().openPlaylist(stage.shows / c.file);
+            stage.awaitOpening();
             stage.rig.tick(3);
             EXPECT_TRUE(stage.questions().asked.empty()) << "nothing asks to stop the music";
             EXPECT_FALSE(stage.model().openingName());
@@ -475,6 +496,55 @@ TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheM
     stage.questions().answer = "Stop and continue";
     stage.openFile();
     EXPECT_EQ(stage.model().status(), "");
+}
+
+TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAskedAbout) {
+    Stage stage;
+    const fs::path file = testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"});
+    testing::damageMiddleOfEntry(file, "media/One.wav");
+    const fs::path working = OrvoModel::workingFolder(file, stage.model().openRoot());
+    std::string noise(64, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
+    testing::writeFile(stage.shows / "x.cadenzioorvo", noise);
+    stage.play();
+    const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
+    const auto open = [&] {
+        stage.model().openPlaylist(file);
+        stage.awaitOpening();
+    };
+
+    // Asked once the file is read whole, while the music still plays; kept playing.
+    bool readWhenAsked = false;
+    stage.questions().whileShown = [&] {
+        readWhenAsked =
+            fs::exists(working / "manifest.json") && stage.model().snapshot().state == TransportState::playing;
+    };
+    stage.questions().answer = "Cancel";
+    open();
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(stage.questions().asked[0].title, "Playback is running");
+    EXPECT_TRUE(readWhenAsked);
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
+    EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
+    EXPECT_EQ(stage.model().document().songs.size(), 4u);
+    EXPECT_FALSE(fs::exists(working)) << "the folder read for the file that was not opened goes";
+
+    // A file handed over while the question is open says why it cannot be opened,
+    // and the file asked about opens, its damaged first song showing why it cannot play.
+    stage.questions().whileShown = [&] { stage.model().openPlaylist(stage.shows / "x.cadenzioorvo"); };
+    stage.questions().answer = "Stop and continue";
+    open();
+    EXPECT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.model().status(), "“x.cadenzioorvo” is not a Cadenzio Orvo playlist file.");
+    EXPECT_EQ(stage.model().playlistFileURL(), file);
+    const std::map<Uuid, std::string> issues{
+        {stage.model().document().songs.at(0).id, "Audio damaged in the playlist file: One.wav"}};
+    EXPECT_EQ(stage.model().songIssues(), issues);
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+    // The engine, loading the first song, finds only that its file is missing: the lane still says why.
+    stage.rig.awaitDecodes();
+    stage.rig.tick(3);
+    EXPECT_EQ(stage.model().songIssues(), issues);
 }
 
 } // namespace

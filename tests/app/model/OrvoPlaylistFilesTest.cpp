@@ -7,6 +7,7 @@
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ModelTestAccess.hpp"
+#include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
@@ -97,8 +98,13 @@ TEST(OrvoPlaylistFiles, AFileThatCannotBeOpenedSaysWhyAndOpensNothing) {
         fs::path path;
         const char* status;
     };
+    // Its index whole, one song's document damaged: a playlist without it would be another playlist.
+    const fs::path document = testing::packPlaylist(shows / "Document.cadenzioorvo", {"One", "Two"});
+    testing::damageMiddleOfEntry(document,
+                                 "songs/" + testing::readPlaylist(document).songs.at(1).id.string() + ".json");
     const Case cases[] = {
         {damaged, "The playlist file “Damaged.cadenzioorvo” is damaged or incomplete."},
+        {document, "The playlist file “Document.cadenzioorvo” is damaged or incomplete."},
         {shows / "Notes.cadenzioorvo", "“Notes.cadenzioorvo” is not a Cadenzio Orvo playlist file."},
         {shows / "Concert.cadenziopkg", "This is a Cadenzio Marovenda show. Open it in Cadenzio Marovenda."},
         {shows / "Photos", "This is not a Cadenzio Orvo playlist"},
@@ -121,6 +127,41 @@ TEST(OrvoPlaylistFiles, AFileThatCannotBeOpenedSaysWhyAndOpensNothing) {
 
     test.open(shows / "Nowhere.cadenzioorvo");
     EXPECT_EQ(model.status(), "The playlist file “Nowhere.cadenzioorvo” was not found.");
+}
+
+TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
+    // Moved elsewhere, so that no working folder matches it: it is unpacked afresh.
+    ScratchFolder shows;
+    const Titles eight{"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+    const fs::path file = testing::packPlaylist(shows / "Eight.cadenzioorvo", eight);
+    testing::damageMiddleOfEntry(file, "media/Three.wav");
+    FileModel test;
+    OrvoModel& model = test.model();
+
+    test.open(file);
+    EXPECT_EQ(model.status(), "");
+    ASSERT_EQ(model.playlistFileURL(), file);
+    EXPECT_EQ(testing::playlistTitles(model.document()), eight);
+    const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL());
+    std::map<Uuid, std::string> issues;
+    for (const Song& song : model.document().songs) {
+        const fs::path audio = media / *song.tracks.at(0).mediaRelativePath;
+        if (song.title == "Three") {
+            EXPECT_FALSE(fs::exists(audio)) << "nothing half written";
+            issues.emplace(song.id, "Audio damaged in the playlist file: Three.wav");
+        } else {
+            EXPECT_EQ(fs::file_size(audio), testing::packedEntry(file, "media/" + audio.filename().string()).size)
+                << song.title;
+        }
+    }
+    EXPECT_EQ(model.songIssues(), issues);
+
+    // The save says what is so; the next start, reusing the folder, still knows why.
+    model.rename(model.document().songs.at(0).id, "One, renamed");
+    model.save();
+    EXPECT_EQ(model.status(), "Could not read Three.wav. Its audio in the playlist file is damaged.");
+    test.rig.stop();
+    EXPECT_EQ(test.rig.start().songIssues(), issues);
 }
 
 TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {

@@ -45,7 +45,7 @@ Titles fileTitles(const fs::path& file) {
 /// The titles that open from the file now: its working folder, reused or unpacked afresh.
 Titles reopenedTitles(const fs::path& file, const fs::path& openRoot) {
     try {
-        return testing::playlistTitles(ShowBundleIO::load(OrvoModel::prepareWorkingFolder(file, openRoot)));
+        return testing::playlistTitles(ShowBundleIO::load(OrvoModel::prepareWorkingFolder(file, openRoot).folder));
     } catch (const std::exception& error) {
         return {std::string("unreadable: ") + error.what()};
     }

@@ -1,6 +1,7 @@
 // Working folders: the key and stamp of a playlist file against independent
-// computations, unpacking that never costs an existing folder, reading a folder
-// that cannot be read without writing over it, and making a folder current.
+// computations, unpacking that never costs an existing folder, what a restore
+// cut short left beside one, reading a folder that cannot be read without
+// writing over it, and making a folder current.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/ModelRig.hpp"
@@ -9,11 +10,13 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
+#include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -95,16 +98,32 @@ TEST(OrvoWorkingFolder, StampIsTheSizeAndTheModificationTimeInRoundedMillisecond
     EXPECT_FALSE(fs::exists(scratch / "Open" / "fedcba9876543210.stamp"));
 }
 
+TEST(OrvoWorkingFolder, WhatARestoreCutShortLeftBesideAFolderGoesAtTheNextOpening) {
+    ScratchFolder scratch;
+    const fs::path root = scratch / "Open";
+    const fs::path file = testing::packPlaylist(scratch / "Tour.cadenzioorvo", {"First"});
+    const fs::path folder = OrvoModel::prepareWorkingFolder(file, root).folder;
+    const fs::path stale = ShowPackageTemporaries::restoring(folder);
+    const fs::path underWay = ShowPackageTemporaries::restoring(folder);
+    testing::writeFile(stale, "half a song, left by a process cut short");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    testing::writeFile(underWay, "this process is restoring it");
+
+    OrvoModel::prepareWorkingFolder(file, root);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(underWay));
+}
+
 TEST(OrvoWorkingFolder, UnpackingReusesACurrentFolderAndNeverCostsAnExistingOne) {
     ScratchFolder scratch;
     const fs::path root = scratch / "Open";
     const fs::path file = testing::packPlaylist(scratch / "Tour.cadenzioorvo", {"First"});
-    const fs::path folder = OrvoModel::prepareWorkingFolder(file, root);
+    const fs::path folder = OrvoModel::prepareWorkingFolder(file, root).folder;
     EXPECT_EQ(folder, OrvoModel::workingFolder(file, root));
     EXPECT_EQ(ShowBundleIO::load(folder).songs.at(0).title, "First");
 
     testing::writeFile(folder / "note.txt", "kept while the file is unchanged");
-    EXPECT_EQ(OrvoModel::prepareWorkingFolder(file, root), folder);
+    EXPECT_EQ(OrvoModel::prepareWorkingFolder(file, root).folder, folder);
     EXPECT_TRUE(fs::exists(folder / "note.txt"));
 
     testing::packPlaylist(file, {"Second"}); // changed elsewhere: unpacked afresh
@@ -179,14 +198,14 @@ TEST(OrvoWorkingFolder, SwitchingRemovesThePreviousOpenedFolderWithItsStamp) {
     const fs::path first = testing::packPlaylist(scratch / "First.cadenzioorvo", {"One"});
     const fs::path second = testing::packPlaylist(scratch / "Second.cadenzioorvo", {"Two"});
 
-    const fs::path firstFolder = OrvoModel::prepareWorkingFolder(first, model.openRoot());
+    const fs::path firstFolder = OrvoModel::prepareWorkingFolder(first, model.openRoot()).folder;
     model.switchTo(firstFolder, first, false, true);
     EXPECT_TRUE(fs::exists(model.untitledBundleURL())) << "the untitled folder is never removed";
     EXPECT_EQ(rig.settings->string(OrvoSettingsKeys::lastPlaylistPath), first.string());
     EXPECT_EQ(model.document().songs.at(0).title, "One");
     EXPECT_FALSE(model.isDirty());
 
-    const fs::path secondFolder = OrvoModel::prepareWorkingFolder(second, model.openRoot());
+    const fs::path secondFolder = OrvoModel::prepareWorkingFolder(second, model.openRoot()).folder;
     model.switchTo(secondFolder, second, false, true);
     EXPECT_FALSE(fs::exists(firstFolder));
     EXPECT_FALSE(fs::exists(fs::path(firstFolder).replace_extension(".stamp")));

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     ports.devices = &devices;
     ports.makeMIDIOutput = PlaybackEngine::noMIDIOutput;
     OrvoModel model(std::move(ports));
-    model.switchTo(OrvoModel::prepareWorkingFolder(files[0], model.openRoot()), files[0], false, true);
+    model.switchTo(OrvoModel::prepareWorkingFolder(files[0], model.openRoot()).folder, files[0], false, true);
 
     int version = 0;
     if (!model.document().songs.empty()) {

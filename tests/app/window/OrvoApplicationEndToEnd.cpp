@@ -230,6 +230,15 @@ protected:
         EXPECT_EQ(writer.wait(60s), 0);
         return folder;
     }
+    /// A show folder of two songs, "Harbour Lights" and "Second".
+    fs::path tourFolder(double seconds = 20) {
+        const fs::path made = home.path() / "made";
+        ShowDocument document = OrvoLibrary::newDocument("Tour");
+        testing::ModelRig::addSong(document, made, "Harbour Lights", seconds);
+        testing::ModelRig::addSong(document, made, "Second", seconds);
+        ShowBundleIO::save(document, made);
+        return made;
+    }
     /// The playlist of the library folder as it stands on disk.
     std::size_t playlistItems(const fs::path& library) {
         try {
@@ -416,11 +425,7 @@ int pixelsOf(const QImage& image, QColor color) {
 }
 
 TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFileLeavesTheMusicPlaying) {
-    const fs::path made = home.path() / "made";
-    ShowDocument document = OrvoLibrary::newDocument("Tour");
-    testing::ModelRig::addSong(document, made, "Harbour Lights", 20);
-    testing::ModelRig::addSong(document, made, "Second", 20);
-    ShowBundleIO::save(document, made);
+    const fs::path made = tourFolder();
     const fs::path file = home.path() / "Tour.cadenzioorvo";
     ShowPackage::pack(made, file, ShowPackageKind::orvoPlaylist);
     const std::string song = "media/Harbour-Lights.wav";
@@ -556,6 +561,73 @@ TEST_F(OrvoApplicationEndToEnd, UnderAWindowManagerACtrlClickSetsALaneFaderToZer
     EXPECT_TRUE(eventually([&] { return savedGain(file) == 1.0; }, 20s))
         << "saved " << savedGain(file).value_or(-1) << ", +10 dB is " << tenDecibels;
     test::saveRender(desktop->shot(window), "application-lane-ctrl-clicked-dark-en");
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
+/// Pixels of the top bar (below the menu and the toolbar, above the transport
+/// header) in the colour of the warning symbol shown beside a file message.
+int warningPixelsInTopBar(const QImage& shot) {
+    return pixelsOf(shot.copy(0, 0, shot.width(), 100), toQColor(DesignTokens(AppTheme::dark).danger()));
+}
+
+TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBeforeAnythingStopsIt) {
+    // Songs long enough to play through every hand-over below.
+    const fs::path made = tourFolder(60);
+    const auto packed = [&](const std::string& name, const std::string& damaged) {
+        const fs::path file = home.path() / (name + ".cadenzioorvo");
+        ShowPackage::pack(made, file, ShowPackageKind::orvoPlaylist);
+        if (!damaged.empty()) testing::damageMiddleOfEntry(file, damaged);
+        return file;
+    };
+    const fs::path tour = packed("Tour", "");
+    // Their headers and indexes whole: only reading them through finds the damage.
+    const fs::path brokenDocument = packed("Broken document", "manifest.json");
+    const fs::path damagedSong = packed("Damaged song", "media/Second.wav");
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string()};
+    const std::string question = "Cadenzio Orvo";
+
+    Launch app(*desktop, home.path(), environment, {tour.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    ASSERT_TRUE(eventually([&] { return !workingFolderIn(home.path() / "library").empty(); }));
+    ASSERT_TRUE(eventually([&] { return warningPixelsInTopBar(desktop->shot(app.window)) == 0; }));
+    app.activate();
+    app.key("space");
+    ASSERT_TRUE(eventually([&] { return recordedLevel("playing", 1) > 0.01; }));
+
+    // A file whose document is damaged: refused with its message, never asked
+    // about, and the music plays on.
+    {
+        Launch handing(*desktop, home.path(), environment, {brokenDocument.string()});
+        EXPECT_EQ(handing.process->wait(30s), 0);
+    }
+    ASSERT_TRUE(eventually([&] {
+        return warningPixelsInTopBar(desktop->shot(app.window)) > 0 || !desktop->windowsNamed(question).empty();
+    }));
+    EXPECT_TRUE(desktop->windowsNamed(question).empty()) << "asked to stop the music for a file that cannot open";
+    EXPECT_GT(recordedLevel("after-broken-document"), 0.01) << "the music goes on";
+    test::saveRender(desktop->shot(app.window), "application-broken-document-refused-dark-en");
+
+    // A file whose song's audio is damaged: read whole while the music plays,
+    // then asked about; it opens, the damaged song showing why it cannot play.
+    {
+        Launch handing(*desktop, home.path(), environment, {damagedSong.string()});
+        EXPECT_EQ(handing.process->wait(30s), 0);
+    }
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
+    EXPECT_GT(recordedLevel("while-asked"), 0.01) << "nothing stopped the music before the question";
+    const std::string asked = desktop->windowsNamed(question).front();
+    desktop->x({"xdotool", "windowactivate", "--sync", asked});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"}); // "Stop and continue"
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
+    const DesignTokens tokens(AppTheme::dark);
+    const QColor chip = test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground());
+    EXPECT_TRUE(eventually([&] { return pixelsOf(desktop->shot(app.window), chip) > 200; }))
+        << "the damaged song's issue on its lane";
+    test::saveRender(desktop->shot(app.window), "application-damaged-song-opened-dark-en");
+    EXPECT_LT(recordedLevel("after-stop", 1), 1e-4) << "stopped as answered";
+
+    app.activate();
     app.key("ctrl+q");
     EXPECT_EQ(app.process->wait(30s), 0);
 }

@@ -1,6 +1,11 @@
-// A working folder that lost files gets them back from its packed file, and an
-// update carries over what the folder lost instead of dropping it.
+// A working folder that lost files gets them back from its packed file, each
+// entry on its own and never outside the folder, and an update carries over
+// what the folder lost instead of dropping it, never replacing a file it cannot
+// read while it does.
 #include "PackageFixtures.hpp"
+
+#include <limits>
+#include <set>
 
 namespace cadenzio {
 namespace {
@@ -51,7 +56,9 @@ TEST_F(RestoreFixture, MissingAndUnreadableFilesComeBackAsPackedAndTheNextUpdate
     fs::create_symlink(folder / "gone.wav", work / "media/b.wav");
     const std::string before = readFile(package);
 
-    EXPECT_TRUE(ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist).empty());
+    const ShowPackage::Restoration restoration = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+    EXPECT_EQ(restoration.held, (std::set<std::string>{"media/a.wav", "media/b.wav"}));
+    EXPECT_TRUE(restoration.damaged.empty());
 
     EXPECT_EQ(snapshot(work), original);
     // Their packed modification times came back too: the package is up to date.
@@ -68,8 +75,10 @@ TEST_F(RestoreFixture, OnlyWantedPathsAreRestoredAndADamagedEntryIsNamed) {
 
     const auto onlyMedia = [](const std::string& path) { return path.starts_with("media/"); };
     fs::remove(work / "manifest.json");
-    EXPECT_EQ(ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, onlyMedia),
-              std::vector<std::string>{"media/a.wav"});
+    const ShowPackage::Restoration restoration =
+        ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, onlyMedia);
+    EXPECT_EQ(restoration.held, (std::set<std::string>{"media/a.wav", "media/b.wav"}));
+    EXPECT_EQ(restoration.damaged, std::set<std::string>{"media/a.wav"});
 
     EXPECT_FALSE(fs::exists(work / "manifest.json")) << "not wanted";
     EXPECT_FALSE(fs::exists(work / "media/a.wav")) << "damaged: nothing half written in its place";
@@ -96,18 +105,145 @@ TEST_F(RestoreFixture, AnUpdateCarriesOverTheEntriesOfKeptPathsTheFolderLost) {
     EXPECT_EQ(unpacked(package), expected);
 }
 
-TEST_F(RestoreFixture, ACarriedEntryIsKeptEvenWhereMostOfTheFileWouldBeDeadSpace) {
-    // Replacing the large file would leave more than a quarter dead: without a
-    // carried entry the package is packed anew from the folder alone.
+/// The bytes of a file without dead space: the header, the entries and the index.
+std::uint64_t contentSize(const fs::path& package) {
+    const Format::Index index = indexOf(package);
+    std::uint64_t size = Format::headerSize + index.indexRecordLength;
+    for (const Format::Entry& entry : index.entries) size += entry.length;
+    return size;
+}
+
+/// The entry as it is wherever it lies in the file.
+Format::Entry placeless(Format::Entry entry) {
+    entry.offset = 0;
+    return entry;
+}
+
+TEST_F(RestoreFixture, ACarriedEntryIsCopiedAsItIsWhereTheFileIsPackedAnew) {
+    // Replacing the large file would leave more than a quarter dead: the file is
+    // packed anew from the folder, and the entry it carries is copied into it.
     fs::remove(work / "media/b.wav");
     writeFile(work / "media/a.wav", patterned(kChunk + 300, 9));
-    const Format::Entry lost = entryOf(indexOf(package), "media/b.wav");
+    const Format::Index before = indexOf(package);
+    const Format::Entry lost = entryOf(before, "media/b.wav");
 
     ShowPackage::update(work, package, Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(), {"media/b.wav"});
 
-    EXPECT_EQ(entryOf(indexOf(package), "media/b.wav"), lost);
+    const Format::Index after = indexOf(package);
+    EXPECT_EQ(placeless(entryOf(after, "media/b.wav")), placeless(lost));
+    EXPECT_EQ(after.salt, before.salt) << "the copied records open only under the file's own key";
+    EXPECT_EQ(fs::file_size(package), contentSize(package)) << "no dead space is left";
     EXPECT_EQ(unpacked(package).at("media/b.wav"), original.at("media/b.wav"));
     EXPECT_EQ(unpacked(package).at("media/a.wav"), patterned(kChunk + 300, 9));
+}
+
+TEST_F(RestoreFixture, AFileWhoseIndexCannotBeReadIsNeverReplacedWhileAnEntryIsCarried) {
+    // What an interrupted copy leaves: the entries intact, the index at the end lost.
+    std::string bytes = readFile(package);
+    for (std::size_t i = bytes.size() - 64; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+    writeFile(package, bytes);
+    fs::remove(work / "media/b.wav");
+    writeFile(work / "manifest.json", "{\"v\":2}");
+
+    EXPECT_TRUE(packageError([&] {
+        ShowPackage::update(work, package, Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(), {"media/b.wav"});
+    }));
+    EXPECT_TRUE(readFile(package) == bytes) << "the file is left as it was";
+    // Nothing carried: the folder is all there is, and the file is packed from it.
+    ShowPackage::update(work, package, Kind::orvoPlaylist);
+    EXPECT_EQ(unpacked(package).at("manifest.json"), "{\"v\":2}");
+}
+
+TEST_F(RestoreFixture, EachEntrysFailureStaysItsOwn) {
+    // "m" comes back as a file, so "m/n" cannot; the oldest time there is, and
+    // times a little before 1970, are given as they are; "z" still comes back.
+    ScratchFolder source;
+    writeFile(source / "a", "first");
+    writeFile(source / "b", "second");
+    writeFile(source / "c", "third");
+    writeFile(source / "d", "fourth");
+    ShowPackage::pack(source.path(), package, Kind::orvoPlaylist);
+    rewriteIndex(package, Kind::orvoPlaylist, [](std::vector<Format::Entry>& entries) {
+        entries[0].path = "m";
+        entries[0].modifiedMs = std::numeric_limits<std::int64_t>::min() + 1;
+        entries[1].path = "m/n";
+        entries[2].path = "y";
+        entries[2].modifiedMs = -1001;
+        entries[3].path = "z";
+        entries[3].modifiedMs = -1;
+    });
+    fs::remove_all(work);
+
+    const ShowPackage::Restoration restoration = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+
+    EXPECT_EQ(snapshot(work), (std::map<std::string, std::string>{{"m", "first"}, {"y", "third"}, {"z", "fourth"}}));
+    EXPECT_EQ(restoration.held, (std::set<std::string>{"m", "m/n", "y", "z"}));
+    EXPECT_TRUE(restoration.damaged.empty()) << "nothing is damaged";
+    for (const auto& [name, time] : {std::pair{"y", ::timespec{-2, 999'000'000}}, {"z", ::timespec{-1, 999'000'000}}}) {
+        struct ::stat info {};
+        ASSERT_EQ(::stat((work / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mtim.tv_sec, time.tv_sec) << name;
+        EXPECT_EQ(info.st_mtim.tv_nsec, time.tv_nsec) << name;
+    }
+}
+
+TEST_F(RestoreFixture, RecordsListedMoreThanOnceAreRefusedAsUnpackRefusesThem) {
+    // One stored record listed 50 times would be written out 50 times.
+    rewriteIndex(package, Kind::orvoPlaylist, [](std::vector<Format::Entry>& entries) {
+        const Format::Entry record = entries.at(1);
+        entries.clear();
+        for (int i = 0; i < 50; ++i) {
+            entries.push_back(record);
+            entries.back().path = "media/copy" + std::to_string(i) + ".wav";
+        }
+    });
+    fs::remove_all(work / "media");
+
+    const std::optional<ShowPackageError> error =
+        packageError([&] { ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist); });
+    EXPECT_EQ(error, ShowPackageError::corrupted());
+    EXPECT_FALSE(fs::exists(work / "media"));
+    ScratchFolder destination;
+    EXPECT_EQ(packageError([&] { ShowPackage::unpack(package, destination / "x", Kind::orvoPlaylist); }), error);
+}
+
+TEST_F(RestoreFixture, NothingIsWrittenThroughASymbolicLinkOutOfTheFolder) {
+    ScratchFolder outside;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"the media folder a link to a folder outside",
+         [&] {
+             fs::remove_all(work / "media");
+             fs::create_directory_symlink(outside.path(), work / "media");
+         }},
+        {"the media folder a link to a place outside that does not exist yet",
+         [&] {
+             fs::remove_all(work / "media");
+             fs::create_directory_symlink(outside / "made", work / "media");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const ShowPackage::Restoration restoration = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+        EXPECT_TRUE(fs::is_empty(outside.path())) << "written outside the folder";
+        EXPECT_EQ(restoration.held, (std::set<std::string>{"media/a.wav", "media/b.wav"}));
+        EXPECT_TRUE(restoration.damaged.empty());
+        EXPECT_EQ(readFile(work / "manifest.json"), original.at("manifest.json"));
+    }
+
+    // A link in the place of the lost file itself is replaced, never followed.
+    fs::remove(work / "media");
+    fs::create_directory(work / "media");
+    writeFile(work / "media/a.wav", original.at("media/a.wav"));
+    fs::create_symlink(outside / "b.wav", work / "media/b.wav");
+    ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_FALSE(fs::is_symlink(work / "media/b.wav"));
+    EXPECT_EQ(readFile(work / "media/b.wav"), original.at("media/b.wav"));
 }
 
 } // namespace

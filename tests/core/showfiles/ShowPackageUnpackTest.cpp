@@ -94,6 +94,66 @@ TEST(ShowPackageUnpack, ADamagedChunkStopsRightBeforeIt) {
     EXPECT_EQ(progress.size(), 4u); // "a" and three chunks of "big"
 }
 
+// Every record carries its own authentication: an entry that may be left out and
+// fails its check costs only itself, and the entries after it are extracted whole.
+TEST(ShowPackageUnpack, ADamagedEntryThatMayBeLeftOutCostsOnlyItself) {
+    constexpr std::uint64_t kChunk = ShowPackage::chunkSize;
+    ScratchFolder source, folder;
+    writeFile(source / "manifest.json", "{}");
+    writeFile(source / "media/big.wav", patterned(3 * kChunk + 3, 5));
+    writeFile(source / "media/next.wav", patterned(2 * kChunk + 9, 6));
+    writeFile(source / "media/small.wav", "small");
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    const std::string intact = readFile(folder / "p");
+    const auto mayLeaveOutMedia = [](const std::string& path) { return path.starts_with("media/"); };
+
+    struct Case {
+        const char* damaged;
+        /// Bytes into the entry where 4 KiB are changed.
+        std::uint64_t at;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"media/big.wav", 16 + kChunk + 1000, true}, // in the middle of its second chunk
+        {"media/small.wav", 16 + 4 + 12, true},      // its one chunk
+        {"media/next.wav", 0, true},                 // its nonce
+        {"manifest.json", 16 + 4 + 12, false},       // the document: the whole file is refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        std::string bytes = intact;
+        const Format::Entry entry = [&] {
+            for (const Format::Entry& e :
+                 Format::readIndex(folder / "p", Kind::orvoPlaylist, ShowPackageKeys::defaultKeys()).entries)
+                if (e.path == c.damaged) return e;
+            throw std::runtime_error("no entry");
+        }();
+        const std::uint64_t length = std::min<std::uint64_t>(4096, entry.length - c.at);
+        for (std::uint64_t i = 0; i < length; ++i) bytes[entry.offset + c.at + i] ^= 0x5a;
+        writeFile(folder / "q", bytes);
+        ScratchFolder out;
+
+        if (!c.leftOut) {
+            EXPECT_EQ(packageError([&] {
+                          ShowPackage::unpack(folder / "q", out / "x", Kind::orvoPlaylist, {},
+                                              ShowPackageKeys::defaultKeys(), mayLeaveOutMedia);
+                      }),
+                      ShowPackageError::corrupted());
+            continue;
+        }
+        const std::set<std::string> leftOut = ShowPackage::unpack(folder / "q", out / "x", Kind::orvoPlaylist, {},
+                                                                  ShowPackageKeys::defaultKeys(), mayLeaveOutMedia);
+        EXPECT_EQ(leftOut, std::set<std::string>{c.damaged});
+        std::map<std::string, std::string> expected = snapshot(source.path());
+        expected.erase(c.damaged);
+        EXPECT_TRUE(snapshot(out / "x") == expected) << "nothing of it stays, every other entry whole";
+        // Without leave to leave it out, it fails the whole extraction as before.
+        ScratchFolder strict;
+        EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "q", strict / "x", Kind::orvoPlaylist); }),
+                  ShowPackageError::corrupted());
+    }
+}
+
 TEST(ShowPackageUnpack, AWriteFailureMidwayIsReported) {
     constexpr std::uint64_t kChunk = ShowPackage::chunkSize;
     ScratchFolder source, folder, out;

@@ -1,6 +1,8 @@
 // The entries of a playlist file for tests: one entry as its index holds it,
-// and an entry whose audio is damaged while the file keeps its stamp (size and
-// modification time), so that its working folder still counts as current.
+// an entry whose audio is damaged while the file keeps its stamp (size and
+// modification time), so that its working folder still counts as current, and
+// an entry damaged in its middle, its header and index intact, as a failing
+// disk leaves it.
 #pragma once
 
 #include "core/showfiles/ShowPackageFormat.hpp"
@@ -10,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -33,6 +36,16 @@ inline void damageEntryKeepingStamp(const std::filesystem::path& file, const std
     writeFile(file, bytes);
     const struct ::timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+/// Changes 4 KiB in the middle of the entry's records (all of them when they are shorter).
+inline void damageMiddleOfEntry(const std::filesystem::path& file, const std::string& path) {
+    const ShowPackageFormat::Entry entry = packedEntry(file, path);
+    const std::uint64_t records = entry.length - 16;
+    const std::uint64_t length = std::min<std::uint64_t>(4096, records);
+    std::string bytes = readFile(file);
+    for (std::uint64_t i = 0, at = entry.offset + 16 + (records - length) / 2; i < length; ++i) bytes[at + i] ^= 0x5a;
+    writeFile(file, bytes);
 }
 
 } // namespace cadenzio::testing
