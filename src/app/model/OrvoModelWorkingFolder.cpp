@@ -5,6 +5,7 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/OrvoWaveformCache.hpp"
 #include "core/crypto/Sha256.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/io/AtomicFile.hpp"
@@ -162,14 +163,17 @@ OrvoModel::PreparedFolder OrvoModel::prepareWorkingFolder(const fs::path& file, 
     createOpenRoot(root);
     // Unpacked beside it first: the old folder goes only once the new one is
     // complete, so a file that is missing or damaged never costs its folder.
-    // A song whose audio is damaged in the file is no reason to refuse the others.
+    // A song whose audio is damaged in the file is no reason to refuse the others,
+    // nor is a damaged waveform cache, which is measured again.
     const fs::path unpacking = siblingFor(folder, "unpacking");
     std::set<std::string> leftOut;
     std::error_code ignored;
     try {
-        leftOut = ShowPackage::unpack(
-            file, unpacking, ShowPackage::Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
-            [media = packedMediaPath("")](const std::string& path) { return path.starts_with(media); });
+        leftOut = ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist, {},
+                                      ShowPackageKeys::defaultKeys(),
+                                      [media = packedMediaPath("")](const std::string& path) {
+                                          return path.starts_with(media) || path == OrvoWaveformCache::fileName;
+                                      });
         replaceFolder(unpacking, folder);
     } catch (...) {
         fs::remove_all(unpacking, ignored);

@@ -164,6 +164,25 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
     EXPECT_EQ(test.rig.start().songIssues(), issues);
 }
 
+TEST(OrvoPlaylistFiles, ADamagedWaveformCacheInTheFileCostsNoSong) {
+    ScratchFolder shows, source;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    for (const char* title : {"One", "Two"}) testing::ModelRig::addSong(document, source.path(), title, 0.5);
+    ShowBundleIO::save(document, source.path());
+    testing::writeFile(source / "waveforms-v2.json", "{\"One.wav\":{\"peaks\":[0.5],\"rms\":[0.25]}}");
+    const fs::path file = shows / "Measured.cadenzioorvo";
+    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
+    testing::damageMiddleOfEntry(file, "waveforms-v2.json");
+    FileModel test;
+    OrvoModel& model = test.model();
+
+    test.open(file);
+    EXPECT_EQ(model.status(), "");
+    ASSERT_EQ(model.playlistFileURL(), file);
+    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
+    EXPECT_TRUE(model.songIssues().empty());
+}
+
 TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
     ScratchFolder shows;
     const fs::path first = testing::packPlaylist(shows / "First.cadenzioorvo", {"One"});
