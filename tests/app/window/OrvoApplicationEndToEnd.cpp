@@ -293,8 +293,7 @@ TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancelling
 
     app.activate();
     app.key("space");
-    std::this_thread::sleep_for(1s);
-    EXPECT_GT(recordedLevel("playing"), 0.01);
+    EXPECT_TRUE(eventually([&] { return recordedLevel("playing") > 0.01; }));
     test::saveRender(desktop->shot(window), "application-playing-dark-en");
 
     // Ctrl+W asks, and Cancel (Escape) keeps the window and the music. The question's
@@ -321,10 +320,16 @@ TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheSettingsCardAndAnotherThem
                {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string(), "CADENZIO_ORVO_OPEN_SETTINGS=general"});
     const std::string window = app.awaitWindow();
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(2s);
-    const QImage dark = desktop->shot(window);
-    test::saveRender(dark, "application-settings-general-dark-en");
     const DesignTokens darkTokens(AppTheme::dark), lightTokens(AppTheme::light);
+    QImage dark;
+    eventually(
+        [&] {
+            dark = desktop->shot(window);
+            return near(dark.pixelColor(4, dark.height() - 4), dimmed(toQColor(darkTokens.background()))) &&
+                   pixelsOf(dark, dark.height() / 2, toQColor(darkTokens.surface())) > 100;
+        },
+        10s);
+    test::saveRender(dark, "application-settings-general-dark-en");
     const int middle = dark.height() / 2;
     // The surround is dimmed, and the card stands in the middle.
     EXPECT_TRUE(near(dark.pixelColor(4, dark.height() - 4), dimmed(toQColor(darkTokens.background()))))
@@ -354,8 +359,13 @@ TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheSettingsCardAndAnotherThem
             return near(now.pixelColor(4, now.height() - 4), dimmed(toQColor(lightTokens.background())));
         },
         10s));
-    std::this_thread::sleep_for(1s);
-    const QImage rebuilt = desktop->shot(window);
+    QImage rebuilt;
+    eventually(
+        [&] {
+            rebuilt = desktop->shot(window);
+            return pixelsOf(rebuilt, middle, toQColor(lightTokens.surface())) > 100;
+        },
+        10s);
     test::saveRender(rebuilt, "application-settings-general-light-en");
     EXPECT_GT(pixelsOf(rebuilt, middle, toQColor(lightTokens.surface())), 100);
 
@@ -369,10 +379,16 @@ TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheHelpPanelAtTheTrailingEdge
         {"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string(), "CADENZIO_ORVO_OPEN_HELP=orvo-quick-start"});
     const std::string window = app.awaitWindow();
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(2s);
-    const QImage shot = desktop->shot(window);
-    test::saveRender(shot, "application-help-dark-en");
     const DesignTokens tokens(AppTheme::dark);
+    QImage shot;
+    eventually(
+        [&] {
+            shot = desktop->shot(window);
+            return near(shot.pixelColor(shot.width() - 4, shot.height() - 4), toQColor(tokens.surface())) &&
+                   near(shot.pixelColor(4, shot.height() - 4), toQColor(tokens.background()));
+        },
+        10s);
+    test::saveRender(shot, "application-help-dark-en");
     // The panel's surface fills the corner where the window's background would be.
     EXPECT_TRUE(near(shot.pixelColor(shot.width() - 4, shot.height() - 4), toQColor(tokens.surface())));
     EXPECT_TRUE(near(shot.pixelColor(4, shot.height() - 4), toQColor(tokens.background())));
@@ -454,8 +470,7 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         std::this_thread::sleep_for(2s);
         second.activate();
         second.key("space");
-        std::this_thread::sleep_for(1s);
-        EXPECT_GT(recordedLevel("restored"), 0.01);
+        EXPECT_TRUE(eventually([&] { return recordedLevel("restored") > 0.01; }));
 
         // A damaged file handed over while the music plays: refused without a question
         // (a question's window carries the application's name).
@@ -489,10 +504,15 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
     {
         Launch third(*desktop, home.path(), environment, {file.string()});
         ASSERT_FALSE(third.awaitWindow().empty());
-        std::this_thread::sleep_for(3s);
         const DesignTokens tokens(AppTheme::dark);
         const QColor chip = test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground());
-        const QImage shot = desktop->shot(third.window);
+        QImage shot;
+        eventually(
+            [&] {
+                shot = desktop->shot(third.window);
+                return pixelsOf(shot, chip) > 200;
+            },
+            10s);
         test::saveRender(shot, "application-lost-audio-dark-en");
         EXPECT_GT(pixelsOf(shot, chip), 200) << "the issue's chip on the lane";
         third.activate();

@@ -101,7 +101,7 @@ TEST(OrvoMainLanes, DroppedFilesAreAddedWhereTheyWereDroppedAndTheDropLaneAsksFo
 
     inputs.onDropFiles({file}, 1);
     ASSERT_TRUE(model.importProgress()) << "the model takes the drop";
-    ASSERT_TRUE(test.rig.tickUntil([&] { return playlistOf(model).items.size() == 3; }, 400, 5ms));
+    ASSERT_TRUE(test.rig.tickUntil([&] { return playlistOf(model).items.size() == 3; }, 4000, 5ms));
     EXPECT_EQ(model.document().song(playlistOf(model).items[1].songID)->title, "Encore") << "between the two songs";
 
     inputs.onAddFiles();

@@ -299,7 +299,7 @@ TEST(OrvoMainView, ThePlaylistBeingOpenedShowsACardThatBlocksTheWindow) {
     EXPECT_FALSE(view.showsHelp());
     EXPECT_TRUE(view.openingLayer()->isPresented());
 
-    ASSERT_TRUE(test.rig.tickUntil([&] { return !model.openingName(); }, 400, 5ms));
+    ASSERT_TRUE(test.rig.tickUntil([&] { return !model.openingName(); }, 4000, 5ms));
     EXPECT_FALSE(view.openingLayer()->isPresented());
     shown.settle();
     EXPECT_FALSE(view.openingLayer()->isVisible());
@@ -511,8 +511,13 @@ TEST(OrvoMainView, ATickRepaintsOnlyWhatMovedThePlayheadTheClocksAndTheMeters) {
         SCOPED_TRACE(tick);
         paints.take();
         test.rig.tick();
-        QTest::qWait(20);
-        const QRegion painted = paints.take();
+        QRegion painted;
+        EXPECT_TRUE(test::eventually([&] {
+            painted += paints.take();
+            return painted.intersects(lanes);
+        }));
+        QApplication::processEvents(); // what the same tick set off after the playhead
+        painted += paints.take();
         // In the lanes, only the playing song's playhead, where it was and where it is.
         const QRegion inLanes = painted.intersected(lanes);
         EXPECT_FALSE(inLanes.isEmpty());

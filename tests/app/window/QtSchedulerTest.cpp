@@ -35,7 +35,9 @@ TEST(QtScheduler, TheHeartbeatGoesOnWhileAModalDialogIsOpen) {
         ++once;
         ranAfter = clock.elapsed();
     });
-    QTest::qWait(500);
+    bool halfASecondLater = false;
+    scheduler.after(0.5, [&] { halfASecondLater = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return halfASecondLater; }));
     EXPECT_EQ(once, 1);
     EXPECT_GE(ranAfter, 190);
     EXPECT_EQ(QtScheduler::milliseconds(-1), 0);

@@ -63,7 +63,7 @@ TEST(OrvoTrimFaderTest, DraggingToTheEndsReportsTheLimits) {
     test::drag(header.fader->slider(), header.sliderPoint(0.5), header.sliderPoint(-0.5));
     ASSERT_FALSE(header.reports.empty());
     EXPECT_EQ(header.reports.back(), 12);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !header.fader->interaction().isDragging(); }));
     test::drag(header.fader->slider(), header.sliderPoint(0.5), header.sliderPoint(1.5));
     EXPECT_EQ(header.reports.back(), -24);
     for (double trim : header.reports) EXPECT_EQ(std::round(trim * 10) / 10, trim) << "whole tenths";
@@ -75,6 +75,7 @@ TEST(OrvoTrimFaderTest, CtrlClickAndDragGiveZeroDecibels) {
         Header header(-12);
         QTest::mouseClick(header.fader->slider(), Qt::LeftButton, key, header.sliderPoint(0.9));
         EXPECT_EQ(header.reports, std::vector<double>{0}) << key;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !header.fader->interaction().isDragging(); }));
         header.reports.clear();
         test::drag(header.fader->slider(), header.sliderPoint(0.9), header.sliderPoint(0.1), key);
         ASSERT_FALSE(header.reports.empty());

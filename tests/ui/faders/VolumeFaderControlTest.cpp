@@ -38,7 +38,8 @@ struct Lane {
         control->resize(control->sizeHint().width(),
                         layout == VolumeFaderLayout::centeredInRow ? 64 : control->sizeHint().height());
         control->show();
-        QTest::qWait(5); // the first loop turn after appearing
+        EXPECT_TRUE(QTest::qWaitFor([this] { return control->interaction().acceptsUserEdits(); }))
+            << "the first loop turn after appearing";
     }
     ~Lane() {
         if (control->popover()) control->popover()->close();
@@ -78,16 +79,14 @@ TEST(VolumeFaderControlTest, DoubleClickPutsBackTheGainAndOpensTheLargeFader) {
     test::doubleClick(lane.control->slider(), lane.sliderPoint(0.95));
     ASSERT_FALSE(lane.reports.empty()) << "the first click moved the thumb to the pointer";
     EXPECT_GT(lane.reports.front(), 1.0);
-    QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lane.control->popover() != nullptr; }));
     EXPECT_EQ(lane.reports.back(), 0.5) << "the gain from before the first click";
-    ASSERT_NE(lane.control->popover(), nullptr);
     EXPECT_TRUE(lane.control->popover()->isVisible());
     EXPECT_DOUBLE_EQ(lane.control->popover()->panel().fader().position(),
                      FaderLaw::normalizedPositionFromLinearGain(0.5));
     EXPECT_TRUE(lane.control->interaction().showsLargeFader());
     lane.control->popover()->close();
-    QTest::qWait(1);
-    EXPECT_FALSE(lane.control->interaction().showsLargeFader());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lane.control->interaction().showsLargeFader(); }));
     EXPECT_EQ(lane.control->popover(), nullptr);
 }
 
@@ -107,8 +106,7 @@ TEST(VolumeFaderControlTest, CtrlDragsReportUnityAndShiftDragsMoveFinely) {
     ASSERT_FALSE(lane.reports.empty());
     for (double gain : lane.reports) EXPECT_EQ(gain, 1.0);
 
-    QTest::qWait(120); // released
-    EXPECT_FALSE(lane.control->interaction().isDraggingSlider());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lane.control->interaction().isDraggingSlider(); })) << "released";
 
     // With Shift the thumb moves by a tenth of the slider's own movement, from where it stood.
     lane.control->setLinearGain(1);
@@ -137,8 +135,7 @@ TEST(VolumeFaderControlTest, StackedReadoutOpensTheLargeFaderWithoutAChange) {
     QWidget* readout = lane.control->readoutLabel();
     ASSERT_NE(readout, nullptr);
     test::doubleClick(readout, readout->rect().center());
-    QTest::qWait(5);
-    EXPECT_NE(lane.control->popover(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lane.control->popover() != nullptr; }));
     EXPECT_TRUE(lane.reports.empty());
     EXPECT_TRUE(lane.control->slider()->toolTip().startsWith(QStringLiteral("0 dB\n")));
 

@@ -1,5 +1,6 @@
 #include "ui/lanes/OrvoDroppedFiles.hpp"
 
+#include "support/WaitFor.hpp"
 #include "ui/lanes/LaneFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -118,11 +119,10 @@ TEST(OrvoDroppedFilesTest, NamesAreCollatedByTheRulesOfTheInterfaceLanguage) {
             providers.push_back([file](OrvoDroppedFiles::Answer answer) { std::thread(answer, file).detach(); });
         std::optional<Files> result;
         OrvoDroppedFiles::load(providers, queue.post(), [&](Files files) { result = files; });
-        for (int wait = 0; wait < 500 && !result; ++wait) {
+        ASSERT_TRUE(testing::waitFor([&] {
             queue.run();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(result);
+            return result.has_value();
+        }));
         EXPECT_EQ(*result, c.sorted) << c.language.rawValue();
     }
 }

@@ -73,10 +73,10 @@ struct RecordedList {
         queue.runDue();
     }
     int scrolled() const { return view.verticalScrollBar()->value(); }
-    /// Runs the follow step and waits for the scrolling animation to end.
+    /// Runs the follow step and waits for the scrolling it started to end.
     void settle() {
         queue.runDue();
-        QTest::qWait(450);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view.isScrolling(); })) << "still scrolling";
     }
     /// Whether the row is wholly inside the visible area.
     bool inView(int index) const {

@@ -170,7 +170,7 @@ TEST(LyricsReaderView, FollowsPlaybackAtOnceOnScreenThenWithAGlideWhenTheLineCha
     LyricsReaderContent still = hymn(61);
     still.autoScroll = false;
     view.setContent(still);
-    QTest::qWait(LyricsReaderView::scrollAnimationMilliseconds + 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isGliding(); }));
     EXPECT_EQ(view.scrollOffset(), before);
 }
 

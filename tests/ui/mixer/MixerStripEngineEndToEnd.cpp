@@ -137,7 +137,11 @@ TEST(MixerStripEngineEndToEnd, FaderAndPanEditsChangeTheLevelAtTheGroupsOutputs)
     test.engine.startAudio();
     test.engine.submit(TransportCommand::Play{});
     ASSERT_TRUE(test.queue.runUntil([&] { return test.engine.snapshot().state == TransportState::playing; }, 10s));
-    QTest::qWait(300);
+    // The band's meter has taken in the noise.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return MeterScale::positionFromLinearPeak(test.peak(test.band.id, GroupMeterChannel::left)) >
+               MeterScale::positionFromDecibels(-18);
+    }));
 
     test.row = std::make_unique<MixerStripRowView>(test.options());
     test.row->resize(1264, 228);
@@ -168,7 +172,7 @@ TEST(MixerStripEngineEndToEnd, FaderAndPanEditsChangeTheLevelAtTheGroupsOutputs)
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 6 / 10, slider->height() / 2));
     ASSERT_LT(test.groups.front().mix.volume, 0.5) << "the fader reported a gain";
     const double gain = test.groups.front().mix.volume;
-    QTest::qWait(100);
+    // The edit is heard from the next buffer on; the recording leaves out its first 0.1 s.
     const auto faded = test.record(2);
     ASSERT_EQ(faded.size(), 2u);
     for (int side = 0; side < 2; ++side)
@@ -180,7 +184,6 @@ TEST(MixerStripEngineEndToEnd, FaderAndPanEditsChangeTheLevelAtTheGroupsOutputs)
     const QPoint middle(knob->width() / 2, knob->height() / 2);
     test::drag(knob, middle, middle - QPoint(50, 0));
     EXPECT_NEAR(test.groups.front().mix.pan, -0.4, 1e-9);
-    QTest::qWait(100);
     const auto panned = test.record(2);
     ASSERT_EQ(panned.size(), 2u);
     EXPECT_NEAR(decibels(rms(panned[0]) / rms(before[0])), decibels(gain), 0.5) << "left keeps the volume";

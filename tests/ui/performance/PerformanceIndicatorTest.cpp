@@ -218,8 +218,7 @@ TEST(PerformanceIndicatorTest, HoverOpensThePanelAndAClickResets) {
     bar.show();
     test::enter(indicator, QPoint(5, 5));
     EXPECT_EQ(indicator->detailsPanel(), nullptr);
-    QTest::qWait(650);
-    ASSERT_NE(indicator->detailsPanel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indicator->detailsPanel() != nullptr; }));
     const QRect panel = indicator->detailsPanel()->geometry();
     EXPECT_TRUE(indicator->detailsPanel()->testAttribute(Qt::WA_TransparentForMouseEvents));
     test::saveRender(test::renderWidget(bar, Qt::darkGray), "performance-indicator-details");

@@ -386,8 +386,7 @@ TEST(MarovendaTimelineViewTest, AnAutomationPointUnderTheMediaCaptionIsDrawnOver
 
         // A real drag from the point reaches the automation editor: the point moves.
         test::drag(lane, under, under + QPoint(0, 12));
-        QTest::qWait(20); // the lane posts its reports
-        ASSERT_FALSE(moved.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !moved.empty(); })) << "the lane posts its reports";
         EXPECT_EQ(moved.back(), pointID);
     }
 }

@@ -204,9 +204,9 @@ TEST(TrackNameFieldTest, ADoubleClickRenamesAndReturnCommitsTheTrimmedNameOnce) 
     QTest::keyClicks(row.field->textField(), "  Lead guitar  ");
     QTest::keyClick(row.field->textField(), Qt::Key_Return);
     EXPECT_EQ(row.caller.commits, std::vector<std::string>{"Lead guitar"});
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); })) << "the label is back";
     EXPECT_FALSE(row.caller.editing);
-    EXPECT_FALSE(row.field->textField()->isVisible()) << "the label is back";
+    EXPECT_FALSE(row.field->textField()->isVisible());
     EXPECT_EQ(row.caller.commits.size(), 1u) << "losing the focus after Return commits nothing more";
     EXPECT_EQ(row.caller.selects, 1);
 }
@@ -229,8 +229,7 @@ TEST(TrackNameFieldTest, ARightClickRenamesWithoutSelectingAndLeavingTheFieldCom
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     elsewhere->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(row.caller.commits, std::vector<std::string>{"Piano"});
-    QTest::qWait(5);
-    EXPECT_FALSE(row.caller.editing);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !row.caller.editing; }));
 }
 
 TEST(TrackNameFieldTest, AClickSelectsADragDoesNotAndTheMenuOffersRename) {

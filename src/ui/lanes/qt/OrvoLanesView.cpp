@@ -327,6 +327,8 @@ void OrvoLanesView::scrollAnimated(double y) {
     scrollAnimation_->start();
 }
 
+bool OrvoLanesView::isScrolling() const { return scrollAnimation_->state() == QAbstractAnimation::Running; }
+
 OrvoLanesView::DragKind OrvoLanesView::dragKind(const QMimeData* data) const {
     if (!data) return DragKind::none;
     if (data->hasFormat(rowMimeType))

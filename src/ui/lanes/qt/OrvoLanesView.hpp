@@ -65,6 +65,8 @@ public:
     QMimeData* rowDragData(int index) const;
     /// The gap a drag over the rows would drop into now; none while none is over them.
     std::optional<int> dropGap() const { return dropGap_; }
+    /// Whether the list is on its way to keep the current and the next song in view.
+    bool isScrolling() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

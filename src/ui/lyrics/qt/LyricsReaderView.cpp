@@ -60,6 +60,8 @@ void LyricsReaderView::setTokens(const DesignTokens& tokens) {
 
 int LyricsReaderView::scrollOffset() const { return verticalScrollBar()->value(); }
 
+bool LyricsReaderView::isGliding() const { return animation_->state() == QAbstractAnimation::Running; }
+
 void LyricsReaderView::relayout() {
     layout_ = LyricsReaderLayout::make(content_, viewport()->width(), tokens_, metrics_);
     const int visible = viewport()->height();

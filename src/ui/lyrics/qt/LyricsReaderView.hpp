@@ -35,6 +35,8 @@ public:
     const LyricsReaderLayout& layout() const { return layout_; }
     /// The current scroll offset in points from the top of the content.
     int scrollOffset() const;
+    /// Whether a glide to a new line is under way.
+    bool isGliding() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
