@@ -133,8 +133,12 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
     // Moved elsewhere, so that no working folder matches it: it is unpacked afresh.
     ScratchFolder shows;
     const Titles eight{"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
-    const fs::path file = testing::packPlaylist(shows / "Eight.cadenzioorvo", eight);
+    const std::string cache = "waveforms-v2.json";
+    const fs::path file = testing::packPlaylist(shows / "Eight.cadenzioorvo", eight,
+                                                {{cache, R"({"One.wav":{"peaks":[0.5],"rms":[0.25]}})"}});
     testing::damageMiddleOfEntry(file, "media/Three.wav");
+    // Nor does a damaged waveform cache cost anything: it is measured again.
+    testing::damageMiddleOfEntry(file, cache);
     FileModel test;
     OrvoModel& model = test.model();
 
@@ -155,6 +159,7 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
         }
     }
     EXPECT_EQ(model.songIssues(), issues);
+    EXPECT_FALSE(fs::exists(model.bundleURL() / cache)) << "the damaged cache left out";
 
     // The save says what is so; the next start, reusing the folder, still knows why.
     model.rename(model.document().songs.at(0).id, "One, renamed");
@@ -162,25 +167,6 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
     EXPECT_EQ(model.status(), "Could not read Three.wav. Its audio in the playlist file is damaged.");
     test.rig.stop();
     EXPECT_EQ(test.rig.start().songIssues(), issues);
-}
-
-TEST(OrvoPlaylistFiles, ADamagedWaveformCacheInTheFileCostsNoSong) {
-    ScratchFolder shows, source;
-    ShowDocument document = OrvoLibrary::newDocument("Playlist");
-    for (const char* title : {"One", "Two"}) testing::ModelRig::addSong(document, source.path(), title, 0.5);
-    ShowBundleIO::save(document, source.path());
-    testing::writeFile(source / "waveforms-v2.json", "{\"One.wav\":{\"peaks\":[0.5],\"rms\":[0.25]}}");
-    const fs::path file = shows / "Measured.cadenzioorvo";
-    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
-    testing::damageMiddleOfEntry(file, "waveforms-v2.json");
-    FileModel test;
-    OrvoModel& model = test.model();
-
-    test.open(file);
-    EXPECT_EQ(model.status(), "");
-    ASSERT_EQ(model.playlistFileURL(), file);
-    EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
-    EXPECT_TRUE(model.songIssues().empty());
 }
 
 TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
