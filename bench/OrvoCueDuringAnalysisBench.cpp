@@ -51,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kAnalysedSongs = 50;
 constexpr int kSongSeconds = 300;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr double kGoalRatio = 1.2;
 /// A song decoded for the player: stereo float at 48 kHz.
 constexpr std::int64_t kSongBytes = std::int64_t{kSongSeconds} * 48000 * 2 * 4;
