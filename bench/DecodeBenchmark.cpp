@@ -2,9 +2,15 @@
 // 48 kHz: the project's decoder against a plain FFmpeg loop (demux, decode, convert,
 // drain the converter) on the same file in the same run, the two in alternating
 // order. Both must give the same frames, sample for sample; a run where they differ
-// fails. Counters per format and length: both times, their ratio (1.0 = no overhead),
-// the peak resident memory one decode of ours adds and the size of the decoded result.
+// fails. Both write their result into fresh pages from the system: ours maps a
+// song's storage for each decode and gives it back when the song is let go, and a
+// program that decodes a file once gets fresh pages too; a result kept on the
+// heap would find warm pages only because the benchmark decodes the same song
+// again and again. Counters per format and length: both times, their ratio (1.0 =
+// no overhead), the peak resident memory one decode of ours adds and the size of
+// the decoded result.
 #include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/PCMSamples.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +77,7 @@ const std::filesystem::path& song(const std::string& extension, const std::strin
 // at 48 kHz, and drain what the converter still holds at the end. An MP4 stream ends
 // where its container says, so that the encoder's padding after it (AAC's) is cut as
 // the decoder under test cuts it.
-std::vector<float> ffmpegDecode(const std::filesystem::path& path) {
+cadenzio::PCMSamples ffmpegDecode(const std::filesystem::path& path) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) throw std::runtime_error("open");
     avformat_find_stream_info(format, nullptr);
@@ -85,8 +91,8 @@ std::vector<float> ffmpegDecode(const std::filesystem::path& path) {
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     // Room for the whole result, as the decoder under test reserves it, so that only
-    // decoding and conversion are compared.
-    std::vector<float> samples;
+    // decoding and conversion are compared; in the same storage, mapped afresh.
+    cadenzio::PCMSamples samples;
     samples.reserve(static_cast<std::size_t>((av_rescale(format->duration, targetRate, AV_TIME_BASE) + 16384) * 2));
     const auto convert = [&](const std::uint8_t** in, int count) {
         const int room = swr_get_out_samples(converter, count);
@@ -149,7 +155,7 @@ bool resetPeakMemory() {
 }
 
 /// Empty when both decodes gave the same frames, sample for sample.
-std::string difference(std::span<const float> ours, const std::vector<float>& plain) {
+std::string difference(std::span<const float> ours, std::span<const float> plain) {
     if (ours.size() != plain.size())
         return "ours has " + std::to_string(ours.size() / 2) + " frames, the plain loop " +
                std::to_string(plain.size() / 2);
@@ -165,7 +171,7 @@ void decodeSong(benchmark::State& state, const std::string& extension, const std
     bool oursFirst = true;
     for (auto _ : state) {
         std::optional<cadenzio::PCMBuffer> buffer;
-        std::vector<float> plain;
+        cadenzio::PCMSamples plain;
         const auto runOurs = [&] {
             const bool measured = resetPeakMemory();
             const long before = statusKilobytes("VmRSS:");

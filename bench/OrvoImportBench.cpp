@@ -1,8 +1,7 @@
-// Adding songs and measuring them, beside loudgain (libebur128 and FFmpeg) on
-// the same files in the same run: 50 synthesized five-minute stereo songs, 25
-// FLAC and 25 MP3. Each side runs alone in a process of its own, so that each
-// has the whole machine and its peak memory (the kernel's high-water mark of the
-// process) is its own:
+// Adding songs and measuring them, beside two peers on the same files in the same
+// run: 50 synthesized five-minute stereo songs, 25 FLAC and 25 MP3. The sides run
+// one after the other, each alone on the machine, in an order that turns from
+// round to round; the counters are the medians of the rounds.
 //  - "model": the application model adds the files to an empty playlist and
 //    measures loudness, peak, tags and waveforms, the way the window does it;
 //    after the import the player decodes the first song, ready to play, which
@@ -10,16 +9,33 @@
 //    "longest_tick_ms" is the longest heartbeat of the main thread meanwhile.
 //  - "pipeline": the same classification, copying and measuring on the same
 //    worker threads, without the model and its player.
-//  - "loudgain": loudgain over the files (track gain, no tags) in as many
-//    processes at once as the model has measuring workers, every n-th file each;
-//    its time is until the last one ends, its memory all their peaks added up.
-// "speedup" is loudgain's time over ours. Every side is started through a small
-// launcher that reads the peak memory of that program alone when it ends (a
-// child of the benchmark itself would carry the benchmark's own peak with it). The media scan's memory is also shown
-// for one file of 1, 5 and 20 minutes: it stays flat as the file grows.
+//  - "peer": cadenzio_loudness_peer, which decodes each file with FFmpeg and
+//    measures its integrated loudness and sample peak with libebur128, nothing
+//    more, in as many processes as the model has measuring workers, each taking
+//    the next file when it is free, as the workers do. Ours does that and more:
+//    it also copies each file, reads its tags and draws its waveform. The two
+//    must find the same integrated loudness for every file.
+//  - "loudgain": loudgain over the files (track gain, no tags), which also finds
+//    each file's true peak (four times oversampled) and loudness range, in as
+//    many processes; it takes its files as arguments, so each process is dealt
+//    an equal share of the FLAC and of the MP3 files.
+// Our times run from the offer of the files to the last song measured, as the
+// model's process sees them; a peer's from the start of its processes to the end
+// of the last ("peer_start_s" is how long its processes take with no file).
+// "peer_over_model" and the like are the one's time over the other's. "_CPU_s" is
+// a side's CPU time (user and system, over all its processes and threads, ours
+// from the child's start to its end): the work it did, whatever else the machine
+// runs. The times need an otherwise idle machine: the model's workers run in the
+// idle scheduling class and wait for every other program. Memory is each side's
+// largest proportional set size (PSS: a page that processes share counts as a
+// share of it), read while it runs and summed over a peer's processes. The media
+// scan's peak memory is also shown for one file of 1, 5 and 20 minutes: it stays
+// flat as the file grows.
 //
 // The songs are made once, from the demonstration songs with noise, into
-// "cadenzio-import-bench" in the temporary folder, and reused by later runs.
+// "cadenzio-import-bench-stereo" in the temporary folder, and reused by later runs;
+// they are read once before the first round, so that every side finds them in
+// the page cache.
 #include "app/model/OrvoImportCopy.hpp"
 #include "app/model/OrvoImportItem.hpp"
 #include "app/model/OrvoMediaScan.hpp"
@@ -31,19 +47,25 @@
 #include "audio/synthesis/OrvoDemoSongs.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/tags/AudioTagReader.hpp"
+#include "support/ProportionalMemory.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +81,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSongs = 50;
 constexpr int kSongSeconds = 300;
 
-fs::path benchFolder() { return fs::temp_directory_path() / "cadenzio-import-bench"; }
+fs::path benchFolder() { return fs::temp_directory_path() / "cadenzio-import-bench-stereo"; }
 
 std::string seconds(int value) { return std::to_string(value); }
 
@@ -74,21 +96,13 @@ fs::path makeSong(const fs::path& file, std::size_t demo, int length, int noiseS
             OrvoDemoSongs::write(benchFolder() / "demo", 44100)[demo % OrvoDemoSongs::titles.size()];
         fs::copy_file(written, source, fs::copy_options::overwrite_existing);
     }
-    std::vector<std::string> arguments = {"-stream_loop",
-                                          "-1",
-                                          "-i",
-                                          source.string(),
-                                          "-f",
-                                          "lavfi",
-                                          "-i",
-                                          "anoisesrc=c=pink:a=0.03:seed=" + std::to_string(noiseSeed) +
-                                              ":d=" + seconds(length),
-                                          "-filter_complex",
-                                          "[0:a][1:a]amix=inputs=2:duration=shortest:normalize=0",
-                                          "-t",
-                                          seconds(length),
-                                          "-ar",
-                                          "44100"};
+    std::vector<std::string> arguments = {
+        "-stream_loop", "-1", "-i", source.string(), "-f", "lavfi", "-i",
+        "anoisesrc=c=pink:a=0.03:seed=" + std::to_string(noiseSeed) + ":d=" + seconds(length), "-filter_complex",
+        // Stereo noise, so that the mix keeps the song's two sides.
+        "[1:a]aformat=channel_layouts=stereo[noise];"
+        "[0:a][noise]amix=inputs=2:duration=shortest:normalize=0",
+        "-t", seconds(length), "-ar", "44100"};
     test::encodeSong(std::move(arguments), file);
     return file;
 }
@@ -151,8 +165,11 @@ int runModel(const fs::path& library, const std::vector<fs::path>& files) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         model.tick();
     }
-    std::printf("%f %f %lld\n", elapsed, std::chrono::duration<double, std::milli>(longestTick).count(),
-                static_cast<long long>(model.engine().loadedSongMemory().bytes));
+    std::printf("%f %f %lld %f\n", elapsed, std::chrono::duration<double, std::milli>(longestTick).count(),
+                static_cast<long long>(model.engine().loadedSongMemory().bytes), bench::ownProportionalMiB());
+    // What it measured, for the comparison with the peer.
+    for (const Song& song : model.document().songs)
+        std::printf("%f\t%s\n", *song.measuredLoudnessLUFS, song.title.c_str());
     return 0;
 }
 
@@ -190,7 +207,8 @@ int runPipeline(const fs::path& library, const std::vector<fs::path>& files) {
         });
     }
     if (!mainQueue.runUntil([&] { return done == files.size(); }, std::chrono::minutes(30)) || failed > 0) return 1;
-    std::printf("%f 0 0\n", std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("%f 0 0 %f\n", std::chrono::duration<double>(Clock::now() - start).count(),
+                bench::ownProportionalMiB());
     return 0;
 }
 
@@ -198,105 +216,98 @@ int runScan(const fs::path& file) {
     const auto start = Clock::now();
     const auto result = OrvoMediaScan::scan(file, false);
     if (!result) return 1;
-    std::printf("%f 0 0\n", std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("%f\n", std::chrono::duration<double>(Clock::now() - start).count());
     return 0;
 }
 
 // The parent ------------------------------------------------------------------------------
 
-struct ChildRun {
-    double seconds = 0;       ///< as the child measured it (the wall time for loudgain)
-    double longestTickMs = 0; ///< the model's longest heartbeat
-    double playerBytes = 0;   ///< the player's decoded songs
-    double peakMiB = 0;       ///< the child's peak resident memory
-    bool ok = false;
-};
-
-/// This benchmark's program, which the launcher starts again for a side of ours.
+/// This benchmark's program, started again for a side of ours.
 std::string selfPath() { return fs::read_symlink("/proc/self/exe").string(); }
 
-/// A child started through the peak memory launcher, its output going to a file.
+/// A program started with its output going to a file of its own.
 struct StartedChild {
     pid_t pid = -1;
     fs::path output;
-    fs::path figure;
-    Clock::time_point start;
 };
 
-StartedChild startChild(const std::vector<std::string>& arguments) {
+/// Starts the program (found on PATH) with its standard input from `input`, or
+/// from /dev/null when none is given.
+StartedChild startChild(const std::vector<std::string>& arguments, int input = -1) {
     static int started = 0;
     StartedChild child;
-    const std::string stem = "child-" + std::to_string(::getpid()) + "-" + std::to_string(started++);
-    child.output = benchFolder() / (stem + ".txt");
-    child.figure = benchFolder() / (stem + ".peak");
-    std::vector<std::string> launched = {CADENZIO_PEAK_MEMORY_LAUNCHER, child.figure.string()};
-    launched.insert(launched.end(), arguments.begin(), arguments.end());
+    child.output = benchFolder() / ("child-" + std::to_string(::getpid()) + "-" + std::to_string(started++) + ".txt");
     std::vector<char*> argv;
-    for (const std::string& argument : launched) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, child.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    child.start = Clock::now();
-    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
 
-/// Waits for the child; the figures it printed (when it prints them) and the peak
-/// memory of the program alone.
-ChildRun finishChild(const StartedChild& child, bool readsFigures) {
-    ChildRun run;
-    if (child.pid < 0) return run;
+/// Waits until the child has ended, leaving it to be reaped.
+void awaitEnd(const StartedChild& child) {
+    siginfo_t info{};
+    if (child.pid > 0)
+        while (::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+}
+
+/// Reaps the ended child: what it printed, or none unless it exited with 0; adds
+/// the CPU time it used, in seconds, to `cpuSeconds` when given.
+std::optional<std::string> reap(const StartedChild& child, double* cpuSeconds = nullptr) {
+    if (child.pid < 0) return std::nullopt;
     int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(child.pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    run.seconds = std::chrono::duration<double>(Clock::now() - child.start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const std::optional<std::string> peak = readWholeFile(child.figure);
-    long kibibytes = 0;
-    if (!peak || std::sscanf(peak->c_str(), "%ld", &kibibytes) != 1) run.ok = false;
-    run.peakMiB = static_cast<double>(kibibytes) / 1024;
-    if (readsFigures && run.ok) {
-        const std::optional<std::string> text = readWholeFile(child.output);
-        double figures[3] = {};
-        if (!text || std::sscanf(text->c_str(), "%lf %lf %lf", &figures[0], &figures[1], &figures[2]) != 3)
-            run.ok = false;
-        run.seconds = figures[0];
-        run.longestTickMs = figures[1];
-        run.playerBytes = figures[2];
-    }
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    if (cpuSeconds) *cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::optional<std::string> output = readWholeFile(child.output);
     std::error_code ignored;
     fs::remove(child.output, ignored);
-    fs::remove(child.figure, ignored);
-    return run;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return output;
 }
 
-ChildRun runChild(const std::vector<std::string>& arguments, bool readsFigures) {
-    return finishChild(startChild(arguments), readsFigures);
-}
+/// Programs run together: the time from the first start to the last end, the
+/// largest sum of their PSS, the CPU time they used together, and what each
+/// printed (none for one that failed).
+struct GroupRun {
+    double seconds = 0;
+    double pssMiB = 0;
+    double cpuSeconds = 0;
+    std::vector<std::optional<std::string>> outputs;
+};
 
-/// loudgain over the files in as many processes at once as the model measures songs
-/// at once, each process given every n-th file: the wall time until the last one
-/// ends, and the peak memories of all of them added up.
-ChildRun runLoudgains(const std::vector<fs::path>& files, std::size_t processes) {
-    std::vector<StartedChild> started;
-    for (std::size_t first = 0; first < std::min(processes, files.size()); ++first) {
-        std::vector<std::string> arguments = {"loudgain", "-q", "-O"};
-        for (std::size_t i = first; i < files.size(); i += processes) arguments.push_back(files[i].string());
-        started.push_back(startChild(arguments));
-    }
+/// Starts the programs, all with the same standard input, calls `started` once
+/// they run (the input may then be fed) and waits for them to end.
+GroupRun runGroup(const std::vector<std::vector<std::string>>& commands, int input = -1,
+                  const std::function<void()>& started = {}) {
+    GroupRun run;
+    bench::ProportionalMemoryWatch watch;
     const auto start = Clock::now();
-    ChildRun all;
-    all.ok = true;
-    for (const StartedChild& child : started) {
-        const ChildRun one = finishChild(child, false);
-        all.ok = all.ok && one.ok;
-        all.peakMiB += one.peakMiB;
+    std::vector<StartedChild> children;
+    for (const std::vector<std::string>& command : commands) {
+        children.push_back(startChild(command, input));
+        if (children.back().pid > 0) watch.add(children.back().pid);
     }
-    all.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return all;
+    if (started) started();
+    for (const StartedChild& child : children) {
+        awaitEnd(child);
+        watch.remove(child.pid);
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.pssMiB = watch.peakMiB();
+    for (const StartedChild& child : children) run.outputs.push_back(reap(child, &run.cpuSeconds));
+    return run;
 }
 
 std::vector<std::string> withFiles(std::vector<std::string> arguments, const std::vector<fs::path>& files) {
@@ -320,53 +331,243 @@ std::size_t analysisWorkers() {
     return OrvoWorkPool(queue, BackgroundQueue::Priority::utility).threadCount();
 }
 
-void BM_ImportAndAnalysisBesideLoudgain(benchmark::State& state) {
+/// The integrated loudness a side found, by song title (the file's name without
+/// its extension).
+using Loudness = std::map<std::string, double>;
+
+/// A side of ours in a child process over a fresh library ("--model" or "--pipeline").
+struct OurRun {
+    bool ok = false;
+    double seconds = 0;       ///< as the child measured it
+    double longestTickMs = 0; ///< the model's longest heartbeat
+    double playerMiB = 0;     ///< the player's decoded songs
+    double pssMiB = 0;
+    double cpuSeconds = 0; ///< the whole child's, from its start to its end
+    Loudness loudness;     ///< the model's only
+};
+
+OurRun runOurs(const std::string& mode, const std::vector<fs::path>& files) {
+    const fs::path library = freshLibrary(mode.substr(2) + "-library");
+    const GroupRun group = runGroup({withFiles({selfPath(), mode, library.string()}, files)});
+    fs::remove_all(library);
+    OurRun run;
+    if (!group.outputs.front()) return run;
+    std::istringstream lines(*group.outputs.front());
+    double playerBytes = 0;
+    double finalPssMiB = 0;
+    if (!(lines >> run.seconds >> run.longestTickMs >> playerBytes >> finalPssMiB)) return run;
+    run.playerMiB = playerBytes / kMiB;
+    run.cpuSeconds = group.cpuSeconds;
+    // The model's last step, the player's decode, may end too close to its exit
+    // for a sample to see it: the child reads its own PSS then.
+    run.pssMiB = std::max(group.pssMiB, finalPssMiB);
+    lines.ignore(1);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) run.loudness[line.substr(tab + 1)] = std::stod(line.substr(0, tab));
+    }
+    run.ok = true;
+    return run;
+}
+
+/// A peer's processes: their time, their PSS and, for the loudness peer, what it found.
+struct PeerRun {
+    bool ok = false;
+    double seconds = 0;
+    double pssMiB = 0;
+    double cpuSeconds = 0;
+    Loudness loudness;
+};
+
+/// The loudness peer in `processes` processes that share one queue of files: a
+/// packet socket on their standard input, one path a message.
+PeerRun runLoudnessPeers(const std::vector<fs::path>& files, std::size_t processes) {
+    PeerRun run;
+    int queue[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, queue) != 0) return run;
+    bool sent = true;
+    const GroupRun group =
+        runGroup(std::vector(processes, std::vector<std::string>{CADENZIO_LOUDNESS_PEER}), queue[0], [&] {
+            ::close(queue[0]);
+            for (const fs::path& file : files) {
+                const std::string path = file.string();
+                sent = sent &&
+                       ::send(queue[1], path.data(), path.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(path.size());
+            }
+            ::close(queue[1]);
+        });
+    run.ok = sent;
+    run.seconds = group.seconds;
+    run.pssMiB = group.pssMiB;
+    run.cpuSeconds = group.cpuSeconds;
+    for (const std::optional<std::string>& output : group.outputs) {
+        if (!output) {
+            run.ok = false;
+            continue;
+        }
+        std::istringstream lines(*output);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t tab = line.find('\t');
+            const std::size_t pathTab = line.find('\t', tab + 1);
+            if (pathTab != std::string::npos)
+                run.loudness[fs::path(line.substr(pathTab + 1)).stem().string()] = std::stod(line.substr(0, tab));
+        }
+    }
+    return run;
+}
+
+/// loudgain in `processes` processes, each given an equal share of the files of
+/// each kind: the files in order of their extension, dealt out in turn.
+PeerRun runLoudgains(std::vector<fs::path> files, std::size_t processes) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const fs::path& a, const fs::path& b) { return a.extension() < b.extension(); });
+    std::vector<std::vector<std::string>> commands(std::min(processes, files.size()),
+                                                   std::vector<std::string>{"loudgain", "-q", "-O"});
+    for (std::size_t i = 0; i < files.size(); ++i) commands[i % commands.size()].push_back(files[i].string());
+    const GroupRun group = runGroup(commands);
+    PeerRun run;
+    run.ok = std::all_of(group.outputs.begin(), group.outputs.end(), [](const auto& output) { return output; });
+    run.seconds = group.seconds;
+    run.pssMiB = group.pssMiB;
+    run.cpuSeconds = group.cpuSeconds;
+    return run;
+}
+
+/// Reads every file through once, so that each side finds them in the page cache.
+void readThrough(const std::vector<fs::path>& files) {
+    std::vector<char> block(1 << 20);
+    for (const fs::path& file : files)
+        for (std::ifstream in(file, std::ios::binary);
+             in.read(block.data(), static_cast<std::streamsize>(block.size()));) {
+        }
+}
+
+/// The song on which the model's loudness and the peer's differ most, and by how
+/// much in LU; infinitely much for a song that one of them did not measure.
+struct LoudnessDifference {
+    std::string song;
+    double lu = 0;
+};
+
+LoudnessDifference largestDifference(const Loudness& ours, const Loudness& peer, const std::vector<fs::path>& files) {
+    LoudnessDifference largest;
+    for (const fs::path& file : files) {
+        const std::string song = file.stem().string();
+        const auto mine = ours.find(song);
+        const auto theirs = peer.find(song);
+        const double lu =
+            mine == ours.end() || theirs == peer.end() ? HUGE_VAL : std::abs(mine->second - theirs->second);
+        if (lu >= largest.lu) largest = {song, lu};
+    }
+    return largest;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+constexpr int kRounds = 3;
+/// The most the two sides' integrated loudness may differ, in LU.
+constexpr double kLoudnessTolerance = 0.01;
+
+void BM_ImportAndAnalysisBesidePeers(benchmark::State& state) {
     const std::vector<fs::path> files = benchSongs();
     const std::size_t workers = analysisWorkers();
+    readThrough(files);
     for (auto _ : state) {
-        const fs::path library = freshLibrary("model-library");
-        const ChildRun model = runChild(withFiles({selfPath(), "--model", library.string()}, files), true);
-        fs::remove_all(library);
-        const fs::path pipelineLibrary = freshLibrary("pipeline-library");
-        const ChildRun pipeline =
-            runChild(withFiles({selfPath(), "--pipeline", pipelineLibrary.string()}, files), true);
-        fs::remove_all(pipelineLibrary);
-        const ChildRun loudgain = runLoudgains(files, workers);
-        if (!model.ok || !pipeline.ok || !loudgain.ok) {
-            state.SkipWithError("a run failed (is loudgain installed?)");
-            return;
+        std::map<std::string, std::vector<double>> figures;
+        double longestTickMs = 0;
+        double largestLoudnessDifference = 0;
+        std::string failure;
+        Loudness modelLoudness;
+        Loudness peerLoudness;
+        const std::vector<std::function<bool()>> sides = {
+            [&] {
+                const OurRun model = runOurs("--model", files);
+                figures["model_s"].push_back(model.seconds);
+                figures["model_PSS_MiB"].push_back(model.pssMiB);
+                figures["model_CPU_s"].push_back(model.cpuSeconds);
+                figures["player_MiB"].push_back(model.playerMiB);
+                longestTickMs = std::max(longestTickMs, model.longestTickMs);
+                modelLoudness = model.loudness;
+                return model.ok;
+            },
+            [&] {
+                const OurRun pipeline = runOurs("--pipeline", files);
+                figures["pipeline_s"].push_back(pipeline.seconds);
+                figures["pipeline_PSS_MiB"].push_back(pipeline.pssMiB);
+                figures["pipeline_CPU_s"].push_back(pipeline.cpuSeconds);
+                return pipeline.ok;
+            },
+            [&] {
+                const PeerRun peer = runLoudnessPeers(files, workers);
+                figures["peer_s"].push_back(peer.seconds);
+                figures["peer_PSS_MiB"].push_back(peer.pssMiB);
+                figures["peer_CPU_s"].push_back(peer.cpuSeconds);
+                peerLoudness = peer.loudness;
+                const PeerRun idle = runLoudnessPeers({}, workers);
+                figures["peer_start_s"].push_back(idle.seconds);
+                return peer.ok && idle.ok;
+            },
+            [&] {
+                const PeerRun loudgain = runLoudgains(files, workers);
+                figures["loudgain_s"].push_back(loudgain.seconds);
+                figures["loudgain_PSS_MiB"].push_back(loudgain.pssMiB);
+                figures["loudgain_CPU_s"].push_back(loudgain.cpuSeconds);
+                return loudgain.ok;
+            },
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            for (std::size_t i = 0; i < sides.size(); ++i)
+                if (!sides[(i + static_cast<std::size_t>(round)) % sides.size()]()) {
+                    state.SkipWithError("a side failed (are loudgain and the loudness peer there?)");
+                    return;
+                }
+            const LoudnessDifference difference = largestDifference(modelLoudness, peerLoudness, files);
+            if (difference.lu > kLoudnessTolerance) {
+                const std::string reason = "the model and the peer measured \"" + difference.song + "\" " +
+                                           std::to_string(difference.lu) + " LU apart";
+                state.SkipWithError(reason.c_str());
+                return;
+            }
+            largestLoudnessDifference = std::max(largestLoudnessDifference, difference.lu);
         }
-        state.SetIterationTime(model.seconds);
-        state.counters["model_s"] = model.seconds;
-        state.counters["pipeline_s"] = pipeline.seconds;
-        state.counters["loudgain_s"] = loudgain.seconds;
-        state.counters["speedup_model"] = loudgain.seconds / model.seconds;
-        state.counters["speedup_pipeline"] = loudgain.seconds / pipeline.seconds;
-        state.counters["model_peak_MiB"] = model.peakMiB;
-        state.counters["player_MiB"] = model.playerBytes / kMiB;
-        state.counters["pipeline_peak_MiB"] = pipeline.peakMiB;
-        state.counters["loudgain_peak_MiB"] = loudgain.peakMiB;
-        state.counters["longest_tick_ms"] = model.longestTickMs;
-        // What the launcher itself leaves in every peak figure.
-        state.counters["launcher_floor_MiB"] = runChild({"true"}, false).peakMiB;
+        for (const auto& [name, values] : figures) state.counters[name] = median(values);
+        state.SetIterationTime(median(figures["model_s"]));
+        state.counters["peer_over_model"] = median(figures["peer_s"]) / median(figures["model_s"]);
+        state.counters["peer_over_pipeline"] = median(figures["peer_s"]) / median(figures["pipeline_s"]);
+        state.counters["loudgain_over_model"] = median(figures["loudgain_s"]) / median(figures["model_s"]);
+        state.counters["longest_tick_ms"] = longestTickMs;
+        state.counters["loudness_difference_LU"] = largestLoudnessDifference;
     }
     state.counters["songs"] = kSongs;
-    state.counters["loudgain_processes"] = static_cast<double>(workers);
+    state.counters["peer_processes"] = static_cast<double>(workers);
 }
-BENCHMARK(BM_ImportAndAnalysisBesideLoudgain)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ImportAndAnalysisBesidePeers)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_MediaScanMemoryByLength(benchmark::State& state) {
     const auto minutes = static_cast<int>(state.range(0));
     const fs::path file =
         makeSong(benchFolder() / ("scan-" + std::to_string(minutes) + "min.flac"), 3, minutes * 60, 1000 + minutes);
     for (auto _ : state) {
-        const ChildRun scan = runChild({selfPath(), "--scan", file.string()}, true);
-        if (!scan.ok) {
+        // Started through the launcher, which reads the peak memory of the scan's
+        // program alone (a child of the benchmark would carry the benchmark's own
+        // high-water mark with it).
+        const fs::path figure = benchFolder() / ("scan-peak-" + std::to_string(::getpid()));
+        const StartedChild scan =
+            startChild({CADENZIO_PEAK_MEMORY_LAUNCHER, figure.string(), selfPath(), "--scan", file.string()});
+        awaitEnd(scan);
+        const std::optional<std::string> seconds = reap(scan);
+        const std::optional<std::string> peak = readWholeFile(figure);
+        std::error_code ignored;
+        fs::remove(figure, ignored);
+        if (!seconds || !peak) {
             state.SkipWithError("the scan failed");
             return;
         }
-        state.SetIterationTime(scan.seconds);
-        state.counters["peak_MiB"] = scan.peakMiB;
+        state.SetIterationTime(std::stod(*seconds));
+        state.counters["peak_MiB"] = std::stod(*peak) / 1024; // in KiB
         // What the decoded song alone would take in memory.
         state.counters["whole_decode_MiB"] = minutes * 60.0 * 44100 * 2 * 4 / kMiB;
     }
