@@ -132,6 +132,16 @@ std::vector<double> momentaryLoudness(const std::vector<std::vector<double>>& ch
     return values;
 }
 
+/// The servers run without real-time priority, so a busy machine can make one
+/// wake a period late on its own. A dropout the engine causes is a render cycle
+/// that takes its whole period.
+void expectNoDropoutOfTheEngine(PlaybackEngine& engine) {
+    const auto dropouts = engine.audioEngine().dropoutCount();
+    const double renderLoadPeak = engine.audioEngine().takeRenderLoadPeak();
+    EXPECT_TRUE(dropouts == 0 || renderLoadPeak < 1.0)
+        << dropouts << " dropouts, and a render cycle took " << renderLoadPeak << " of its period";
+}
+
 TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudness) {
     CADENZIO_REQUIRE_JACK_SERVER();
     JackShow test;
@@ -241,13 +251,7 @@ TEST(PlaybackEngineEndToEnd, AMinuteOfPreloadsAndCrossfadesHasNoDropoutAndNoAllo
     EXPECT_GE(songChanges, 5) << "each song was preloaded before its turn";
     EXPECT_GT(test.counting.cycles.load(), 2500u);
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
-    // The server runs without real-time priority, so a busy machine can make it
-    // wake a period late on its own. A dropout the engine causes is a render
-    // cycle that takes its whole period.
-    const auto dropouts = test.engine.audioEngine().dropoutCount();
-    const double renderLoadPeak = test.engine.audioEngine().takeRenderLoadPeak();
-    EXPECT_TRUE(dropouts == 0 || renderLoadPeak < 1.0)
-        << dropouts << " dropouts, and a render cycle took " << renderLoadPeak << " of its period";
+    expectNoDropoutOfTheEngine(test.engine);
 }
 
 TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSineItself) {
@@ -298,7 +302,7 @@ TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSine
     ASSERT_TRUE(test.runUntil([&] { return state() == TransportState::stopped; }, 5s));
     EXPECT_EQ(recorder.wait(30s), 0);
     test.engine.stopAudio();
-    EXPECT_EQ(test.engine.audioEngine().dropoutCount(), 0);
+    expectNoDropoutOfTheEngine(test.engine);
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
 
     const auto recorded = testing::readJackRecording(wav);
