@@ -506,6 +506,14 @@ TEST(OrvoMainView, ATickRepaintsOnlyWhatMovedThePlayheadTheClocksAndTheMeters) {
     const QRect lanes = placeIn(view, *view.lanes());
     const QRect transportHeader = placeIn(view, *view.transportArea()->header());
     const QRect transportArea = placeIn(view, *view.transportArea());
+    // What the start set off is painted before the first tick is measured: on a
+    // busy machine a paint it asked for can still be waiting.
+    ASSERT_TRUE(test::eventually(
+        [&] {
+            QTest::qWait(200);
+            return paints.take().isEmpty();
+        },
+        std::chrono::seconds(10)));
 
     for (int tick = 0; tick < 10; ++tick) {
         SCOPED_TRACE(tick);
