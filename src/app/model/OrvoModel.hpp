@@ -281,7 +281,8 @@ public:
     /// Opens a playlist file (unpacked in the background) or an old folder
     /// playlist, after the switch questions. The open file itself and a second
     /// file while one is being unpacked are ignored; a path where nothing is, and
-    /// what cannot be opened, end in `status` and the open playlist stays.
+    /// what cannot be opened, end in `status` and the open playlist stays. Another
+    /// playlist made current while the file is unpacked ends that opening.
     void openPlaylist(const std::filesystem::path& url);
     /// A new untitled playlist, after the switch questions.
     void newPlaylist();
@@ -553,7 +554,7 @@ private:
     /// Asks the switch questions and makes the prepared folder current, or shows why
     /// the file could not be opened; a folder that does not become current goes.
     void finishOpening(const std::filesystem::path& file, const std::optional<PreparedFolder>& prepared,
-                       const std::string& failure);
+                       const std::string& failure, std::uint64_t playlistsChosenBefore);
     /// Deletes a working folder in the "Open" folder with its stamp; errors are ignored.
     static void removeWorkingFolder(const std::filesystem::path& working);
     /// The question port's answer to a dialog that runs no actions of its own.
@@ -725,6 +726,9 @@ private:
     std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;
+    /// How many times the operator made a new or a folder playlist current: an
+    /// opening of a file that finds this changed since it began gives way to it.
+    std::uint64_t playlistsChosen_ = 0;
     std::map<Uuid, std::string> songIssues_;
     std::map<std::string, OrvoWaveform> waveforms_;
     std::filesystem::path libraryFolder_;

@@ -129,7 +129,7 @@ std::string OrvoModel::playlistFileProblem(const fs::path& file, const ShowPacka
 void OrvoModel::openPlaylistFile(const fs::path& file) {
     if (openingName_) return;
     publish(openingName_, std::optional(file.stem().string()), Property::openingName);
-    fileWorker_.post([this, file, root = openRoot_] {
+    fileWorker_.post([this, file, root = openRoot_, playlistsChosen = playlistsChosen_] {
         std::optional<PreparedFolder> prepared;
         std::string failure;
         try {
@@ -144,14 +144,21 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
             failure = L("This is not a Cadenzio Orvo playlist");
         }
         // The main queue runs only while the model exists.
-        mainQueue_.post([this, file, prepared = std::move(prepared), failure = std::move(failure)] {
-            finishOpening(file, prepared, failure);
+        mainQueue_.post([this, file, prepared = std::move(prepared), failure = std::move(failure), playlistsChosen] {
+            finishOpening(file, prepared, failure, playlistsChosen);
         });
     });
 }
 
 void OrvoModel::finishOpening(const fs::path& file, const std::optional<PreparedFolder>& prepared,
-                              const std::string& failure) {
+                              const std::string& failure, std::uint64_t playlistsChosenBefore) {
+    // The operator chose another playlist meanwhile (a new one, a folder playlist):
+    // that choice stands, and the file is not opened after all.
+    if (playlistsChosen_ != playlistsChosenBefore) {
+        publish(openingName_, std::optional<std::string>(), Property::openingName);
+        if (prepared) removeWorkingFolder(prepared->folder);
+        return;
+    }
     if (!prepared) {
         publish(openingName_, std::optional<std::string>(), Property::openingName);
         setStatus(failure);
@@ -184,6 +191,7 @@ void OrvoModel::newPlaylist() {
         fs::remove_all(untitledBundleURL_, ignored);
         setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
+        ++playlistsChosen_;
         switchTo(untitledBundleURL_, std::nullopt, false, true);
     }));
 }

@@ -294,6 +294,7 @@ void OrvoModel::openLegacyFolder(const fs::path& folder) {
         setStatus(L("Could not open the playlist: %@", error.what()));
         return;
     }
+    ++playlistsChosen_;
     switchTo(untitledBundleURL_, std::nullopt, false, true);
     suggestedName_ = folder.stem().string();
     setDirty();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <span>
 
 namespace cadenzio {
@@ -545,6 +546,35 @@ TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAsked
     stage.rig.awaitDecodes();
     stage.rig.tick(3);
     EXPECT_EQ(stage.model().songIssues(), issues);
+}
+
+TEST(OrvoModelQuestions, APlaylistChosenWhileAFileIsReadWinsOverThatFile) {
+    Stage stage;
+    const fs::path file = testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"});
+    const fs::path working = OrvoModel::workingFolder(file, stage.model().openRoot());
+    const fs::path legacy = stage.shows / "Old";
+    ShowBundleIO::save(OrvoLibrary::newDocument("Old"), legacy);
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+    };
+    // Both become the untitled playlist (a folder playlist is copied into it).
+    const Case cases[] = {
+        {"a new playlist", [&] { stage.model().newPlaylist(); }},
+        {"a folder playlist", [&] { stage.model().openPlaylist(legacy); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Chosen after the file was handed over, before it is read whole.
+        stage.model().openPlaylist(file);
+        ASSERT_TRUE(stage.model().openingName());
+        c.choose();
+        stage.awaitOpening();
+        stage.rig.tick(3);
+        EXPECT_EQ(stage.model().bundleURL(), stage.model().untitledBundleURL());
+        EXPECT_EQ(stage.model().playlistFileURL(), std::nullopt);
+        EXPECT_FALSE(fs::exists(working)) << "the folder read for the file that was not opened goes";
+    }
 }
 
 } // namespace
