@@ -236,11 +236,54 @@ void OrvoModel::store(const std::function<void(SettingsStore&)>& write) {
     }
 }
 
+// Questions and the event loop ---------------------------------------------------------------
+// A dialog runs an event loop of its own until it is answered. Opened inside the
+// heartbeat it would stop it (a timer never fires again while its own task runs)
+// and with it the clock, the meters, the next song's preload and the phone; opened
+// inside a main-queue task, the tasks after it would run nested in that one. So
+// such questions wait for a turn of the event loop, one at a time.
+
 void OrvoModel::ask(const OrvoQuestion& question) {
     if (!ports_.questions) return;
-    const std::optional<std::size_t> chosen = ports_.questions->present(question);
+    if (isInHeartbeat_ || modalDepth_ > 0) {
+        inEventLoop([this, question] { ask(question); });
+        return;
+    }
+    const std::optional<std::size_t> chosen = present(question);
     if (!chosen || *chosen >= question.choices.size()) return;
     if (const auto& action = question.choices[*chosen].action) action();
+}
+
+std::optional<std::size_t> OrvoModel::present(const OrvoQuestion& question) {
+    if (!ports_.questions) return std::nullopt;
+    return whileModal([&] { return ports_.questions->present(question); });
+}
+
+void OrvoModel::inEventLoop(std::function<void()> task) {
+    eventLoopTasks_.push_back(std::move(task));
+    postEventLoopTurn();
+}
+
+void OrvoModel::postEventLoopTurn() {
+    if (eventLoopTurnPosted_ || eventLoopTasks_.empty()) return;
+    if (!ports_.scheduler) {
+        runEventLoopTasks();
+        return;
+    }
+    eventLoopTurnPosted_ = true;
+    ports_.scheduler->soon(whileAlive([this] {
+        eventLoopTurnPosted_ = false;
+        runEventLoopTasks();
+    }));
+}
+
+void OrvoModel::runEventLoopTasks() {
+    // A turn that comes while a dialog is open leaves the rest for when it closes.
+    while (modalDepth_ == 0 && !eventLoopTasks_.empty()) {
+        std::function<void()> task = std::move(eventLoopTasks_.front());
+        eventLoopTasks_.pop_front();
+        task();
+    }
 }
 
 } // namespace cadenzio

@@ -54,6 +54,7 @@
 #include "ui/theme/AppTheme.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -246,18 +247,35 @@ public:
     /// Writes the file's stamp atomically beside the working folder ("<key>.stamp");
     /// nothing when the file has none; write errors are ignored.
     static void writeStamp(const std::filesystem::path& file, const std::filesystem::path& working);
-    /// A playlist file's working folder, ready to be made current.
+    /// A playlist file's working folder, read and ready to be put in place.
     struct PreparedFolder {
+        /// The file's working folder.
         std::filesystem::path folder;
         /// Media paths (relative to the media folder) whose entry in the playlist file
         /// failed its check: the folder lacks them, and their songs say so.
         std::set<std::string> damagedMedia;
+        /// Where the file was unpacked afresh, beside `folder`, until it takes the
+        /// folder's place; none when `folder` already holds the file's current copy.
+        std::optional<std::filesystem::path> unpacked;
+        /// The file's stamp as it was read.
+        std::optional<std::string> stamp;
     };
-    /// The file's working folder, unpacked afresh unless its stamp still matches
-    /// and it holds a manifest (what that folder lost is taken back from the file).
-    /// A media entry that fails its check is left out; anything else that fails
-    /// refuses the file. Throws ShowPackageError or FileError.
+    /// Reads the file for its working folder, touching no folder but one of its
+    /// own: the working folder is taken as it is when its stamp still matches and
+    /// it holds a manifest, else the file is unpacked afresh beside it. A media
+    /// entry that fails its check is left out; anything else that fails refuses
+    /// the file. Any thread. Throws ShowPackageError or FileError.
+    static PreparedFolder readPlaylistFile(const std::filesystem::path& file, const std::filesystem::path& root);
+    /// Puts what was read in place: the fresh unpacking takes the working folder's
+    /// place, with the stamp the file had when it was read; a folder taken as it
+    /// was gets back from the file what it lost. Main thread, with no working
+    /// folder in use at stake. Throws FileError; the unpacking goes either way.
+    static void placeWorkingFolder(const std::filesystem::path& file, PreparedFolder& prepared);
+    /// Both at once: the file's working folder, ready to be made current.
     static PreparedFolder prepareWorkingFolder(const std::filesystem::path& file, const std::filesystem::path& root);
+    /// Whether two paths name the same file (its device and inode, or else the same
+    /// path once links are resolved), however they are spelled.
+    static bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
     /// Makes the working folder the current playlist: its document (a folder that
     /// cannot be read is moved aside, never written over), its waveforms, the
     /// remembered last playlist, the engine (keeping the transport when asked),
@@ -278,11 +296,13 @@ public:
     /// The save panel; `completion` learns whether the playlist was saved (false
     /// when the panel was cancelled) before this returns.
     void promptSaveAs(const std::function<void(bool)>& completion = {});
-    /// Opens a playlist file (unpacked in the background) or an old folder
-    /// playlist, after the switch questions. The open file itself and a second
-    /// file while one is being unpacked are ignored; a path where nothing is, and
-    /// what cannot be opened, end in `status` and the open playlist stays. Another
-    /// playlist made current while the file is unpacked ends that opening.
+    /// Opens a playlist file (read in the background while the open playlist plays
+    /// on, then asked about) or an old folder playlist, after the switch questions.
+    /// The open file itself, however the path spells it, and a second file while
+    /// one is being read are ignored; a path where nothing is, and what cannot be
+    /// opened, end in `status` and the open playlist stays. Another playlist made
+    /// current meanwhile (new, a folder playlist, saved under a new name) ends that
+    /// opening.
     void openPlaylist(const std::filesystem::path& url);
     /// A new untitled playlist, after the switch questions.
     void newPlaylist();
@@ -445,6 +465,8 @@ public:
     /// The keyboard control of the window; true when the key was handled.
     bool handleKey(const OrvoKeyEvent& event);
     /// Shows the question and runs the chosen choice's action before returning.
+    /// Asked inside the heartbeat, or while another question or file panel is
+    /// open, it is shown from the event loop once nothing else is open.
     void ask(const OrvoQuestion& question);
 
     // Problem reports and the crash check ------------------------------------------------------
@@ -541,6 +563,8 @@ private:
     static void createOpenRoot(const std::filesystem::path& root);
     /// "<key>.stamp" beside the working folder "<key>.cadenzio".
     static std::filesystem::path stampFile(const std::filesystem::path& working);
+    /// Writes the stamp atomically beside the working folder; write errors are ignored.
+    static void storeStamp(const std::string& stamp, const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.
     static std::filesystem::path standardizedPath(const std::filesystem::path& path);
     /// Runs the stop question, then the save question, then the action.
@@ -551,14 +575,50 @@ private:
     /// Unpacks and checks the file in the background while the open playlist plays
     /// on, then asks the switch questions and makes it current.
     void openPlaylistFile(const std::filesystem::path& file);
-    /// Asks the switch questions and makes the prepared folder current, or shows why
-    /// the file could not be opened; a folder that does not become current goes.
-    void finishOpening(const std::filesystem::path& file, const std::optional<PreparedFolder>& prepared,
-                       const std::string& failure, std::uint64_t playlistsChosenBefore);
+    /// What the reading of a file being opened left for the main thread; its fresh
+    /// unpacking goes with it unless it was put in place.
+    using OpeningRead = std::shared_ptr<PreparedFolder>;
+    /// Shows why the file could not be opened, or hands the switch questions to the
+    /// event loop, unless the operator chose another playlist meanwhile.
+    void finishOpening(const std::filesystem::path& file, const OpeningRead& prepared, const std::string& failure,
+                       std::uint64_t playlistsChosenBefore);
+    /// Asks the switch questions and makes the file's folder current, once it has
+    /// checked again what is open and what was chosen meanwhile.
+    void askToSwitchTo(const std::filesystem::path& file, const OpeningRead& prepared,
+                       std::uint64_t playlistsChosenBefore);
+    /// Whether an opening begun when `playlistsChosenBefore` held gives way: the
+    /// operator chose another playlist since, the file is open already, or songs
+    /// are being added (which says so).
+    bool openingGivesWay(const std::filesystem::path& file, std::uint64_t playlistsChosenBefore);
+    void endOpening() { publish(openingName_, std::optional<std::string>(), Property::openingName); }
+    /// Whether the path names the open playlist file, however it is spelled.
+    bool isOpenFile(const std::filesystem::path& path) const {
+        return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
+    }
     /// Deletes a working folder in the "Open" folder with its stamp; errors are ignored.
     static void removeWorkingFolder(const std::filesystem::path& working);
     /// The question port's answer to a dialog that runs no actions of its own.
     std::optional<std::size_t> present(const OrvoQuestion& question);
+    /// Runs `show` (a question or a file panel) counted as open: nothing else the
+    /// model asks opens over it, and what waited is handed to the event loop after.
+    template <class Show>
+    auto whileModal(Show&& show) {
+        struct Open {
+            OrvoModel& model;
+            explicit Open(OrvoModel& owner) : model(owner) { ++model.modalDepth_; }
+            ~Open() {
+                if (--model.modalDepth_ == 0) model.postEventLoopTurn();
+            }
+        } open(*this);
+        return show();
+    }
+    /// Runs the task from the event loop once no question or file panel of the
+    /// model is open: the way the heartbeat, the main queue's tasks and timers
+    /// reach a question, so that the heartbeat runs on while it is open. Tasks run
+    /// in the order given.
+    void inEventLoop(std::function<void()> task);
+    void postEventLoopTurn();
+    void runEventLoopTasks();
     /// Writes the document into the working folder; a failure names `file`, the file being saved.
     bool writeWorkingFolder(const std::filesystem::path& file);
     void pruneUnusedMedia();
@@ -726,9 +786,17 @@ private:
     std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;
-    /// How many times the operator made a new or a folder playlist current: an
-    /// opening of a file that finds this changed since it began gives way to it.
+    /// How many times a playlist was made current (a new one, a folder playlist,
+    /// a file opened or saved under a new name): an opening of a file that finds
+    /// this changed since it began gives way to that choice.
     std::uint64_t playlistsChosen_ = 0;
+    /// The heartbeat is running: nothing it reaches opens a dialog.
+    bool isInHeartbeat_ = false;
+    /// Questions and file panels of the model that are open.
+    int modalDepth_ = 0;
+    /// Tasks waiting for the event loop, and whether a turn of it is asked for.
+    std::deque<std::function<void()>> eventLoopTasks_;
+    bool eventLoopTurnPosted_ = false;
     std::map<Uuid, std::string> songIssues_;
     std::map<std::string, OrvoWaveform> waveforms_;
     std::filesystem::path libraryFolder_;

@@ -84,14 +84,16 @@ std::vector<std::string> OrvoModel::importableExtensions() {
 
 void OrvoModel::promptImport() {
     if (!ports_.filePanels) return;
-    std::vector<fs::path> chosen = ports_.filePanels->chooseToOpen({
-        .title = L("Add songs"),
-        .prompt = L("Add"),
-        .choosesFolders = false,
-        .allowsMultipleSelection = true,
-        .message =
-            L("Choose audio or video files – each becomes a song in the playlist (from a video only the sound)."),
-        .allowedExtensions = importableExtensions(),
+    std::vector<fs::path> chosen = whileModal([&] {
+        return ports_.filePanels->chooseToOpen({
+            .title = L("Add songs"),
+            .prompt = L("Add"),
+            .choosesFolders = false,
+            .allowsMultipleSelection = true,
+            .message =
+                L("Choose audio or video files – each becomes a song in the playlist (from a video only the sound)."),
+            .allowedExtensions = importableExtensions(),
+        });
     });
     if (!chosen.empty()) importFiles(std::move(chosen));
 }

@@ -41,8 +41,9 @@ bool OrvoModel::refusesWhileImporting() {
 void OrvoModel::promptOpenPlaylist() {
     if (!ports_.filePanels) return;
     // A folder is an old folder playlist.
-    const std::vector<fs::path> chosen =
-        ports_.filePanels->chooseToOpen({L("Open playlist"), L("Open"), true, false, {}, {}});
+    const std::vector<fs::path> chosen = whileModal([&] {
+        return ports_.filePanels->chooseToOpen({L("Open playlist"), L("Open"), true, false, {}, {}});
+    });
     if (!chosen.empty()) openPlaylist(chosen.front());
 }
 
@@ -50,9 +51,11 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist")) : playlistDisplayName();
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
-        chosen = ports_.filePanels->chooseToSave(
-            {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension),
-             L("Cadenzio Orvo playlist")});
+        chosen = whileModal([&] {
+            return ports_.filePanels->chooseToSave({L("Save playlist"), L("Save"), proposed,
+                                                    std::string(CadenzioConstants::orvoPlaylistExtension),
+                                                    L("Cadenzio Orvo playlist")});
+        });
     bool saved = false;
     if (chosen) {
         // The playlist type is the only one offered: a name without its extension gets it.
@@ -77,7 +80,8 @@ void OrvoModel::save() {
 
 void OrvoModel::openPlaylist(const fs::path& url) {
     const fs::path path = standardizedPath(url);
-    if (playlistFileURL_ && standardizedPath(*playlistFileURL_) == path) return;
+    // The open file, however it is spelled: nothing happens, even when it changed on disk.
+    if (isOpenFile(path)) return;
     std::error_code error;
     const fs::file_status found = fs::status(path, error);
     if (!fs::exists(found)) {
@@ -130,10 +134,15 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
     if (openingName_) return;
     publish(openingName_, std::optional(file.stem().string()), Property::openingName);
     fileWorker_.post([this, file, root = openRoot_, playlistsChosen = playlistsChosen_] {
-        std::optional<PreparedFolder> prepared;
+        OpeningRead prepared;
         std::string failure;
         try {
-            prepared = prepareWorkingFolder(file, root);
+            // A fresh unpacking that is not put in place goes with the last task that holds it.
+            prepared = OpeningRead(new PreparedFolder(readPlaylistFile(file, root)), [](PreparedFolder* read) {
+                std::error_code ignored;
+                if (read->unpacked) fs::remove_all(*read->unpacked, ignored);
+                delete read;
+            });
         } catch (const ShowPackageError& error) {
             failure = playlistFileProblem(file, error);
         } catch (const FileError& error) {
@@ -150,24 +159,32 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
     });
 }
 
-void OrvoModel::finishOpening(const fs::path& file, const std::optional<PreparedFolder>& prepared,
-                              const std::string& failure, std::uint64_t playlistsChosenBefore) {
-    // The operator chose another playlist meanwhile (a new one, a folder playlist):
-    // that choice stands, and the file is not opened after all.
-    if (playlistsChosen_ != playlistsChosenBefore) {
-        publish(openingName_, std::optional<std::string>(), Property::openingName);
-        if (prepared) removeWorkingFolder(prepared->folder);
-        return;
-    }
+bool OrvoModel::openingGivesWay(const fs::path& file, std::uint64_t playlistsChosenBefore) {
+    // Songs being added belong to the open playlist; the file may be opened again once they are in.
+    return playlistsChosen_ != playlistsChosenBefore || isOpenFile(file) || refusesWhileImporting();
+}
+
+void OrvoModel::finishOpening(const fs::path& file, const OpeningRead& prepared, const std::string& failure,
+                              std::uint64_t playlistsChosenBefore) {
     if (!prepared) {
-        publish(openingName_, std::optional<std::string>(), Property::openingName);
+        endOpening();
         setStatus(failure);
         return;
     }
-    // Songs started being added while the file was unpacked: they belong to the
-    // open playlist. The unpacked folder is reused at the next opening.
-    if (refusesWhileImporting()) {
-        publish(openingName_, std::optional<std::string>(), Property::openingName);
+    // The operator chose another playlist meanwhile (a new one, a folder playlist,
+    // a save under a new name, maybe onto this very file): that choice stands.
+    if (openingGivesWay(file, playlistsChosenBefore)) {
+        endOpening();
+        return;
+    }
+    // Asked from the event loop: while the questions are open the heartbeat follows the music on.
+    inEventLoop(
+        [this, file, prepared, playlistsChosenBefore] { askToSwitchTo(file, prepared, playlistsChosenBefore); });
+}
+
+void OrvoModel::askToSwitchTo(const fs::path& file, const OpeningRead& prepared, std::uint64_t playlistsChosenBefore) {
+    if (openingGivesWay(file, playlistsChosenBefore)) {
+        endOpening();
         return;
     }
     // Only now, with the new playlist read and checked, is the music stopped or
@@ -175,12 +192,17 @@ void OrvoModel::finishOpening(const fs::path& file, const std::optional<Prepared
     // over meanwhile has to say stays.
     setStatus({});
     whenFreeToSwitch(whileAlive([this, file, prepared] {
-        if (refusesWhileImporting()) return;
+        // A save in the question may have made this very file the open one.
+        if (isOpenFile(file) || refusesWhileImporting()) return;
+        try {
+            placeWorkingFolder(file, *prepared);
+        } catch (const std::exception& error) {
+            setStatus(L("Could not open the playlist: %@", fileFailureText(file, error)));
+            return;
+        }
         switchTo(prepared->folder, file, false, true, prepared->damagedMedia);
     }));
-    publish(openingName_, std::optional<std::string>(), Property::openingName);
-    // Kept the open playlist: the folder prepared for the other one goes.
-    if (bundleURL_.lexically_normal() != prepared->folder.lexically_normal()) removeWorkingFolder(prepared->folder);
+    endOpening();
 }
 
 void OrvoModel::newPlaylist() {
@@ -191,7 +213,6 @@ void OrvoModel::newPlaylist() {
         fs::remove_all(untitledBundleURL_, ignored);
         setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
-        ++playlistsChosen_;
         switchTo(untitledBundleURL_, std::nullopt, false, true);
     }));
 }
@@ -238,11 +259,6 @@ void OrvoModel::confirmSaveIfDirty(std::function<void()> then) {
 }
 
 // Quitting ------------------------------------------------------------------------------------------
-
-std::optional<std::size_t> OrvoModel::present(const OrvoQuestion& question) {
-    if (!ports_.questions) return std::nullopt;
-    return ports_.questions->present(question);
-}
 
 OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
     if (isPlaying()) {

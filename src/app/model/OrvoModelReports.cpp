@@ -25,7 +25,8 @@ void OrvoModel::checkForCrashes() {
         .settings = ports_.settings,
         .now = ports_.now,
         .scheduler = ports_.scheduler,
-        .ask = [this](const OrvoQuestion& question) { ask(question); },
+        // Asked from its timers: the question waits for a turn of the event loop.
+        .ask = [this](const OrvoQuestion& question) { inEventLoop([this, question] { ask(question); }); },
         .isPlaying = [this] { return isPlaying(); },
         .sendsAutomatically = [this] { return sendsCrashReportsAutomatically_; },
         .sendAlways = [this] { setSendsCrashReportsAutomatically(true); },

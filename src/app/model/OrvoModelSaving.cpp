@@ -182,7 +182,7 @@ bool OrvoModel::saveNow() {
 
 bool OrvoModel::saveAs(const fs::path& target) {
     const fs::path file = standardizedPath(target);
-    if (playlistFileURL_ && standardizedPath(*playlistFileURL_) == file) {
+    if (isOpenFile(file)) {
         setStatus({});
         return saveNow();
     }

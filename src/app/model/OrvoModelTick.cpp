@@ -21,6 +21,12 @@ constexpr std::int64_t kSongIssueTicks = 10;
 } // namespace
 
 void OrvoModel::tick() {
+    // What it reaches that has to ask waits for the event loop.
+    isInHeartbeat_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{isInHeartbeat_};
     mainQueue_.runPending();
 
     engine_.serviceTransport(saturatedInt64(engine_.snapshot().sampleRate * tickSeconds));

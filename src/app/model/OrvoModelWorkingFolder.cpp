@@ -23,6 +23,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <system_error>
+#include <utility>
 
 namespace cadenzio {
 
@@ -128,59 +129,91 @@ std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) {
 }
 
 void OrvoModel::writeStamp(const fs::path& file, const fs::path& working) {
-    const std::optional<std::string> stamp = fileStamp(file);
-    if (!stamp) return;
+    if (const std::optional<std::string> stamp = fileStamp(file)) storeStamp(*stamp, working);
+}
+
+void OrvoModel::storeStamp(const std::string& stamp, const fs::path& working) {
     try {
-        writeFileAtomically(stampFile(working), *stamp);
+        writeFileAtomically(stampFile(working), stamp);
     } catch (const FileError&) {
         // Without a stamp the file is unpacked afresh at its next opening.
     }
 }
 
-OrvoModel::PreparedFolder OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& root) {
-    const fs::path folder = workingFolder(file, root);
+bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
+    struct ::stat first {};
+    struct ::stat second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code errorA, errorB;
+    const fs::path resolvedA = fs::weakly_canonical(fs::absolute(a, errorA), errorA);
+    const fs::path resolvedB = fs::weakly_canonical(fs::absolute(b, errorB), errorB);
+    return !errorA && !errorB && resolvedA == resolvedB;
+}
+
+OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, const fs::path& root) {
+    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, fileStamp(file)};
     // What restores into working folders that were cut short left beside them.
     ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
-    if (const std::optional<std::string> stamp = fileStamp(file)) {
+    if (prepared.stamp) {
         std::optional<std::string> saved;
         try {
-            saved = readWholeFile(stampFile(folder));
+            saved = readWholeFile(stampFile(prepared.folder));
         } catch (const FileError&) {
         }
         std::error_code error;
-        if (saved == *stamp && fs::exists(folder / ShowBundlePaths::manifest, error)) {
-            // The folder is the file's own copy: what it lost comes back from the file.
-            PreparedFolder prepared{folder, {}};
-            try {
-                prepared.damagedMedia =
-                    mediaPathsIn(ShowPackage::restoreMissing(file, folder, ShowPackage::Kind::orvoPlaylist).damaged);
-            } catch (const std::exception&) {
-                // What stays lost shows as its song's issue.
-            }
-            return prepared;
-        }
+        // The folder is the file's own copy.
+        if (saved == *prepared.stamp && fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) return prepared;
     }
     createOpenRoot(root);
-    // Unpacked beside it first: the old folder goes only once the new one is
-    // complete, so a file that is missing or damaged never costs its folder.
-    // A song whose audio is damaged in the file is no reason to refuse the others,
-    // nor is a damaged waveform cache, which is measured again.
-    const fs::path unpacking = siblingFor(folder, "unpacking");
-    std::set<std::string> leftOut;
-    std::error_code ignored;
+    // Unpacked beside it: the working folder, which may be in use by then, is
+    // replaced only on the main thread, and only once the new one is complete, so
+    // that a file that is missing or damaged never costs its folder. A song whose
+    // audio is damaged in the file is no reason to refuse the others, nor is a
+    // damaged waveform cache, which is measured again.
+    const fs::path unpacking = siblingFor(prepared.folder, "unpacking");
     try {
-        leftOut = ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist, {},
-                                      ShowPackageKeys::defaultKeys(),
-                                      [media = packedMediaPath("")](const std::string& path) {
-                                          return path.starts_with(media) || path == OrvoWaveformCache::fileName;
-                                      });
-        replaceFolder(unpacking, folder);
+        prepared.damagedMedia = mediaPathsIn(
+            ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
+                                [media = packedMediaPath("")](const std::string& path) {
+                                    return path.starts_with(media) || path == OrvoWaveformCache::fileName;
+                                }));
     } catch (...) {
+        std::error_code ignored;
         fs::remove_all(unpacking, ignored);
         throw;
     }
-    writeStamp(file, folder);
-    return {folder, mediaPathsIn(leftOut)};
+    prepared.unpacked = unpacking;
+    return prepared;
+}
+
+void OrvoModel::placeWorkingFolder(const fs::path& file, PreparedFolder& prepared) {
+    if (!prepared.unpacked) {
+        // What the folder lost comes back from the file.
+        try {
+            prepared.damagedMedia = mediaPathsIn(
+                ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist).damaged);
+        } catch (const std::exception&) {
+            // What stays lost shows as its song's issue.
+        }
+        return;
+    }
+    const fs::path unpacked = *std::exchange(prepared.unpacked, std::nullopt);
+    try {
+        replaceFolder(unpacked, prepared.folder);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove_all(unpacked, ignored);
+        throw;
+    }
+    // The stamp of what was read: a file changed since is unpacked afresh next time.
+    if (prepared.stamp) storeStamp(*prepared.stamp, prepared.folder);
+}
+
+OrvoModel::PreparedFolder OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& root) {
+    PreparedFolder prepared = readPlaylistFile(file, root);
+    placeWorkingFolder(file, prepared);
+    return prepared;
 }
 
 void OrvoModel::removeWorkingFolder(const fs::path& working) {
@@ -240,6 +273,7 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     // and a cache about to be read is written first.
     cancelAnalysis();
     waveformWriter_.flush();
+    ++playlistsChosen_;
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
@@ -294,7 +328,6 @@ void OrvoModel::openLegacyFolder(const fs::path& folder) {
         setStatus(L("Could not open the playlist: %@", error.what()));
         return;
     }
-    ++playlistsChosen_;
     switchTo(untitledBundleURL_, std::nullopt, false, true);
     suggestedName_ = folder.stem().string();
     setDirty();

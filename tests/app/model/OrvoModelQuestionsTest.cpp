@@ -4,6 +4,7 @@
 // questions before the open playlist is replaced, the two before quitting, and
 // the removal questions, which act on the items asked about.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PackedEntries.hpp"
@@ -33,8 +34,9 @@ using Reply = OrvoModel::TerminateReply;
 
 /// A model that plays without a sound card, over an untitled playlist of four songs.
 struct Stage {
-    explicit Stage(const std::vector<double>& seconds = {5, 5, 5, 5}) {
-        rig.writeLibrary(seconds);
+    explicit Stage(const std::vector<double>& seconds = {5, 5, 5, 5},
+                   PlaylistAdvanceMode mode = PlaylistAdvanceMode::manual) {
+        rig.writeLibrary(seconds, mode);
         rig.start();
         rig.awaitDecodes();
     }
@@ -59,6 +61,8 @@ struct Stage {
         ASSERT_TRUE(testing::waitFor(
             [&] {
                 OrvoModelTestAccess::serviceWithoutTime(model());
+                // The questions come at the next turn of the event loop.
+                rig.scheduler->advance(0);
                 return !model().openingName();
             },
             std::chrono::seconds(60)));
@@ -514,11 +518,20 @@ TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAsked
         stage.awaitOpening();
     };
 
-    // Asked once the file is read whole, while the music still plays; kept playing.
+    // Asked once the file is read whole (into a folder of the reading's own: the
+    // working folder is put in place only when the answer is yes), while the music
+    // still plays; kept playing.
+    const auto readBeside = [&] {
+        for (const auto& entry : fs::directory_iterator(working.parent_path()))
+            if (entry.path().filename().string().starts_with("." + working.filename().string() + ".unpacking-") &&
+                fs::exists(entry.path() / "manifest.json"))
+                return true;
+        return false;
+    };
     bool readWhenAsked = false;
     stage.questions().whileShown = [&] {
         readWhenAsked =
-            fs::exists(working / "manifest.json") && stage.model().snapshot().state == TransportState::playing;
+            readBeside() && !fs::exists(working) && stage.model().snapshot().state == TransportState::playing;
     };
     stage.questions().answer = "Cancel";
     open();
@@ -528,7 +541,9 @@ TEST(OrvoModelQuestions, AFileIsReadWhileTheMusicPlaysAndOnlyThenIsTheMusicAsked
     EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
     EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
     EXPECT_EQ(stage.model().document().songs.size(), 4u);
-    EXPECT_FALSE(fs::exists(working)) << "the folder read for the file that was not opened goes";
+    EXPECT_FALSE(fs::exists(working));
+    EXPECT_EQ(testing::hiddenEntries(working.parent_path()), Titles{})
+        << "the folder read for the file that was not opened goes";
 
     // A file handed over while the question is open says why it cannot be opened,
     // and the file asked about opens, its damaged first song showing why it cannot play.
@@ -574,6 +589,55 @@ TEST(OrvoModelQuestions, APlaylistChosenWhileAFileIsReadWinsOverThatFile) {
         EXPECT_EQ(stage.model().bundleURL(), stage.model().untitledBundleURL());
         EXPECT_EQ(stage.model().playlistFileURL(), std::nullopt);
         EXPECT_FALSE(fs::exists(working)) << "the folder read for the file that was not opened goes";
+    }
+}
+
+TEST(OrvoModelQuestions, WhileAQuestionTheHeartbeatRaisedIsOpenTheMusicIsFollowedIntoTheNextSong) {
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> raise;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"a playlist file handed over",
+         [](Stage& stage) {
+             stage.model().openPlaylist(testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One"}));
+         },
+         "Playback is running"},
+        {"a video offered as a song",
+         [](Stage& stage) { stage.model().importFiles({testing::writeVideo(stage.shows / "Clip.mp4", 1, true)}); },
+         "Add the sound from the video?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Full mode: the first song runs into the second.
+        Stage stage({30, 30}, PlaylistAdvanceMode::automatic);
+        const Uuid first = stage.model().document().songs.at(0).id;
+        const Uuid second = stage.model().document().songs.at(1).id;
+        stage.play();
+        // Answered once the first song has ended and the second has played a while.
+        struct Seen {
+            double secondsWhenAsked = -1;
+            bool secondSongPlayed = false;
+        } seen;
+        stage.questions().whileShown = [&] {
+            const OrvoModel& model = stage.model();
+            seen.secondsWhenAsked = model.snapshot().currentSongID == first ? model.elapsedSeconds() : -1;
+            seen.secondSongPlayed = stage.rig.tickUntil(
+                [&] {
+                    return model.snapshot().currentSongID == second &&
+                           model.snapshot().state == TransportState::playing && model.elapsedSeconds() > 1;
+                },
+                1000);
+        };
+        stage.questions().answer = "Cancel";
+        c.raise(stage);
+        ASSERT_TRUE(
+            stage.rig.tickUntil([&] { return !stage.questions().asked.empty(); }, 400, std::chrono::milliseconds(10)));
+        EXPECT_EQ(stage.questions().asked.at(0).title, c.title);
+        EXPECT_GE(seen.secondsWhenAsked, 0) << "asked while the first song played";
+        EXPECT_TRUE(seen.secondSongPlayed) << "the heartbeat stood still while the question was open";
+        EXPECT_EQ(stage.model().document().songs.size(), 2u) << "cancelled";
     }
 }
 

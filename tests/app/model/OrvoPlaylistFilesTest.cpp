@@ -189,6 +189,88 @@ TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
     EXPECT_FALSE(fs::exists(stampOf(OrvoModel::workingFolder(first, model.openRoot()))));
 }
 
+TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
+    ScratchFolder shows;
+    fs::create_directories(shows / "real");
+    fs::create_directory_symlink(shows / "real", shows / "link");
+    const fs::path file = shows / "real" / "Tour.cadenzioorvo";
+    const fs::path sameFile = shows / "real" / "Same file.cadenzioorvo";
+    struct Case {
+        const char* name;
+        fs::path opened, spelling;
+    };
+    const Case cases[] = {
+        {"through a linked folder", shows / "link" / "Tour.cadenzioorvo", file},
+        {"its folder's real name", file, shows / "link" / "Tour.cadenzioorvo"},
+        {"another name of the file", file, sameFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::packPlaylist(file, {"One", "Two"});
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(c.opened);
+        ASSERT_EQ(model.playlistFileURL(), c.opened);
+        const fs::path working = model.bundleURL();
+        const std::string media = testing::readFile(working / "media" / "One.wav");
+        // Saved again elsewhere, and an edit not saved yet.
+        testing::packPlaylist(file, {"Changed elsewhere"});
+        fs::remove(sameFile);
+        fs::create_hard_link(file, sameFile);
+        model.setCrossfade(2);
+        test.rig.questions->answer = "Cancel";
+
+        test.open(c.spelling);
+        EXPECT_TRUE(test.rig.questions->asked.empty()) << "nothing to ask: it is open";
+        EXPECT_EQ(model.bundleURL(), working);
+        EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
+        EXPECT_TRUE(model.isDirty());
+        EXPECT_EQ(testing::readFile(working / "media" / "One.wav"), media) << "its working folder is as it was";
+        EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
+
+        ASSERT_TRUE(model.saveNow());
+        EXPECT_EQ(model.status(), "");
+        const ShowDocument saved = testing::readPlaylist(file);
+        EXPECT_EQ(testing::playlistTitles(saved), (Titles{"One", "Two"}));
+        EXPECT_GT(testing::packedEntry(file, "media/One.wav").length, 0u) << "its audio is kept";
+    }
+}
+
+TEST(OrvoPlaylistFiles, ASaveUnderANewNameWhileAFileIsReadWinsOverThatFile) {
+    ScratchFolder shows;
+    // Large enough that the reading goes on while the save is made.
+    const std::map<std::string, std::string> bulk{{"media/bulk.bin", std::string(48 << 20, 'b')}};
+    struct Case {
+        const char* name;
+        fs::path target;
+    };
+    const Case cases[] = {
+        {"onto the file being read", shows / "Tour.cadenzioorvo"},
+        {"onto another file", shows / "Elsewhere.cadenzioorvo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"Old one", "Old two"}, bulk);
+        FileModel test({"Saved song"});
+        OrvoModel& model = test.model();
+        model.openPlaylist(file);
+        ASSERT_TRUE(model.openingName());
+        ASSERT_TRUE(model.saveAs(c.target));
+        test.awaitOpening();
+        test.rig.tick(2);
+        EXPECT_TRUE(test.rig.questions->asked.empty());
+        EXPECT_EQ(model.playlistFileURL(), c.target);
+        EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(c.target, model.openRoot()));
+        EXPECT_EQ(testing::playlistTitles(model.document()), Titles{"Saved song"});
+
+        model.rename(model.document().songs.at(0).id, "Saved and edited");
+        ASSERT_TRUE(model.saveNow());
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(c.target)), Titles{"Saved and edited"});
+        EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{}) << "the reading's folder goes";
+        fs::remove(shows / "Elsewhere.cadenzioorvo");
+    }
+}
+
 TEST(OrvoPlaylistFiles, AnOldFolderPlaylistIsCopiedInAndTheFolderLeftAsItWas) {
     ScratchFolder shows;
     const fs::path old = shows / "Old Tour.cadenzio";

@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -251,7 +252,8 @@ protected:
         }
     }
     /// Records the application's first two JACK outputs.
-    double recordedLevel(const std::string& name, int seconds = 2) {
+    double recordedLevel(const std::string& name, int seconds = 2) { return rms(record(name, seconds)); }
+    std::vector<std::vector<double>> record(const std::string& name, int seconds) {
         std::string client;
         std::istringstream ports(output({"env", "JACK_DEFAULT_SERVER=" + desktop->jack.name(), "jack_lsp"}));
         for (std::string line; std::getline(ports, line);)
@@ -262,7 +264,7 @@ protected:
         command.insert(command.begin(), {"env", "JACK_DEFAULT_SERVER=" + desktop->jack.name()});
         ChildProcess recorder(command);
         recorder.wait(std::chrono::seconds(seconds + 10));
-        return rms(testing::readJackRecording(file));
+        return testing::readJackRecording(file);
     }
 
     static Desktop* desktop;
@@ -656,6 +658,104 @@ TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {
     ChildProcess app({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
                       "HOME=" + home.path().string(), CADENZIO_ORVO_EXECUTABLE});
     EXPECT_NE(app.wait(30s), 0);
+}
+
+/// The level of the first channel over stretches of 10 ms (at 48 kHz), from the
+/// first to the last; the recorder's first 100 ms are left out.
+std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& channels) {
+    constexpr std::size_t stretch = 480, skipped = 4800;
+    std::vector<double> levels;
+    if (channels.empty()) return levels;
+    const std::vector<double>& samples = channels.front();
+    for (std::size_t start = skipped; start + stretch <= samples.size(); start += stretch)
+        levels.push_back(rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                                  samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
+    return levels;
+}
+
+TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicIntoTheNextSong) {
+    // Full mode without a crossfade: the first song (level 0.2) runs straight into the second (0.4).
+    const double firstSeconds = 24;
+    const fs::path made = home.path() / "made";
+    ShowDocument document = OrvoLibrary::newDocument("Tour");
+    testing::ModelRig::addSong(document, made, "First", firstSeconds, 0.2f);
+    testing::ModelRig::addSong(document, made, "Second", 60, 0.4f);
+    for (Playlist& playlist : document.playlists) playlist.advanceMode = PlaylistAdvanceMode::automatic;
+    ShowBundleIO::save(document, made);
+    const fs::path tour = home.path() / "Tour.cadenzioorvo";
+    ShowPackage::pack(made, tour, ShowPackageKind::orvoPlaylist);
+    const fs::path handed = home.path() / "Another.cadenzioorvo";
+    fs::copy_file(tour, handed);
+    const fs::path clip = home.path() / "Clip.mp4";
+    output({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi",
+            "-i", "sine=frequency=440", "-t", "1", "-c:v", "mpeg4", "-c:a", "aac", clip.string()});
+    ASSERT_TRUE(fs::exists(clip));
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + (home.path() / "library").string()};
+    const std::string question = "Cadenzio Orvo";
+
+    Launch app(*desktop, home.path(), environment, {tour.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    ASSERT_TRUE(eventually([&] { return !workingFolderIn(home.path() / "library").empty(); }));
+    std::this_thread::sleep_for(1s);
+    // Another file handed over as the music starts: read, then asked about while it plays.
+    Launch handing(*desktop, home.path(), environment, {handed.string()});
+    app.activate();
+    app.key("space");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(handing.process->wait(60s), 0);
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
+    const double askedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_LT(askedAfter, firstSeconds - 6) << "asked too late to see the first song end";
+
+    // The window goes on while the question is open: the clock and the meters move.
+    const QImage before = desktop->shot(app.window);
+    std::this_thread::sleep_for(1500ms);
+    const QImage later = desktop->shot(app.window);
+    test::saveRender(later, "application-asked-while-playing-dark-en");
+    EXPECT_NE(before, later) << "the window stood still while the question was open";
+
+    // Across the first song's end, the question still open: no gap, and the second song plays.
+    const int seconds = static_cast<int>(std::ceil(firstSeconds - askedAfter)) + 1;
+    const std::vector<double> levels = levelsEvery10ms(record("across-the-end", seconds));
+    ASSERT_GT(levels.size(), 200u);
+    EXPECT_FALSE(desktop->windowsNamed(question).empty()) << "the question was open throughout";
+    EXPECT_NEAR(levels.front(), 0.2, 0.02) << "the first song";
+    EXPECT_NEAR(levels.back(), 0.4, 0.04) << "the second song";
+    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), 0.1) << "a gap between the songs";
+    const QImage next = desktop->shot(app.window);
+    test::saveRender(next, "application-asked-into-the-next-song-dark-en");
+    EXPECT_NE(next, later);
+
+    // Cancelled: the open playlist plays on.
+    const std::string asked = desktop->windowsNamed(question).front();
+    desktop->x({"xdotool", "windowactivate", "--sync", asked});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"});
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
+    EXPECT_NEAR(recordedLevel("after-cancel", 1), 0.4, 0.04);
+
+    // The question before the sound of a video is added: the window goes on too.
+    app.activate();
+    app.key("ctrl+i");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Add songs").empty(); }));
+    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Add songs").front()});
+    desktop->x({"xdotool", "type", "--delay", "20", clip.string()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
+    const QImage importAsked = desktop->shot(app.window);
+    std::this_thread::sleep_for(1500ms);
+    const QImage importLater = desktop->shot(app.window);
+    test::saveRender(importLater, "application-asked-about-a-video-while-playing-dark-en");
+    EXPECT_NE(importAsked, importLater) << "the window stood still while the import question was open";
+    EXPECT_NEAR(recordedLevel("while-asked-about-the-video", 1), 0.4, 0.04);
+    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed(question).front()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"});
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
+
+    app.activate();
+    app.key("ctrl+q");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
+    app.key("Return");
+    EXPECT_EQ(app.process->wait(30s), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The main thread's timers: the window drives them with Qt timers that also fire
-// while a dialog is open, tests fire them by hand. Every task runs on the main
-// thread; the model makes its tasks do nothing once it is gone.
+// The main thread's timers and turns of its event loop: the window drives them
+// with Qt timers that also fire while a dialog is open and with events it posts to
+// itself, tests run them by hand. Every task runs on the main thread; the model
+// makes its tasks do nothing once it is gone.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,10 @@ public:
     virtual void repeatEvery(double seconds, std::function<void()> task) = 0;
     /// Runs the task once, `seconds` from now.
     virtual void after(double seconds, std::function<void()> task) = 0;
+    /// Runs the task from the event loop once what runs now has returned: never
+    /// inside a timer's task or another such task, so it may open a dialog while
+    /// the timers go on.
+    virtual void soon(std::function<void()> task) = 0;
 };
 
 } // namespace cadenzio

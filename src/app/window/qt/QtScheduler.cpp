@@ -1,5 +1,6 @@
 #include "app/window/qt/QtScheduler.hpp"
 
+#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +24,11 @@ void QtScheduler::repeatEvery(double seconds, std::function<void()> task) {
 
 void QtScheduler::after(double seconds, std::function<void()> task) {
     QTimer::singleShot(milliseconds(seconds), Qt::PreciseTimer, this, [task = std::move(task)] { task(); });
+}
+
+void QtScheduler::soon(std::function<void()> task) {
+    QMetaObject::invokeMethod(
+        this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
 }
 
 } // namespace cadenzio

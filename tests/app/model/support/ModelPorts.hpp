@@ -21,7 +21,9 @@
 
 namespace cadenzio::testing {
 
-/// Timers on virtual time; also the model's clock.
+/// Timers on virtual time; also the model's clock. As with Qt's timers, a
+/// repeating task never runs again while it runs: a dialog opened inside it would
+/// stop it. A task run `soon` runs at the current time, outside the others.
 class ManualScheduler final : public OrvoScheduler {
 public:
     void repeatEvery(double seconds, std::function<void()> task) override {
@@ -30,13 +32,15 @@ public:
     void after(double seconds, std::function<void()> task) override {
         once_.emplace(elapsed_ + seconds, std::move(task));
     }
+    void soon(std::function<void()> task) override { after(0, std::move(task)); }
 
     /// Moves time on, running every task that falls due on the way, in time order.
     void advance(double seconds) {
         const double end = elapsed_ + seconds + 1e-9;
         for (;;) {
             double due = end;
-            for (const Repeating& task : repeating_) due = std::min(due, task.next);
+            for (const Repeating& task : repeating_)
+                if (!task.running) due = std::min(due, task.next);
             if (!once_.empty()) due = std::min(due, once_.begin()->first);
             if (due >= end) break;
             elapsed_ = std::max(elapsed_, due);
@@ -46,10 +50,14 @@ public:
                 task();
                 continue;
             }
-            for (Repeating& task : repeating_) {
-                if (task.next > due) continue;
-                task.next += task.period;
-                task.run();
+            for (std::size_t i = 0; i < repeating_.size(); ++i) {
+                if (repeating_[i].running || repeating_[i].next > due) continue;
+                repeating_[i].next += repeating_[i].period;
+                repeating_[i].running = true;
+                // The task may add timers: it is reached again by its index.
+                const std::function<void()> run = repeating_[i].run;
+                run();
+                repeating_[i].running = false;
                 break;
             }
         }
@@ -70,6 +78,7 @@ private:
         double period;
         double next;
         std::function<void()> run;
+        bool running = false;
     };
     Date start_ = Date::fromUnixSeconds(1'800'000'000);
     double elapsed_ = 0;

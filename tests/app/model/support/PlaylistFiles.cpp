@@ -56,6 +56,8 @@ FileModel::FileModel(const std::vector<std::string>& untitledTitles) {
 void FileModel::awaitOpening() {
     ASSERT_TRUE(waitFor([&] {
         model().tick();
+        // The questions come at the next turn of the event loop.
+        rig.scheduler->advance(0);
         return !model().openingName();
     })) << "the opening did not finish";
 }
