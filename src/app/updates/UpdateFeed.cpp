@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -62,46 +61,61 @@ std::optional<std::uint32_t> referencedCharacter(std::string_view text) {
     return value;
 }
 
-/// Where the document holds a NUL byte or a character reference to a character that
-/// XML does not allow (such as "&#0;", which would cut a text short); none when it
-/// holds neither. Comments and CDATA sections hold no references; they start only
-/// outside tags, as the XML parser reads them (an attribute value may hold "<!--").
-/// One pass over the document.
-std::optional<std::size_t> firstForbiddenCharacter(std::string_view document) {
-    struct Section {
-        std::string_view open, close;
-    };
-    constexpr Section sections[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
-    bool inTag = false;
-    char quote = 0; // the quote of the attribute value the scan is in
-    for (std::size_t at = 0; at < document.size(); ++at) {
-        const std::string_view rest = document.substr(at);
-        const char c = rest.front();
-        if (c == '\0') return at;
-        if (const auto character = referencedCharacter(rest); character && !isXmlCharacter(*character)) return at;
-        if (inTag) {
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                inTag = false;
-            }
-            continue;
+/// Walks a document parsed in place with nothing decoded, in document order, to
+/// the first text or attribute value that holds a reference to a character that
+/// XML does not allow.
+class ForbiddenReferenceWalker : public pugi::xml_tree_walker {
+public:
+    /// `document`: the buffer the document was parsed in.
+    explicit ForbiddenReferenceWalker(const char* document) : document_(document) {}
+
+    /// The byte of the reference in the document, once found.
+    std::optional<std::size_t> found() const { return found_; }
+
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_pcdata && holdsForbidden(node.value())) return false;
+        for (const pugi::xml_attribute& attribute : node.attributes()) {
+            if (holdsForbidden(attribute.value())) return false;
         }
-        if (c != '<') continue;
-        const auto section = std::find_if(std::begin(sections), std::end(sections),
-                                          [&](const Section& s) { return rest.starts_with(s.open); });
-        if (section == std::end(sections)) {
-            inTag = true;
-            continue;
-        }
-        const std::size_t close = rest.find(section->close, section->open.size());
-        if (close == std::string_view::npos) return std::nullopt; // not XML either way
-        if (const std::size_t nul = rest.substr(0, close).find('\0'); nul != std::string_view::npos) return at + nul;
-        at += close + section->close.size() - 1;
+        return true;
     }
-    return std::nullopt;
+
+private:
+    bool holdsForbidden(const char* value) {
+        const std::string_view text(value);
+        for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+            const auto character = referencedCharacter(text.substr(at));
+            if (character && !isXmlCharacter(*character)) {
+                found_ = static_cast<std::size_t>(value - document_) + at;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const char* document_;
+    std::optional<std::size_t> found_;
+};
+
+/// Where the document holds a NUL byte, or a text or attribute value holds a
+/// character reference to a character that XML does not allow (such as "&#0;",
+/// which would cut the value short); none when it holds neither, or when it is
+/// not XML (the parse that reads it then says where). The values are found by
+/// the XML parser itself, so what it skips (comments, CDATA sections, processing
+/// instructions, the DOCTYPE) is skipped here alike. Read as UTF-8: Latin-1, the
+/// one other encoding the parser may read a document without NUL bytes in, has
+/// the same bytes for all markup.
+std::optional<std::size_t> firstForbiddenCharacter(std::string_view document) {
+    if (const std::size_t nul = document.find('\0'); nul != std::string_view::npos) return nul;
+    std::string bytes(document);
+    pugi::xml_document xml;
+    // Nothing decoded or converted: every value stays at its own place in `bytes`.
+    if (!xml.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
+        return std::nullopt;
+    }
+    ForbiddenReferenceWalker walker(bytes.data());
+    xml.traverse(walker);
+    return walker.found();
 }
 
 /// The prefix the root element declares for the layer's namespace.

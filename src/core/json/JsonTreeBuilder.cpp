@@ -1,7 +1,6 @@
 #include "core/json/JsonTreeBuilder.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace cadenzio {
@@ -12,12 +11,9 @@ constexpr std::size_t unindexedMembers = 16;
 
 } // namespace
 
-std::size_t JsonTreeBuilder::KeyAt::operator()(std::size_t at) const {
-    return std::hash<std::string>()(object->begin()[at].first);
-}
-
-bool JsonTreeBuilder::KeyAt::operator()(std::size_t a, std::size_t b) const {
-    return object->begin()[a].first == object->begin()[b].first;
+bool JsonTreeBuilder::KeyOrder::operator()(std::size_t a, std::size_t b) const {
+    ++*comparisons;
+    return object->begin()[a].first < object->begin()[b].first;
 }
 
 template <class Value>
@@ -89,7 +85,7 @@ bool JsonTreeBuilder::key(std::string& key) {
     }
     members.emplace_back(key, nullptr);
     if (!object.keys && members.size() > unindexedMembers) {
-        object.keys.emplace(members.size(), KeyAt{&members}, KeyAt{&members});
+        object.keys.emplace(KeyOrder{&members, &keyComparisons_});
         for (std::size_t at = 0; at + 1 < members.size(); ++at) object.keys->insert(at);
     }
     if (object.keys) {

@@ -1,7 +1,9 @@
 // Builds a JSON value from the events of the JSON parser, as the library's own
-// builder does, but finds a repeated key of a large object through an index of
-// its keys: an object of n keys is built in time in proportion to n, where the
-// ordered object's own lookup compares every new key with all keys before it.
+// builder does, but finds a repeated key of a large object through an ordered
+// index of its keys: an object of n keys is built with n log n comparisons of
+// keys whatever they are, where the ordered object's own lookup compares every
+// new key with all keys before it (and a hash index does the same with keys
+// chosen to hash alike).
 #pragma once
 
 #include "core/json/JsonFwd.hpp"
@@ -10,8 +12,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
 
     /// The value built from the events so far.
     JsonValue take() { return std::move(root_); }
+
+    /// How many times the key indexes of the objects built so far compared two keys.
+    std::size_t keyComparisons() const { return keyComparisons_; }
 
     // The parser's events.
     bool null();
@@ -46,13 +51,13 @@ public:
     }
 
 private:
-    /// Hashes and compares the keys of one object's members by their positions in it.
-    struct KeyAt {
+    /// Orders the members of one object by their keys, given their positions in it.
+    struct KeyOrder {
         const JsonValue::object_t* object;
-        std::size_t operator()(std::size_t at) const;
+        std::size_t* comparisons;
         bool operator()(std::size_t a, std::size_t b) const;
     };
-    using KeyIndex = std::unordered_set<std::size_t, KeyAt, KeyAt>;
+    using KeyIndex = std::set<std::size_t, KeyOrder>;
 
     /// An array or object being filled; an object gets the index of its keys once
     /// it has more than a few.
@@ -68,6 +73,7 @@ private:
     std::vector<Open> open_;
     /// The member of the innermost object whose key came last.
     JsonValue* member_ = nullptr;
+    std::size_t keyComparisons_ = 0;
 };
 
 } // namespace cadenzio

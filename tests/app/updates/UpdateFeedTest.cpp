@@ -202,6 +202,45 @@ TEST(UpdateFeedTest, RefusesDamagedAndHostileFeedsNamingWhatIsWrong) {
               "The update feed is not XML (error at byte " + std::to_string(document.find("&#000000000;")) + ").");
 }
 
+TEST(UpdateFeedTest, MarkupThatTheParserSkipsHidesNoForbiddenCharacterAndRefusesNoFeed) {
+    // Quotes, ">" and "<!--" inside a processing instruction, the XML declaration
+    // or the DOCTYPE start nothing: what follows is read as the parser reads it.
+    const std::string falseComment = "<title x='><!--'/>";
+    const std::string hiddenNotes = "<description>Shown part&#0; hidden part --></description>";
+    const std::string hiddenAddress = "<cadenzio:version>0.48.0</cadenzio:version>" + falseComment +
+                                      enclosure("https://example.org/a.tar.xz&#0;.exe", "100", signature) +
+                                      "<description>--></description>";
+    const struct {
+        std::string prolog;
+        std::string item;
+        std::string forbidden;
+    } hostile[] = {
+        {"", validItem(falseComment + hiddenNotes), "&#0;"},
+        {"<?p '?>", validItem(falseComment + hiddenNotes), "&#0;"},
+        {"<!DOCTYPE rss [<!-- ' -->]>", validItem(falseComment + hiddenNotes), "&#0;"},
+        {"<?p ><!--?>", validItem(hiddenNotes), "&#0;"},
+        {"<?xml version=\"1.0\"><!--?>", validItem("<description>Shown&#x8; hidden --></description>"), "&#x8;"},
+        {"<?p '?>", hiddenAddress, "&#0;"},
+    };
+    for (const auto& [prolog, item, forbidden] : hostile) {
+        const std::string document = prolog + oneItemFeed(item);
+        EXPECT_EQ(refusal(document),
+                  "The update feed is not XML (error at byte " + std::to_string(document.find(forbidden)) + ").")
+            << document;
+    }
+
+    // Such markup in ordinary feeds, with "<!--", quotes and "&#0;" where the parser decodes nothing.
+    for (const std::string prolog :
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<?xml-stylesheet href=\"feed.css\"?><!-- \"&#0; -->",
+          "<!DOCTYPE rss [<!ENTITY e \"'\"><!-- ' -->]>", "<?p ><!--?>"}) {
+        const auto items = UpdateFeed::parse(
+            prolog + oneItemFeed(validItem("<title x='<!--'>'&#34;<![CDATA[&#0;]]><!-- &#0; --></title>"
+                                           "<description>Fades &amp; meters&#33;</description>")));
+        ASSERT_EQ(items.size(), 1u) << prolog;
+        EXPECT_EQ(items[0].releaseNotes, "Fades & meters!") << prolog;
+    }
+}
+
 TEST(UpdateFeedTest, ReleaseNotesAreShownWithoutInvisibleCharacters) {
     const struct {
         std::string description;

@@ -1,13 +1,18 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonText.hpp"
+#include "core/json/JsonTreeBuilder.hpp"
+#include "core/json/support/CollidingJsonKeys.hpp"
 #include "core/model/SongTag.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -280,6 +285,27 @@ TEST(JsonText, RepeatedKeysKeepTheirPlaceAndTakeTheLastValueInObjectsOfAnySize) 
     EXPECT_EQ(std::next(many.begin(), 1234).key(), "k1234");
     EXPECT_EQ(std::prev(many.end()).key(), "k199999");
     EXPECT_TRUE(std::prev(many.end()).value().is_array());
+}
+
+TEST(JsonText, KeysThatAllHashAlikeAreFoundInLogarithmicallyManyComparisonsEach) {
+    // A hash index of these would compare each new key with every key before it.
+    constexpr std::size_t keyCount = 2048;
+    const std::vector<std::string> keys = testing::keysOfOneStringHash(keyCount);
+    for (const std::string& key : keys) ASSERT_EQ(std::hash<std::string>()(key), std::hash<std::string>()(keys[0]));
+    std::string text = testing::jsonObjectOf(keys);
+    text.back() = ',';
+    text += writeJsonText(JsonValue(keys[0])) + ":-1}";
+
+    JsonTreeBuilder builder;
+    JsonValue::sax_parse(text, &builder);
+    const JsonValue object = builder.take();
+    ASSERT_EQ(object.size(), keyCount);
+    EXPECT_EQ(object.begin().key(), keys[0]);
+    EXPECT_EQ(object.begin().value(), -1);
+    EXPECT_EQ(std::prev(object.end()).key(), keys.back());
+    // Each key is compared with about as many others as the index is deep: twice
+    // log2(2048) at most.
+    EXPECT_LE(builder.keyComparisons(), (keyCount + 1) * 2 * 11);
 }
 
 TEST(Uuid, TextFormsAndRandomVersion) {
