@@ -4,6 +4,7 @@
 // read while it does.
 #include "PackageFixtures.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -31,6 +32,11 @@ void damageEntry(const fs::path& package, const std::string& path) {
     std::string bytes = readFile(package);
     bytes[entry.offset + 16 + 4 + 20] ^= 0x5a;
     writeFile(package, bytes);
+}
+
+std::optional<std::string> contentsOf(const fs::path& file) {
+    if (!fs::exists(file)) return std::nullopt;
+    return readFile(file);
 }
 
 class RestoreFixture : public ::testing::Test {
@@ -244,6 +250,45 @@ TEST_F(RestoreFixture, NothingIsWrittenThroughASymbolicLinkOutOfTheFolder) {
     EXPECT_TRUE(fs::is_empty(outside.path()));
     EXPECT_FALSE(fs::is_symlink(work / "media/b.wav"));
     EXPECT_EQ(readFile(work / "media/b.wav"), original.at("media/b.wav"));
+}
+
+TEST_F(RestoreFixture, OfTwoEntriesOfOnePathTheLaterInTheFileStandsEverywhere) {
+    // Both media entries listed as one path, the earlier or the later one in the file damaged.
+    const std::string intact = readFile(package);
+    std::vector<Format::Entry> media;
+    for (const Format::Entry& entry : indexOf(package).entries)
+        if (entry.path.starts_with("media/")) media.push_back(entry);
+    std::ranges::sort(media, {}, &Format::Entry::offset);
+    ASSERT_EQ(media.size(), 2u);
+    const std::string same = "media/same.wav";
+    const auto mayLeaveOut = [](const std::string&) { return true; };
+
+    for (const bool laterDamaged : {false, true}) {
+        SCOPED_TRACE(laterDamaged ? "the later one damaged" : "the earlier one damaged");
+        writeFile(package, intact);
+        rewriteIndex(package, Kind::orvoPlaylist, [&](std::vector<Format::Entry>& entries) {
+            for (Format::Entry& entry : entries)
+                if (entry.path.starts_with("media/")) entry.path = same;
+        });
+        std::string bytes = readFile(package);
+        bytes[media[laterDamaged ? 1 : 0].offset + 16 + 4 + 20] ^= 0x5a;
+        writeFile(package, bytes);
+        const std::set<std::string> lost = laterDamaged ? std::set<std::string>{same} : std::set<std::string>{};
+        const std::optional<std::string> contents =
+            laterDamaged ? std::nullopt : std::optional(original.at(media[1].path));
+
+        ScratchFolder out;
+        EXPECT_EQ(ShowPackage::unpack(package, out / "x", Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
+                                      mayLeaveOut),
+                  lost);
+        EXPECT_TRUE(contentsOf(out / "x" / same) == contents);
+
+        fs::remove_all(work / "media");
+        const ShowPackage::Restoration restoration = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+        EXPECT_EQ(restoration.held, std::set<std::string>{same});
+        EXPECT_EQ(restoration.damaged, lost);
+        EXPECT_TRUE(contentsOf(work / same) == contents);
+    }
 }
 
 } // namespace
