@@ -16,6 +16,16 @@ namespace {
 /// The buffer of a copy that the kernel does not make.
 constexpr std::size_t copyChunkBytes = std::size_t{1} << 20;
 
+/// The descriptor of `name` relative to the folder, opened so that it never waits for a
+/// FIFO's other end; negative with errno set on failure.
+int openWithoutBlocking(int folder, const std::filesystem::path& name, int flags) {
+    int descriptor;
+    do {
+        descriptor = ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
 } // namespace
 
 FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const char* action) {
@@ -28,14 +38,22 @@ FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const 
 }
 
 std::optional<FileHandle> FileHandle::openRegular(const std::filesystem::path& path, int flags, bool absentIsNone) {
-    int descriptor;
-    do {
-        descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
+    const int descriptor = openWithoutBlocking(AT_FDCWD, path, flags);
     if (descriptor < 0) {
         if (absentIsNone && errno == ENOENT) return std::nullopt;
         throw FileError::fromErrno(path, "open", errno);
     }
+    return regularFile(descriptor, path);
+}
+
+FileHandle FileHandle::openRegularAt(int folder, const std::filesystem::path& name, int flags,
+                                     const std::filesystem::path& path, const char* action) {
+    const int descriptor = openWithoutBlocking(folder, name, flags);
+    if (descriptor < 0) throw FileError::fromErrno(path, action, errno);
+    return regularFile(descriptor, path);
+}
+
+FileHandle FileHandle::regularFile(int descriptor, const std::filesystem::path& path) {
     FileHandle file(descriptor, path);
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) throw FileError::fromErrno(path, "open", errno);
@@ -186,6 +204,18 @@ void FileHandle::copyRestOf(FileHandle& source) {
     }
     std::vector<std::uint8_t> chunk(copyChunkBytes);
     while (const std::size_t got = source.readUpTo(chunk)) write({chunk.data(), got});
+}
+
+void FileHandle::setModifiedMs(std::int64_t milliseconds) {
+    std::int64_t seconds = milliseconds / 1000;
+    std::int64_t rest = milliseconds % 1000;
+    if (rest < 0) {
+        seconds -= 1;
+        rest += 1000;
+    }
+    const struct ::timespec times[2] = {{0, UTIME_OMIT},
+                                        {static_cast<::time_t>(seconds), static_cast<long>(rest * 1'000'000)}};
+    if (::futimens(descriptor_, times) != 0) throw FileError::fromErrno(path_, "set the modification time of", errno);
 }
 
 void FileHandle::sync() {

@@ -54,17 +54,27 @@ public:
     /// kernel copies (and shares the blocks where the file system can); where it
     /// refuses, the bytes go through a buffer here.
     void copyRestOf(FileHandle& source);
+    /// Gives the file a modification time in milliseconds since 1970. Any 64-bit time
+    /// is taken: the seconds are rounded down, so the milliseconds left are never negative.
+    void setModifiedMs(std::int64_t milliseconds);
     /// Makes what was written durable.
     void sync();
     /// Closes the file now, reporting a failure to close.
     void close();
 
 private:
+    friend class FolderHandle;
+
     FileHandle(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
     static FileHandle open(const std::filesystem::path& path, int flags, const char* action);
     /// Opens without blocking and refuses anything but a regular file; none for ENOENT
     /// when `absentIsNone`.
     static std::optional<FileHandle> openRegular(const std::filesystem::path& path, int flags, bool absentIsNone);
+    /// Same, for the name relative to an open folder; `path` names the file in errors.
+    static FileHandle openRegularAt(int folder, const std::filesystem::path& name, int flags,
+                                    const std::filesystem::path& path, const char* action);
+    /// Takes over an open descriptor, refusing anything but a regular file, and lets its reads block.
+    static FileHandle regularFile(int descriptor, const std::filesystem::path& path);
 
     int descriptor_ = -1;
     std::filesystem::path path_;

@@ -69,16 +69,22 @@ struct ShowPackage {
 
     /// Extracts again the entries that the folder lacks or cannot read, of the paths
     /// `wanted` accepts (every path when it is empty): each is written beside the folder,
-    /// given its packed modification time and renamed into place, never through a
-    /// symbolic link or into anything but a folder below the folder. One entry's failure
-    /// leaves the others to be tried. Throws ShowPackageError or FileError, restoring
-    /// nothing, when the file's index cannot be read or is refused as `unpack` refuses it.
+    /// renamed into place and only then given its packed modification time, so that it
+    /// never looks like what a restore cut short left. Each folder on the way is opened
+    /// inside the one before it, never through a symbolic link: a link or anything but a
+    /// folder there, even one put in place while the restore runs, fails that entry. One
+    /// entry's failure leaves the others to be tried. Throws ShowPackageError or FileError,
+    /// restoring nothing, when the file's index cannot be read or is refused as `unpack`
+    /// refuses it (every path is checked before any entry is written).
     static Restoration restoreMissing(const std::filesystem::path& package, const std::filesystem::path& folder,
                                       Kind kind, const PathTest& wanted = {},
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,
-    /// checking every record and every path on the way. An entry of a path that
+    /// checking every record and every path on the way. Files and folders are made inside
+    /// the destination, never through a symbolic link: a link met on the way, even one put
+    /// in place while the extraction runs, fails it. Of entries that share a path, the one
+    /// last in the file stands, as in every reading of the index. An entry of a path that
     /// `mayLeaveOut` accepts and whose records fail their check is left out (nothing of
     /// it stays) and the extraction goes on; returns the paths left out. Throws
     /// ShowPackageError or FileError; what was extracted before a failure stays.
@@ -86,6 +92,11 @@ struct ShowPackage {
                                         Kind kind, const Progress& progress = {},
                                         const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
                                         const PathTest& mayLeaveOut = {});
+
+    /// For tests that change the folder while a restore runs: called with each entry's
+    /// path once its file is staged and its folder is open, right before the file is
+    /// renamed into place. Set it only while no restore runs; an empty function removes it.
+    static void setBeforePlacingForTesting(std::function<void(const std::string&)> hook);
 };
 
 } // namespace cadenzio

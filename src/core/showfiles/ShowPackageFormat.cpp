@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
+#include <unordered_map>
 
 namespace cadenzio {
 namespace {
@@ -58,6 +60,27 @@ Format::Entry readEntry(Cursor& cursor, std::uint64_t indexOffset) {
     if (entry.offset < Format::headerSize || entry.length > indexOffset || entry.offset > indexOffset - entry.length)
         throw ShowPackageError::corrupted();
     return entry;
+}
+
+/// Keeps, of entries that share a path, only the one that comes last in the file, in
+/// its place in the index: extracting every entry in file order would leave its contents.
+void keepLastOfEachPath(std::vector<Format::Entry>& entries) {
+    std::unordered_map<std::string_view, std::size_t> last;
+    last.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto [found, added] = last.try_emplace(entries[i].path, i);
+        if (!added && entries[i].offset >= entries[found->second].offset) found->second = i;
+    }
+    if (last.size() == entries.size()) return;
+    std::vector<bool> stands(entries.size(), false);
+    for (const auto& [path, i] : last) stands[i] = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!stands[i]) continue;
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.resize(kept);
 }
 
 /// The count, then per entry its path, nonce, offset, length, size and time.
@@ -138,6 +161,7 @@ ShowPackageFormat::Index ShowPackageFormat::readIndex(const std::filesystem::pat
     if (count > cursor.remaining() / kSmallestIndexEntry) throw ShowPackageError::corrupted();
     index.entries.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) index.entries.push_back(readEntry(cursor, indexOffset));
+    keepLastOfEachPath(index.entries);
     index.indexRecordLength = std::uint64_t{body} + 4;
     return index;
 }

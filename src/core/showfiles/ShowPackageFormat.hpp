@@ -68,7 +68,9 @@ struct ShowPackageFormat {
     static void checkMagic(std::span<const std::uint8_t> magic, ShowPackageKind kind);
     /// The version byte of a file with the kind's magic; throws notAPackage, otherKind or FileError.
     static int packageVersion(const std::filesystem::path& package, ShowPackageKind kind);
-    /// Reads and checks the header, the index record and every entry's bounds.
+    /// Reads and checks the header, the index record and every entry's bounds. Of entries
+    /// that share a path, only the one that comes last in the file is listed: every reader
+    /// takes that one for the path's contents.
     static Index readIndex(const std::filesystem::path& package, ShowPackageKind kind, const ShowPackageKeys& keys);
 
     /// The header of a version 2 file.

@@ -2,6 +2,7 @@
 
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
+#include "core/io/FolderHandle.hpp"
 #include "core/io/SafeRelativePath.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
@@ -10,12 +11,8 @@
 #include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "core/text/UnicodeText.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <functional>
 #include <optional>
 
 namespace cadenzio {
@@ -37,35 +34,37 @@ bool holdsAnything(const fs::path& folder) {
     return !ec && listing != fs::directory_iterator();
 }
 
-void createFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw FileError::fromErrno(folder, "create the folder", ec.value());
-}
-
 /// The destination created, with its symbolic links resolved.
 fs::path createRoot(const fs::path& destination) {
-    createFolder(destination);
     std::error_code ec;
+    fs::create_directories(destination, ec);
+    if (ec) throw FileError::fromErrno(destination, "create the folder", ec.value());
     fs::path root = fs::canonical(destination, ec);
     if (ec) throw FileError::fromErrno(destination, "create the folder", ec.value());
     return root;
 }
 
-/// The file inside the root that a stored path names; refuses a path that is empty,
-/// absolute, has an empty, "." or ".." component, or holds a NUL (which would cut
-/// the name short, so that the entry lands under another name).
-fs::path safeDestination(const std::string& path, const fs::path& root) {
-    std::optional<fs::path> target = SafeRelativePath::join(root, path);
-    if (!target) throw ShowPackageError::unsafePath(path);
-    return std::move(*target);
+/// Refuses a stored path that is empty, absolute, has an empty, "." or ".." component,
+/// or holds a NUL (which would cut the name short, so that the entry lands under
+/// another name).
+void checkPath(const std::string& path) {
+    if (!SafeRelativePath::isSafe(path)) throw ShowPackageError::unsafePath(path);
 }
 
-/// An empty file at the target, its folders created, open for writing.
-FileHandle createTarget(const std::string& path, const fs::path& root) {
-    const fs::path target = safeDestination(path, root);
-    createFolder(target.parent_path());
-    return FileHandle::createOrTruncate(target);
+/// An empty file at the stored path below the root, its folders created, open for writing.
+FileHandle createTarget(const std::string& path, const FolderHandle& root) {
+    checkPath(path);
+    const fs::path relative(path);
+    return root.createFolders(relative.parent_path()).createOrTruncate(relative.filename());
+}
+
+/// Removes the file at the stored path below the root, if there is one.
+void removeTarget(const std::string& path, const FolderHandle& root) {
+    const fs::path relative(path);
+    try {
+        root.openFolder(relative.parent_path()).removeFile(relative.filename());
+    } catch (const FileError&) {
+    }
 }
 
 void report(const ShowPackage::Progress& progress, double fraction) {
@@ -83,10 +82,10 @@ std::vector<Entry> entriesInFileOrder(std::vector<Entry> entries) {
 }
 
 /// Adds the steps that extract one entry: creating its file, then its chunk records, each
-/// read and opened by a worker and written here in order, reporting progress after each,
-/// then closing the file. The framing is walked here, so that a record's length is known
-/// before it is read; every check fails at its place in the order.
-void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
+/// read and opened by a worker and written here in order, reporting progress after each.
+/// The framing is walked here, so that a record's length is known before it is read;
+/// every check fails at its place in the order.
+void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const FolderHandle& root,
                    std::optional<FileHandle>& target, ShowPackagePipeline& pipeline,
                    const ShowPackage::Progress& progress, std::uint64_t done, double total) {
     using Buffer = ShowPackagePipeline::Buffer;
@@ -117,16 +116,17 @@ void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t 
     }
     // Also an empty file's entry must be its nonce alone.
     if (consumed != entry.length) throw ShowPackageError::corrupted();
-    pipeline.add({}, [&target](Buffer&) { target.reset(); });
 }
 
 /// Extracts one entry into the root, its steps all finished (or dropped at a failure)
 /// before this returns, so that the next entry starts afresh whatever became of this one.
-void extractEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
-                  ShowPackagePipeline& pipeline, const ShowPackage::Progress& progress, std::uint64_t done,
-                  double total) {
+/// Returns the file, still open.
+FileHandle extractEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize,
+                        const FolderHandle& root, ShowPackagePipeline& pipeline, const ShowPackage::Progress& progress,
+                        std::uint64_t done, double total) {
     std::optional<FileHandle> target;
     pipeline.run([&] { addExtraction(entry, package, packageSize, root, target, pipeline, progress, done, total); });
+    return std::move(*target);
 }
 
 bool isDamage(const ShowPackageError& error) { return error.code() == ShowPackageError::Code::corrupted; }
@@ -136,7 +136,7 @@ bool isDamage(const ShowPackageError& error) { return error.code() == ShowPackag
 /// followed by the file's data records, and at last an end record (2, file count).
 void unpackLegacy(const fs::path& packagePath, const fs::path& destination, const ShowPackage::Progress& progress,
                   const ShowPackageKeys& keys) {
-    const fs::path root = createRoot(destination);
+    const FolderHandle root = FolderHandle::open(createRoot(destination));
     FileHandle package = FileHandle::openForReading(packagePath);
     const double total = std::max(static_cast<double>(package.size()), 1.0);
     std::uint8_t head[kLegacyHeaderSize];
@@ -180,80 +180,61 @@ void unpackLegacy(const fs::path& packagePath, const fs::path& destination, cons
     }
 }
 
-/// Gives the file the modification time an entry recorded, so that the next update
-/// finds it unchanged. Any 64-bit time is taken: the seconds are rounded down, so the
-/// milliseconds left are never negative.
-void setModifiedMs(const fs::path& path, std::int64_t milliseconds) {
-    std::int64_t seconds = milliseconds / 1000;
-    std::int64_t rest = milliseconds % 1000;
-    if (rest < 0) {
-        seconds -= 1;
-        rest += 1000;
-    }
-    const struct ::timespec times[2] = {{0, UTIME_OMIT},
-                                        {static_cast<::time_t>(seconds), static_cast<long>(rest * 1'000'000)}};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
-        throw FileError::fromErrno(path, "set the modification time of", errno);
+/// Run with each entry's path right before its restored file is renamed into place; empty
+/// unless a test set it.
+std::function<void(const std::string&)>& beforePlacing() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
 }
 
-/// Makes the folders of the relative path's parent below the root, one by one, refusing
-/// a symbolic link or anything but a folder on the way: what is put there stays inside
-/// the root.
-void createParentInside(const fs::path& root, const std::string& relativePath) {
-    fs::path folder = root;
-    const fs::path parent = fs::path(relativePath).parent_path();
-    for (const fs::path& component : parent) {
-        folder /= component;
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(folder, error);
-        if (!fs::exists(status)) {
-            fs::create_directory(folder, error);
-            if (error) throw FileError::fromErrno(folder, "create the folder", error.value());
-            continue;
-        }
-        if (fs::is_symlink(status) || !fs::is_directory(status))
-            throw FileError::fromErrno(folder, "create the folder", ENOTDIR);
-    }
-}
-
-/// Extracts one entry under a hidden name beside the folder and renames it into place.
-void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& folder,
-                  const fs::path& place, ShowPackagePipeline& pipeline) {
+/// Extracts one entry under a hidden name beside the folder and renames it into place,
+/// where it gets its packed modification time, so that the next update finds it unchanged.
+void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
+                  const FolderHandle& beside, const FolderHandle& inside, ShowPackagePipeline& pipeline) {
     Entry staged = entry;
-    const fs::path staging = ShowPackageTemporaries::restoring(folder);
-    staged.path = staging.filename().string();
+    staged.path = ShowPackageTemporaries::restoring(root).filename().string();
     try {
-        extractEntry(staged, package, packageSize, staging.parent_path(), pipeline, {}, 0, 1);
-        FileHandle::openForUpdating(staging).sync();
-        setModifiedMs(staging, entry.modifiedMs);
-        createParentInside(folder, entry.path);
-        if (::rename(staging.c_str(), place.c_str()) != 0) throw FileError::fromErrno(place, "replace", errno);
-        syncFolder(place.parent_path());
+        FileHandle file = extractEntry(staged, package, packageSize, beside, pipeline, {}, 0, 1);
+        file.sync();
+        const fs::path place(entry.path);
+        const FolderHandle folder = inside.createFolders(place.parent_path());
+        if (beforePlacing()) beforePlacing()(entry.path);
+        beside.rename(staged.path, folder, place.filename());
+        folder.sync();
+        // Only in place does the file take its packed time: under its staging name it bears
+        // the time it was written, so that a sweep of what restores cut short passes it by.
+        file.setModifiedMs(entry.modifiedMs);
     } catch (...) {
-        std::error_code ignored;
-        fs::remove(staging, ignored);
+        removeTarget(staged.path, beside);
         throw;
     }
 }
 
 } // namespace
 
+void ShowPackage::setBeforePlacingForTesting(std::function<void(const std::string&)> hook) {
+    beforePlacing() = std::move(hook);
+}
+
 ShowPackage::Restoration ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
                                                      const PathTest& wanted, const ShowPackageKeys& keys) {
     const Format::Index index = Format::readIndex(package, kind, keys);
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
+    // A file refused as unpack refuses it restores nothing: every path is checked before any is written.
+    for (const Entry& entry : entries) checkPath(entry.path);
     const fs::path root = createRoot(folder);
+    const FolderHandle beside = FolderHandle::open(root.parent_path());
+    const FolderHandle inside = beside.openFolder(root.filename());
     const FileHandle file = FileHandle::openForReading(package);
     const std::uint64_t size = file.size();
     ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
     Restoration restoration;
     for (const Entry& entry : entries) {
         if (wanted && !wanted(entry.path)) continue;
-        const fs::path place = safeDestination(entry.path, root);
-        if (FileHandle::isReadable(place)) continue;
+        if (FileHandle::isReadable(root / entry.path)) continue;
         restoration.held.insert(entry.path);
         try {
-            restoreEntry(entry, file, size, root, place, pipeline);
+            restoreEntry(entry, file, size, root, beside, inside, pipeline);
         } catch (const ShowPackageError& error) {
             if (!isDamage(error)) throw;
             restoration.damaged.insert(entry.path);
@@ -277,7 +258,7 @@ std::set<std::string> ShowPackage::unpack(const fs::path& package, const fs::pat
     }
     const Format::Index index = Format::readIndex(package, kind, keys);
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
-    const fs::path root = createRoot(destination);
+    const FolderHandle root = FolderHandle::open(createRoot(destination));
 
     std::uint64_t lengths = 0;
     for (const Entry& entry : entries) lengths += entry.length;
@@ -292,8 +273,7 @@ std::set<std::string> ShowPackage::unpack(const fs::path& package, const fs::pat
             extractEntry(entry, file, size, root, pipeline, progress, done, total);
         } catch (const ShowPackageError& error) {
             if (!isDamage(error) || !mayLeaveOut || !mayLeaveOut(entry.path)) throw;
-            std::error_code ignored;
-            fs::remove(safeDestination(entry.path, root), ignored);
+            removeTarget(entry.path, root);
             leftOut.insert(entry.path);
         }
         done += entry.length;

@@ -4,6 +4,9 @@
 // read while it does.
 #include "PackageFixtures.hpp"
 
+#include "core/showfiles/ShowPackageTemporaries.hpp"
+
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -31,6 +34,28 @@ void damageEntry(const fs::path& package, const std::string& path) {
     std::string bytes = readFile(package);
     bytes[entry.offset + 16 + 4 + 20] ^= 0x5a;
     writeFile(package, bytes);
+}
+
+/// Runs the action right before each restored file is renamed into place, while it lives.
+class BeforePlacing {
+public:
+    explicit BeforePlacing(std::function<void(const std::string&)> action) {
+        ShowPackage::setBeforePlacingForTesting(std::move(action));
+    }
+    ~BeforePlacing() { ShowPackage::setBeforePlacingForTesting({}); }
+    BeforePlacing(const BeforePlacing&) = delete;
+    BeforePlacing& operator=(const BeforePlacing&) = delete;
+};
+
+std::optional<std::string> contentsOf(const fs::path& file) {
+    if (!fs::exists(file)) return std::nullopt;
+    return readFile(file);
+}
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& [name, contents] : snapshot(folder)) names.insert(name);
+    return names;
 }
 
 class RestoreFixture : public ::testing::Test {
@@ -244,6 +269,96 @@ TEST_F(RestoreFixture, NothingIsWrittenThroughASymbolicLinkOutOfTheFolder) {
     EXPECT_TRUE(fs::is_empty(outside.path()));
     EXPECT_FALSE(fs::is_symlink(work / "media/b.wav"));
     EXPECT_EQ(readFile(work / "media/b.wav"), original.at("media/b.wav"));
+}
+
+TEST_F(RestoreFixture, AFolderSwappedForALinkRightBeforeTheRenameIsNotFollowed) {
+    ScratchFolder outside;
+    fs::remove(work / "media/b.wav");
+    const BeforePlacing swap([&](const std::string&) {
+        fs::rename(work / "media", work / "moved");
+        fs::create_directory_symlink(outside.path(), work / "media");
+    });
+
+    ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+
+    EXPECT_TRUE(fs::is_empty(outside.path())) << "written outside the folder";
+    EXPECT_TRUE(readFile(work / "moved/b.wav") == original.at("media/b.wav")) << "placed in the folder that was opened";
+}
+
+TEST_F(RestoreFixture, AFileWithAPathLeadingOutRestoresNothing) {
+    // The entry last in the file leads out: every lost file before it stays lost.
+    constexpr const char* kEscape = "media/../../escape";
+    rewriteIndex(package, Kind::orvoPlaylist, [&](std::vector<Format::Entry>& entries) {
+        std::ranges::max_element(entries, {}, &Format::Entry::offset)->path = kEscape;
+    });
+    fs::remove(work / "media/a.wav");
+    fs::remove(work / "media/b.wav");
+
+    EXPECT_EQ(packageError([&] { ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist); }),
+              ShowPackageError::unsafePath(kEscape));
+    EXPECT_EQ(filesIn(work), std::set<std::string>{"manifest.json"});
+}
+
+TEST_F(RestoreFixture, OfTwoEntriesOfOnePathTheLaterInTheFileStandsEverywhere) {
+    // Both media entries listed as one path, the earlier or the later one in the file damaged.
+    const std::string intact = readFile(package);
+    std::vector<Format::Entry> media;
+    for (const Format::Entry& entry : indexOf(package).entries)
+        if (entry.path.starts_with("media/")) media.push_back(entry);
+    std::ranges::sort(media, {}, &Format::Entry::offset);
+    ASSERT_EQ(media.size(), 2u);
+    const std::string same = "media/same.wav";
+    const auto mayLeaveOut = [](const std::string&) { return true; };
+
+    for (const bool laterDamaged : {false, true}) {
+        SCOPED_TRACE(laterDamaged ? "the later one damaged" : "the earlier one damaged");
+        writeFile(package, intact);
+        rewriteIndex(package, Kind::orvoPlaylist, [&](std::vector<Format::Entry>& entries) {
+            for (Format::Entry& entry : entries)
+                if (entry.path.starts_with("media/")) entry.path = same;
+        });
+        std::string bytes = readFile(package);
+        bytes[media[laterDamaged ? 1 : 0].offset + 16 + 4 + 20] ^= 0x5a;
+        writeFile(package, bytes);
+        const std::set<std::string> lost = laterDamaged ? std::set<std::string>{same} : std::set<std::string>{};
+        const std::optional<std::string> contents =
+            laterDamaged ? std::nullopt : std::optional(original.at(media[1].path));
+
+        ScratchFolder out;
+        EXPECT_EQ(ShowPackage::unpack(package, out / "x", Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
+                                      mayLeaveOut),
+                  lost);
+        EXPECT_TRUE(contentsOf(out / "x" / same) == contents);
+
+        fs::remove_all(work / "media");
+        const ShowPackage::Restoration restoration = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+        EXPECT_EQ(restoration.held, std::set<std::string>{same});
+        EXPECT_EQ(restoration.damaged, lost);
+        EXPECT_TRUE(contentsOf(work / same) == contents);
+    }
+}
+
+// A sweep of what restores cut short may run while a restore is under way: a file
+// still being restored never looks stale, however old the time it is to get.
+TEST_F(RestoreFixture, ARestoreUnderWayIsNeverSweptAsStale) {
+    constexpr long kLongAgo = 1'500'000'000;
+    setModified(work / "media/a.wav", kLongAgo);
+    setModified(work / "media/b.wav", kLongAgo);
+    ShowPackage::pack(work, package, Kind::orvoPlaylist);
+    fs::remove(work / "media/a.wav");
+    fs::remove(work / "media/b.wav");
+    const BeforePlacing sweep(
+        [&](const std::string&) { ShowPackageTemporaries::removeStale(folder.path(), ".cadenzio"); });
+
+    const ShowPackage::Restoration restoration = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist);
+
+    EXPECT_EQ(restoration.held, (std::set<std::string>{"media/a.wav", "media/b.wav"}));
+    EXPECT_TRUE(snapshot(work) == original);
+    for (const char* name : {"media/a.wav", "media/b.wav"}) {
+        struct ::stat info {};
+        ASSERT_EQ(::stat((work / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mtim.tv_sec, kLongAgo) << name;
+    }
 }
 
 } // namespace

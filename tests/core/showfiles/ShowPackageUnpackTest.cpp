@@ -53,6 +53,47 @@ TEST_F(UnpackFixture, EntriesAreExtractedInFileOrder) {
     EXPECT_EQ(unpacked(package), (std::map<std::string, std::string>{{"same", "second"}}));
 }
 
+// Each folder of a path is opened inside the one before it, never through a symbolic
+// link: a link put in the place of a folder or of a file while the extraction runs
+// fails it, and nothing is written where the link leads.
+TEST(ShowPackageUnpack, ALinkPutInPlaceWhileItRunsIsNeverFollowed) {
+    ScratchFolder source, folder;
+    writeFile(source / "media/sub/a", "first");
+    writeFile(source / "media/sub/b", "second");
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& destination, const fs::path& outside)> swap;
+    };
+    const Case cases[] = {
+        {"a folder on the way",
+         [](const fs::path& destination, const fs::path& outside) {
+             fs::rename(destination / "media/sub", destination / "moved");
+             fs::create_directory_symlink(outside, destination / "media/sub");
+         }},
+        {"the file itself",
+         [](const fs::path& destination, const fs::path& outside) {
+             for (const char* name : {"a", "b"})
+                 if (!fs::exists(destination / "media/sub" / name))
+                     fs::create_symlink(outside / name, destination / "media/sub" / name);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder out, outside;
+        writeFile(outside / "a", "kept");
+        writeFile(outside / "b", "kept");
+        bool swapped = false;
+        // Progress comes once the first file's bytes are written, before the second file is made.
+        const auto swapOnce = [&](double) {
+            if (!std::exchange(swapped, true)) c.swap(out / "x", outside.path());
+        };
+        EXPECT_THROW(ShowPackage::unpack(folder / "p", out / "x", Kind::orvoPlaylist, swapOnce), FileError);
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(snapshot(outside.path()), (std::map<std::string, std::string>{{"a", "kept"}, {"b", "kept"}}));
+    }
+}
+
 TEST_F(UnpackFixture, TheDestinationMustBeEmptyOrMissing) {
     writeFile(out / "full/.DS_Store", "");
     EXPECT_EQ(unpackError(out / "full"), ShowPackageError::destinationNotEmpty());
