@@ -4,7 +4,9 @@
 // the same text ending in a line break, which the fast reader reads to its end and
 // refuses and the JSON reader then reads. And a cache of many names with empty
 // waveforms, the JSON reader's worst case, about 39 MB. Throughput of text per
-// second, "entries" the waveforms read.
+// second, "entries" the waveforms read. And writing caches of 5,000 to 80,000
+// names with short waveforms, as many names as songs, which takes time in
+// proportion to the names ("Complexity" fits it to N).
 #include "app/model/OrvoWaveformCache.hpp"
 
 #include <benchmark/benchmark.h>
@@ -72,8 +74,29 @@ void BM_ManyNames(benchmark::State& state) {
     measureReading(state, text, names);
 }
 
+void BM_WritingManyNames(benchmark::State& state) {
+    const auto names = static_cast<int>(state.range(0));
+    std::map<std::string, OrvoWaveform> table;
+    for (int i = 0; i < names; ++i) table["Artist/" + std::to_string(1'000'000 + i) + ".wav"] = {{0.5f, 1}, {0.25f, 0}};
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("cadenzio-waveform-cache-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (auto _ : state) OrvoWaveformCache::write(folder, table);
+    std::filesystem::remove_all(folder);
+    state.SetComplexityN(names);
+    state.counters["names"] = names;
+}
+
 BENCHMARK(BM_WrittenForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrittenFormEndingInALineBreak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritingManyNames)
+    ->Arg(5'000)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Arg(40'000)
+    ->Arg(80'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

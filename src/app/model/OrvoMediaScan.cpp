@@ -5,7 +5,6 @@
 #include "core/loudness/LoudnessNormalization.hpp"
 #include "core/waveform/OrvoWaveformBuilder.hpp"
 
-#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -21,13 +20,7 @@ std::optional<Result> scan(const std::filesystem::path& url, bool isMono, std::s
             blockFrames,
             [&](std::span<const std::span<float>> channels) {
                 views.clear();
-                for (const std::span<float> channel : channels) {
-                    // A float file may hold values that are not numbers; they
-                    // would poison the sums and could never be stored.
-                    for (float& sample : channel)
-                        if (!std::isfinite(sample)) sample = 0;
-                    views.emplace_back(channel);
-                }
+                for (const std::span<float> channel : channels) views.emplace_back(channel);
                 meter.process(views);
                 builder.add(views);
             },

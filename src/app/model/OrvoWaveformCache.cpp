@@ -6,6 +6,7 @@
 #include "core/json/JsonText.hpp"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace cadenzio::OrvoWaveformCache {
@@ -43,12 +44,23 @@ std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWavef
 }
 
 void write(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& table) {
-    try {
-        JsonValue json = JsonValue::object();
-        for (const auto& [path, waveform] : table) json[path] = encodeJson(waveform);
-        writeFileAtomically(workingFolder / fileName, writeJsonText(json));
-    } catch (const std::exception&) {
+    const std::filesystem::path file = workingFolder / fileName;
+    // Member by member, as a JSON object of the table writes them: the table's
+    // names are distinct and in order already, and a JSON object would look each
+    // one up among all those before it.
+    std::string text = "{";
+    for (const auto& [path, waveform] : table) {
+        if (text.size() > 1) text += ',';
+        text += writeJsonText(JsonValue(path));
+        text += ':';
+        try {
+            text += writeJsonText(encodeJson(waveform));
+        } catch (const JsonEncodingError& error) {
+            throw FileError(file, "Could not write " + file.string() + ": " + error.nestedIn(path).what());
+        }
     }
+    text += '}';
+    writeFileAtomically(file, text);
 }
 
 } // namespace cadenzio::OrvoWaveformCache

@@ -27,8 +27,10 @@ std::map<std::string, OrvoWaveform> usedBy(const std::map<std::string, OrvoWavef
 /// The media paths of those waveforms.
 std::set<std::string> pathsUsedBy(const std::map<std::string, OrvoWaveform>& waveforms, const ShowDocument& document);
 
-/// Replaces the cache of the working folder with the table, atomically. Errors
-/// are ignored: the waveforms are measured again when missing.
+/// Replaces the cache of the working folder with the table, atomically; throws
+/// FileError, naming the file and the cause, when it cannot be written (a
+/// waveform holds a value that is not a number, or the file system refuses) and
+/// leaves the file as it was.
 void write(const std::filesystem::path& workingFolder, const std::map<std::string, OrvoWaveform>& table);
 
 } // namespace cadenzio::OrvoWaveformCache

@@ -1,7 +1,10 @@
 #include "app/model/OrvoWaveformCacheWriter.hpp"
 
 #include "app/model/OrvoWaveformCache.hpp"
+#include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 namespace cadenzio {
@@ -37,7 +40,11 @@ void OrvoWaveformCacheWriter::run() {
         auto entry = waiting_.extract(waiting_.begin());
         writing_ = true;
         lock.unlock();
-        OrvoWaveformCache::write(entry.key(), entry.mapped());
+        try {
+            OrvoWaveformCache::write(entry.key(), entry.mapped());
+        } catch (const std::exception& error) {
+            AudioPlaybackDiagnostics::shared().logPlaybackSession(std::string("WAVEFORM_CACHE_FAILED ") + error.what());
+        }
         lock.lock();
         writing_ = false;
         changed_.notify_all();

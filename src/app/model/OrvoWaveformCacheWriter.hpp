@@ -25,7 +25,9 @@ public:
     OrvoWaveformCacheWriter(const OrvoWaveformCacheWriter&) = delete;
     OrvoWaveformCacheWriter& operator=(const OrvoWaveformCacheWriter&) = delete;
 
-    /// Replaces the folder's cache with the table, soon; write errors are ignored.
+    /// Replaces the folder's cache with the table, soon. A cache that cannot be
+    /// written leaves a "WAVEFORM_CACHE_FAILED" line in the playback log; the
+    /// waveforms are measured again where the file lacks them.
     void write(const std::filesystem::path& workingFolder, Table table);
     /// Returns once every table handed over so far is written.
     void flush();

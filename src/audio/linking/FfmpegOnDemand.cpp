@@ -84,6 +84,7 @@ CADENZIO_ON_DEMAND(avutil, int, av_dict_set,
                    (dictionary, key, value, flags))
 CADENZIO_ON_DEMAND(avutil, AVFrame*, av_frame_alloc, (), ())
 CADENZIO_ON_DEMAND(avutil, void, av_frame_free, (AVFrame * *frame), (frame))
+CADENZIO_ON_DEMAND(avutil, int, av_frame_make_writable, (AVFrame * frame), (frame))
 CADENZIO_ON_DEMAND(avutil, void, av_frame_unref, (AVFrame * frame), (frame))
 CADENZIO_ON_DEMAND(avutil, void, av_free, (void* memory), (memory))
 CADENZIO_ON_DEMAND(avutil, void, av_freep, (void* pointer), (pointer))

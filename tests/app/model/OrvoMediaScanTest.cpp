@@ -71,19 +71,23 @@ TEST(OrvoMediaScan, LoudnessAndPeakComeFromTheFirstTwoChannelsTheWaveformFromAll
 
 TEST(OrvoMediaScan, SamplesThatAreNotNumbersCountAsSilence) {
     ScratchFolder folder;
-    std::vector<float> samples = testing::constantSamples(2, 48000, 2, 0.25f);
-    for (std::size_t i = 0; i < samples.size(); i += 997) {
-        samples[i] = std::numeric_limits<float>::quiet_NaN();
-        samples[i + 1] = -std::numeric_limits<float>::infinity();
+    std::vector<float> zeroed = testing::noiseSamples(2, 48000, 2, 0.25f, 11);
+    std::vector<float> poisoned = zeroed;
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (std::size_t i = 0, k = 0; i < poisoned.size(); i += 997, ++k) {
+        poisoned[i] = odd[k % 3];
+        zeroed[i] = 0;
     }
-    testing::writeFloatWav(folder / "poisoned.wav", 48000, 2, samples);
+    testing::writeFloatWav(folder / "poisoned.wav", 48000, 2, poisoned);
+    testing::writeFloatWav(folder / "zeroed.wav", 48000, 2, zeroed);
     const auto result = OrvoMediaScan::scan(folder / "poisoned.wav", false);
-    ASSERT_TRUE(result);
-    ASSERT_TRUE(result->lufs);
-    EXPECT_TRUE(std::isfinite(*result->lufs));
-    EXPECT_NEAR(result->peakDBFS, 20 * std::log10(0.25), 1e-6);
-    for (std::size_t i = 0; i < result->waveform.rms.size(); ++i)
-        ASSERT_TRUE(std::isfinite(result->waveform.rms[i]) && result->waveform.peaks[i] <= 0.25f) << i;
+    const auto expected = OrvoMediaScan::scan(folder / "zeroed.wav", false);
+    ASSERT_TRUE(result && expected);
+    ASSERT_TRUE(result->lufs && expected->lufs);
+    EXPECT_EQ(*result->lufs, *expected->lufs);
+    EXPECT_EQ(result->peakDBFS, expected->peakDBFS);
+    EXPECT_TRUE(result->waveform == expected->waveform);
 }
 
 TEST(OrvoMediaScan, TheWaveformHasOneValuePerBucketOfTheFile) {

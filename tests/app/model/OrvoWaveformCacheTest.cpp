@@ -56,6 +56,23 @@ TEST(OrvoWaveformCache, WhatIsWrittenReadsBackAsWrittenThroughTheFastReader) {
     EXPECT_EQ(OrvoWaveformCache::load(folder.path()), table);
 }
 
+TEST(OrvoWaveformCache, TheWrittenBytesStayThoseOtherVersionsRead) {
+    ScratchFolder folder;
+    const Table table = {
+        {"b/Song \"2\".wav", {{0.1f, 1.0f, 0.0f, 3.0e-5f, 1.0f / 3}, {0.05f, 1e-7f, 0.0f, 0.70710677f, 0.999999f}}},
+        {"a.wav", {}},
+        {"Příliš\\\t\x01.flac", {{0.5f}, {0.25f}}},
+    };
+    OrvoWaveformCache::write(folder.path(), table);
+    // Names in byte order, escaped as the JSON writer escapes them; numbers in
+    // the shortest form that reads back to the same float.
+    EXPECT_EQ(testing::readFile(folder / "waveforms-v2.json"),
+              R"({"Příliš\\\t\u0001.flac":{"peaks":[0.5],"rms":[0.25]},"a.wav":{"peaks":[],"rms":[]},)"
+              R"("b\/Song \"2\".wav":{"peaks":[0.1,1,0,3e-05,0.33333334],"rms":[0.05,1e-07,0,0.70710677,0.999999]}})");
+    OrvoWaveformCache::write(folder.path(), {});
+    EXPECT_EQ(testing::readFile(folder / "waveforms-v2.json"), "{}");
+}
+
 TEST(OrvoWaveformCache, EveryOtherFormReadsAsJsonSaysAndBothReadersAgree) {
     const OrvoWaveform half{{0.5f, 1.f}, {0.25f, 0.f}};
     const OrvoWaveform none{};

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cadenzio {
 namespace {
@@ -245,6 +247,23 @@ TEST(PlaybackEngineRenderTest, MetersFallWhileStoppedAndClearWhenPaused) {
     rig.engine.submit(TransportCommand::Pause{});
     rig.cycle(512);
     EXPECT_EQ(rig.engine.recentOutputPeaks(2), std::vector<double>(2, 0.0));
+}
+
+TEST(PlaybackEngineRenderTest, SamplesOfTheFileThatAreNotNumbersPlayAsSilence) {
+    EngineRig rig;
+    std::vector<float> samples = constantSamples(1, 48000, 2, 0.5f);
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (std::size_t i = 0; i < 6; ++i) samples[1000 + i] = odd[i % 3];
+    rig.load(routedDocument({EngineRig::audioSong("Odd", rig.addMedia("odd.wav", samples), 1)}));
+    rig.start();
+    rig.engine.submit(TransportCommand::Play{});
+    const std::vector<float> out = rig.cycles(4);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](float x) { return !std::isfinite(x); }), 0);
+    EXPECT_EQ(out[1000], 0.0f);
+    EXPECT_EQ(out[1006], 0.5f);
+    for (const double peak : rig.engine.recentOutputPeaks(2)) EXPECT_EQ(peak, 0.5);
+    for (const double peak : rig.engine.recentGroupPeaks(1)) EXPECT_EQ(peak, 0.5);
 }
 
 TEST(PlaybackEngineRenderTest, TheOfflineServiceMovesTheTransportWithoutADevice) {

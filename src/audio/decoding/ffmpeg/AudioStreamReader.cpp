@@ -4,10 +4,43 @@
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <string_view>
 #include <vector>
 
 namespace cadenzio::media {
+namespace {
+
+template <class Sample>
+void silenceNonFinite(std::uint8_t* plane, std::size_t count) {
+    auto* samples = reinterpret_cast<Sample*>(plane);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = std::isfinite(samples[i]) ? samples[i] : Sample(0);
+}
+
+template <class Sample>
+void silenceNonFinitePlanes(AVFrame& frame, bool planar) {
+    if (av_frame_make_writable(&frame) < 0) throw std::bad_alloc();
+    const auto channels = static_cast<std::size_t>(frame.ch_layout.nb_channels);
+    const auto frames = static_cast<std::size_t>(frame.nb_samples);
+    if (!planar) return silenceNonFinite<Sample>(frame.extended_data[0], frames * channels);
+    for (std::size_t c = 0; c < channels; ++c) silenceNonFinite<Sample>(frame.extended_data[c], frames);
+}
+
+// A float stream may carry values that are not numbers (NaN, ±infinity). They are
+// read as silence here, before the resampler would spread them over their
+// neighbours, so that no meter, waveform or mix downstream ever meets one.
+void silenceNonFiniteSamples(AVFrame& frame) {
+    switch (frame.format) {
+    case AV_SAMPLE_FMT_FLT: return silenceNonFinitePlanes<float>(frame, false);
+    case AV_SAMPLE_FMT_FLTP: return silenceNonFinitePlanes<float>(frame, true);
+    case AV_SAMPLE_FMT_DBL: return silenceNonFinitePlanes<double>(frame, false);
+    case AV_SAMPLE_FMT_DBLP: return silenceNonFinitePlanes<double>(frame, true);
+    default: return;
+    }
+}
+
+} // namespace
 
 AudioStreamReader::AudioStreamReader(const std::filesystem::path& path) : AudioStreamReader(MediaInput(path)) {}
 
@@ -100,6 +133,7 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, Samples& 
             std::int64_t frames = frame->nb_samples;
             if (declared) frames = std::clamp<std::int64_t>(*declared - outcome.decodedFrames, 0, frames);
             outcome.decodedFrames += frames;
+            silenceNonFiniteSamples(*frame);
             converter->convert(frame->extended_data, static_cast<int>(frames), samples);
             av_frame_unref(frame.get());
             if (onPiece) onPiece(samples, converter->outputChannels());
