@@ -8,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -124,18 +126,21 @@ void writeValue(std::string& out, const JsonValue& value, JsonStyle style, int d
             out += "{}";
             break;
         }
-        std::vector<const std::string*> keys;
-        for (auto it = value.begin(); it != value.end(); ++it) keys.push_back(&it.key());
-        if (pretty) std::sort(keys.begin(), keys.end(), [](auto* a, auto* b) { return sortedKeyLess(*a, *b); });
+        // Each member is written from where it stands, never looked up by its key.
+        std::vector<std::pair<const std::string*, const JsonValue*>> members;
+        for (auto it = value.begin(); it != value.end(); ++it) members.emplace_back(&it.key(), &it.value());
+        if (pretty)
+            std::sort(members.begin(), members.end(),
+                      [](const auto& a, const auto& b) { return sortedKeyLess(*a.first, *b.first); });
         out.push_back('{');
         bool first = true;
-        for (const std::string* key : keys) {
+        for (const auto& [key, member] : members) {
             if (!first) out.push_back(',');
             first = false;
             newline(depth + 1);
             writeString(out, *key);
             out += pretty ? " : " : ":";
-            writeValue(out, value.at(*key), style, depth + 1);
+            writeValue(out, *member, style, depth + 1);
         }
         newline(depth);
         out.push_back('}');
