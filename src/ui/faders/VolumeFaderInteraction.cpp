@@ -47,6 +47,10 @@ void VolumeFaderInteraction::sliderChanged(double raw, ControlModifiers modifier
     onChange_(FaderLaw::linearGainFromNormalizedPosition(position));
 }
 
+void VolumeFaderInteraction::pressedInPlace(ControlModifiers modifiers) {
+    if (modifiers.option) sliderChanged(sliderPosition_, modifiers);
+}
+
 double VolumeFaderInteraction::adjustedPosition(double raw, bool isNewDrag, ControlModifiers modifiers) {
     double position = raw;
     if (modifiers.option) {

@@ -1,10 +1,10 @@
 // The behaviour of the compact gain fader of lanes, strips and headers: the
 // thumb's position on the fader law, the rule that turns each slider change into
-// a reported linear gain (Option sends it to unity, Shift moves it at a tenth of
-// the pointer's movement), the middle click that sends it to unity, the release
-// 0.08 s after the last change, outside gains that move the thumb only while no
-// drag runs, and the double-click that puts back the gain from before the first
-// click and opens the large fader.
+// a reported linear gain (Option sends it to unity, also from a press on the
+// thumb, Shift moves it at a tenth of the pointer's movement), the middle click
+// that sends it to unity, the release 0.08 s after the last change, outside gains
+// that move the thumb only while no drag runs, and the double-click that puts
+// back the gain from before the first click and opens the large fader.
 #pragma once
 
 #include "ui/controls/ControlModifiers.hpp"
@@ -47,6 +47,10 @@ public:
     void appear();
     /// The slider reports a raw position 0 ... 1 with the modifier keys held now.
     void sliderChanged(double raw, ControlModifiers modifiers);
+    /// A press on the thumb, which leaves the slider's position as it was: with
+    /// Option it sets unity as a press anywhere else on the slider does; otherwise
+    /// it changes nothing.
+    void pressedInPlace(ControlModifiers modifiers);
     /// A middle click on the slider: unity, as a click with Option. It serves where
     /// a click with Ctrl already means something else (a track header's menu).
     void middleClicked() { sliderChanged(sliderPosition_, {.option = true}); }

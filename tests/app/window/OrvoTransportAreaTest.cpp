@@ -18,6 +18,7 @@
 #include "ui/support/ViewProbe.hpp"
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,15 @@ TEST(OrvoTransportArea, TheAreaShowsTheModelAndItsControlsActOnIt) {
     EXPECT_TRUE(model.isDirty());
     refresh();
     EXPECT_EQ(area.trimFader()->decibels(), model.document().manifest.outputTrimDecibels);
+
+    // Ctrl-clicks low on the groove: 0 dB, and the thumb shows it also when the model already held it.
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(slider->width() / 2, slider->height() * 4 / 5));
+        refresh();
+        EXPECT_EQ(model.document().manifest.outputTrimDecibels, 0) << click;
+        EXPECT_NEAR(slider->position(), 2.0 / 3, 1e-4) << click;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/faders/LargeVolumeFaderLayout.hpp"
 #include "ui/meters/LEDMeterLayout.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,6 +189,47 @@ TEST(LargeVolumeFaderPanelTest, MouseKeysAndButtonsReportGains) {
     const std::size_t before = test.reports.size();
     test::drag(&test.panel, test.panel.faderRowOrigin() + QPoint(5, 100), test.panel.faderRowOrigin() + QPoint(5, 20));
     EXPECT_EQ(test.reports.size(), before);
+}
+
+/// The centre of the panel's handle where it stands now.
+QPoint handleCentre(const LargeVolumeFaderPanel& panel) {
+    const ViewRect handle = LargeVolumeFaderLayout(0).handle(panel.fader().position());
+    return panel.faderRowOrigin() + QPointF(handle.midX(), handle.midY()).toPoint();
+}
+
+TEST(LargeVolumeFaderPanelTest, ACtrlClickOnTheHandleSetsZeroDecibelsAfterADrag) {
+    Panel test([](Panel::Options&) {});
+    test.panel.show();
+    test::drag(&test.panel, handleCentre(test.panel), handleCentre(test.panel) + QPoint(0, 60));
+    ASSERT_NEAR(test.panel.fader().position(), 0.55, 1e-9);
+    test.reports.clear();
+    QTest::mouseClick(&test.panel, Qt::LeftButton, Qt::ControlModifier, handleCentre(test.panel));
+    EXPECT_EQ(test.reports, std::vector<double>{1.0});
+    EXPECT_EQ(test.panel.fader().position(), 0.75);
+}
+
+TEST(LargeVolumeFaderPanelTest, AfterEveryResetThePanelShowsTheGainItsCallerHolds) {
+    Panel test([](Panel::Options& options) { options.title = "Lane 2"; });
+    LargeVolumeFaderPanel& panel = test.panel;
+    panel.resize(panel.sizeHint());
+    const auto stored = [&] { return test.reports.empty() ? 1.0 : test.reports.back(); };
+    const std::vector<test::RepaintStep> steps = {
+        {"a drag down", [&] { test::drag(&panel, handleCentre(panel), handleCentre(panel) + QPoint(0, 60)); }},
+        {"Ctrl-click on the handle",
+         [&] { QTest::mouseClick(&panel, Qt::LeftButton, Qt::ControlModifier, handleCentre(panel)); }},
+        {"a drag up", [&] { test::drag(&panel, handleCentre(panel), handleCentre(panel) - QPoint(0, 30)); }},
+        {"the 0 dB button", [&] { QTest::mouseClick(button(panel, "0 dB"), Qt::LeftButton); }},
+    };
+    const auto fresh = [&] {
+        LargeVolumeFaderPanel::Options options;
+        options.title = "Lane 2";
+        options.linearGain = stored();
+        return std::make_unique<LargeVolumeFaderPanel>(std::move(options));
+    };
+    EXPECT_THAT(
+        test::repaintMismatches(panel, opaque(DesignTokens().surfaceElevated()), "large-fader-resets", steps, fresh),
+        ::testing::IsEmpty());
+    EXPECT_EQ(stored(), 1.0) << "every reset ends at 0 dB";
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/faders/qt/OrvoTrimFader.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,6 +83,77 @@ TEST(OrvoTrimFaderTest, CtrlClickAndDragGiveZeroDecibels) {
         ASSERT_FALSE(header.reports.empty());
         for (double trim : header.reports) EXPECT_EQ(trim, 0) << key;
     }
+}
+
+TEST(OrvoTrimFaderTest, ACtrlClickOnTheThumbOrBesideItGivesZeroDecibelsAfterADrag) {
+    struct Case {
+        int below; // pixels below the thumb's centre where the click lands
+        const char* name;
+    };
+    for (const Case& click :
+         {Case{0, "on the thumb"}, Case{-1, "1 px above its centre"}, Case{3, "3 px below"}, Case{-5, "5 px above"}}) {
+        SCOPED_TRACE(click.name);
+        Header header(0);
+        VerticalSystemSlider* slider = header.fader->slider();
+        const QPoint thumb = test::sliderThumbCentre(*slider);
+        test::drag(slider, thumb, thumb + QPoint(0, 16));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !header.fader->interaction().isDragging(); }));
+        ASSERT_LT(header.fader->decibels(), -6) << "the drag lowered the trim";
+        header.reports.clear();
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier,
+                          test::sliderThumbCentre(*slider) + QPoint(0, click.below));
+        EXPECT_EQ(header.reports, std::vector<double>{0});
+        EXPECT_NEAR(slider->position(), 2.0 / 3, 1e-4);
+    }
+}
+
+TEST(OrvoTrimFaderTest, AfterEveryResetTheFaderShowsTheTrimItsCallerHolds) {
+    // The caller hands a trim back only when it changed, as the window does.
+    double trim = 0;
+    std::unique_ptr<OrvoTrimFader> fader;
+    fader = std::make_unique<OrvoTrimFader>(trim, [&](double decibels) {
+        if (decibels == trim) return;
+        trim = decibels;
+        fader->setDecibels(trim);
+    });
+    fader->resize(fader->sizeHint());
+    VerticalSystemSlider* slider = fader->slider();
+    const auto at = [&](double fromTop) {
+        return QPoint(slider->width() / 2, static_cast<int>(slider->height() * fromTop));
+    };
+    const auto settled = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fader->interaction().isDragging(); }));
+        if (fader->popover()) fader->popover()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fader->popover() == nullptr; }));
+    };
+    const std::vector<test::RepaintStep> steps = {
+        {"Ctrl-click on the groove at 0 dB",
+         [&] {
+             QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, at(0.8));
+             settled();
+         }},
+        {"a drag down",
+         [&] {
+             const QPoint thumb = test::sliderThumbCentre(*slider);
+             test::drag(slider, thumb, thumb + QPoint(0, 16));
+             settled();
+         }},
+        {"Ctrl-click on the thumb",
+         [&] {
+             QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, test::sliderThumbCentre(*slider));
+             settled();
+         }},
+        {"a double-click low on the groove",
+         [&] {
+             test::doubleClick(slider, at(0.9));
+             settled();
+         }},
+    };
+    const auto fresh = [&] { return std::make_unique<OrvoTrimFader>(trim, [](double) {}); };
+    EXPECT_THAT(
+        test::repaintMismatches(*fader, opaque(DesignTokens().transportBar()), "trim-fader-resets", steps, fresh),
+        ::testing::IsEmpty());
+    EXPECT_EQ(trim, 0) << "every reset ends at 0 dB";
 }
 
 TEST(OrvoTrimFaderTest, DoubleClickRestoresTheTrimAndOpensTheLargeFader) {

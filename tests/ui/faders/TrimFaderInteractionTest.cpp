@@ -10,10 +10,12 @@
 namespace cadenzio {
 namespace {
 
+/// A trim fader whose caller keeps its trim unless the test changes it.
 struct Trim {
     explicit Trim(double decibels)
-        : decibels(decibels), fader([this](double d) { reports.push_back(d); }, queue.post()) {}
-    void change(double raw, ControlModifiers modifiers = {}) { fader.sliderChanged(raw, decibels, modifiers); }
+        : decibels(decibels),
+          fader([this] { return this->decibels; }, [this](double d) { reports.push_back(d); }, queue.post()) {}
+    void change(double raw, ControlModifiers modifiers = {}) { fader.sliderChanged(raw, modifiers); }
     test::ManualMainQueue queue;
     double decibels;
     std::vector<double> reports;
@@ -63,6 +65,43 @@ TEST(TrimFaderInteractionTest, ARunEndsEightyMillisecondsAfterItsLastChange) {
     EXPECT_FALSE(trim.fader.isDragging());
     trim.change(0.7, {.shift = true});
     EXPECT_EQ(trim.reports.size(), 2u) << "a new run starts with a reference only";
+}
+
+TEST(TrimFaderInteractionTest, TheThumbShowsTheReportedTrimAndAfterTheRunTheCallers) {
+    Trim trim(0);
+    const double unity = 2.0 / 3;
+    EXPECT_EQ(trim.fader.thumbPosition(), unity);
+
+    // Option: 0 dB at once, although the caller, already there, hands nothing back.
+    trim.change(0.36, {.option = true});
+    EXPECT_EQ(trim.reports, std::vector<double>{0});
+    EXPECT_EQ(trim.fader.thumbPosition(), unity);
+
+    // A press on the thumb reports only with Option.
+    trim.reports.clear();
+    trim.fader.pressedInPlace(0.4, {});
+    EXPECT_TRUE(trim.reports.empty());
+    trim.fader.pressedInPlace(0.4, {.option = true});
+    EXPECT_EQ(trim.reports, std::vector<double>{0});
+    EXPECT_EQ(trim.fader.thumbPosition(), unity);
+    trim.queue.advance(0.1);
+
+    // A fine run starts where the caller's trim stands and moves by what it reports.
+    trim.change(0.1, {.shift = true});
+    EXPECT_EQ(trim.fader.thumbPosition(), unity) << "not under the pointer";
+    trim.change(0.2, {.shift = true});
+    EXPECT_DOUBLE_EQ(trim.fader.thumbPosition(), TrimFaderInteraction::sliderPosition(0.4));
+
+    // The thumb stands at the trim it reported until the run ends, then at the caller's.
+    trim.change(0.5);
+    EXPECT_EQ(trim.reports.back(), -6);
+    EXPECT_EQ(trim.fader.thumbPosition(), 0.5);
+    trim.queue.advance(0.079);
+    EXPECT_EQ(trim.fader.thumbPosition(), 0.5);
+    trim.queue.advance(0.002);
+    EXPECT_EQ(trim.fader.thumbPosition(), unity) << "the caller kept 0 dB";
+    trim.fader.decibelsChanged(-12);
+    EXPECT_DOUBLE_EQ(trim.fader.thumbPosition(), 1.0 / 3);
 }
 
 TEST(TrimFaderInteractionTest, SliderPositionReadoutAndLargeFaderGains) {

@@ -1,5 +1,6 @@
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/support/RepaintSteps.hpp"
 #include "ui/support/ViewProbe.hpp"
 
 #include "core/levels/FaderLaw.hpp"
@@ -9,6 +10,7 @@
 
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +121,77 @@ TEST(VolumeFaderControlTest, CtrlDragsReportUnityAndShiftDragsMoveFinely) {
     EXPECT_NEAR(lane.control->interaction().sliderPosition(), 0.75 + 0.1 * (raws.back() - raws.front()), 1e-9);
     EXPECT_NEAR(FaderLaw::normalizedPositionFromLinearGain(lane.reports.back()),
                 lane.control->interaction().sliderPosition(), 1e-9);
+}
+
+TEST(VolumeFaderControlTest, ACtrlClickOnTheThumbOrBesideItSetsUnityAfterADrag) {
+    struct Case {
+        int right; // pixels right of the thumb's centre where the click lands
+        const char* name;
+    };
+    for (const auto layout : {VolumeFaderLayout::stacked, VolumeFaderLayout::centeredInRow}) {
+        for (const Case& click : {Case{0, "on the thumb"}, Case{-1, "1 px left of its centre"}, Case{3, "3 px right"},
+                                  Case{-5, "5 px left"}}) {
+            SCOPED_TRACE(std::string(click.name) + (layout == VolumeFaderLayout::stacked ? " stacked" : " in a row"));
+            Lane lane(1, layout);
+            SystemSlider* slider = lane.control->slider();
+            const QPoint thumb = test::sliderThumbCentre(*slider);
+            test::drag(slider, thumb, thumb - QPoint(20, 0));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !lane.control->interaction().isDraggingSlider(); }));
+            ASSERT_LT(lane.control->linearGain(), 0.5) << "the drag lowered the gain";
+            lane.reports.clear();
+            QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier,
+                              test::sliderThumbCentre(*slider) + QPoint(click.right, 0));
+            EXPECT_EQ(lane.reports, std::vector<double>{1.0});
+            EXPECT_EQ(lane.control->interaction().sliderPosition(), 0.75);
+        }
+    }
+}
+
+TEST(VolumeFaderControlTest, AfterEveryResetTheFaderShowsTheGainItsCallerHolds) {
+    Lane lane(1, VolumeFaderLayout::centeredInRow);
+    VolumeFaderControl& control = *lane.control;
+    SystemSlider* slider = control.slider();
+    const auto at = [&](double fraction) { return lane.sliderPoint(fraction); };
+    const auto settled = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !control.interaction().isDraggingSlider(); }));
+        if (control.popover()) control.popover()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.popover() == nullptr; }));
+    };
+    const std::vector<test::RepaintStep> steps = {
+        {"Ctrl-click on the groove at 0 dB",
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return control.interaction().acceptsUserEdits(); }));
+             QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, at(0.2));
+             settled();
+         }},
+        {"a drag to the left",
+         [&] {
+             const QPoint thumb = test::sliderThumbCentre(*slider);
+             test::drag(slider, thumb, thumb - QPoint(20, 0));
+             settled();
+         }},
+        {"Ctrl-click on the thumb",
+         [&] {
+             QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, test::sliderThumbCentre(*slider));
+             settled();
+         }},
+        {"a double-click far right",
+         [&] {
+             test::enter(&control, at(0.5));
+             test::doubleClick(slider, at(0.95));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return control.popover() != nullptr; }));
+             settled();
+         }},
+    };
+    const auto fresh = [&] {
+        VolumeFaderControl::Options options;
+        options.linearGain = control.linearGain();
+        options.layout = VolumeFaderLayout::centeredInRow;
+        return std::make_unique<VolumeFaderControl>(std::move(options));
+    };
+    EXPECT_THAT(test::repaintMismatches(control, opaque(DesignTokens().surface()), "volume-fader-resets", steps, fresh),
+                ::testing::IsEmpty());
+    EXPECT_EQ(control.linearGain(), 1.0) << "every reset ends at 0 dB";
 }
 
 TEST(VolumeFaderControlTest, AMiddleClickOnTheSliderSetsUnity) {

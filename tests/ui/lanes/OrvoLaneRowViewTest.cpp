@@ -605,10 +605,23 @@ TEST(OrvoLaneRowViewTest, ACtrlClickOnTheFaderSetsZeroDecibels) {
         RecordedRow recorded(inputs);
         VolumeFaderControl* fader = recorded.row->fader();
         ASSERT_TRUE(QTest::qWaitFor([&] { return fader->interaction().acceptsUserEdits(); }));
-        QWidget* slider = fader->slider();
+        SystemSlider* slider = fader->slider();
         QTest::mouseClick(slider, Qt::LeftButton, key, QPoint(slider->width() / 4, slider->height() / 2));
         ASSERT_FALSE(recorded.volumes.empty()) << key;
         EXPECT_EQ(recorded.volumes.back(), 1.0) << key;
+
+        // Dragged down and let go, the gain handed back: a click on the thumb itself.
+        inputs.lane.volume = 1;
+        recorded.show(inputs);
+        const QPoint thumb = test::sliderThumbCentre(*slider);
+        test::drag(slider, thumb, thumb - QPoint(20, 0));
+        inputs.lane.volume = recorded.volumes.back();
+        recorded.show(inputs);
+        ASSERT_LT(inputs.lane.volume, 0.5) << key;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fader->interaction().isDraggingSlider(); }));
+        recorded.volumes.clear();
+        QTest::mouseClick(slider, Qt::LeftButton, key, test::sliderThumbCentre(*slider));
+        EXPECT_EQ(recorded.volumes, std::vector<double>{1.0}) << key;
     }
 }
 

@@ -134,6 +134,22 @@ TEST(GroupStripCellTest, ChipsMuteAndHeaderReportWithTheGroupsId) {
     EXPECT_EQ(strip.host.mutes.size(), 2u);
 }
 
+TEST(GroupStripCellTest, ACtrlClickOnTheFadersThumbSetsUnityAfterADrag) {
+    TrackGroup group = stereoGroup();
+    Strip strip(group, 100);
+    SystemSlider* slider = strip.cell->fader()->slider();
+    const QPoint thumb = test::sliderThumbCentre(*slider);
+    test::drag(slider, thumb, thumb - QPoint(20, 0));
+    ASSERT_FALSE(strip.host.volumes.empty());
+    group.mix.volume = strip.host.volumes.back().second; // the host hands the gain back
+    strip.feed(group);
+    ASSERT_LT(group.mix.volume, 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.cell->fader()->interaction().isDraggingSlider(); }));
+    strip.host.volumes.clear();
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, test::sliderThumbCentre(*slider));
+    EXPECT_EQ(strip.host.volumes, (std::vector<std::pair<Uuid, double>>{{group.id, 1.0}}));
+}
+
 TEST(GroupStripCellTest, FaderAndPanReportEveryChangeWithTheGroupsId) {
     TrackGroup group = stereoGroup();
     Strip strip(group, 100);

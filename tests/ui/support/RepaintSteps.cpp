@@ -91,6 +91,17 @@ QImage freshRenderOf(QWidget& window) {
     return image;
 }
 
+/// A view made afresh, shown at `size` in a window of its own and rendered there.
+QImage freshRenderOf(const FreshView& freshView, QSize size, QColor background) {
+    Backdrop window(background);
+    const std::unique_ptr<QWidget> view = freshView();
+    view->resize(size);
+    const Placement placement(*view, window);
+    if (!QTest::qWaitForWindowExposed(&window)) return {};
+    deliverRepaints(window);
+    return freshRenderOf(window);
+}
+
 /// The render greyed, with the pixels where the screen differs in magenta; `count` takes their number.
 QImage differences(const QImage& screen, const QImage& render, long& count) {
     QImage marked = render.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
@@ -132,6 +143,11 @@ QImage stacked(const std::vector<std::pair<std::string, QImage>>& images) {
 
 std::vector<std::string> repaintMismatches(QWidget& view, QColor background, const std::string& name,
                                            const std::vector<RepaintStep>& steps) {
+    return repaintMismatches(view, background, name, steps, nullptr);
+}
+
+std::vector<std::string> repaintMismatches(QWidget& view, QColor background, const std::string& name,
+                                           const std::vector<RepaintStep>& steps, const FreshView& freshView) {
     Backdrop window(background);
     const Placement placement(view, window);
     if (!QTest::qWaitForWindowExposed(&window)) return {"the window was never shown"};
@@ -141,7 +157,7 @@ std::vector<std::string> repaintMismatches(QWidget& view, QColor background, con
     const auto compare = [&](std::size_t number, const std::string& step) {
         deliverRepaints(window);
         const QImage screen = screenOf(window);
-        const QImage render = freshRenderOf(window);
+        const QImage render = freshView ? freshRenderOf(freshView, view.size(), background) : freshRenderOf(window);
         screens.emplace_back(std::to_string(number) + ". " + step, screen);
         if (screen.size() != render.size()) {
             mismatches.push_back(step + ": the screen is not the window's size");

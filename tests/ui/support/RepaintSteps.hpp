@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,15 @@ struct RepaintStep {
 /// hidden and without a parent again.
 std::vector<std::string> repaintMismatches(QWidget& view, QColor background, const std::string& name,
                                            const std::vector<RepaintStep>& steps);
+
+/// A new view made from the state the steps have reached, as its caller would make it.
+using FreshView = std::function<std::unique_ptr<QWidget>()>;
+
+/// As above, but the screen is compared with a render of a view made afresh after
+/// each step, shown at the same size in a window of its own: the view must not
+/// only repaint what it changed but also show what a new view of the same state
+/// shows (a thumb left where a click put it while its value stayed is caught).
+std::vector<std::string> repaintMismatches(QWidget& view, QColor background, const std::string& name,
+                                           const std::vector<RepaintStep>& steps, const FreshView& freshView);
 
 } // namespace cadenzio::test

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QPainter;
+class QSlider;
 
 namespace cadenzio::test {
 
@@ -35,5 +36,8 @@ void leave(QWidget* widget);
 void hover(QWidget* widget, QPoint position);
 /// Press at `from`, move through the steps to `to`, release there.
 void drag(QWidget* widget, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int steps = 4);
+
+/// The centre of the slider's thumb where its style draws it, in the slider's coordinates.
+QPoint sliderThumbCentre(const QSlider& slider);
 
 } // namespace cadenzio::test

@@ -36,11 +36,15 @@ TrackGroup group(std::string name, GroupOutputLayout layout, int firstChannel, d
 /// The panel's caller: records every report and hands the changed groups back.
 struct Caller {
     std::vector<std::string> reports;
+    double lastGain = 0;
 
     TrackGroupsPanel panel(std::vector<TrackGroup> groups, int maxOutputChannel) {
         return TrackGroupsPanel(
             std::move(groups), maxOutputChannel,
-            [this](const Uuid&, double gain) { reports.push_back("volume " + formatFixed(gain, 3)); },
+            [this](const Uuid&, double gain) {
+                reports.push_back("volume " + formatFixed(gain, 3));
+                lastGain = gain;
+            },
             [this](const Uuid&, double pan) { reports.push_back("pan " + formatFixed(pan, 3)); },
             [this](const Uuid&, bool muted) { reports.push_back(muted ? "muted" : "unmuted"); },
             [this](const Uuid&, int channel, GroupOutputLayout layout) {
@@ -148,6 +152,21 @@ TEST(TrackGroupsViewTest, TheControlsOfACardReportTheirChangesKeyedByTheGroup) {
     EXPECT_FALSE(click->onSwitch()->isOn());
     EXPECT_EQ(click->outputLabel()->text(), "Out 8");
     EXPECT_FALSE(click->stepUpButton()->isEnabled()) << "channel 8 of 8 is the highest";
+}
+
+TEST(TrackGroupsViewTest, ACtrlClickOnTheFadersThumbSetsUnityAfterADrag) {
+    PanelWindow panel({group("Band", GroupOutputLayout::stereo, 0)}, 8);
+    SystemSlider* slider = panel.view->card(0)->fader()->slider();
+    const QPoint thumb = test::sliderThumbCentre(*slider);
+    test::drag(slider, thumb, thumb - QPoint(20, 0));
+    std::vector<TrackGroup> changed = panel.view->panel().groups;
+    changed[0].mix.volume = panel.caller.lastGain; // the caller hands the gain back
+    panel.view->setPanel(panel.caller.panel(changed, 8));
+    ASSERT_LT(changed[0].mix.volume, 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.view->card(0)->fader()->interaction().isDraggingSlider(); }));
+    panel.caller.reports.clear();
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::ControlModifier, test::sliderThumbCentre(*slider));
+    EXPECT_EQ(panel.caller.reports, std::vector<std::string>{"volume 1.000"});
 }
 
 TEST(TrackGroupsViewTest, AnEmptySongShowsTheTitleAndTheHintOnly) {

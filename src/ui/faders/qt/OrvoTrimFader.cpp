@@ -41,24 +41,27 @@ private:
 };
 
 OrvoTrimFader::OrvoTrimFader(double decibels, std::function<void(double)> onChange, QWidget* parent)
-    : QWidget(parent), decibels_(decibels), onChange_(std::move(onChange)), interaction_(
-                                                                                [this](double trim) {
-                                                                                    if (onChange_) onChange_(trim);
-                                                                                },
-                                                                                qtMainQueuePost(this)),
+    : QWidget(parent), decibels_(decibels), onChange_(std::move(onChange)), interaction_([this] { return decibels_; },
+                                                                                         [this](double trim) {
+                                                                                             if (onChange_)
+                                                                                                 onChange_(trim);
+                                                                                         },
+                                                                                         qtMainQueuePost(this)),
       slider_(new VerticalSystemSlider(this)), unityMark_(new UnityMark(*this)) {
     setToolTip(QString::fromStdString(L("Output trim for the whole playlist (\u221224 to +12 dB). Drag \u00B7 Shift = "
                                         "fine \u00B7 Ctrl-click = 0 dB \u00B7 double-click = large fader")));
     setAccessibleName(QString::fromStdString(L("Trim")));
     slider_->setTokens(tokens_);
-    slider_->setPosition(TrimFaderInteraction::sliderPosition(decibels_));
+    slider_->setPosition(interaction_.thumbPosition());
     slider_->setOnDoubleClick([this] {
         interaction_.doubleClicked();
         openLargeFader();
     });
-    connect(slider_, &SystemSlider::positionEdited, this, [this](double raw) {
-        interaction_.sliderChanged(raw, decibels_, controlModifiers(slider_->inputModifiers()));
-    });
+    interaction_.setOnThumbMove([this] { slider_->setValueFromCaller(interaction_.thumbPosition()); });
+    connect(slider_, &SystemSlider::positionEdited, this,
+            [this](double raw) { interaction_.sliderChanged(raw, controlModifiers(slider_->inputModifiers())); });
+    connect(slider_, &SystemSlider::pressedInPlace, this,
+            [this] { interaction_.pressedInPlace(slider_->position(), controlModifiers(slider_->inputModifiers())); });
     setFixedWidth(controlWidth);
     layOut();
     setDecibels(decibels);
@@ -88,7 +91,7 @@ void OrvoTrimFader::layOut() {
 
 void OrvoTrimFader::setDecibels(double decibels) {
     decibels_ = decibels;
-    slider_->setValueFromCaller(TrimFaderInteraction::sliderPosition(decibels));
+    interaction_.decibelsChanged(decibels);
     setAccessibleDescription(QString::fromStdString(TrimFaderInteraction::readout(decibels)));
     if (popover_) popover_->panel().setLinearGain(TrimFaderInteraction::largeFaderGain(decibels));
     update();

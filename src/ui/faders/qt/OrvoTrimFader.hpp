@@ -2,7 +2,8 @@
 // (−24 ... +12 dB): caption, readout and a small vertical desktop slider with a
 // 0 dB mark; a double-click opens the large fader on the trim scale in a
 // popover below it. Reports trims in dB through `onChange` and expects the
-// caller to hand the stored trim back through `setDecibels`.
+// caller to hand the stored trim back through `setDecibels`; when a report leaves
+// the caller's trim as it was (a Ctrl-click at 0 dB), the thumb still shows it.
 #pragma once
 
 #include "ui/faders/TrimFaderInteraction.hpp"

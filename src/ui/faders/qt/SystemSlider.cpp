@@ -57,7 +57,10 @@ void SystemSlider::setTokens(const DesignTokens& tokens) {
 
 void SystemSlider::mousePressEvent(QMouseEvent* event) {
     inputModifiers_ = event->modifiers();
+    const int before = value();
     QSlider::mousePressEvent(event);
+    // The thumb under the pointer already stands where the press would put it.
+    if (event->button() == Qt::LeftButton && isSliderDown() && value() == before) emit pressedInPlace();
 }
 
 void SystemSlider::mouseMoveEvent(QMouseEvent* event) {

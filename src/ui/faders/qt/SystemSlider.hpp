@@ -1,8 +1,9 @@
 // The desktop's own slider with a position 0 ... 1, as the small faders use it.
-// A left click puts the thumb under the pointer, as faders do; the slider keeps
-// the modifier keys of the input event that moved it, so that a fader can read
-// the keys held at the moment of each change; positions set by the program are
-// not reported.
+// A left click puts the thumb under the pointer, as faders do; a click on the
+// thumb, which leaves the position as it was, is reported on its own, so that a
+// fader can still act on it (Ctrl-click to 0 dB). The slider keeps the modifier
+// keys of the input event that moved it, so that a fader can read the keys held
+// at the moment of each change; positions set by the program are not reported.
 #pragma once
 
 #include "ui/theme/DesignTokens.hpp"
@@ -30,6 +31,8 @@ public:
 signals:
     /// The user moved the slider.
     void positionEdited(double position);
+    /// A left press that left the position where it was: one on the thumb.
+    void pressedInPlace();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

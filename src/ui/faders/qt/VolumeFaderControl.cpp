@@ -97,6 +97,8 @@ VolumeFaderControl::VolumeFaderControl(Options options, QWidget* parent)
     interaction_.setOnStateChange([this] { showState(); });
     connect(slider_, &SystemSlider::positionEdited, this,
             [this](double raw) { interaction_.sliderChanged(raw, controlModifiers(slider_->inputModifiers())); });
+    connect(slider_, &SystemSlider::pressedInPlace, this,
+            [this] { interaction_.pressedInPlace(controlModifiers(slider_->inputModifiers())); });
     connect(slider_, &QSlider::sliderPressed, this, [this] { interaction_.dragMoved(); });
     connect(slider_, &QSlider::sliderMoved, this, [this] { interaction_.dragMoved(); });
     connect(slider_, &QSlider::sliderReleased, this, [this] { interaction_.dragEnded(); });
