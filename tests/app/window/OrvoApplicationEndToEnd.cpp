@@ -673,6 +673,10 @@ std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& chan
     return levels;
 }
 
+/// The transport header of a shot of the 1280 × 720 window: the song's title, its
+/// clocks and the meters, which only the heartbeat moves.
+QImage transportHeader(const QImage& shot) { return shot.copy(0, 110, shot.width(), 100); }
+
 TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicIntoTheNextSong) {
     // Full mode without a crossfade: the first song (level 0.2) runs straight into the second (0.4).
     const double firstSeconds = 24;
@@ -707,12 +711,13 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     const double askedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_LT(askedAfter, firstSeconds - 6) << "asked too late to see the first song end";
 
-    // The window goes on while the question is open: the clock and the meters move.
+    // The window goes on while the question is open: the clock and the meters move
+    // (the opening's spinner turns in any case).
     const QImage before = desktop->shot(app.window);
     std::this_thread::sleep_for(1500ms);
     const QImage later = desktop->shot(app.window);
     test::saveRender(later, "application-asked-while-playing-dark-en");
-    EXPECT_NE(before, later) << "the window stood still while the question was open";
+    EXPECT_NE(transportHeader(before), transportHeader(later)) << "the window stood still while the question was open";
 
     // Across the first song's end, the question still open: no gap, and the second song plays.
     const int seconds = static_cast<int>(std::ceil(firstSeconds - askedAfter)) + 1;
@@ -724,7 +729,7 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     EXPECT_GT(*std::min_element(levels.begin(), levels.end()), 0.1) << "a gap between the songs";
     const QImage next = desktop->shot(app.window);
     test::saveRender(next, "application-asked-into-the-next-song-dark-en");
-    EXPECT_NE(next, later);
+    EXPECT_NE(transportHeader(next), transportHeader(later));
 
     // Cancelled: the open playlist plays on.
     const std::string asked = desktop->windowsNamed(question).front();
@@ -745,7 +750,8 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     std::this_thread::sleep_for(1500ms);
     const QImage importLater = desktop->shot(app.window);
     test::saveRender(importLater, "application-asked-about-a-video-while-playing-dark-en");
-    EXPECT_NE(importAsked, importLater) << "the window stood still while the import question was open";
+    EXPECT_NE(transportHeader(importAsked), transportHeader(importLater))
+        << "the window stood still while the import question was open";
     EXPECT_NEAR(recordedLevel("while-asked-about-the-video", 1), 0.4, 0.04);
     desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed(question).front()});
     desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"});
