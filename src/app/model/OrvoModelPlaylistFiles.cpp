@@ -52,7 +52,8 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     if (ports_.filePanels)
         chosen = ports_.filePanels->chooseToSave(
             {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension),
-             L("Cadenzio Orvo playlist")});
+             L("Cadenzio Orvo playlist"),
+             playlistFileURL_ ? std::optional(playlistFileURL_->parent_path()) : std::nullopt});
     bool saved = false;
     if (chosen) {
         // The playlist type is the only one offered: a name without its extension gets it.

@@ -443,14 +443,18 @@ TEST(OrvoPlaylistFiles, ThePanelsAskForWhatTheyShouldAndProposeTheRightName) {
     ASSERT_EQ(panels.openRequests.size(), 2u);
     EXPECT_EQ(panels.openRequests[0], (OrvoFilePanels::OpenRequest{"Open playlist", "Open", true, false, {}, {}}));
     std::vector<std::string> proposed;
+    std::vector<std::optional<fs::path>> folders;
     for (const auto& request : panels.saveRequests) {
         EXPECT_EQ(request.title, "Save playlist");
         EXPECT_EQ(request.prompt, "Save");
         EXPECT_EQ(request.fileExtension, "cadenzioorvo");
         EXPECT_EQ(request.fileTypeName, "Cadenzio Orvo playlist");
         proposed.push_back(request.proposedName);
+        folders.push_back(request.folder);
     }
     EXPECT_EQ(proposed, (Titles{"Playlist", "Old Tour", "Old Tour", "Tour"}));
+    // A playlist with a file is saved anew beside it; one without, where the panels usually start.
+    EXPECT_EQ(folders, (std::vector<std::optional<fs::path>>{std::nullopt, std::nullopt, std::nullopt, shows.path()}));
     EXPECT_EQ(results, (std::vector<bool>{false, false, true, false}));
     EXPECT_TRUE(fs::exists(shows / "Saved.cadenzioorvo")) << "the extension is added";
 }
