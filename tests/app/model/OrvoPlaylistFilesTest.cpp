@@ -9,6 +9,7 @@
 #include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
@@ -160,6 +161,17 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
     }
     EXPECT_EQ(model.songIssues(), issues);
     EXPECT_FALSE(fs::exists(model.bundleURL() / cache)) << "the damaged cache left out";
+
+    // Loaded, the song's line in the playback log says what its lane says.
+    const std::size_t logged = testing::sharedLogLines("LOAD_ISSUE ").size();
+    model.selectFromHeader(2);
+    test.rig.awaitDecodes();
+    ASSERT_EQ(model.snapshot().currentSongID, issues.begin()->first);
+    const std::vector<std::string> lines = testing::sharedLogLines("LOAD_ISSUE ");
+    const std::vector<std::string> loading(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end());
+    ASSERT_FALSE(loading.empty());
+    for (const std::string& line : loading) EXPECT_EQ(line, "LOAD_ISSUE " + issues.begin()->second);
+    EXPECT_EQ(model.songIssues(), issues);
 
     // The save says what is so; the next start, reusing the folder, still knows why.
     model.rename(model.document().songs.at(0).id, "One, renamed");
