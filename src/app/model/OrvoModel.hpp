@@ -656,6 +656,9 @@ private:
                                                 bool damagedInFile);
     /// Checks every song's media file in the working folder and publishes the issues.
     void checkMedia();
+    /// Tells the engine why audio that the playlist file holds damaged is missing,
+    /// so that what it loads says what the lanes say.
+    void tellEngineOfDamagedMedia();
     /// The media issues with the engine's issue of the current song, published.
     void publishSongIssues();
 

@@ -59,6 +59,7 @@ void OrvoModel::loadEngine(std::optional<std::int64_t> restoringIndex) {
     std::optional<Playlist> active = edition ? std::optional(*edition) : std::nullopt;
     Playlist empty = active.value_or(Playlist{});
     empty.items.clear();
+    tellEngineOfDamagedMedia();
     try {
         engine_.load(document_, bundleURL_, empty, std::nullopt);
         if (!active || active->items.empty()) return;
@@ -80,6 +81,7 @@ void OrvoModel::reloadEngineKeepingTransport() {
         loadEngine(std::nullopt);
         return;
     }
+    tellEngineOfDamagedMedia();
     try {
         const Playlist* edition = playlist();
         engine_.syncDocumentPreservingTransport(document_, bundleURL_,

@@ -1,7 +1,8 @@
 // The songs that cannot play: their media file missing (its copy in the playlist
 // file perhaps damaged) or unreadable in the working folder, checked when a
 // playlist is opened or saved, and the problem the engine found loading the
-// current song, followed by the heartbeat.
+// current song, followed by the heartbeat. The engine is told which missing
+// audio the playlist file holds damaged, so that its log says so too.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/FileHandle.hpp"
@@ -9,26 +10,43 @@
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 
+#include <map>
+#include <string>
 #include <system_error>
 
 namespace cadenzio {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string damagedInFileText(const std::string& name) { return L("Audio damaged in the playlist file: %@", name); }
+
+std::string nameOf(const std::string& relativePath) { return fs::path(relativePath).filename().string(); }
+
+} // namespace
+
 std::optional<OrvoModel::MediaIssue> OrvoModel::mediaIssue(const fs::path& media, const std::string& relativePath,
                                                            bool damagedInFile) {
-    const std::string name = fs::path(relativePath).filename().string();
+    const std::string name = nameOf(relativePath);
     const std::optional<fs::path> file = SafeRelativePath::join(media, relativePath);
     std::error_code error;
     if (!file || !fs::exists(*file, error)) {
-        if (damagedInFile) return MediaIssue{L("Audio damaged in the playlist file: %@", name), true};
+        if (damagedInFile) return MediaIssue{damagedInFileText(name), true};
         return MediaIssue{L("File missing: %@", name)};
     }
     if (!FileHandle::isReadable(*file)) return MediaIssue{L("The file cannot be loaded: %@", name)};
     return std::nullopt;
 }
 
+void OrvoModel::tellEngineOfDamagedMedia() {
+    std::map<std::string, std::string> issues;
+    for (const std::string& path : damagedMedia_) issues.emplace(path, damagedInFileText(nameOf(path)));
+    engine_.setMissingMediaIssues(std::move(issues));
+}
+
 void OrvoModel::checkMedia() {
+    tellEngineOfDamagedMedia();
     const fs::path media = ShowBundleIO::mediaDirectory(bundleURL_);
     mediaIssues_.clear();
     for (const Song& song : document_.songs) {
@@ -50,7 +68,8 @@ void OrvoModel::publishSongIssues() {
     if (snapshot_.currentSongID) {
         const std::map<Uuid, std::string> loading = engine_.currentSongLoadIssues();
         // Of audio that is missing because its copy in the playlist file is damaged,
-        // the engine can only say that it is missing: the model says why.
+        // a song the engine loaded before it was told says only that it is missing:
+        // the model's word stands.
         const auto known = mediaIssues_.find(*snapshot_.currentSongID);
         const bool damagedInFile = known != mediaIssues_.end() && known->second.damagedInFile;
         if (!loading.empty() && !damagedInFile)

@@ -52,9 +52,10 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
         chosen = whileModal([&] {
-            return ports_.filePanels->chooseToSave({L("Save playlist"), L("Save"), proposed,
-                                                    std::string(CadenzioConstants::orvoPlaylistExtension),
-                                                    L("Cadenzio Orvo playlist")});
+            return ports_.filePanels->chooseToSave(
+                {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension),
+                 L("Cadenzio Orvo playlist"),
+                 playlistFileURL_ ? std::optional(playlistFileURL_->parent_path()) : std::nullopt});
         });
     bool saved = false;
     if (chosen) {

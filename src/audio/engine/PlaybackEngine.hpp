@@ -268,6 +268,10 @@ public:
     /// of that song's play region. The first song is decoded here.
     void load(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
               const std::optional<Playlist>& playlist, std::optional<std::int64_t> restoringPlaylistIndex);
+    /// Why media missing from the media folder are missing, by media path: the
+    /// issue a track whose file is absent gets in place of the file missing, in
+    /// every song decoded from now on.
+    void setMissingMediaIssues(std::map<std::string, std::string> issueByMediaPath);
 
     double maxPCMSeconds(const Uuid& songID) const;
     double maxVideoSeconds(const Uuid& songID) const;
@@ -517,8 +521,8 @@ private:
     std::optional<SongDecodeContext> publishedDecodeContext(const Uuid& songID) const;
     /// The current song's id, read under the render lock (main thread).
     std::optional<Uuid> currentSongID() const;
-    static SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
-                                               const std::optional<std::filesystem::path>& bundleURL, double rate);
+    SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
+                                        const std::optional<std::filesystem::path>& bundleURL, double rate) const;
     PreparedSong makePrepared(LoadedSong loaded);
     /// The MIDI output, made on the first call; null when there is none. Main thread.
     MIDIOutput* midiOutput();
@@ -600,6 +604,9 @@ private:
     /// Guards `document_`; written on the main thread, copied by the render cycle.
     mutable std::mutex mixStateLock_;
     std::shared_ptr<const ShowDocument> document_;
+    /// Guards `missingMediaIssues_`, copied into every decode context.
+    mutable std::mutex missingMediaLock_;
+    std::map<std::string, std::string> missingMediaIssues_;
 
     SongCallback onActiveSongDidChange_;
     SongCallback onNextSongDidPreload_;

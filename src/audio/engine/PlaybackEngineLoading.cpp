@@ -74,14 +74,21 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song) const {
 
 SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const ShowDocument* document,
                                                     const std::optional<std::filesystem::path>& bundleURL,
-                                                    double rate) {
+                                                    double rate) const {
     SongDecodeContext context;
     context.song =
         SongNormalization::ensuringTrackAssignments(song, document ? document->groups : std::vector<TrackGroup>{});
     context.targetRate = PlaybackSampleRate::whole(rate);
     if (bundleURL) context.mediaBase = ShowBundleIO::mediaDirectory(*bundleURL);
     context.usesRehearsalPlaceholderAudio = document && document->manifest.usesRehearsalPlaceholderAudio;
+    std::lock_guard guard(missingMediaLock_);
+    context.missingMediaIssues = missingMediaIssues_;
     return context;
+}
+
+void PlaybackEngine::setMissingMediaIssues(std::map<std::string, std::string> issueByMediaPath) {
+    std::lock_guard guard(missingMediaLock_);
+    missingMediaIssues_ = std::move(issueByMediaPath);
 }
 
 std::optional<SongDecodeContext> PlaybackEngine::publishedDecodeContext(const Uuid& songID) const {

@@ -148,7 +148,10 @@ TextBlock TextBlock::make(std::string_view text, const DrawFont& font, double ma
     std::string restOnOneLine(rest);
     std::replace(restOnOneLine.begin(), restOnOneLine.end(), '\n', ' ');
     kept.push_back(elidedLine(restOnOneLine, small, maxWidth, metrics));
-    return finished(std::move(kept), small, metrics);
+    const bool isCut = kept.back() != withoutTrailingSpaces(restOnOneLine);
+    TextBlock block = finished(std::move(kept), small, metrics);
+    block.isCut = isCut;
+    return block;
 }
 
 void TextBlock::draw(DrawList& list, double left, double top, double boxWidth, Alignment alignment,

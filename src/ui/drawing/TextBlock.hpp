@@ -25,6 +25,8 @@ struct TextBlock {
     TextMetrics::Line line;
     /// The widest line.
     double width = 0;
+    /// Its end was cut off for "…": the lines do not read the whole text.
+    bool isCut = false;
 
     double height() const { return static_cast<double>(lines.size()) * line.height(); }
     DrawSize size() const { return {width, height()}; }

@@ -23,10 +23,11 @@ constexpr double titleMinimumScale = 0.55;
 constexpr double clockMinimumScale = 0.5;
 constexpr double clockSmallLineMinimumScale = 0.6;
 
-/// A line of text of the title column, in its colour.
+/// A line of text of the title column, in its colour, and the text it reads in full.
 struct Line {
     TextBlock block;
     RgbaColor color;
+    std::string whole;
 };
 
 TextBlock oneLine(std::string_view text, const DrawFont& font, double width, TextMetrics& metrics,
@@ -147,12 +148,12 @@ ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const Zel
     const double w = m.titleWidth;
     m.titleLines.push_back(
         {oneLine(uppercased(inputs_.playlistName), {std::max(10 * s, 8.0), Weight::semibold}, w, metrics_),
-         tokens_.textSecondary()});
+         tokens_.textSecondary(), inputs_.playlistName});
     const bool hasIssue = !inputs_.songIssue.empty();
     const int titleLines = inputs_.songTagLine.empty() && !hasIssue ? 2 : 1;
     m.titleLines.push_back({TextBlock::make(inputs_.songTitle, {std::max(22 * s, 12.0), Weight::bold}, w, metrics_,
                                             titleLines, titleMinimumScale),
-                            tokens_.textPrimary()});
+                            tokens_.textPrimary(), inputs_.songTitle});
     if (hasIssue) {
         m.issuePaddingX = 6 * s;
         m.issuePaddingY = 3 * s;
@@ -161,11 +162,12 @@ ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const Zel
                           w - 2 * m.issuePaddingX - m.issueSymbolSize - 4, metrics_);
     } else if (!inputs_.songTagLine.empty())
         m.titleLines.push_back({oneLine(inputs_.songTagLine, {std::max(13 * s, 10.0), Weight::medium}, w, metrics_),
-                                tokens_.textSecondary()});
-    if (shape.showSubtitle)
+                                tokens_.textSecondary(), inputs_.songTagLine});
+    if (shape.showSubtitle) {
+        std::string subtitle = inputs_.subtitle.value_or(L("48 kHz · Zelo multitrack"));
         m.titleLines.push_back(
-            {oneLine(inputs_.subtitle.value_or(L("48 kHz · Zelo multitrack")), {captionFontSize}, w, metrics_),
-             tokens_.textSecondary()});
+            {oneLine(subtitle, {captionFontSize}, w, metrics_), tokens_.textSecondary(), std::move(subtitle)});
+    }
     std::vector<const TextBlock*> titleBlocks;
     for (const Line& line : m.titleLines) titleBlocks.push_back(&line.block);
     m.titleHeight = stackedHeight(titleBlocks, m.titleSpacing);
@@ -241,7 +243,8 @@ void ZeloTransportHeaderLayout::placeTitleColumn(const Measures& m, double x, do
     double y = midY - m.titleHeight / 2;
     for (const Line& line : m.titleLines) {
         line.block.draw(texts_, x, y, m.titleWidth, Alignment::leading, line.color);
-        if (&line == &m.titleLines[1]) songTitleArea_ = {x, y, m.titleWidth, line.block.height()};
+        if (&line == &m.titleLines[1] || line.block.isCut)
+            wholeTexts_.push_back({{x, y, m.titleWidth, line.block.height()}, line.whole});
         y += line.block.height() + m.titleSpacing;
         // The issue stands right under the song's title.
         if (m.issue && &line == &m.titleLines[1]) y = placeIssueChip(m, x, y);
@@ -265,6 +268,7 @@ double ZeloTransportHeaderLayout::placeIssueChip(const Measures& m, double x, do
     };
     m.issue->draw(texts_, left + m.issueSymbolSize + 4, y + (height - m.issue->height()) / 2, m.issue->width,
                   Alignment::leading, foreground);
+    if (m.issue->isCut) wholeTexts_.push_back({issueChip_->plate.rect, inputs_.songIssue});
     return y + height + m.titleSpacing;
 }
 

@@ -126,8 +126,15 @@ public:
     std::vector<Shape> shapes() const;
     /// Every text, on top of the shapes.
     const DrawList& texts() const { return texts_; }
-    /// Where the song's title stands, in the title column's width; it may be cut there.
-    const DrawRect& songTitleArea() const { return songTitleArea_; }
+
+    /// A text of the title column as it reads in full, and where it stands.
+    struct WholeText {
+        DrawRect area;
+        std::string text;
+    };
+    /// The song's title (which may be cut) and every other text of the title
+    /// column that is cut, the issue over its whole chip.
+    const std::vector<WholeText>& wholeTexts() const { return wholeTexts_; }
 
 private:
     struct Measures;
@@ -153,7 +160,7 @@ private:
     std::vector<Button> buttons_;
     std::optional<IssueChip> issueChip_;
     DrawList texts_;
-    DrawRect songTitleArea_;
+    std::vector<WholeText> wholeTexts_;
 };
 
 } // namespace cadenzio

@@ -9,6 +9,7 @@
 #include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
@@ -160,6 +161,17 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
     }
     EXPECT_EQ(model.songIssues(), issues);
     EXPECT_FALSE(fs::exists(model.bundleURL() / cache)) << "the damaged cache left out";
+
+    // Loaded, the song's line in the playback log says what its lane says.
+    const std::size_t logged = testing::sharedLogLines("LOAD_ISSUE ").size();
+    model.selectFromHeader(2);
+    test.rig.awaitDecodes();
+    ASSERT_EQ(model.snapshot().currentSongID, issues.begin()->first);
+    const std::vector<std::string> lines = testing::sharedLogLines("LOAD_ISSUE ");
+    const std::vector<std::string> loading(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end());
+    ASSERT_FALSE(loading.empty());
+    for (const std::string& line : loading) EXPECT_EQ(line, "LOAD_ISSUE " + issues.begin()->second);
+    EXPECT_EQ(model.songIssues(), issues);
 
     // The save says what is so; the next start, reusing the folder, still knows why.
     model.rename(model.document().songs.at(0).id, "One, renamed");
@@ -525,14 +537,18 @@ TEST(OrvoPlaylistFiles, ThePanelsAskForWhatTheyShouldAndProposeTheRightName) {
     ASSERT_EQ(panels.openRequests.size(), 2u);
     EXPECT_EQ(panels.openRequests[0], (OrvoFilePanels::OpenRequest{"Open playlist", "Open", true, false, {}, {}}));
     std::vector<std::string> proposed;
+    std::vector<std::optional<fs::path>> folders;
     for (const auto& request : panels.saveRequests) {
         EXPECT_EQ(request.title, "Save playlist");
         EXPECT_EQ(request.prompt, "Save");
         EXPECT_EQ(request.fileExtension, "cadenzioorvo");
         EXPECT_EQ(request.fileTypeName, "Cadenzio Orvo playlist");
         proposed.push_back(request.proposedName);
+        folders.push_back(request.folder);
     }
     EXPECT_EQ(proposed, (Titles{"Playlist", "Old Tour", "Old Tour", "Tour"}));
+    // A playlist with a file is saved anew beside it; one without, where the panels usually start.
+    EXPECT_EQ(folders, (std::vector<std::optional<fs::path>>{std::nullopt, std::nullopt, std::nullopt, shows.path()}));
     EXPECT_EQ(results, (std::vector<bool>{false, false, true, false}));
     EXPECT_TRUE(fs::exists(shows / "Saved.cadenzioorvo")) << "the extension is added";
 }

@@ -442,6 +442,111 @@ int pixelsOf(const QImage& image, QColor color) {
     return count;
 }
 
+/// Pixels of the top bar (below the menu and the toolbar, above the transport
+/// header) in the colour of the warning symbol shown beside a file message.
+int warningPixelsInTopBar(const QImage& shot) {
+    return pixelsOf(shot.copy(0, 0, shot.width(), 100), toQColor(DesignTokens(AppTheme::dark).danger()));
+}
+
+TEST_F(OrvoApplicationEndToEnd, AHandOverBringsTheWindowForwardAsItWas) {
+    const fs::path made = tourFolder(5);
+    const auto packed = [&](const std::string& name) {
+        const fs::path file = home.path() / (name + ".cadenzioorvo");
+        ShowPackage::pack(made, file, ShowPackageKind::orvoPlaylist);
+        return file;
+    };
+    const fs::path first = packed("First"), second = packed("Second");
+    const fs::path unreadable = home.path() / "Unreadable.cadenzioorvo";
+    testing::writeFile(unreadable, std::string(64, 'x'));
+    const fs::path missing = home.path() / "Missing.cadenzioorvo";
+    const fs::path library = home.path() / "library";
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
+    const auto handOver = [&](const fs::path& file) {
+        Launch handing(*desktop, home.path(), environment, {file.string()});
+        EXPECT_EQ(handing.process->wait(30s), 0);
+    };
+
+    Launch app(*desktop, home.path(), environment);
+    const std::string window = app.awaitWindow();
+    ASSERT_FALSE(window.empty());
+    const auto message = [&] { return warningPixelsInTopBar(desktop->shot(window)) > 0; };
+    // Where the window's inside stands and its size.
+    const auto place = [&] {
+        const QRect frame = desktop->frameOf(window);
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "×" +
+               std::to_string(frame.height());
+    };
+    const auto isMaximized = [&] {
+        const std::string state = desktop->x({"xprop", "-id", window, "_NET_WM_STATE"});
+        return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+               state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+    };
+    // What a hand-over did to the window shows within a moment of what it did to the playlist.
+    const auto settled = [] { std::this_thread::sleep_for(1s); };
+
+    // A window of its own size and place keeps them.
+    desktop->x({"xdotool", "windowmove", "--sync", window, "40", "60"});
+    const std::string placed = place();
+    handOver(first);
+    ASSERT_TRUE(eventually([&] { return !workingFolderIn(library).empty(); }));
+    const fs::path firstFolder = workingFolderIn(library);
+    settled();
+    EXPECT_EQ(place(), placed);
+
+    // Maximized with a double-click on its title bar, as a person does.
+    const QRect frame = desktop->frameOf(window);
+    const std::string extents = desktop->x({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
+    const std::size_t equals = extents.find('=');
+    ASSERT_NE(equals, std::string::npos) << extents;
+    std::istringstream numbers(extents.substr(equals + 1));
+    int left = 0, right = 0, top = 0;
+    char comma = 0;
+    numbers >> left >> comma >> right >> comma >> top;
+    desktop->x({"xdotool", "mousemove", "--sync", std::to_string(frame.center().x()),
+                std::to_string(frame.y() - top / 2), "click", "--repeat", "2", "--delay", "100", "1"});
+    ASSERT_TRUE(eventually([&] { return isMaximized() && desktop->frameOf(window).width() == 1600; }, 10s));
+    const std::string maximized = place();
+
+    // Opened, refused and not found alike, the window stays maximized.
+    handOver(second);
+    ASSERT_TRUE(eventually([&] {
+        const fs::path folder = workingFolderIn(library);
+        return !folder.empty() && folder != firstFolder;
+    }));
+    settled();
+    EXPECT_TRUE(isMaximized()) << "opened";
+    EXPECT_EQ(place(), maximized) << "opened";
+
+    handOver(unreadable);
+    ASSERT_TRUE(eventually(message));
+    settled();
+    EXPECT_TRUE(isMaximized()) << "refused";
+    EXPECT_EQ(place(), maximized) << "refused";
+
+    app.activate();
+    app.key("ctrl+s"); // clears the message
+    ASSERT_TRUE(eventually([&] { return !message(); }));
+    handOver(missing);
+    ASSERT_TRUE(eventually(message));
+    settled();
+    EXPECT_TRUE(isMaximized()) << "not found";
+    EXPECT_EQ(place(), maximized) << "not found";
+    test::saveRender(desktop->shot(window), "application-handed-over-maximized-dark-en");
+
+    // Minimized, it comes back maximized.
+    desktop->x({"xdotool", "windowminimize", "--sync", window});
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(Launch::title()).empty(); }, 10s));
+    handOver(missing);
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(Launch::title()).empty(); }));
+    settled();
+    EXPECT_TRUE(isMaximized()) << "minimized";
+    EXPECT_EQ(place(), maximized) << "minimized";
+
+    app.activate();
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
 TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFileLeavesTheMusicPlaying) {
     const fs::path made = tourFolder();
     const fs::path file = home.path() / "Tour.cadenzioorvo";
@@ -585,12 +690,6 @@ TEST_F(OrvoApplicationEndToEnd, UnderAWindowManagerACtrlClickSetsALaneFaderToZer
     test::saveRender(desktop->shot(window), "application-lane-ctrl-clicked-dark-en");
     app.key("ctrl+q");
     EXPECT_EQ(app.process->wait(30s), 0);
-}
-
-/// Pixels of the top bar (below the menu and the toolbar, above the transport
-/// header) in the colour of the warning symbol shown beside a file message.
-int warningPixelsInTopBar(const QImage& shot) {
-    return pixelsOf(shot.copy(0, 0, shot.width(), 100), toQColor(DesignTokens(AppTheme::dark).danger()));
 }
 
 TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBeforeAnythingStopsIt) {

@@ -1,16 +1,21 @@
 // The save panel as the operator sees it: the type of file it saves is named,
-// not left blank beside "Files of type:".
+// not left blank beside "Files of type:", and it opens in the folder it is given.
 #include "app/window/qt/QtFilePanels.hpp"
+#include "support/ScratchFolder.hpp"
 #include "ui/support/RenderOutput.hpp"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace cadenzio {
 namespace {
@@ -41,9 +46,29 @@ TEST(QtFilePanels, TheSavePanelNamesTheTypeOfFileItSaves) {
                                              .prompt = "Save",
                                              .proposedName = "Tour",
                                              .fileExtension = "cadenzioorvo",
-                                             .fileTypeName = "Cadenzio Orvo playlist"});
+                                             .fileTypeName = "Cadenzio Orvo playlist",
+                                             .folder = std::nullopt});
     EXPECT_FALSE(chosen) << "cancelled";
     EXPECT_EQ(shownType.toStdString(), "Cadenzio Orvo playlist (*.cadenzioorvo *.CADENZIOORVO)");
+}
+
+TEST(QtFilePanels, TheSavePanelOpensInTheFolderItIsGivenElseWherePanelsStart) {
+    const testing::ScratchFolder folder;
+    const QString given = QString::fromStdString(folder.path().string());
+    const std::pair<std::optional<std::filesystem::path>, QString> cases[] = {
+        {folder.path(), given}, {std::nullopt, QtFilePanels::startFolder()}};
+    for (const auto& [requested, expected] : cases) {
+        QtFilePanels panels;
+        QString shown;
+        whenShown([&](QFileDialog& dialog) { shown = dialog.directory().absolutePath(); });
+        panels.chooseToSave({.title = "Save playlist",
+                             .prompt = "Save",
+                             .proposedName = "Tour",
+                             .fileExtension = "cadenzioorvo",
+                             .fileTypeName = "Cadenzio Orvo playlist",
+                             .folder = requested});
+        EXPECT_EQ(shown.toStdString(), QDir(expected).absolutePath().toStdString());
+    }
 }
 
 } // namespace

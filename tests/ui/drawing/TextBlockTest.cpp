@@ -47,16 +47,21 @@ TEST(TextBlock, ALimitedBlockShrinksBeforeItCutsOff) {
     EXPECT_EQ(shrunk.lines, Lines{"aaaa bbbb"});
     EXPECT_NEAR(shrunk.font.size, 80.0 / 9, 0.01);
     EXPECT_LE(shrunk.width, 40);
+    EXPECT_FALSE(shrunk.isCut);
 
     // Too long even at half size: the rest is cut off with an ellipsis.
     const TextBlock cut = TextBlock::make("aaaa bbbb", kFont, 20, metrics, 1, 0.5);
     EXPECT_EQ(cut.lines, Lines{"aaaa bb\u2026"});
     EXPECT_EQ(cut.font.size, 5);
+    EXPECT_TRUE(cut.isCut);
 
     const TextBlock twoLines = TextBlock::make("one two three four five six", kFont, 40, metrics, 2, 0.75);
     EXPECT_EQ(twoLines.lines.size(), 2u);
     EXPECT_EQ(twoLines.font.size, 7.5);
     EXPECT_EQ(twoLines.lines.back().substr(twoLines.lines.back().size() - 3), "\u2026");
+    EXPECT_TRUE(twoLines.isCut);
+    // Lines that only a line feed kept apart fit on one: nothing is cut.
+    EXPECT_FALSE(TextBlock::make("ab\ncd", kFont, 40, metrics, 1).isCut);
 
     // Short enough: nothing changes.
     EXPECT_EQ(TextBlock::make("fits", kFont, 40, metrics, 1, 0.5).font, kFont);

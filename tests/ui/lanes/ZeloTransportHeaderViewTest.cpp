@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +204,54 @@ TEST(ZeloTransportHeaderViewTest, ACutTitleIsReadInFullInItsTooltip) {
     const DrawText playlist = drawn("FRIDAY");
     EXPECT_EQ(header.view.toolTipAt({playlist.origin.x + 20, playlist.origin.y - 3}), QString())
         << "the playlist's name has none";
+}
+
+TEST(ZeloTransportHeaderViewTest, EveryCutTextOfTheTitleColumnIsReadInFullInItsTooltip) {
+    ZeloTransportHeaderInputs inputs = sampleHeader();
+    inputs.playlistName = "Friday evening at the harbour festival, second set";
+    inputs.subtitle = "48 kHz · 24 bit · Focusrite Scarlett 18i20 USB, outputs 1–2";
+    inputs.songTagLine = "Jana Nováková and the Harbour Lights Orchestra – Sunrise (Live)";
+    ZeloTransportHeaderInputs damaged = inputs;
+    damaged.songIssue = "Audio damaged in the playlist file: 04 Night Train.wav";
+    struct Case {
+        const ZeloTransportHeaderInputs& inputs;
+        std::string shownStart;
+        std::string whole;
+    };
+    const Case cases[] = {
+        {inputs, "FRIDAY EVENING", inputs.playlistName},
+        {inputs, "48 kHz", *inputs.subtitle},
+        {inputs, "Jana Nov", inputs.songTagLine},
+        {damaged, "Audio damaged", damaged.songIssue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whole);
+        RecordedHeader header(c.inputs, 1600);
+        const ZeloTransportHeaderLayout layout = header.view.layout();
+        const auto drawn = std::find_if(layout.texts().begin(), layout.texts().end(), [&](const DrawItem& item) {
+            const auto* text = std::get_if<DrawText>(&item);
+            return text && text->text.starts_with(c.shownStart);
+        });
+        ASSERT_NE(drawn, layout.texts().end());
+        const DrawText& text = std::get<DrawText>(*drawn);
+        EXPECT_TRUE(text.text.ends_with("\u2026")) << text.text;
+        EXPECT_EQ(header.view.toolTipAt({text.origin.x + 20, text.origin.y - 3}).toStdString(), c.whole);
+    }
+
+    // The issue chip reads in full at every point of it, its symbol and its ends included.
+    RecordedHeader header(damaged, 1600);
+    test::saveRender(header.render(DesignTokens(AppTheme::dark)), "transport-header-cut-issue-dark");
+    const std::optional<ZeloTransportHeaderLayout::IssueChip> chip = header.view.layout().issueChip();
+    ASSERT_TRUE(chip);
+    const DrawRect& plate = chip->plate.rect;
+    for (const double x :
+         {plate.x + 1, chip->symbol.rect.x + 2, plate.x + plate.width / 2, plate.x + plate.width - 1}) {
+        const QPoint point = QPointF(x, plate.y + plate.height / 2).toPoint();
+        QHelpEvent help(QEvent::ToolTip, point, header.view.mapToGlobal(point));
+        QApplication::sendEvent(&header.view, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), damaged.songIssue) << x;
+        QToolTip::hideText();
+    }
 }
 
 TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle) {

@@ -35,6 +35,8 @@ public:
         std::string fileExtension;
         /// What the files of that extension are called, already translated.
         std::string fileTypeName;
+        /// The folder the panel opens in; none: where the panels usually start.
+        std::optional<std::filesystem::path> folder;
         bool operator==(const SaveRequest&) const = default;
     };
 

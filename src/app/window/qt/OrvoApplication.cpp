@@ -75,7 +75,9 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
 void OrvoApplication::open(const std::vector<std::filesystem::path>& files) {
     delegate_.open(files);
     if (!window_) return;
-    window_->showNormal();
+    // Forward as it was: a minimized window comes back maximized, full screen or
+    // at its own size and place, whichever it was; any other keeps its state.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->raise();
     window_->activateWindow();
 }

@@ -45,7 +45,8 @@ public:
     /// update driver starts.
     void start(std::optional<OrvoSettingsPanel> settingsPanel = settingsPanelAtStart());
 
-    /// Opens the files through the delegate and brings the window to the front.
+    /// Opens the files through the delegate and brings the window to the front in
+    /// the state it had (maximized, full screen, or at its size and place).
     void open(const std::vector<std::filesystem::path>& files);
     /// Asks the delegate; quits the event loop when the answer is to quit now.
     void requestQuit();

@@ -84,7 +84,8 @@ std::optional<std::filesystem::path> QtFilePanels::chooseToSave(const SaveReques
     dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(startFolder());
+    const QString folder = request.folder ? QString::fromStdString(request.folder->string()) : QString();
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : startFolder());
     if (!request.fileExtension.empty()) {
         const QString patterns = nameFilter({request.fileExtension});
         // "Cadenzio Orvo playlist (*.cadenzioorvo …)": the dialog names the type by the words before the patterns.

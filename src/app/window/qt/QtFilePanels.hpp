@@ -2,7 +2,8 @@
 // window. The open panel offers only the allowed extensions (in either case) and
 // shows its message under the files; when it may choose folders, pressing the
 // confirm button with a folder selected chooses that folder, while a double-click
-// still goes into it. The save panel proposes the name with the one extension.
+// still goes into it. The save panel proposes the name with the one extension,
+// in the folder it is given when that exists.
 #pragma once
 
 #include "app/model/ports/OrvoFilePanels.hpp"

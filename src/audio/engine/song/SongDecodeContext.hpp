@@ -5,7 +5,9 @@
 #include "core/model/Song.hpp"
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace cadenzio {
 
@@ -17,6 +19,9 @@ struct SongDecodeContext {
     /// The media folder of the open show folder; none without one.
     std::optional<std::filesystem::path> mediaBase;
     bool usesRehearsalPlaceholderAudio = false;
+    /// Why media missing from the media folder are missing, by media path: the
+    /// issue of such a track in place of the file missing.
+    std::map<std::string, std::string> missingMediaIssues;
     bool operator==(const SongDecodeContext&) const = default;
 };
 

@@ -80,15 +80,19 @@ TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path
 }
 
 // The media a track's file gives: nothing without a path or media folder, the
-// missing-file issue for a path that leads to no file (or that would lead out of
-// the media folder), otherwise the decoded file.
+// missing-file issue (or why the file is missing, where that is known) for a path
+// that leads to no file (or that would lead out of the media folder), otherwise
+// the decoded file.
 TrackDecode decodeTrackMedia(const TrackDefinition& track, const SongDecodeContext& context) {
     if (!track.hasMedia() || !context.mediaBase) return {};
     const std::string name = shownName(*track.mediaRelativePath);
     const std::optional<std::filesystem::path> file =
         SafeRelativePath::join(*context.mediaBase, *track.mediaRelativePath);
     std::error_code error;
-    if (!file || !std::filesystem::exists(*file, error)) return withIssue(L("File missing: %@", name));
+    if (!file || !std::filesystem::exists(*file, error)) {
+        const auto known = context.missingMediaIssues.find(*track.mediaRelativePath);
+        return withIssue(known != context.missingMediaIssues.end() ? known->second : L("File missing: %@", name));
+    }
     return decodeFile(track, *file, name, context.targetRate);
 }
 

@@ -134,9 +134,11 @@ void ZeloTransportHeaderView::clicked(Control control) {
 }
 
 QString ZeloTransportHeaderView::toolTipAt(QPointF point) {
-    const DrawRect title = layout().songTitleArea();
-    if (!QRectF(title.x, title.y, title.width, title.height).contains(point)) return {};
-    return QString::fromStdString(inputs_.songTitle);
+    const ZeloTransportHeaderLayout current = layout();
+    for (const ZeloTransportHeaderLayout::WholeText& whole : current.wholeTexts())
+        if (QRectF(whole.area.x, whole.area.y, whole.area.width, whole.area.height).contains(point))
+            return QString::fromStdString(whole.text);
+    return {};
 }
 
 bool ZeloTransportHeaderView::event(QEvent* event) {

@@ -6,7 +6,8 @@
 // callback of its inputs without changing anything itself. The header is one
 // picture; a button without a look of its own lies over every clickable part,
 // carrying its tooltip, its enabled state and its accessible name. The song's
-// title, which may be cut, carries the whole title as its tooltip.
+// title, which may be cut, and every other cut text of the title column read in
+// full in their tooltips.
 #pragma once
 
 #include "ui/drawing/DrawListChanges.hpp"
@@ -43,7 +44,8 @@ public:
     ZeloTransportHeaderLayout layout();
     /// The button over a control; hidden while the layout does not show it.
     QAbstractButton* button(Control control) const;
-    /// The header's own tooltip at a point: the whole song title over the title, else none.
+    /// The header's own tooltip at a point: the whole text over the song's title or
+    /// over a cut text, else none.
     QString toolTipAt(QPointF point);
 
     QSize sizeHint() const override;

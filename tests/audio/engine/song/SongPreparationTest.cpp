@@ -45,7 +45,7 @@ public:
     }
 
     SongDecodeContext context(Song song, double rate = kRate, bool rehearsal = false) const {
-        return {std::move(song), rate, media(), rehearsal};
+        return {std::move(song), rate, media(), rehearsal, {}};
     }
 
 private:
@@ -125,6 +125,15 @@ TEST(SongPreparationTest, OneFilePlaysAndAMissingOneBecomesAnIssueAndALogLine) {
     const DecodedSongMedia czech = SongPreparation::decodeSongMedia(folder.context(song));
     Loc::setLanguageForTesting(AppLanguage::english);
     EXPECT_EQ(czech.issues.at(missing), "Chybí soubor: lost-7f3a.wav");
+
+    // Where the caller knows why the file is missing, the issue and its line say that.
+    SongDecodeContext told = folder.context(song);
+    const std::string why = "Audio damaged in the playlist file: lost-7f3a.wav";
+    told.missingMediaIssues = {{"songs/lost-7f3a.wav", why}, {"songs/tone.wav", "never said: the file is there"}};
+    const SongPreparation::AssembledSong explained =
+        SongPreparation::assemble(told, SongPreparation::decodeSongMedia(told));
+    EXPECT_EQ(explained.loaded.issues(), (std::map<Uuid, std::string>{{missing, why}}));
+    EXPECT_EQ(sharedLogLines("LOAD_ISSUE " + why).size(), 1u);
 }
 
 TEST(SongPreparationTest, PathsThatWouldLeaveTheMediaFolderCountAsMissing) {
@@ -394,7 +403,7 @@ TEST(SongPreparationTest, LengthsOnlyTheDocumentTellsAreBoundedByAnHour) {
             if (track.kind == TrackKind::midi)
                 track.midiEvents = std::vector<MIDIControlEvent>{
                     MIDIControlEvent(Uuid::random(), 1e9, MIDIControlEvent::Kind::programChange, 1, 5, 0, 0.01)};
-        const DecodedSongMedia decoded = SongPreparation::decodeSongMedia({song, rate, std::nullopt, true});
+        const DecodedSongMedia decoded = SongPreparation::decodeSongMedia({song, rate, std::nullopt, true, {}});
         EXPECT_TRUE(decoded.issues.empty());
         const std::optional<PCMBuffer>& first = decoded.loaded.at(0).pcm;
         if (c.clickFrames > 0) {
@@ -466,7 +475,7 @@ TEST(SongPreparationTest, TheMediaLengthReplacesTheStoredDurationInBothDirection
         decoded.loaded.push_back(
             {song.tracks[0].id, c.frames ? std::optional(silence(rate, c.frames)) : std::nullopt, {}});
 
-        const auto assembled = SongPreparation::assemble({song, rate, std::nullopt, false}, std::move(decoded));
+        const auto assembled = SongPreparation::assemble({song, rate, std::nullopt, false, {}}, std::move(decoded));
         EXPECT_EQ(assembled.songChanged, c.frames > 0);
         EXPECT_DOUBLE_EQ(assembled.loaded.song().durationSeconds, c.duration);
         EXPECT_EQ(assembled.loaded.song().trimStartSeconds, 5);
