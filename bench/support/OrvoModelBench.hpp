@@ -10,12 +10,13 @@
 
 namespace cadenzio::bench {
 
-/// Timers that never fire: the benchmarks drive the heartbeat themselves, or time
-/// what comes before it.
+/// Timers that never fire and no turns of an event loop: the benchmarks drive the
+/// heartbeat themselves, or time what comes before it.
 class IdleScheduler final : public OrvoScheduler {
 public:
     void repeatEvery(double, std::function<void()>) override {}
     void after(double, std::function<void()>) override {}
+    void soon(std::function<void()>) override {}
 };
 
 /// A library folder whose untitled playlist holds `songs` songs of `songSeconds`,
