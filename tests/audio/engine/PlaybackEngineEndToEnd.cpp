@@ -4,6 +4,7 @@
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/support/CountingDeviceSystem.hpp"
+#include "audio/support/EngineDropoutCheck.hpp"
 #include "audio/support/JackRecording.hpp"
 #include "audio/support/JackTestServer.hpp"
 #include "audio/support/TestJackSystem.hpp"
@@ -132,14 +133,11 @@ std::vector<double> momentaryLoudness(const std::vector<std::vector<double>>& ch
     return values;
 }
 
-/// The servers run without real-time priority, so a busy machine can make one
-/// wake a period late on its own. A dropout the engine causes is a render cycle
-/// that takes its whole period.
-void expectNoDropoutOfTheEngine(PlaybackEngine& engine) {
-    const auto dropouts = engine.audioEngine().dropoutCount();
-    const double renderLoadPeak = engine.audioEngine().takeRenderLoadPeak();
-    EXPECT_TRUE(dropouts == 0 || renderLoadPeak < 1.0)
-        << dropouts << " dropouts, and a render cycle took " << renderLoadPeak << " of its period";
+/// Whether the engine caused any of the run's dropouts, judged from the cycles
+/// the device recorded from the first on.
+::testing::AssertionResult noDropoutOfTheEngine(const JackShow& test) {
+    const AudioOutputEngine& output = test.engine.audioEngine();
+    return testing::noDropoutOfTheEngine(test.counting.renderCycles, output.sampleRate(), output.dropoutCount());
 }
 
 TEST(PlaybackEngineEndToEnd, AFullModePlaylistCrossfadesWithoutGapsAtAnEvenLoudness) {
@@ -251,7 +249,7 @@ TEST(PlaybackEngineEndToEnd, AMinuteOfPreloadsAndCrossfadesHasNoDropoutAndNoAllo
     EXPECT_GE(songChanges, 5) << "each song was preloaded before its turn";
     EXPECT_GT(test.counting.cycles.load(), 2500u);
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
-    expectNoDropoutOfTheEngine(test.engine);
+    EXPECT_TRUE(noDropoutOfTheEngine(test));
 }
 
 TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSineItself) {
@@ -302,7 +300,7 @@ TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSine
     ASSERT_TRUE(test.runUntil([&] { return state() == TransportState::stopped; }, 5s));
     EXPECT_EQ(recorder.wait(30s), 0);
     test.engine.stopAudio();
-    expectNoDropoutOfTheEngine(test.engine);
+    EXPECT_TRUE(noDropoutOfTheEngine(test));
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
 
     const auto recorded = testing::readJackRecording(wav);

@@ -1,21 +1,28 @@
 // Devices whose I/O callback counts the heap allocations made inside it, so
 // that a test can show that the render thread allocates nothing while a real
-// device drives it.
+// device drives it, and logs each cycle's time stamp and render times, so that
+// it can tell whose doing a dropout was.
 #pragma once
 
 #include "audio/device/AudioDevice.hpp"
 #include "audio/device/AudioDeviceSystem.hpp"
+#include "audio/device/AudioStreamFormat.hpp"
+#include "audio/support/RenderCycleLog.hpp"
 #include "support/AllocationCounter.hpp"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace cadenzio::testing {
 
 class CountingDeviceSystem final : public AudioDeviceSystem {
 public:
-    explicit CountingDeviceSystem(AudioDeviceSystem& inner) : inner_(inner) {}
+    using ThreadTimesSource = RenderThreadTimes (*)();
+
+    explicit CountingDeviceSystem(AudioDeviceSystem& inner, ThreadTimesSource threadTimes = RenderThreadTimes::now)
+        : inner_(inner), threadTimes_(threadTimes) {}
 
     std::vector<AudioDeviceInfo> outputDevices() override { return inner_.outputDevices(); }
     std::unique_ptr<AudioDevice> open(const AudioDeviceInfo& device) override {
@@ -27,6 +34,7 @@ public:
     /// Allocations made inside the callbacks, and how many callbacks ran.
     std::atomic<std::uint64_t> allocations{0};
     std::atomic<std::uint64_t> cycles{0};
+    RenderCycleLog renderCycles;
 
 private:
     class CountingDevice final : public AudioDevice {
@@ -52,16 +60,26 @@ private:
             return inner_->createIOProc(&CountingDevice::counted, &CountingDevice::wentAway, this);
         }
         void destroyIOProc() override { inner_->destroyIOProc(); }
-        int start() override { return inner_->start(); }
+        int start() override {
+            // The format stays fixed while the device runs.
+            format_ = inner_->outputStreamFormat();
+            system_.renderCycles.noteStart();
+            return inner_->start();
+        }
         void stop() override { inner_->stop(); }
 
     private:
         static void counted(void* self, const AudioTimeStamp& time, const AudioBufferList& output) {
             auto& device = *static_cast<CountingDevice*>(self);
+            CountingDeviceSystem& system = device.system_;
             const AllocationCounter counter;
+            const RenderThreadTimes start = system.threadTimes_();
             device.proc_(device.clientData_, time, output);
-            device.system_.allocations += counter.count();
-            ++device.system_.cycles;
+            const RenderThreadTimes end = system.threadTimes_();
+            system.allocations += counter.count();
+            ++system.cycles;
+            const std::size_t frames = device.format_ ? AudioStreamFormat::frameCount(output, *device.format_) : 0;
+            system.renderCycles.record(RenderCycle::between(start, end, time, static_cast<std::uint32_t>(frames)));
         }
 
         static void wentAway(void* self) {
@@ -74,9 +92,11 @@ private:
         IOProc proc_ = nullptr;
         LostHandler lost_ = nullptr;
         void* clientData_ = nullptr;
+        std::optional<AudioStreamDescription> format_;
     };
 
     AudioDeviceSystem& inner_;
+    const ThreadTimesSource threadTimes_;
 };
 
 } // namespace cadenzio::testing

@@ -1,6 +1,8 @@
 #include "ui/setlist/qt/SetlistSongTilesView.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/ViewClock.hpp"
+#include "ui/setlist/BlinkingBadgePhase.hpp"
 #include "ui/setlist/SetlistFixtures.hpp"
 #include "ui/setlist/qt/PauseDurationEditor.hpp"
 #include "ui/setlist/qt/SetlistGlyphButton.hpp"
@@ -25,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cadenzio {
@@ -140,6 +144,49 @@ TEST(SetlistSongTilesView, RendersTilesInBothThemesAndLanguages) {
             EXPECT_TRUE(test::regionHolds(image, skip, opaque(tokens.danger()), 50));
         }
     }
+}
+
+/// Threads that keep the processor busy while they live, as a loaded machine would.
+class BusyThreads {
+public:
+    explicit BusyThreads(int count) {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyThreads() {
+        stop_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+TEST(SetlistSongTilesView, RendersTheSamePictureWhateverTheMomentOnlyTheViewClockMovesTheBlink) {
+    const BusyThreads busy(2);
+    const DesignTokens tokens(AppTheme::dark);
+    Strip strip;
+    strip.view->setTokens(tokens);
+    const QImage first = strip.render(tokens);
+    for (int run = 1; run < 20; ++run) {
+        // The badge's timer repaints meanwhile, as the machine finds time for it.
+        QTest::qWait(40);
+        EXPECT_TRUE(strip.render(tokens) == first) << "render " << run << " differs from the first";
+    }
+
+    const double shown = ViewClock::seconds();
+    ViewClock::holdForTesting(shown + BlinkingBadgePhase::halfCycleSeconds);
+    const QImage dim = strip.render(tokens);
+    test::saveRender(dim, "setlist-strip-badge-dim-dark");
+    const QRect badge(strip.at(1, {112 - 21, 72 - 21}), QSize(16, 16));
+    EXPECT_FALSE(test::regionHolds(dim, badge, opaque(tokens.playlistNext()), 40)) << "half a blink on, it is dim";
+    ViewClock::holdForTesting(shown + 2 * BlinkingBadgePhase::halfCycleSeconds);
+    EXPECT_TRUE(strip.render(tokens) == first) << "a whole blink on, it is bright again";
+    ViewClock::holdForTesting(shown);
 }
 
 TEST(SetlistSongTilesView, TheTextsFollowTheLanguage) {

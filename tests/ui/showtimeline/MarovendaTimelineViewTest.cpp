@@ -3,6 +3,7 @@
 #include "core/automation/AutomationEvaluator.hpp"
 #include "core/text/Format.hpp"
 #include "support/SongFixtures.hpp"
+#include "ui/drawing/ViewClock.hpp"
 #include "ui/drawing/qt/DrawListButton.hpp"
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/lanes/qt/RulerScrubView.hpp"
@@ -502,6 +503,13 @@ TEST(MarovendaTimelineViewTest, VideoStripsTheirPlaceholderAndTheLanesHelpTexts)
         ASSERT_EQ(view.laneWidth(), 540) << "all rows fit: no scroller";
         const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         test::saveRender(image, "show-timeline-media-" + std::string(rawValue(theme)));
+        // The loading film's indicator turns with the view clock only.
+        QTest::qWait(250);
+        EXPECT_TRUE(view.grab().toImage().convertToFormat(QImage::Format_RGB32) == image);
+        const double held = ViewClock::seconds();
+        ViewClock::holdForTesting(held + 0.1);
+        EXPECT_FALSE(view.grab().toImage().convertToFormat(QImage::Format_RGB32) == image);
+        ViewClock::holdForTesting(held);
         const auto rowTop = [&](int index) { return view.row(index)->mapTo(&view, QPoint(0, 0)).y(); };
 
         // The film: 135 pt of frames from x = 45; nothing before it.

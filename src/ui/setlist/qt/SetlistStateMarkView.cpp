@@ -1,6 +1,7 @@
 #include "ui/setlist/qt/SetlistStateMarkView.hpp"
 
 #include "ui/drawing/DrawGeometry.hpp"
+#include "ui/drawing/ViewClock.hpp"
 #include "ui/setlist/BlinkingBadgePhase.hpp"
 #include "ui/setlist/EaseInOut.hpp"
 #include "ui/setlist/qt/SetlistPainting.hpp"
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace cadenzio {
 namespace {
@@ -49,7 +52,7 @@ void SetlistStateMarkView::setMark(const SetlistStateMark& mark) {
     } else if (tintAnimation_->state() != QAbstractAnimation::Running) {
         shownTint_ = mark.tint;
     }
-    if (kindChanged) blinkClock_.invalidate();
+    if (kindChanged) blinkStartedAt_.reset();
     setGeometry(wholePoints(mark.frame.x), wholePoints(mark.frame.y), wholePoints(mark.frame.width),
                 wholePoints(mark.frame.height));
     setAccessibleName(QString::fromStdString(mark.accessibilityLabel));
@@ -58,13 +61,13 @@ void SetlistStateMarkView::setMark(const SetlistStateMark& mark) {
 }
 
 double SetlistStateMarkView::blinkSeconds() const {
-    return blinkClock_.isValid() ? static_cast<double>(blinkClock_.elapsed()) / 1000 : 0;
+    return blinkStartedAt_ ? std::max(ViewClock::seconds() - *blinkStartedAt_, 0.0) : 0;
 }
 
 void SetlistStateMarkView::updateBlinking() {
     const bool blinks = mark_ && mark_->kind == SetlistStateMark::Kind::nextInOrder && isVisible();
-    if (blinks && !blinkClock_.isValid()) blinkClock_.start();
-    if (!blinks) blinkClock_.invalidate();
+    if (blinks && !blinkStartedAt_) blinkStartedAt_ = ViewClock::seconds();
+    if (!blinks) blinkStartedAt_.reset();
     if (blinks != blinkTimer_->isActive()) blinks ? blinkTimer_->start() : blinkTimer_->stop();
 }
 

@@ -6,7 +6,6 @@
 
 #include "ui/setlist/SetlistTileContent.hpp"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <optional>
@@ -23,7 +22,7 @@ public:
 
     void setMark(const SetlistStateMark& mark);
     const std::optional<SetlistStateMark>& mark() const { return mark_; }
-    /// Seconds since the badge came on screen, as its blink reads them.
+    /// Seconds since the badge came on screen, on the view clock, as its blink reads them.
     double blinkSeconds() const;
 
 protected:
@@ -40,7 +39,8 @@ private:
     RgbaColor tintFrom_;
     QVariantAnimation* tintAnimation_;
     QTimer* blinkTimer_;
-    QElapsedTimer blinkClock_;
+    /// When the badge came on screen, on the view clock; none while it is not shown.
+    std::optional<double> blinkStartedAt_;
 };
 
 } // namespace cadenzio

@@ -3,6 +3,7 @@
 #include "core/localization/Localization.hpp"
 #include "ui/controls/qt/ControlModifiersFromQt.hpp"
 #include "ui/controls/qt/QtMainQueue.hpp"
+#include "ui/drawing/ViewClock.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/geometry/qt/QtGeometry.hpp"
 #include "ui/help/qt/HelpSymbolPainter.hpp"
@@ -43,6 +44,10 @@ using Layer = MarovendaTrackLane::MainLayer;
 
 namespace {
 
+/// The placeholder's indicator turns an eighth every 0.08 s.
+constexpr double kSpinnerStepSeconds = 0.08;
+constexpr int kSpinnerSteps = 8;
+
 template <class Value>
 const Value* entryOf(const std::unordered_map<Uuid, Value>& map, const Uuid& id) {
     const auto found = map.find(id);
@@ -82,11 +87,8 @@ MarovendaTrackLaneView::MarovendaTrackLaneView(MarovendaTimelineView& view, cons
     editor_->raise();
     editor_->hide();
     caption_->hide();
-    spinner_.setInterval(80);
-    connect(&spinner_, &QTimer::timeout, this, [this] {
-        spinnerPhase_ = std::fmod(spinnerPhase_ + 0.125, 1.0);
-        update(spinnerRect_);
-    });
+    spinner_.setInterval(static_cast<int>(kSpinnerStepSeconds * 1000));
+    connect(&spinner_, &QTimer::timeout, this, [this] { update(spinnerRect_); });
     setTrack(track);
 }
 
@@ -214,8 +216,16 @@ void MarovendaTrackLaneView::refreshSpinner() {
         turning = !Lane::showsFrames(frames ? frames->size() : 0, strip) && strip.width > 1;
         spinnerRect_ = QRectF(0, 0, strip.width, height()).toAlignedRect();
     }
-    if (turning && isVisible() && !spinner_.isActive()) spinner_.start();
+    if (turning && isVisible() && !spinner_.isActive()) {
+        spinnerStartedAt_ = ViewClock::seconds();
+        spinner_.start();
+    }
     if (!turning || !isVisible()) spinner_.stop();
+}
+
+double MarovendaTrackLaneView::spinnerPhase() const {
+    const double steps = std::floor(std::max(ViewClock::seconds() - spinnerStartedAt_, 0.0) / kSpinnerStepSeconds);
+    return std::fmod(steps, kSpinnerSteps) / kSpinnerSteps;
 }
 
 void MarovendaTrackLaneView::playheadMoved(double from) {
@@ -416,7 +426,7 @@ void MarovendaTrackLaneView::paintVideo(QPainter& painter) {
     const std::vector<QImage>* frames = entryOf(timeline.videoFilmstrips, track_.id);
     if (!frames || !Lane::showsFrames(frames->size(), strip)) {
         paintFilmstripPlaceholder(painter, {strip.width, lane.height}, systemPink(view_.tokens().theme()),
-                                  view_.tokens().textSecondary(), spinnerPhase_);
+                                  view_.tokens().textSecondary(), spinnerPhase());
         return;
     }
     const auto& [dimmed, undimmed] = filmstripImages(strip.width);

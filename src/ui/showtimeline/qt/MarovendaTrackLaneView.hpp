@@ -67,6 +67,8 @@ private:
 
     void refreshChildren();
     void refreshSpinner();
+    /// How far the placeholder's indicator has turned, 0 to 1, by the view clock.
+    double spinnerPhase() const;
     bool showsAlignLayer() const;
     double timecodeProgress() const;
     void press(QMouseEvent* event, int clickCount);
@@ -126,9 +128,10 @@ private:
     std::pair<QImage, QImage> filmstripImages_;
     std::vector<std::int64_t> filmstripKey_;
 
-    /// Turns the placeholder's indicator while it shows.
+    /// Repaints the placeholder's indicator while it shows.
     QTimer spinner_;
-    double spinnerPhase_ = 0;
+    /// When the indicator began to turn, on the view clock.
+    double spinnerStartedAt_ = 0;
     /// Where the placeholder with the indicator lies.
     QRect spinnerRect_;
 };
