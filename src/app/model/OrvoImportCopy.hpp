@@ -6,6 +6,7 @@
 // nothing is left behind.
 #pragma once
 
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/SongTag.hpp"
 
 #include <cstdint>
@@ -32,8 +33,8 @@ std::string title(const std::filesystem::path& url);
 /// The copy, or why there is none.
 struct Outcome {
     std::optional<Copied> copied;
-    /// The offered file's name and the reason, in the current language, when there is no copy.
-    std::string failure;
+    /// The offered file's name and the reason when there is no copy.
+    LocalizedText failure;
 };
 
 /// No copy when the sound cannot be extracted, the source does not open as audio,

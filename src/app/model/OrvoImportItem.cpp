@@ -34,7 +34,7 @@ std::optional<std::string> unreadableReason(const std::filesystem::path& url) {
     try {
         if (FileHandle::openForReading(url).size() == 0) return L("the file is empty");
     } catch (const FileError& error) {
-        if (error.code()) return systemErrorText(error.code());
+        if (error.code()) return systemErrorText(error.code()).text();
     }
     return std::nullopt;
 }

@@ -175,6 +175,7 @@ void OrvoModel::setLanguage(AppLanguage language) {
     } catch (const FileError&) {
         // The language is current for this run even when it cannot be stored.
     }
+    showStatusTexts();
     publish(language_, language, Property::language);
 }
 
@@ -204,6 +205,21 @@ void OrvoModel::closeWhatsNew() {
 
 void OrvoModel::changed(Property property) {
     if (onChange_) onChange_(property);
+}
+
+void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
+    if (fromSoundCard) {
+        soundCardStatusText_ = std::move(text);
+        publish(soundCardStatus_, soundCardStatusText_.text(), Property::soundCardStatus);
+    } else {
+        statusText_ = std::move(text);
+        publish(status_, statusText_.text(), Property::status);
+    }
+}
+
+void OrvoModel::showStatusTexts() {
+    publish(status_, statusText_.text(), Property::status);
+    publish(soundCardStatus_, soundCardStatusText_.text(), Property::soundCardStatus);
 }
 
 void OrvoModel::setDocument(ShowDocument document) {

@@ -39,6 +39,7 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/library/OrvoPlaylistLengths.hpp"
 #include "core/localization/AppLanguage.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
 #include "core/reports/ProblemReportSender.hpp"
@@ -181,10 +182,10 @@ public:
     const std::optional<std::string>& openingName() const { return openingName_; }
     /// The window's status line: what became of the last file action and other
     /// messages that are not about the sound card; empty when all is well. A
-    /// successful save, opening or new playlist clears it.
+    /// successful save, opening or new playlist clears it. Shown anew in a new language.
     const std::string& status() const { return status_; }
     /// Why the sound card does not play; empty when it does or nothing was tried.
-    /// The next successful start of the audio clears it.
+    /// The next successful start of the audio clears it. Shown anew in a new language.
     const std::string& soundCardStatus() const { return soundCardStatus_; }
     /// What keeps a song from playing, by song id: its media file missing or
     /// unreadable in the working folder (checked when a playlist is opened or
@@ -225,7 +226,7 @@ public:
 
     /// Stores "light" or "dark" under "orvoTheme".
     void setTheme(AppTheme theme);
-    /// Makes the language current and stores it.
+    /// Makes the language current and stores it; the status texts follow it.
     void setLanguage(AppLanguage language);
     void setSendsCrashReportsAutomatically(bool sends);
     /// The phone switch: stores the flag and starts or stops the remote.
@@ -520,13 +521,11 @@ private:
         field = std::move(value);
         changed(property);
     }
-    /// A sound-card text goes to `soundCardStatus`, every other to `status`.
-    void setStatus(std::string text, bool fromSoundCard = false) {
-        if (fromSoundCard)
-            publish(soundCardStatus_, std::move(text), Property::soundCardStatus);
-        else
-            publish(status_, std::move(text), Property::status);
-    }
+    /// A sound-card text goes to `soundCardStatus`, every other to `status`; each
+    /// is kept to be shown again in another language.
+    void setStatus(LocalizedText text, bool fromSoundCard = false);
+    /// Shows both status texts in the current language.
+    void showStatusTexts();
     void setDirty() { publish(isDirty_, true, Property::isDirty); }
     /// Sets `status` and answers true while songs are being added: the open
     /// playlist cannot be replaced or moved until they are in.
@@ -580,7 +579,7 @@ private:
     using OpeningRead = std::shared_ptr<PreparedFolder>;
     /// Shows why the file could not be opened, or hands the switch questions to the
     /// event loop, unless the operator chose another playlist meanwhile.
-    void finishOpening(const std::filesystem::path& file, const OpeningRead& prepared, const std::string& failure,
+    void finishOpening(const std::filesystem::path& file, const OpeningRead& prepared, const LocalizedText& failure,
                        std::uint64_t playlistsChosenBefore);
     /// Asks the switch questions and makes the file's folder current, once it has
     /// checked again what is open and what was chosen meanwhile.
@@ -623,7 +622,7 @@ private:
     bool writeWorkingFolder(const std::filesystem::path& file);
     void pruneUnusedMedia();
     /// The playlist-file text for a package failure of the file.
-    static std::string playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
+    static LocalizedText playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
     /// The media of the document that the working folder lost and could not take
     /// back from the playlist file, each path as the file names it ("media/…").
     struct LostMedia {
@@ -639,7 +638,7 @@ private:
     /// working folder lost, and tells what stays lost.
     LostMedia restoreLostMedia();
     /// The status text of what a save in place could not give back.
-    static std::string lostMediaText(const LostMedia& media);
+    static LocalizedText lostMediaText(const LostMedia& media);
     /// "media/<path>": where the playlist file keeps a media file.
     static std::string packedMediaPath(const std::string& mediaRelativePath);
     /// The media paths among paths as the playlist file names them.
@@ -783,7 +782,9 @@ private:
     /// Forwards document changes to the remote server while it is enabled.
     bool publishesDocument_ = false;
     bool documentPublishScheduled_ = false;
+    LocalizedText statusText_;
     std::string status_;
+    LocalizedText soundCardStatusText_;
     std::string soundCardStatus_;
     /// Songs whose media file the working folder lacks or cannot read.
     std::map<Uuid, MediaIssue> mediaIssues_;

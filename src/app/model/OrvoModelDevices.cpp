@@ -8,6 +8,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/levels/OutputTrim.hpp"
 #include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedError.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -72,7 +73,7 @@ void OrvoModel::loadEngine(std::optional<std::int64_t> restoringIndex) {
                                        : active->nextPlayableIndex(-1).value_or(0);
         engine_.submit(TransportCommand::LoadPlaylistIndex{start});
     } catch (const std::exception& error) {
-        setStatus(L("Library load error: %@", error.what()));
+        setStatus(LocalizedText("Library load error: %@", messageOf(error)));
     }
 }
 
@@ -87,7 +88,7 @@ void OrvoModel::reloadEngineKeepingTransport() {
         engine_.syncDocumentPreservingTransport(document_, bundleURL_,
                                                 edition ? std::optional(*edition) : std::nullopt);
     } catch (const std::exception& error) {
-        setStatus(L("Library load error: %@", error.what()));
+        setStatus(LocalizedText("Library load error: %@", messageOf(error)));
     }
 }
 
@@ -123,7 +124,7 @@ void OrvoModel::applyAudioDevice(bool listJustRead) {
     std::optional<std::string> uid = document_.manifest.preferredOutputDeviceUID;
     if (!uid && !outputDevices_.empty()) uid = outputDevices_.front().uid;
     if (!uid) {
-        setStatus(L("No sound card"), true);
+        setStatus(LocalizedText("No sound card"), true);
         return;
     }
     try {
@@ -137,7 +138,7 @@ void OrvoModel::applyAudioDevice(bool listJustRead) {
         engine_.startAudio();
         engine_.syncPlaybackSampleRateToDevice();
     } catch (const std::exception& error) {
-        setStatus(L("Sound card unavailable: %@", error.what()), true);
+        setStatus(LocalizedText("Sound card unavailable: %@", messageOf(error)), true);
         return;
     }
     publish(activeDeviceUID_, uid, Property::activeDeviceUID);
@@ -149,7 +150,8 @@ void OrvoModel::noteLostDevice() {
     // unplugged) and pauses the transport; the device list shows when it is back.
     if (!activeDeviceUID_ || engine_.isAudioRunning()) return;
     publish(activeDeviceUID_, std::optional<std::string>(), Property::activeDeviceUID);
-    setStatus(L("Sound card unavailable: %@", L("the connection to the sound card was lost")), true);
+    setStatus(LocalizedText("Sound card unavailable: %@", LocalizedText("the connection to the sound card was lost")),
+              true);
 }
 
 void OrvoModel::refreshDevices() { adoptDeviceList(engine_.listOutputDevices()); }

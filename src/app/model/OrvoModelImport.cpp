@@ -37,11 +37,10 @@ constexpr double kDemoPollSeconds = 0.1;
 bool isAccepted(const OrvoImportItem& item) { return item.kind.value == Case::audio || item.kind.value == Case::video; }
 
 /// Every file of the run that could not be added so far, each with its reason.
-std::string importFailureText(const std::vector<std::string>& failures) {
-    if (failures.size() == 1) return L("Could not add a song: %@", failures.front());
-    std::string list;
-    for (const std::string& failure : failures) list += (list.empty() ? "" : "; ") + failure;
-    return L("Could not add %ld songs: %@", static_cast<std::int64_t>(failures.size()), list);
+LocalizedText importFailureText(const std::vector<LocalizedText>& failures) {
+    if (failures.size() == 1) return LocalizedText("Could not add a song: %@", failures.front());
+    return LocalizedText("Could not add %ld songs: %@", static_cast<std::int64_t>(failures.size()),
+                         LocalizedText::joined(failures, "; "));
 }
 
 } // namespace
@@ -52,7 +51,7 @@ struct OrvoModel::ImportRun {
     std::vector<OrvoImportCopy::Outcome> copies;
     std::vector<bool> arrived;
     /// Each file that failed, with why, in offered order.
-    std::vector<std::string> failures;
+    std::vector<LocalizedText> failures;
     std::optional<std::int64_t> at;
     std::size_t applied = 0;
     std::int64_t added = 0;

@@ -7,6 +7,7 @@
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FailureReason.hpp"
 #include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedError.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
@@ -32,7 +33,7 @@ std::string OrvoModel::playlistDisplayName() const {
 
 bool OrvoModel::refusesWhileImporting() {
     if (!importProgress_) return false;
-    setStatus(L("Songs are still being added. Try again when they are in the playlist."));
+    setStatus(LocalizedText("Songs are still being added. Try again when they are in the playlist."));
     return true;
 }
 
@@ -88,12 +89,12 @@ void OrvoModel::openPlaylist(const fs::path& url) {
     if (!fs::exists(found)) {
         // Nothing there, say a path handed over by a second start: the operator learns why nothing opens.
         if (found.type() == fs::file_type::not_found)
-            setStatus(L("The playlist file “%@” was not found.", path.filename().string()));
+            setStatus(LocalizedText("The playlist file “%@” was not found.", path.filename().string()));
         return;
     }
     if (fs::is_directory(found)) {
         if (!fs::exists(path / ShowBundlePaths::manifest, error)) {
-            setStatus(L("This is not a Cadenzio Orvo playlist"));
+            setStatus(LocalizedText("This is not a Cadenzio Orvo playlist"));
             return;
         }
         if (refusesWhileImporting()) return;
@@ -107,28 +108,28 @@ void OrvoModel::openPlaylist(const fs::path& url) {
         setStatus(playlistFileProblem(path, error));
         return;
     } catch (const FileError& error) {
-        setStatus(L("Could not open the playlist: %@", error.what()));
+        setStatus(LocalizedText("Could not open the playlist: %@", messageOf(error)));
         return;
     }
     if (openingName_ || refusesWhileImporting()) return;
     openPlaylistFile(path);
 }
 
-std::string OrvoModel::playlistFileProblem(const fs::path& file, const ShowPackageError& error) {
+LocalizedText OrvoModel::playlistFileProblem(const fs::path& file, const ShowPackageError& error) {
     using Code = ShowPackageError::Code;
     const std::string name = file.filename().string();
     switch (error.code()) {
     case Code::otherKind:
-        if (error.kind() == ShowPackage::Kind::show) return error.what();
+        if (error.kind() == ShowPackage::Kind::show) return error.message();
         break;
-    case Code::notAPackage: return L("“%@” is not a Cadenzio Orvo playlist file.", name);
+    case Code::notAPackage: return LocalizedText("“%@” is not a Cadenzio Orvo playlist file.", name);
     case Code::unsupportedVersion:
-        return L("The playlist file “%@” was made by another version of Cadenzio Orvo.", name);
+        return LocalizedText("The playlist file “%@” was made by another version of Cadenzio Orvo.", name);
     case Code::unsafePath:
-    case Code::corrupted: return L("The playlist file “%@” is damaged or incomplete.", name);
+    case Code::corrupted: return LocalizedText("The playlist file “%@” is damaged or incomplete.", name);
     case Code::destinationNotEmpty: break;
     }
-    return L("Could not open the playlist: %@", error.what());
+    return LocalizedText("Could not open the playlist: %@", error.message());
 }
 
 void OrvoModel::openPlaylistFile(const fs::path& file) {
@@ -136,7 +137,7 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
     publish(openingName_, std::optional(file.stem().string()), Property::openingName);
     fileWorker_.post([this, file, root = openRoot_, playlistsChosen = playlistsChosen_] {
         OpeningRead prepared;
-        std::string failure;
+        LocalizedText failure;
         try {
             // A fresh unpacking that is not put in place goes with the last task that holds it.
             prepared = OpeningRead(new PreparedFolder(readPlaylistFile(file, root)), [](PreparedFolder* read) {
@@ -147,11 +148,11 @@ void OrvoModel::openPlaylistFile(const fs::path& file) {
         } catch (const ShowPackageError& error) {
             failure = playlistFileProblem(file, error);
         } catch (const FileError& error) {
-            failure = L("Could not open the playlist: %@", fileFailureText(file, error));
+            failure = LocalizedText("Could not open the playlist: %@", fileFailureText(file, error));
         } catch (const std::system_error& error) {
-            failure = L("Could not open the playlist: %@", fileFailureText(file, error));
+            failure = LocalizedText("Could not open the playlist: %@", fileFailureText(file, error));
         } catch (const std::exception&) {
-            failure = L("This is not a Cadenzio Orvo playlist");
+            failure = LocalizedText("This is not a Cadenzio Orvo playlist");
         }
         // The main queue runs only while the model exists.
         mainQueue_.post([this, file, prepared = std::move(prepared), failure = std::move(failure), playlistsChosen] {
@@ -165,7 +166,7 @@ bool OrvoModel::openingGivesWay(const fs::path& file, std::uint64_t playlistsCho
     return playlistsChosen_ != playlistsChosenBefore || isOpenFile(file) || refusesWhileImporting();
 }
 
-void OrvoModel::finishOpening(const fs::path& file, const OpeningRead& prepared, const std::string& failure,
+void OrvoModel::finishOpening(const fs::path& file, const OpeningRead& prepared, const LocalizedText& failure,
                               std::uint64_t playlistsChosenBefore) {
     if (!prepared) {
         endOpening();
@@ -198,7 +199,7 @@ void OrvoModel::askToSwitchTo(const fs::path& file, const OpeningRead& prepared,
         try {
             placeWorkingFolder(file, *prepared);
         } catch (const std::exception& error) {
-            setStatus(L("Could not open the playlist: %@", fileFailureText(file, error)));
+            setStatus(LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
         switchTo(prepared->folder, file, false, true, prepared->damagedMedia);

@@ -5,7 +5,7 @@
 
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "core/foundation/Clamping.hpp"
-#include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedError.hpp"
 #include "core/sync/SyncProtocol.hpp"
 #include "network/identity/SyncIdentity.hpp"
 #include "network/pairing/SyncCrypto.hpp"
@@ -63,7 +63,7 @@ void OrvoModel::configureRemote() {
     try {
         server.start(name, std::string(CadenzioConstants::orvoBonjourServiceType));
     } catch (const std::exception& error) {
-        setStatus(L("The phone connection could not start: %@", error.what()));
+        setStatus(LocalizedText("The phone connection could not start: %@", messageOf(error)));
     }
     server.publish(document_);
     publishesDocument_ = true;

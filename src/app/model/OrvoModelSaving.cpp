@@ -12,7 +12,7 @@
 #include "core/io/FailureReason.hpp"
 #include "core/io/FileHandle.hpp"
 #include "core/io/Trash.hpp"
-#include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -93,19 +93,19 @@ OrvoModel::LostMedia OrvoModel::restoreLostMedia() {
     return media;
 }
 
-std::string OrvoModel::lostMediaText(const LostMedia& media) {
+LocalizedText OrvoModel::lostMediaText(const LostMedia& media) {
     std::set<std::string> kept, damaged, missing;
     for (const std::string& path : media.lost)
         (media.damaged.contains(path) ? damaged : media.held.contains(path) ? kept : missing).insert(path);
-    std::string text;
-    const auto add = [&](const std::set<std::string>& paths, std::string sentence) {
-        if (!paths.empty()) text += (text.empty() ? "" : " ") + sentence;
+    std::vector<LocalizedText> sentences;
+    const auto add = [&](const std::set<std::string>& paths, LocalizedText sentence) {
+        if (!paths.empty()) sentences.push_back(std::move(sentence));
     };
-    add(kept, L("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
-    add(damaged, L("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
-    add(missing,
-        L("Could not read %@. Its audio is missing: the playlist file holds none for it.", fileNames(missing)));
-    return text;
+    add(kept, LocalizedText("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
+    add(damaged, LocalizedText("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
+    add(missing, LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
+                               fileNames(missing)));
+    return LocalizedText::joined(std::move(sentences), " ");
 }
 
 bool OrvoModel::writeWorkingFolder(const fs::path& file) {
@@ -120,7 +120,7 @@ bool OrvoModel::writeWorkingFolder(const fs::path& file) {
     try {
         ShowBundleIO::save(document_, bundleURL_);
     } catch (const std::exception& error) {
-        setStatus(L("Could not save the playlist: %@", fileFailureText(file, error)));
+        setStatus(LocalizedText("Could not save the playlist: %@", fileFailureText(file, error)));
         return false;
     }
     pruneUnusedMedia();
@@ -156,16 +156,17 @@ bool OrvoModel::saveNow() {
         // audio may be in it.
         const LostMedia lost = restoreLostMedia();
         if (lost.fileUnreadable) {
-            setStatus(L("Could not save the playlist: %@",
-                        L("“%@” cannot be read. Use Save As to save the playlist to a new file.",
-                          playlistFileURL_->filename().string())));
+            setStatus(
+                LocalizedText("Could not save the playlist: %@",
+                              LocalizedText("“%@” cannot be read. Use Save As to save the playlist to a new file.",
+                                            playlistFileURL_->filename().string())));
             return false;
         }
         try {
             ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist, {},
                                 ShowPackageKeys::defaultKeys(), lost.held);
         } catch (const std::exception& error) {
-            setStatus(L("Could not save the playlist: %@", fileFailureText(*playlistFileURL_, error)));
+            setStatus(LocalizedText("Could not save the playlist: %@", fileFailureText(*playlistFileURL_, error)));
             return false;
         }
         writeStamp(*playlistFileURL_, bundleURL_);
@@ -190,8 +191,9 @@ bool OrvoModel::saveAs(const fs::path& target) {
     if (refusesWhileImporting()) return false;
     // Only an old folder playlist is replaced by the file; any other folder stays.
     if (isForeignFolder(file)) {
-        setStatus(L("Could not save the playlist: %@",
-                    L("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
+        setStatus(LocalizedText(
+            "Could not save the playlist: %@",
+            LocalizedText("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
         return false;
     }
     if (!writeWorkingFolder(file)) return false;
@@ -221,7 +223,7 @@ bool OrvoModel::saveAs(const fs::path& target) {
                 // It stays in the trash, where the operator finds it.
             }
         }
-        setStatus(L("Could not save the playlist: %@", fileFailureText(file, error)));
+        setStatus(LocalizedText("Could not save the playlist: %@", fileFailureText(file, error)));
         return false;
     }
 
@@ -241,8 +243,9 @@ bool OrvoModel::saveAs(const fs::path& target) {
     }
     writeStamp(file, working);
     switchTo(working, file, true, false);
-    setStatus(lost.empty() ? std::string()
-                           : L("Could not read %@. The saved playlist file holds no audio for it.", fileNames(lost)));
+    setStatus(lost.empty() ? LocalizedText()
+                           : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
+                                           fileNames(lost)));
     return true;
 }
 

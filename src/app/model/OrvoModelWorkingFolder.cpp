@@ -10,6 +10,7 @@
 #include "core/foundation/Clamping.hpp"
 #include "core/io/AtomicFile.hpp"
 #include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedError.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -240,11 +241,7 @@ ShowDocument OrvoModel::loadFolder(const fs::path& bundle) {
     try {
         ShowBundleIO::Loaded read = ShowBundleIO::loadWithNotices(bundle);
         ShowDocument document = OrvoLibrary::normalized(std::move(read.document), L("Playlist"));
-        if (!read.notices.empty()) {
-            std::string text;
-            for (const std::string& notice : read.notices) text += (text.empty() ? "" : " ") + notice;
-            setStatus(std::move(text));
-        }
+        if (!read.notices.empty()) setStatus(LocalizedText::joined(std::move(read.notices), " "));
         return document;
     } catch (const std::exception&) {
     }
@@ -254,10 +251,10 @@ ShowDocument OrvoModel::loadFolder(const fs::path& bundle) {
     if (holdsSomething(bundle)) {
         const std::optional<fs::path> moved = moveAside(bundle);
         if (!moved) {
-            setStatus(L("The playlist folder could not be read: %@", bundle.string()));
+            setStatus(LocalizedText("The playlist folder could not be read: %@", bundle.string()));
             return document;
         }
-        setStatus(L("The playlist folder could not be read and was moved aside: %@", moved->string()));
+        setStatus(LocalizedText("The playlist folder could not be read and was moved aside: %@", moved->string()));
     }
     try {
         ShowBundleIO::save(document, bundle);
@@ -325,13 +322,14 @@ void OrvoModel::openLegacyFolder(const fs::path& folder) {
         replaceFolder(copy, untitledBundleURL_);
     } catch (const FileError& error) {
         fs::remove_all(copy, ignored);
-        setStatus(L("Could not open the playlist: %@", error.what()));
+        setStatus(LocalizedText("Could not open the playlist: %@", messageOf(error)));
         return;
     }
     switchTo(untitledBundleURL_, std::nullopt, false, true);
     suggestedName_ = folder.stem().string();
     setDirty();
-    setStatus(L("Old playlist format (a folder). Save it to turn it into one file – the old folder stays as it is."));
+    setStatus(LocalizedText(
+        "Old playlist format (a folder). Save it to turn it into one file – the old folder stays as it is."));
 }
 
 } // namespace cadenzio

@@ -2,11 +2,11 @@
 // errors (those are `FileError`). Callers put their own sentence around `what()`.
 #pragma once
 
-#include <stdexcept>
+#include "core/localization/LocalizedError.hpp"
 
 namespace cadenzio {
 
-class DecoderError : public std::runtime_error {
+class DecoderError : public LocalizedError {
 public:
     enum class Code { bufferAllocationFailed, conversionFailed, noFloatData };
 

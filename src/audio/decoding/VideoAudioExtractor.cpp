@@ -4,7 +4,6 @@
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 #include "audio/decoding/ffmpeg/MediaOutput.hpp"
-#include "core/localization/Localization.hpp"
 
 #include <algorithm>
 #include <array>
@@ -147,8 +146,8 @@ bool isPlainFileName(const std::string& name) {
 } // namespace
 
 VideoAudioExtractor::ExtractError::ExtractError(Code code)
-    : std::runtime_error(code == Code::unreadable ? L("The sound of the video cannot be read.")
-                                                  : L("The sound of the video cannot be written.")),
+    : LocalizedError(code == Code::unreadable ? LocalizedText("The sound of the video cannot be read.")
+                                              : LocalizedText("The sound of the video cannot be written.")),
       code_(code) {}
 
 VideoAudioExtractor::Probe VideoAudioExtractor::probe(const std::filesystem::path& url) {

@@ -4,8 +4,9 @@
 // 32-bit float samples at the source rate with at most two channels.
 #pragma once
 
+#include "core/localization/LocalizedError.hpp"
+
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace cadenzio {
@@ -15,7 +16,7 @@ public:
     enum class Probe { extractable, noAudio, protectedContent, unsupported };
 
     /// Why writing the sound out failed. Callers put their own sentence around `what()`.
-    class ExtractError : public std::runtime_error {
+    class ExtractError : public LocalizedError {
     public:
         enum class Code { unreadable, writeFailed };
         explicit ExtractError(Code code);

@@ -2,13 +2,13 @@
 // interface language. The application shows its own sentence around it.
 #pragma once
 
+#include "core/localization/LocalizedError.hpp"
+
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
 namespace cadenzio {
 
-class AudioEngineError : public std::runtime_error {
+class AudioEngineError : public LocalizedError {
 public:
     enum class Kind { ioProcCreationFailed, deviceStartFailed, sampleRateSetFailed, deviceNotFound, noDeviceSelected };
 

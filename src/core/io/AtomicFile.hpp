@@ -2,6 +2,8 @@
 // a temporary file in the same folder, flushed to disk, then renamed over the target.
 #pragma once
 
+#include "core/localization/LocalizedError.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,10 +15,13 @@
 namespace cadenzio {
 
 /// A file could not be read or written; the message names the file and the cause.
-class FileError : public std::runtime_error {
+class FileError : public LocalizedError {
 public:
+    /// A message that reads the same in every language.
     FileError(std::filesystem::path path, const std::string& message, std::error_code code = {})
-        : std::runtime_error(message), path_(std::move(path)), code_(code) {}
+        : FileError(std::move(path), LocalizedText::verbatim(message), code) {}
+    FileError(std::filesystem::path path, LocalizedText message, std::error_code code = {})
+        : LocalizedError(std::move(message)), path_(std::move(path)), code_(code) {}
     /// "Could not <action> <path>: <the system's text for the error number>".
     static FileError fromErrno(const std::filesystem::path& path, const char* action, int error);
     /// "Could not open <path>: it is not a regular file".

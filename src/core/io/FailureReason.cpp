@@ -1,22 +1,23 @@
 #include "core/io/FailureReason.hpp"
 
 #include "core/io/AtomicFile.hpp"
-#include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedError.hpp"
 
 #include <cstring>
 #include <locale.h>
 
 namespace cadenzio {
 
-std::string systemErrorText(std::error_code code) {
-    if (code.category() != std::generic_category() && code.category() != std::system_category()) return code.message();
+LocalizedText systemErrorText(std::error_code code) {
+    if (code.category() != std::generic_category() && code.category() != std::system_category())
+        return LocalizedText::verbatim(code.message());
     // The English text whatever the process locale, looked up in the translation table.
     static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t{});
     const char* text = english ? ::strerror_l(code.value(), english) : nullptr;
-    return text ? Loc::translate(text) : code.message();
+    return text ? LocalizedText(text) : LocalizedText::verbatim(code.message());
 }
 
-std::string failureReason(const std::exception& error) {
+LocalizedText failureReason(const std::exception& error) {
     try {
         std::rethrow_if_nested(error);
     } catch (const std::exception& cause) {
@@ -26,11 +27,11 @@ std::string failureReason(const std::exception& error) {
     if (const auto* file = dynamic_cast<const FileError*>(&error); file && file->code())
         return systemErrorText(file->code());
     if (const auto* system = dynamic_cast<const std::system_error*>(&error)) return systemErrorText(system->code());
-    return error.what();
+    return messageOf(error);
 }
 
-std::string fileFailureText(const std::filesystem::path& file, const std::exception& error) {
-    return L("“%@” – %@", file.filename().string(), failureReason(error));
+LocalizedText fileFailureText(const std::filesystem::path& file, const std::exception& error) {
+    return LocalizedText("“%@” – %@", file.filename().string(), failureReason(error));
 }
 
 } // namespace cadenzio

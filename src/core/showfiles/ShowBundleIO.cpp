@@ -216,7 +216,7 @@ void writeItemFiles(const fs::path& showFolder, const fs::path& folder, const st
 /// id: of files that hold the same item the first is used, and a notice names
 /// the other. Any file that cannot be read or decoded fails the whole read.
 template <class T>
-std::vector<T> readItemFiles(const fs::path& folder, std::vector<std::string>& notices) {
+std::vector<T> readItemFiles(const fs::path& folder, std::vector<LocalizedText>& notices) {
     std::vector<T> listed;
     std::vector<HeldItem> held;
     for (const fs::path& entry : jsonEntries(folder)) {
@@ -239,13 +239,15 @@ std::vector<T> readItemFiles(const fs::path& folder, std::vector<std::string>& n
         const std::string used = shadowed->second.filename().string();
         const std::string kept = held[i].path.filename().string();
         if constexpr (std::is_same_v<T, Song>)
-            notices.push_back(L("The files “%@” and “%@” hold the same song “%@”. The first is used; the other is "
-                                "kept as it is.",
-                                used, kept, usedTitles.at(held[i].id)));
+            notices.push_back(
+                LocalizedText("The files “%@” and “%@” hold the same song “%@”. The first is used; the other is "
+                              "kept as it is.",
+                              used, kept, usedTitles.at(held[i].id)));
         else
-            notices.push_back(L("The files “%@” and “%@” hold the same playlist. The first is used; the other is "
-                                "kept as it is.",
-                                used, kept));
+            notices.push_back(
+                LocalizedText("The files “%@” and “%@” hold the same playlist. The first is used; the other is "
+                              "kept as it is.",
+                              used, kept));
     }
     return items;
 }
@@ -291,7 +293,7 @@ ShowBundleIO::Loaded ShowBundleIO::loadWithNotices(const fs::path& folder) {
     if (auto network = readIfPresent<NetworkSettings>(folder / ShowBundlePaths::network))
         manifest->network = std::move(*network);
 
-    std::vector<std::string> notices;
+    std::vector<LocalizedText> notices;
     std::vector<Song> songs = readItemFiles<Song>(folder / ShowBundlePaths::songsDirectory, notices);
     std::vector<Playlist> playlists = readItemFiles<Playlist>(folder / ShowBundlePaths::playlistsDirectory, notices);
     std::vector<TrackGroup> groups =

@@ -6,6 +6,7 @@
 // Every operation is synchronous and keeps no state.
 #pragma once
 
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/ShowDocument.hpp"
 
 #include <filesystem>
@@ -46,7 +47,7 @@ struct ShowBundleIO {
         /// Texts for the operator about what the folder holds beyond the document:
         /// a song or playlist that two files hold (the first in reading order is
         /// used; the other file is kept, and no save removes or overwrites it).
-        std::vector<std::string> notices;
+        std::vector<LocalizedText> notices;
     };
     /// `load`, with the notices about the folder.
     static Loaded loadWithNotices(const std::filesystem::path& folder);

@@ -1,27 +1,21 @@
 #include "core/showfiles/ShowPackageError.hpp"
 
-#include "core/localization/Localization.hpp"
-
 namespace cadenzio {
 namespace {
 
-std::string describe(ShowPackageError::Code code, ShowPackageKind kind) {
+LocalizedText describe(ShowPackageError::Code code, ShowPackageKind kind) {
     using Code = ShowPackageError::Code;
     switch (code) {
     case Code::unsupportedVersion:
-        return L("The show package was made by another version of Cadenzio Marovenda");
-    case Code::unsafePath:
-        return L("The show package contains an invalid file path");
+        return LocalizedText("The show package was made by another version of Cadenzio Marovenda");
+    case Code::unsafePath: return LocalizedText("The show package contains an invalid file path");
     case Code::otherKind:
         return kind == ShowPackageKind::orvoPlaylist
-                   ? L("This is a Cadenzio Orvo playlist. Open it in Cadenzio Orvo.")
-                   : L("This is a Cadenzio Marovenda show. Open it in Cadenzio Marovenda.");
-    case Code::notAPackage:
-        return L("This is not a Cadenzio Marovenda show package");
-    case Code::corrupted:
-        return L("The show package is damaged or incomplete");
-    case Code::destinationNotEmpty:
-        return L("The target folder is not empty");
+                   ? LocalizedText("This is a Cadenzio Orvo playlist. Open it in Cadenzio Orvo.")
+                   : LocalizedText("This is a Cadenzio Marovenda show. Open it in Cadenzio Marovenda.");
+    case Code::notAPackage: return LocalizedText("This is not a Cadenzio Marovenda show package");
+    case Code::corrupted: return LocalizedText("The show package is damaged or incomplete");
+    case Code::destinationNotEmpty: return LocalizedText("The target folder is not empty");
     }
     return {};
 }
@@ -29,7 +23,7 @@ std::string describe(ShowPackageError::Code code, ShowPackageKind kind) {
 } // namespace
 
 ShowPackageError::ShowPackageError(Code code, int version, std::string path, ShowPackageKind kind)
-    : std::runtime_error(describe(code, kind)), code_(code), version_(version), path_(std::move(path)), kind_(kind) {}
+    : LocalizedError(describe(code, kind)), code_(code), version_(version), path_(std::move(path)), kind_(kind) {}
 
 ShowPackageError ShowPackageError::unsupportedVersion(int version) {
     return ShowPackageError(Code::unsupportedVersion, version, {}, ShowPackageKind::show);

@@ -3,14 +3,14 @@
 // that was current when it was raised.
 #pragma once
 
+#include "core/localization/LocalizedError.hpp"
 #include "core/showfiles/ShowPackageKind.hpp"
 
-#include <stdexcept>
 #include <string>
 
 namespace cadenzio {
 
-class ShowPackageError : public std::runtime_error {
+class ShowPackageError : public LocalizedError {
 public:
     enum class Code { unsupportedVersion, unsafePath, otherKind, notAPackage, corrupted, destinationNotEmpty };
 

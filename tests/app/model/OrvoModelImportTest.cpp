@@ -161,11 +161,17 @@ TEST(OrvoModelImport, EverySongThatCouldNotBeAddedIsNamedWithItsReason) {
         settle(setup.rig);
 
         EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "B"}));
-        EXPECT_EQ(model.status(), language == AppLanguage::czech
-                                      ? "Skladby nelze přidat (2): “A.wav” – Soubor nebo složka neexistuje; "
-                                        "“C.flac” – Soubor nebo složka neexistuje"
-                                      : "Could not add 2 songs: “A.wav” – No such file or directory; "
-                                        "“C.flac” – No such file or directory");
+        const auto told = [](AppLanguage in) {
+            return in == AppLanguage::czech ? "Skladby nelze přidat (2): “A.wav” – Soubor nebo složka neexistuje; "
+                                              "“C.flac” – Soubor nebo složka neexistuje"
+                                            : "Could not add 2 songs: “A.wav” – No such file or directory; "
+                                              "“C.flac” – No such file or directory";
+        };
+        EXPECT_EQ(model.status(), told(language));
+        // Every part of the message, the system's reasons too, follows a new language.
+        const AppLanguage other = language == AppLanguage::czech ? AppLanguage::english : AppLanguage::czech;
+        model.setLanguage(other);
+        EXPECT_EQ(model.status(), told(other));
     }
 }
 

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <set>
+
 namespace cadenzio {
 namespace {
 
@@ -202,6 +206,51 @@ TEST(OrvoModelStartup, ANewLanguageIsInForceWhenItsChangeIsReported) {
     model.setOnChange({});
     EXPECT_NE(czech, "Save playlist");
     EXPECT_EQ(seen, (std::vector<std::string>{czech, "Save playlist"})) << "observers redraw in the new language";
+}
+
+TEST(OrvoModelStartup, TheStatusTextsShownFollowANewLanguage) {
+    ModelRig rig;
+    rig.fakeDevices.add("fake:dead", 2).startStatus = 7;
+    rig.writeLibrary({1});
+    OrvoModel& model = rig.start();
+    ScratchFolder shows;
+    std::filesystem::create_directory(shows / "Photos.cadenzioorvo");
+    const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+    std::set<OrvoModel::Property> reported;
+    model.setOnChange([&](OrvoModel::Property property) { reported.insert(property); });
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* english;
+        const char* czech;
+    };
+    const Case cases[] = {
+        {"a name in a text", [&] { model.openPlaylist(shows / "Gone.cadenzioorvo"); },
+         "The playlist file “Gone.cadenzioorvo” was not found.", "Soubor playlistu “Gone.cadenzioorvo” nebyl nalezen."},
+        {"a text in a text", [&] { model.saveAs(shows / "Photos.cadenzioorvo"); },
+         "Could not save the playlist: “Photos.cadenzioorvo” is a folder, not a playlist. Choose another name.",
+         "Playlist nelze uložit: “Photos.cadenzioorvo” je složka, ne playlist. Zvolte jiný název."},
+    };
+    // The card's own error says why, in the language of the text around it.
+    const std::string cardEnglish = "Sound card unavailable: the device did not start (status 7)";
+    const std::string cardCzech = "Zvuková karta není dostupná: zařízení se nespustilo (stav 7)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ASSERT_EQ(model.status(), c.english);
+        ASSERT_EQ(model.soundCardStatus(), cardEnglish);
+        reported.clear();
+        model.setLanguage(AppLanguage::czech);
+        EXPECT_EQ(model.status(), c.czech);
+        EXPECT_EQ(model.soundCardStatus(), cardCzech);
+        EXPECT_TRUE(reported.contains(OrvoModel::Property::status) &&
+                    reported.contains(OrvoModel::Property::soundCardStatus))
+            << "the window learns of the new texts";
+        model.setLanguage(AppLanguage::english);
+        EXPECT_EQ(model.status(), c.english);
+        EXPECT_EQ(model.soundCardStatus(), cardEnglish);
+    }
+    model.setOnChange({});
 }
 
 TEST(OrvoModelStartup, ReleaseNotesAreTakenOnceAndMarkedSeenWhenClosed) {

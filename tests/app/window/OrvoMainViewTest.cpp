@@ -113,9 +113,14 @@ TEST(OrvoMainView, TheBarsTheTransportAreaAndTheLanesStandInAColumnOnTheBackgrou
     EXPECT_TRUE(test.model().selectedItemIDs().empty());
     EXPECT_TRUE(view.topBar()->isVisible());
 
-    // A new language shows at once.
+    // A new language shows at once, also in a message shown before it.
     const test::InterfaceLanguage restored(AppLanguage::english);
+    test.model().openPlaylist("/nowhere/Gone.cadenzioorvo");
+    ASSERT_EQ(view.topBar()->statusRow()->toolTip().toStdString(),
+              "The playlist file “Gone.cadenzioorvo” was not found.");
     test.model().setLanguage(AppLanguage::czech);
+    EXPECT_EQ(view.topBar()->statusRow()->toolTip().toStdString(),
+              "Soubor playlistu “Gone.cadenzioorvo” nebyl nalezen.");
     EXPECT_EQ(view.toolbar()->button(Item::save)->toolTip().toStdString(), L("Save playlist") + " (Ctrl+S)");
     EXPECT_EQ(view.transportArea()->header()->inputs().playlistName, L("Playlist"));
     EXPECT_EQ(view.lanes()->state().inputs().selectHelp, L("Play now"));

@@ -32,7 +32,7 @@ std::string reasonOf(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        return failureReason(error);
+        return failureReason(error).text();
     }
 }
 
@@ -65,7 +65,8 @@ TEST(FailureReason, TheSystemsReasonInTheInterfaceLanguage) {
         }
     }
     const FileError failure = FileError::fromErrno("/shows/.Tour.cadenzioorvo.1.tmp", "write", ENOSPC);
-    EXPECT_EQ(fileFailureText("/shows/Tour.cadenzioorvo", failure), "“Tour.cadenzioorvo” – No space left on device");
+    EXPECT_EQ(fileFailureText("/shows/Tour.cadenzioorvo", failure).text(),
+              "“Tour.cadenzioorvo” – No space left on device");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Every text the sources hand to the text lookup has its Czech row. The source
-// tree is read as it stands: the literal texts given to `L` and to
-// `Loc::translate`, and, where a call passes on a text held elsewhere
-// (`L(title)`), the texts of the place it comes from, which this test names. A
-// call of either with a text from a place not named here fails the test until
-// the place is named, so that no way to the operator's screen goes unchecked.
+// tree is read as it stands: the literal texts given to `L`, to
+// `Loc::translate` and to a kept `LocalizedText`, and, where a call passes on a
+// text held elsewhere (`L(title)`), the texts of the place it comes from, which
+// this test names. A call of any of them with a text from a place not named here
+// fails the test until the place is named, so that no way to the operator's
+// screen goes unchecked.
 #include "core/localization/CzechTranslations.hpp"
 #include "core/localization/SourceTexts.hpp"
 
@@ -85,8 +86,8 @@ const std::vector<PassedOnText>& passedOnTexts() {
     return sites;
 }
 
-/// The functions whose first argument is looked up.
-constexpr const char* lookups[] = {"L", "Loc::translate"};
+/// The functions (and the kept text's constructor) whose first argument is looked up.
+constexpr const char* lookups[] = {"L", "Loc::translate", "LocalizedText"};
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -230,7 +231,9 @@ TEST(ShownTextsTranslated, EveryTextHandedToTheLookupHasItsCzechRow) {
     std::set<const PassedOnText*> seen;
     for (const auto& [file, source] : tree.files()) {
         // Only a file that names a lookup can call it.
-        if (source.find("L(") == std::string::npos && source.find("translate(") == std::string::npos) continue;
+        if (source.find("L(") == std::string::npos && source.find("translate(") == std::string::npos &&
+            source.find("LocalizedText(") == std::string::npos)
+            continue;
         const SourceTokens& tokens = tree.tokens(file);
         for (const char* lookup : lookups) {
             for (const std::size_t call : testing::callsOf(tokens, lookup)) {

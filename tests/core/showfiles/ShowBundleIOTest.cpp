@@ -225,10 +225,11 @@ TEST(ShowBundleIO, TwoFilesOfOneSongAreBothKept) {
         ShowBundleIO::Loaded loaded = ShowBundleIO::loadWithNotices(folder);
         ASSERT_EQ(loaded.document.songs.size(), 2u);
         EXPECT_EQ(loaded.document.songs[0].title, "Apple");
-        EXPECT_EQ(loaded.notices, std::vector<std::string>{"The files “" + used.filename().string() + "” and “" +
-                                                           kept.filename().string() +
-                                                           "” hold the same song “Apple”. The first is "
-                                                           "used; the other is kept as it is."});
+        ASSERT_EQ(loaded.notices.size(), 1u);
+        EXPECT_EQ(loaded.notices[0].text(), "The files “" + used.filename().string() + "” and “" +
+                                                kept.filename().string() +
+                                                "” hold the same song “Apple”. The first is "
+                                                "used; the other is kept as it is.");
 
         loaded.document.songs[0].fadeInSeconds = 2;
         ShowBundleIO::save(loaded.document, folder);

@@ -59,6 +59,7 @@ OrvoMainWindow::OrvoMainWindow(OrvoModelSignals& changes, std::optional<OrvoSett
     setWindowTitle(title());
     setMinimumSize(minimumWidth, minimumHeight);
     applyPalette();
+    standardTexts_.follow(model().language());
     buildMenus();
     buildContent();
     connect(&changes_, &OrvoModelSignals::modelChanged, this, &OrvoMainWindow::modelChanged);
@@ -80,7 +81,10 @@ QAction* OrvoMainWindow::command(const QString& name) const { return menuBar()->
 void OrvoMainWindow::modelChanged(OrvoModel::Property property) {
     if (property != OrvoModel::Property::theme && property != OrvoModel::Property::language) return;
     if (property == OrvoModel::Property::theme) applyPalette();
-    if (property == OrvoModel::Property::language) buildMenus();
+    if (property == OrvoModel::Property::language) {
+        standardTexts_.follow(model().language());
+        buildMenus();
+    }
     // The change may come from a control inside the content: it goes once the change is through.
     QTimer::singleShot(0, this, [this] { buildContent(); });
 }

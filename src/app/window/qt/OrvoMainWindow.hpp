@@ -7,7 +7,8 @@
 // The content is built anew whenever the theme or the language changes: the main
 // view starts afresh (clock modes, help panel) while the open settings panel,
 // held here, stays open. The menus follow the language, the standard widgets
-// (menus, dialogs) the theme, and the "Check for Updates…" item the update driver.
+// (menus, dialogs, file panels) the theme and the language, and the "Check for
+// Updates…" item the update driver.
 //
 // Every way of closing the window (its close button, Close Window, Quit) asks the
 // application to quit; the window closes only when the application's answer lets it.
@@ -15,6 +16,7 @@
 
 #include "app/window/OrvoSettingsPanel.hpp"
 #include "app/window/qt/OrvoModelSignals.hpp"
+#include "app/window/qt/QtStandardTexts.hpp"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -83,6 +85,7 @@ private:
     OrvoModelSignals& changes_;
     std::optional<OrvoSettingsPanel> settingsPanel_;
     Hooks hooks_;
+    QtStandardTexts standardTexts_;
     QPointer<OrvoMainView> view_;
     QPointer<QAction> updateItem_;
     QPointer<OrvoAboutBox> aboutBox_;

@@ -1,15 +1,13 @@
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
-#include "core/localization/Localization.hpp"
-
 namespace cadenzio::media {
 
 FileError readError(const std::filesystem::path& path, std::error_code code) {
-    return FileError(path, L("The file could not be read."), code);
+    return FileError(path, LocalizedText("The file could not be read."), code);
 }
 
 FileError writeError(const std::filesystem::path& path) {
-    return FileError(path, L("The file could not be written. Try another folder."));
+    return FileError(path, LocalizedText("The file could not be written. Try another folder."));
 }
 
 } // namespace cadenzio::media
