@@ -176,6 +176,7 @@ void OrvoModel::setLanguage(AppLanguage language) {
         // The language is current for this run even when it cannot be stored.
     }
     showStatusTexts();
+    publishSongIssues();
     publish(language_, language, Property::language);
 }
 

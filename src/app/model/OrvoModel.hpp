@@ -645,7 +645,7 @@ private:
     static std::set<std::string> mediaPathsIn(const std::set<std::string>& packedPaths);
     /// Why a song's media file cannot play, as its lane says it.
     struct MediaIssue {
-        std::string text;
+        LocalizedText text;
         /// Missing because its copy in the playlist file failed its check.
         bool damagedInFile = false;
     };

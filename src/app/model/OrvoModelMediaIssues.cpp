@@ -7,7 +7,7 @@
 
 #include "core/io/FileHandle.hpp"
 #include "core/io/SafeRelativePath.hpp"
-#include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 
 #include <map>
@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string damagedInFileText(const std::string& name) { return L("Audio damaged in the playlist file: %@", name); }
+LocalizedText damagedInFileText(const std::string& name) {
+    return LocalizedText("Audio damaged in the playlist file: %@", name);
+}
 
 std::string nameOf(const std::string& relativePath) { return fs::path(relativePath).filename().string(); }
 
@@ -33,14 +35,14 @@ std::optional<OrvoModel::MediaIssue> OrvoModel::mediaIssue(const fs::path& media
     std::error_code error;
     if (!file || !fs::exists(*file, error)) {
         if (damagedInFile) return MediaIssue{damagedInFileText(name), true};
-        return MediaIssue{L("File missing: %@", name)};
+        return MediaIssue{LocalizedText("File missing: %@", name)};
     }
-    if (!FileHandle::isReadable(*file)) return MediaIssue{L("The file cannot be loaded: %@", name)};
+    if (!FileHandle::isReadable(*file)) return MediaIssue{LocalizedText("The file cannot be loaded: %@", name)};
     return std::nullopt;
 }
 
 void OrvoModel::tellEngineOfDamagedMedia() {
-    std::map<std::string, std::string> issues;
+    std::map<std::string, LocalizedText> issues;
     for (const std::string& path : damagedMedia_) issues.emplace(path, damagedInFileText(nameOf(path)));
     engine_.setMissingMediaIssues(std::move(issues));
 }
@@ -64,16 +66,17 @@ void OrvoModel::checkMedia() {
 
 void OrvoModel::publishSongIssues() {
     std::map<Uuid, std::string> issues;
-    for (const auto& [song, issue] : mediaIssues_) issues.emplace(song, issue.text);
+    // Shown in the language current now: a new language shows them anew.
+    for (const auto& [song, issue] : mediaIssues_) issues.emplace(song, issue.text.text());
     if (snapshot_.currentSongID) {
-        const std::map<Uuid, std::string> loading = engine_.currentSongLoadIssues();
+        const std::map<Uuid, LocalizedText> loading = engine_.currentSongLoadIssues();
         // Of audio that is missing because its copy in the playlist file is damaged,
         // a song the engine loaded before it was told says only that it is missing:
         // the model's word stands.
         const auto known = mediaIssues_.find(*snapshot_.currentSongID);
         const bool damagedInFile = known != mediaIssues_.end() && known->second.damagedInFile;
         if (!loading.empty() && !damagedInFile)
-            issues.insert_or_assign(*snapshot_.currentSongID, loading.begin()->second);
+            issues.insert_or_assign(*snapshot_.currentSongID, loading.begin()->second.text());
     }
     publish(songIssues_, std::move(issues), Property::songIssues);
 }

@@ -50,6 +50,7 @@
 #include "audio/timecode/LTCGenerator.hpp"
 #include "core/automation/AutomatableParameter.hpp"
 #include "core/foundation/Uuid.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/Playlist.hpp"
 #include "core/model/PlaylistAdvanceMode.hpp"
 #include "core/model/ShowDocument.hpp"
@@ -271,7 +272,7 @@ public:
     /// Why media missing from the media folder are missing, by media path: the
     /// issue a track whose file is absent gets in place of the file missing, in
     /// every song decoded from now on.
-    void setMissingMediaIssues(std::map<std::string, std::string> issueByMediaPath);
+    void setMissingMediaIssues(std::map<std::string, LocalizedText> issueByMediaPath);
 
     double maxPCMSeconds(const Uuid& songID) const;
     double maxVideoSeconds(const Uuid& songID) const;
@@ -305,7 +306,9 @@ public:
 
     // The current song's media -------------------------------------------------------
 
-    std::map<Uuid, std::string> currentSongLoadIssues() const;
+    /// What kept tracks of the current song from loading, by track id; shown in the
+    /// language current when they are shown.
+    std::map<Uuid, LocalizedText> currentSongLoadIssues() const;
     std::int64_t loadedMediaSignature() const;
     std::map<Uuid, std::vector<float>> trackWaveformPeaks();
     std::map<Uuid, std::vector<float>> trackWaveformRMS() const;
@@ -606,7 +609,7 @@ private:
     std::shared_ptr<const ShowDocument> document_;
     /// Guards `missingMediaIssues_`, copied into every decode context.
     mutable std::mutex missingMediaLock_;
-    std::map<std::string, std::string> missingMediaIssues_;
+    std::map<std::string, LocalizedText> missingMediaIssues_;
 
     SongCallback onActiveSongDidChange_;
     SongCallback onNextSongDidPreload_;

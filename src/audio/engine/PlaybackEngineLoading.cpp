@@ -86,7 +86,7 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
     return context;
 }
 
-void PlaybackEngine::setMissingMediaIssues(std::map<std::string, std::string> issueByMediaPath) {
+void PlaybackEngine::setMissingMediaIssues(std::map<std::string, LocalizedText> issueByMediaPath) {
     std::lock_guard guard(missingMediaLock_);
     missingMediaIssues_ = std::move(issueByMediaPath);
 }

@@ -22,9 +22,9 @@ std::shared_ptr<const LoadedSong> PlaybackEngine::currentSongAsDefined() const {
     return std::make_shared<const LoadedSong>(*defined, *current);
 }
 
-std::map<Uuid, std::string> PlaybackEngine::currentSongLoadIssues() const {
+std::map<Uuid, LocalizedText> PlaybackEngine::currentSongLoadIssues() const {
     const auto song = currentSongAsDefined();
-    return song ? song->issues() : std::map<Uuid, std::string>{};
+    return song ? song->issues() : std::map<Uuid, LocalizedText>{};
 }
 
 std::int64_t PlaybackEngine::loadedMediaSignature() const {

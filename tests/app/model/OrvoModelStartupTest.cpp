@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -251,6 +252,30 @@ TEST(OrvoModelStartup, TheStatusTextsShownFollowANewLanguage) {
         EXPECT_EQ(model.soundCardStatus(), cardEnglish);
     }
     model.setOnChange({});
+}
+
+TEST(OrvoModelStartup, TheSongsIssuesShownFollowANewLanguage) {
+    ModelRig rig;
+    rig.writeLibrary({1, 1});
+    // The first song's file cannot be decoded (the engine finds it loading the
+    // current song); the second's is gone (the model finds it).
+    const std::filesystem::path media = rig.untitledFolder() / "media";
+    testing::writeFile(media / "Song-1.wav", "not a sound");
+    std::filesystem::remove(media / "Song-2.wav");
+    OrvoModel& model = rig.start();
+    rig.awaitDecodes();
+    const Uuid first = model.document().songs.at(0).id;
+    const Uuid second = model.document().songs.at(1).id;
+    const std::map<Uuid, std::string> english{{first, "The file cannot be loaded: Song-1.wav"},
+                                              {second, "File missing: Song-2.wav"}};
+    ASSERT_TRUE(rig.tickUntil([&] { return model.songIssues() == english; }));
+    const std::shared_ptr<void> backToEnglish(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+
+    model.setLanguage(AppLanguage::czech);
+    EXPECT_EQ(model.songIssues(), (std::map<Uuid, std::string>{{first, "Soubor nelze načíst: Song-1.wav"},
+                                                               {second, "Chybí soubor: Song-2.wav"}}));
+    model.setLanguage(AppLanguage::english);
+    EXPECT_EQ(model.songIssues(), english);
 }
 
 TEST(OrvoModelStartup, ReleaseNotesAreTakenOnceAndMarkedSeenWhenClosed) {

@@ -5,17 +5,17 @@
 #include "audio/engine/song/CountInPlan.hpp"
 #include "audio/engine/song/LoadedTrackMedia.hpp"
 #include "core/foundation/Uuid.hpp"
+#include "core/localization/LocalizedText.hpp"
 
 #include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace cadenzio {
 
 struct DecodedSongMedia {
     std::vector<LoadedTrackMedia> loaded;
-    std::map<Uuid, std::string> issues;
+    std::map<Uuid, LocalizedText> issues;
     std::optional<CountInPlan> countIn;
 };
 

@@ -27,7 +27,7 @@ std::int64_t sampleBytes(const PCMByTrackID& buffers) {
 
 } // namespace
 
-LoadedSong::LoadedSong(Song song, std::vector<LoadedTrackMedia> media, std::map<Uuid, std::string> issues,
+LoadedSong::LoadedSong(Song song, std::vector<LoadedTrackMedia> media, std::map<Uuid, LocalizedText> issues,
                        std::optional<CountInPlan> countIn)
     : song_(std::move(song)), offsetSecondsByTrackID_(positiveOffsets(song_)) {
     auto material = std::make_shared<Material>();

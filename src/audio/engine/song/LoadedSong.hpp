@@ -8,6 +8,7 @@
 #include "audio/engine/song/CountInPlan.hpp"
 #include "audio/engine/song/LoadedTrackMedia.hpp"
 #include "audio/engine/song/PCMByTrackID.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/Song.hpp"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class LoadedSong {
 public:
     /// Derives the audio by track id (a later entry with the same id wins) and the
     /// media offsets above 0 of the song's tracks.
-    LoadedSong(Song song, std::vector<LoadedTrackMedia> media, std::map<Uuid, std::string> issues,
+    LoadedSong(Song song, std::vector<LoadedTrackMedia> media, std::map<Uuid, LocalizedText> issues,
                std::optional<CountInPlan> countIn);
     /// An edited song that keeps the decoded material of `reusingMediaOf`; only
     /// the media offsets are derived again from the new song's tracks.
@@ -34,7 +35,7 @@ public:
     const std::vector<LoadedTrackMedia>& media() const { return material_->media; }
     const PCMByTrackID& pcmByTrackID() const { return material_->pcmByTrackID; }
     /// Track id → the user-facing text of the problem met loading its media.
-    const std::map<Uuid, std::string>& issues() const { return material_->issues; }
+    const std::map<Uuid, LocalizedText>& issues() const { return material_->issues; }
     const std::optional<CountInPlan>& countIn() const { return material_->countIn; }
     /// Track id → media offset, for the tracks whose offset is above 0.
     const std::map<Uuid, double>& offsetSecondsByTrackID() const { return offsetSecondsByTrackID_; }
@@ -49,7 +50,7 @@ private:
     struct Material {
         std::vector<LoadedTrackMedia> media;
         PCMByTrackID pcmByTrackID;
-        std::map<Uuid, std::string> issues;
+        std::map<Uuid, LocalizedText> issues;
         std::optional<CountInPlan> countIn;
     };
 

@@ -2,6 +2,7 @@
 // the decode starts, so that the decode itself can run on any thread.
 #pragma once
 
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/Song.hpp"
 
 #include <filesystem>
@@ -21,7 +22,7 @@ struct SongDecodeContext {
     bool usesRehearsalPlaceholderAudio = false;
     /// Why media missing from the media folder are missing, by media path: the
     /// issue of such a track in place of the file missing.
-    std::map<std::string, std::string> missingMediaIssues;
+    std::map<std::string, LocalizedText> missingMediaIssues;
     bool operator==(const SongDecodeContext&) const = default;
 };
 

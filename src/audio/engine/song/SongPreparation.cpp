@@ -10,7 +10,7 @@
 #include "audio/synthesis/SampleCount.hpp"
 #include "core/click/ClickGrid.hpp"
 #include "core/io/SafeRelativePath.hpp"
-#include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/model/ClampRules.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/MIDIControlEvents.hpp"
@@ -39,14 +39,14 @@ std::string shownName(std::string_view relativePath) {
 struct TrackDecode {
     std::optional<PCMBuffer> pcm;
     std::vector<ScheduledMIDIEvent> midiEvents;
-    std::optional<std::string> issue;
+    std::optional<LocalizedText> issue;
 };
 
-TrackDecode withIssue(std::string text) { return {std::nullopt, {}, std::move(text)}; }
+TrackDecode withIssue(LocalizedText text) { return {std::nullopt, {}, std::move(text)}; }
 
 // Decoded audio, or the issue of a file that decoded to nothing.
 TrackDecode fromAudio(PCMBuffer buffer, const std::string& name) {
-    if (buffer.frames() == 0) return withIssue(L("The file is empty: %@", name));
+    if (buffer.frames() == 0) return withIssue(LocalizedText("The file is empty: %@", name));
     return {std::move(buffer), {}, std::nullopt};
 }
 
@@ -64,7 +64,8 @@ TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path
         }
         case TrackKind::midi: {
             std::vector<ScheduledMIDIEvent> events = MIDIScheduler::events(file);
-            if (events.empty()) return withIssue(L("The MIDI file is empty or could not be read: %@", name));
+            if (events.empty())
+                return withIssue(LocalizedText("The MIDI file is empty or could not be read: %@", name));
             if (track.mediaOffsetSeconds > 0)
                 for (ScheduledMIDIEvent& event : events) event.timeSeconds += track.mediaOffsetSeconds;
             return {std::nullopt, std::move(events), std::nullopt};
@@ -74,7 +75,7 @@ TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path
         case TrackKind::click: return {};
         }
     } catch (const std::exception&) {
-        return withIssue(L("The file cannot be loaded: %@", name));
+        return withIssue(LocalizedText("The file cannot be loaded: %@", name));
     }
     return {};
 }
@@ -91,7 +92,8 @@ TrackDecode decodeTrackMedia(const TrackDefinition& track, const SongDecodeConte
     std::error_code error;
     if (!file || !std::filesystem::exists(*file, error)) {
         const auto known = context.missingMediaIssues.find(*track.mediaRelativePath);
-        return withIssue(known != context.missingMediaIssues.end() ? known->second : L("File missing: %@", name));
+        return withIssue(known != context.missingMediaIssues.end() ? known->second
+                                                                   : LocalizedText("File missing: %@", name));
     }
     return decodeFile(track, *file, name, context.targetRate);
 }
@@ -134,14 +136,14 @@ std::int64_t clickFrames(const Song& song, double rate, const std::vector<Loaded
 }
 
 // The issue of a track whose sound could not be made (the memory ran out).
-std::string synthesisIssue() {
-    return L("Long songs with many tracks fill the memory. Close other apps, or split very long songs.");
+LocalizedText synthesisIssue() {
+    return LocalizedText("Long songs with many tracks fill the memory. Close other apps, or split very long songs.");
 }
 
 // The media of one track that is not a click track: inline MIDI events, the
 // decoded file, or a placeholder tone.
 LoadedTrackMedia trackMedia(const TrackDefinition& track, const SongDecodeContext& context,
-                            std::map<Uuid, std::string>& issues) {
+                            std::map<Uuid, LocalizedText>& issues) {
     LoadedTrackMedia entry{track.id, std::nullopt, {}};
     if (track.kind == TrackKind::midi && track.midiEvents) {
         entry.midiEvents = inlineEvents(track);
@@ -250,7 +252,7 @@ AssembledSong assemble(const SongDecodeContext& context, DecodedSongMedia decode
         songChanged};
     const LoadedSong& loaded = assembled.loaded;
     PlaybackDiagnosticsLog& log = AudioPlaybackDiagnostics::shared();
-    for (const auto& [trackID, issue] : loaded.issues()) log.logPlaybackSession("LOAD_ISSUE " + issue);
+    for (const auto& [trackID, issue] : loaded.issues()) log.logPlaybackSession("LOAD_ISSUE " + issue.text());
     log.logLoadSong(loaded.song().title, loaded.song().durationSeconds, pcmTracks, maxFrames,
                     PlayRegionSamples::end(loaded.song(), loaded.media(), context.targetRate), context.targetRate);
     log.logPlaybackSession(tracksLine(loaded.song()));

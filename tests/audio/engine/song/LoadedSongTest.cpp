@@ -31,22 +31,22 @@ TEST(LoadedSongTest, DerivesAudioByTrackAndPositiveOffsets) {
                              {b, std::nullopt, {{0.5, {0x90, 60, 100}}}},
                              {b, silence(1, 7), {}},
                              {song.tracks[2].id, std::nullopt, {}}},
-                            {{b, "File missing: b.wav"}}, std::nullopt);
+                            {{b, LocalizedText("File missing: %@", "b.wav")}}, std::nullopt);
 
     EXPECT_EQ(loaded.media().size(), 4u);
     ASSERT_EQ(loaded.pcmByTrackID().size(), 2u);
     EXPECT_EQ(loaded.pcmByTrackID().at(a).frames(), 10);
     EXPECT_EQ(loaded.pcmByTrackID().at(b).frames(), 7) << "a later entry with the same id wins";
     EXPECT_EQ(loaded.offsetSecondsByTrackID(), (std::map<Uuid, double>{{a, 1.5}}));
-    EXPECT_EQ(loaded.issues().at(b), "File missing: b.wav");
+    EXPECT_EQ(loaded.issues().at(b).text(), "File missing: b.wav");
 }
 
 TEST(LoadedSongTest, AnEditedSongKeepsTheDecodedMaterial) {
     Song song = makeSong(10, {makeTrack(TrackKind::audioStereo, "a.wav"), makeTrack(TrackKind::click)});
     const Uuid a = song.tracks[0].id;
     const Uuid click = song.tracks[1].id;
-    const LoadedSong original(song, {{a, silence(2, 100), {}}, {click, silence(1, 100), {}}}, {{a, "issue"}},
-                              CountInPlan{30, {{click, silence(1, 30)}}});
+    const LoadedSong original(song, {{a, silence(2, 100), {}}, {click, silence(1, 100), {}}},
+                              {{a, LocalizedText::verbatim("issue")}}, CountInPlan{30, {{click, silence(1, 30)}}});
 
     Song edited = song;
     edited.trimStartSeconds = 2;

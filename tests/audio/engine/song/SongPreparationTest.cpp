@@ -3,7 +3,7 @@
 #include "audio/support/MediaFixtures.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/synthesis/ClickSynth.hpp"
-#include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedText.hpp"
 #include "core/text/Format.hpp"
 #include "support/SongFixtures.hpp"
 
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace cadenzio {
 namespace {
@@ -21,6 +23,13 @@ using testing::makeTrack;
 using testing::sharedLogLines;
 
 constexpr double kRate = 48000;
+
+/// The issues as they are shown now.
+std::map<Uuid, std::string> shown(const std::map<Uuid, LocalizedText>& issues) {
+    std::map<Uuid, std::string> texts;
+    for (const auto& [track, issue] : issues) texts.emplace(track, issue.text());
+    return texts;
+}
 
 /// A show's media folder with generated files in it.
 class MediaFolder {
@@ -106,7 +115,7 @@ TEST(SongPreparationTest, OneFilePlaysAndAMissingOneBecomesAnIssueAndALogLine) {
     EXPECT_EQ(decoded.loaded[0].pcm->channelCount(), 2);
     EXPECT_EQ(decoded.loaded[0].pcm->frames(), 24000);
     EXPECT_FALSE(decoded.loaded[1].pcm);
-    EXPECT_EQ(decoded.issues, (std::map<Uuid, std::string>{{missing, "File missing: lost-7f3a.wav"}}));
+    EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{missing, "File missing: lost-7f3a.wav"}}));
     EXPECT_FALSE(decoded.countIn);
 
     const SongPreparation::AssembledSong assembled = SongPreparation::assemble(folder.context(song), decoded);
@@ -121,18 +130,17 @@ TEST(SongPreparationTest, OneFilePlaysAndAMissingOneBecomesAnIssueAndALogLine) {
     EXPECT_EQ(sharedLogLines("TRACKS «" + song.title),
               std::vector<std::string>{"TRACKS «" + song.title + "» audio_mono=1 audio_stereo=1"});
 
-    Loc::setLanguageForTesting(AppLanguage::czech);
-    const DecodedSongMedia czech = SongPreparation::decodeSongMedia(folder.context(song));
-    Loc::setLanguageForTesting(AppLanguage::english);
-    EXPECT_EQ(czech.issues.at(missing), "Chybí soubor: lost-7f3a.wav");
+    // The issue is shown in the language of the moment it is shown.
+    EXPECT_EQ(decoded.issues.at(missing).text(AppLanguage::czech), "Chybí soubor: lost-7f3a.wav");
 
     // Where the caller knows why the file is missing, the issue and its line say that.
     SongDecodeContext told = folder.context(song);
     const std::string why = "Audio damaged in the playlist file: lost-7f3a.wav";
-    told.missingMediaIssues = {{"songs/lost-7f3a.wav", why}, {"songs/tone.wav", "never said: the file is there"}};
+    told.missingMediaIssues = {{"songs/lost-7f3a.wav", LocalizedText::verbatim(why)},
+                               {"songs/tone.wav", LocalizedText::verbatim("never said: the file is there")}};
     const SongPreparation::AssembledSong explained =
         SongPreparation::assemble(told, SongPreparation::decodeSongMedia(told));
-    EXPECT_EQ(explained.loaded.issues(), (std::map<Uuid, std::string>{{missing, why}}));
+    EXPECT_EQ(shown(explained.loaded.issues()), (std::map<Uuid, std::string>{{missing, why}}));
     EXPECT_EQ(sharedLogLines("LOAD_ISSUE " + why).size(), 1u);
 }
 
@@ -156,7 +164,7 @@ TEST(SongPreparationTest, PathsThatWouldLeaveTheMediaFolderCountAsMissing) {
         const Song song = makeSong(1, {makeTrack(TrackKind::audioStereo, c.path)});
         const DecodedSongMedia decoded = SongPreparation::decodeSongMedia(folder.context(song));
         EXPECT_FALSE(decoded.loaded.at(0).pcm) << c.path;
-        EXPECT_EQ(decoded.issues, (std::map<Uuid, std::string>{{song.tracks[0].id, "File missing: " + c.shown}}))
+        EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{song.tracks[0].id, "File missing: " + c.shown}}))
             << c.path;
     }
 }
@@ -231,7 +239,7 @@ TEST(SongPreparationTest, FilesThatCannotBeReadGiveTheirIssue) {
         EXPECT_FALSE(decoded.loaded.at(0).pcm) << "no placeholder for a track with a path";
         EXPECT_TRUE(decoded.loaded.at(0).midiEvents.empty());
         if (c.issue)
-            EXPECT_EQ(decoded.issues, (std::map<Uuid, std::string>{{song.tracks[0].id, *c.issue}}));
+            EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{song.tracks[0].id, *c.issue}}));
         else
             EXPECT_TRUE(decoded.issues.empty());
     }
