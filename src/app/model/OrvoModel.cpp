@@ -262,7 +262,8 @@ void OrvoModel::store(const std::function<void(SettingsStore&)>& write) {
 
 void OrvoModel::ask(const OrvoQuestion& question) {
     if (!ports_.questions) return;
-    if (isInHeartbeat_ || modalDepth_ > 0) {
+    // Without the scheduler nothing would run a turn of the event loop: asked at once.
+    if (ports_.scheduler && (isInHeartbeat_ || modalDepth_ > 0)) {
         inEventLoop([this, question] { ask(question); });
         return;
     }
