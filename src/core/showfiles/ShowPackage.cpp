@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <set>
+#include <string_view>
 
 namespace cadenzio {
 namespace {
@@ -151,7 +152,7 @@ struct DeadSpace {
     bool tooMuch() const { return fileSize < 4 * dead; }
 };
 
-DeadSpace deadSpace(const Format::Index& old, const std::unordered_set<std::string>& supersededPaths) {
+DeadSpace deadSpace(const Format::Index& old, const std::set<std::string>& supersededPaths) {
     unsigned __int128 referenced = 0, superseded = 0;
     for (const Entry& entry : old.entries) {
         referenced += entry.length;
@@ -269,9 +270,11 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     std::vector<PackedFile> files = listFolder(folder);
     std::erase_if(files, [&](const PackedFile& file) { return kept.contains(file.relativePath); });
 
-    std::unordered_map<std::string_view, const Entry*> oldByPath;
+    // The paths come from the file: ordered lookups cost the same whatever they are,
+    // where hash tables take quadratic time over paths chosen to hash alike.
+    std::map<std::string_view, const Entry*> oldByPath;
     for (const Entry& entry : old.entries) oldByPath.emplace(entry.path, &entry);
-    std::unordered_set<std::string> supersededPaths;
+    std::set<std::string> supersededPaths;
     std::vector<const PackedFile*> changed;
     for (const PackedFile& file : files) {
         const auto found = oldByPath.find(file.relativePath);

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string_view>
-#include <unordered_map>
 
 namespace cadenzio {
 namespace {
@@ -64,9 +64,10 @@ Format::Entry readEntry(Cursor& cursor, std::uint64_t indexOffset) {
 
 /// Keeps, of entries that share a path, only the one that comes last in the file, in
 /// its place in the index: extracting every entry in file order would leave its contents.
+/// The paths come from the file: ordered, they cost n log n comparisons whatever they
+/// are, where a hash table takes quadratic time over paths chosen to hash alike.
 void keepLastOfEachPath(std::vector<Format::Entry>& entries) {
-    std::unordered_map<std::string_view, std::size_t> last;
-    last.reserve(entries.size());
+    std::map<std::string_view, std::size_t> last;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto [found, added] = last.try_emplace(entries[i].path, i);
         if (!added && entries[i].offset >= entries[found->second].offset) found->second = i;

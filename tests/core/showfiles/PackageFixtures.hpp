@@ -8,6 +8,7 @@
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
 #include "core/showfiles/ShowPackageRecords.hpp"
+#include "core/showfiles/support/RewrittenIndex.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ namespace cadenzio {
 namespace fs = std::filesystem;
 using Bytes8 = std::vector<std::uint8_t>;
 using testing::readFile;
+using testing::rewriteIndex;
 using testing::ScratchFolder;
 using testing::snapshot;
 using testing::writeFile;
@@ -96,22 +98,6 @@ inline std::uint64_t indexOffsetOf(const std::string& package) {
 
 inline void setIndexOffset(std::string& package, std::uint64_t offset) {
     ShowPackageFormat::putUInt64(reinterpret_cast<std::uint8_t*>(package.data()) + 22, offset);
-}
-
-/// Gives the package a new index made from its current one by `edit`, sealed under
-/// the file's own key and appended, with the header pointing at it.
-inline void rewriteIndex(const fs::path& package, ShowPackageKind kind,
-                         const std::function<void(std::vector<ShowPackageFormat::Entry>&)>& edit) {
-    auto index = ShowPackageFormat::readIndex(package, kind, ShowPackageKeys::defaultKeys());
-    edit(index.entries);
-    FileHandle file = FileHandle::openForUpdating(package);
-    const std::uint64_t at = file.seekToEnd();
-    ShowPackageRecords records(ShowPackageFormat::derivedKey(index.salt, kind, ShowPackageKeys::defaultKeys()));
-    ShowPackageFormat::writeIndex(index.entries, records, kind, file);
-    std::uint8_t offset[8];
-    ShowPackageFormat::putUInt64(offset, at);
-    file.seek(22);
-    file.write(offset);
 }
 
 } // namespace cadenzio

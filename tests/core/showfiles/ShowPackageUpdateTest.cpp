@@ -1,5 +1,6 @@
 #include "PackageFixtures.hpp"
 #include "ReferencePackage.hpp"
+#include "core/json/support/CollidingJsonKeys.hpp"
 
 namespace cadenzio {
 namespace {
@@ -96,6 +97,24 @@ TEST_F(UpdateFixture, OtherKindsVersionOneMissingAndDamagedFilesArePackedAnew) {
 
 // Dead space = the unreferenced bytes (at least the old index) plus the superseded
 // entries; an update appends while it is at most a quarter of the file.
+TEST_F(UpdateFixture, AFileOfPathsThatHashAlikeIsReadAndSavedOver) {
+    // A file chooses its paths: these all hash alike in the standard library's
+    // string hash. Kept in hash tables, reading the index and saving over it took
+    // most of an hour; the benchmark of the index times it.
+    const std::vector<std::string> paths = testing::keysOfOneStringHash(100'000);
+    rewriteIndex(package, Kind::orvoPlaylist, [&](std::vector<Format::Entry>& entries) {
+        const Format::Entry one = entries.front();
+        entries.clear();
+        for (const std::string& path : paths) {
+            entries.push_back(one);
+            entries.back().path = path;
+        }
+    });
+    EXPECT_EQ(indexOf(package).entries.size(), paths.size());
+    ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
+    EXPECT_EQ(unpacked(package), snapshot(source.path()));
+}
+
 TEST(ShowPackageUpdate, DeadSpaceOfAQuarterAppendsAndOneByteMoreRepacks) {
     // Paths "a" and "b": index record 4 + 28 + 4 + 2 × (4 + 1 + 48) = 142 bytes; entry = 48 + size.
     // Changing "a" (10 bytes) leaves dead = 142 + 58 = 200; the file is 30 + 58 + (48 + b) + 142.
