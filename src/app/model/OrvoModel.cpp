@@ -4,6 +4,7 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/OrvoSideFolders.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/io/AtomicFile.hpp"
@@ -48,6 +49,10 @@ OrvoModel::OrvoModel(OrvoModelPorts ports)
     std::filesystem::create_directories(libraryFolder_, ignored);
     untitledBundleURL_ = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, libraryFolder_);
     openRoot_ = libraryFolder_ / std::string(kOpenFolderName);
+    // Only the running instance builds a model (a second start hands its file over
+    // and ends): what openings cut short by an end of the process left goes now.
+    OrvoSideFolders::removeLeftovers(libraryFolder_);
+    OrvoSideFolders::removeLeftovers(openRoot_);
     remoteEnabled_ = settings.boolean(Keys::remoteEnabled).value_or(false);
 
     takeReleaseNotes();
@@ -262,14 +267,29 @@ void OrvoModel::store(const std::function<void(SettingsStore&)>& write) {
 
 void OrvoModel::ask(const OrvoQuestion& question) {
     if (!ports_.questions) return;
-    // Without the scheduler nothing would run a turn of the event loop: asked at once.
-    if (ports_.scheduler && (isInHeartbeat_ || modalDepth_ > 0)) {
-        inEventLoop([this, question] { ask(question); });
-        return;
-    }
-    const std::optional<std::size_t> chosen = present(question);
-    if (!chosen || *chosen >= question.choices.size()) return;
-    if (const auto& action = question.choices[*chosen].action) action();
+    whenAskable([this, question] {
+        const std::optional<std::size_t> chosen = present(question);
+        if (!chosen || *chosen >= question.choices.size()) return;
+        if (const auto& action = question.choices[*chosen].action) action();
+    });
+}
+
+void OrvoModel::askAboutOpenPlaylist(const OrvoQuestion& question, std::function<void()> ifGone) {
+    whenAskable([this, question, ifGone = std::move(ifGone), raisedFor = playlistsOpened_] {
+        if (playlistsOpened_ != raisedFor) {
+            ifGone();
+            return;
+        }
+        ask(question);
+    });
+}
+
+void OrvoModel::whenAskable(std::function<void()> task) {
+    // Without the scheduler nothing would run a turn of the event loop: at once.
+    if (ports_.scheduler && (isInHeartbeat_ || modalDepth_ > 0))
+        inEventLoop(std::move(task));
+    else
+        task();
 }
 
 std::optional<std::size_t> OrvoModel::present(const OrvoQuestion& question) {

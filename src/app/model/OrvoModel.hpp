@@ -69,6 +69,7 @@
 
 namespace cadenzio {
 
+class FolderHandle;
 class ShowPackageError;
 
 class OrvoModel final {
@@ -178,7 +179,8 @@ public:
     std::int64_t remoteClientCount() const { return remoteClientCount_; }
     /// Songs are being added while this is set.
     const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
-    /// The name of the playlist file being unpacked; set exactly while an opening runs.
+    /// The name of the playlist file being read, for the card that says so; none
+    /// while no file is read and while a question or file panel is open.
     const std::optional<std::string>& openingName() const { return openingName_; }
     /// The window's status line: what became of the last file action and other
     /// messages that are not about the sound card; empty when all is well. A
@@ -258,20 +260,24 @@ public:
         /// Where the file was unpacked afresh, beside `folder`, until it takes the
         /// folder's place; none when `folder` already holds the file's current copy.
         std::optional<std::filesystem::path> unpacked;
+        /// Holds the fresh unpacking while it is in use, so that no start of the
+        /// application takes it for what an opening cut short left.
+        std::shared_ptr<const FolderHandle> unpackingHeld;
         /// The file's stamp as it was read.
         std::optional<std::string> stamp;
     };
-    /// Reads the file for its working folder, touching no folder but one of its
-    /// own: the working folder is taken as it is when its stamp still matches and
-    /// it holds a manifest, else the file is unpacked afresh beside it. A media
-    /// entry that fails its check is left out; anything else that fails refuses
-    /// the file. Any thread. Throws ShowPackageError or FileError.
+    /// Reads the file for its working folder, touching no folder in use: the
+    /// working folder (which is not in use while its file is not open) is taken as
+    /// it is when its stamp still matches and it holds a manifest, and gets back
+    /// from the file what it lost; else the file is unpacked afresh into a folder
+    /// of the reading's own beside it. A media entry that fails its check is left
+    /// out; anything else that fails refuses the file. Any thread. Throws
+    /// ShowPackageError or FileError.
     static PreparedFolder readPlaylistFile(const std::filesystem::path& file, const std::filesystem::path& root);
     /// Puts what was read in place: the fresh unpacking takes the working folder's
-    /// place, with the stamp the file had when it was read; a folder taken as it
-    /// was gets back from the file what it lost. Main thread, with no working
-    /// folder in use at stake. Throws FileError; the unpacking goes either way.
-    static void placeWorkingFolder(const std::filesystem::path& file, PreparedFolder& prepared);
+    /// place, with the stamp the file had when it was read. Main thread, with no
+    /// working folder in use at stake. Throws FileError; the unpacking goes either way.
+    static void placeWorkingFolder(PreparedFolder& prepared);
     /// Both at once: the file's working folder, ready to be made current.
     static PreparedFolder prepareWorkingFolder(const std::filesystem::path& file, const std::filesystem::path& root);
     /// Whether two paths name the same file (its device and inode, or else the same
@@ -299,11 +305,12 @@ public:
     void promptSaveAs(const std::function<void(bool)>& completion = {});
     /// Opens a playlist file (read in the background while the open playlist plays
     /// on, then asked about) or an old folder playlist, after the switch questions.
-    /// The open file itself, however the path spells it, and a second file while
-    /// one is being read are ignored; a path where nothing is, and what cannot be
-    /// opened, end in `status` and the open playlist stays. Another playlist made
-    /// current meanwhile (new, a folder playlist, saved under a new name) ends that
-    /// opening.
+    /// The open file itself, however the path spells it, and a file already being
+    /// read are ignored; a path where nothing is, and what cannot be opened, end in
+    /// `status` and the open playlist stays. Files handed over one after another
+    /// are read and asked about in turn. A playlist chosen after the file was
+    /// handed over (new, a folder playlist, saved under a new name, another file)
+    /// ends that opening.
     void openPlaylist(const std::filesystem::path& url);
     /// A new untitled playlist, after the switch questions.
     void newPlaylist();
@@ -316,7 +323,8 @@ public:
     /// Saves into another file, which then is the open one; false (with `status`
     /// saying why, the open playlist and the target as they were) when it fails.
     bool saveAs(const std::filesystem::path& target);
-    /// Asks before quitting while music plays, then offers to save unsaved changes.
+    /// Asks before quitting while music plays, then offers to save unsaved changes;
+    /// music started or edits made while it asked are asked about in turn.
     TerminateReply handleTerminateRequest();
 
     // The heartbeat ---------------------------------------------------------------------
@@ -526,7 +534,12 @@ private:
     void setStatus(LocalizedText text, bool fromSoundCard = false);
     /// Shows both status texts in the current language.
     void showStatusTexts();
-    void setDirty() { publish(isDirty_, true, Property::isDirty); }
+    void setDirty() {
+        ++edits_;
+        publish(isDirty_, true, Property::isDirty);
+    }
+    /// Submits Play, counted as a start of the music.
+    void submitPlay();
     /// Sets `status` and answers true while songs are being added: the open
     /// playlist cannot be replaced or moved until they are in.
     bool refusesWhileImporting();
@@ -566,30 +579,47 @@ private:
     static void storeStamp(const std::string& stamp, const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.
     static std::filesystem::path standardizedPath(const std::filesystem::path& path);
-    /// Runs the stop question, then the save question, then the action.
-    void whenFreeToSwitch(std::function<void()> action);
-    void confirmStopIfPlaying(std::function<void()> then);
-    void confirmSaveIfDirty(std::function<void()> then);
-    void openLegacyFolder(const std::filesystem::path& folder);
+    /// What the operator agreed to lose for a replacement of the open playlist:
+    /// the music as it had started (the count of starts when "Stop and continue"
+    /// was chosen), the edits as they stood (the count of edits at "Don’t save").
+    struct SwitchConsent {
+        std::optional<std::uint64_t> musicStartsStopped;
+        std::optional<std::uint64_t> editsGivenUp;
+    };
+    using AfterConsent = std::function<void(const SwitchConsent&)>;
+    /// Runs the action once nothing it would stop or lose is left that the
+    /// operator was not asked about: the music playing (the stop question), then
+    /// unsaved changes (the save question), each judged again after every answer.
+    void whenFreeToSwitch(std::function<void()> action, SwitchConsent consent = {});
+    void confirmStopIfPlaying(SwitchConsent consent, AfterConsent then);
+    void confirmSaveIfDirty(SwitchConsent consent, AfterConsent then);
+    /// A choice of a playlist by the operator, numbered in the order made: an
+    /// opening gives way to a playlist chosen after its file was handed over.
+    std::uint64_t nextChoice() { return ++choicesMade_; }
+    /// Save As, chosen as `choice`.
+    bool saveAs(const std::filesystem::path& target, std::uint64_t choice);
+    void openLegacyFolder(const std::filesystem::path& folder, std::uint64_t choice);
     /// Unpacks and checks the file in the background while the open playlist plays
     /// on, then asks the switch questions and makes it current.
-    void openPlaylistFile(const std::filesystem::path& file);
+    void openPlaylistFile(const std::filesystem::path& file, std::uint64_t choice);
     /// What the reading of a file being opened left for the main thread; its fresh
     /// unpacking goes with it unless it was put in place.
     using OpeningRead = std::shared_ptr<PreparedFolder>;
     /// Shows why the file could not be opened, or hands the switch questions to the
-    /// event loop, unless the operator chose another playlist meanwhile.
+    /// event loop, unless another playlist was chosen after the file.
     void finishOpening(const std::filesystem::path& file, const OpeningRead& prepared, const LocalizedText& failure,
-                       std::uint64_t playlistsChosenBefore);
+                       std::uint64_t choice);
     /// Asks the switch questions and makes the file's folder current, once it has
     /// checked again what is open and what was chosen meanwhile.
-    void askToSwitchTo(const std::filesystem::path& file, const OpeningRead& prepared,
-                       std::uint64_t playlistsChosenBefore);
-    /// Whether an opening begun when `playlistsChosenBefore` held gives way: the
-    /// operator chose another playlist since, the file is open already, or songs
-    /// are being added (which says so).
-    bool openingGivesWay(const std::filesystem::path& file, std::uint64_t playlistsChosenBefore);
-    void endOpening() { publish(openingName_, std::optional<std::string>(), Property::openingName); }
+    void askToSwitchTo(const std::filesystem::path& file, const OpeningRead& prepared, std::uint64_t choice);
+    /// Whether the opening of a file handed over as `choice` gives way: a playlist
+    /// chosen later is current, the file is open already, or songs are being added
+    /// (which says so).
+    bool openingGivesWay(const std::filesystem::path& file, std::uint64_t choice);
+    /// Whether the file is among those being read.
+    bool isBeingRead(const std::filesystem::path& file) const;
+    /// Publishes the card of the file being read, unless a question or panel is open.
+    void showOpeningCard();
     /// Whether the path names the open playlist file, however it is spelled.
     bool isOpenFile(const std::filesystem::path& path) const {
         return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
@@ -599,22 +629,33 @@ private:
     /// The question port's answer to a dialog that runs no actions of its own.
     std::optional<std::size_t> present(const OrvoQuestion& question);
     /// Runs `show` (a question or a file panel) counted as open: nothing else the
-    /// model asks opens over it, and what waited is handed to the event loop after.
+    /// model asks opens over it, no card of a file being read shows behind it, and
+    /// what waited is handed to the event loop after.
     template <class Show>
     auto whileModal(Show&& show) {
         struct Open {
             OrvoModel& model;
-            explicit Open(OrvoModel& owner) : model(owner) { ++model.modalDepth_; }
+            explicit Open(OrvoModel& owner) : model(owner) {
+                ++model.modalDepth_;
+                model.showOpeningCard();
+            }
             ~Open() {
-                if (--model.modalDepth_ == 0) model.postEventLoopTurn();
+                if (--model.modalDepth_ > 0) return;
+                model.showOpeningCard();
+                model.postEventLoopTurn();
             }
         } open(*this);
         return show();
     }
-    /// Runs the task from the event loop once no question or file panel of the
-    /// model is open: the way the heartbeat, the main queue's tasks and timers
-    /// reach a question, so that the heartbeat runs on while it is open. Tasks run
-    /// in the order given.
+    /// Runs the task at once where a question may open, else from the event loop
+    /// once no question or file panel of the model is open: the way the heartbeat,
+    /// the main queue's tasks and timers reach a question, so that the heartbeat
+    /// runs on while it is open. Tasks run in the order given.
+    void whenAskable(std::function<void()> task);
+    /// Asks a question about the open playlist: when its turn comes and another
+    /// playlist has been opened since it was raised, it is not asked and `ifGone`
+    /// runs instead.
+    void askAboutOpenPlaylist(const OrvoQuestion& question, std::function<void()> ifGone);
     void inEventLoop(std::function<void()> task);
     void postEventLoopTurn();
     void runEventLoopTasks();
@@ -778,6 +819,12 @@ private:
     std::int64_t remoteClientCount_ = 0;
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
+    /// The files handed over that are being read, in the order handed over.
+    struct FileBeingRead {
+        std::uint64_t choice = 0;
+        std::filesystem::path file;
+    };
+    std::vector<FileBeingRead> filesBeingRead_;
     std::shared_ptr<SyncServerSecurity> syncSecurity_;
     /// Forwards document changes to the remote server while it is enabled.
     bool publishesDocument_ = false;
@@ -790,10 +837,18 @@ private:
     std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;
-    /// How many times a playlist was made current (a new one, a folder playlist,
-    /// a file opened or saved under a new name): an opening of a file that finds
-    /// this changed since it began gives way to that choice.
-    std::uint64_t playlistsChosen_ = 0;
+    /// The operator's choices of a playlist so far (files handed over, new
+    /// playlists, folder playlists, saves under a new name), and the choice that
+    /// made the open playlist current.
+    std::uint64_t choicesMade_ = 0;
+    std::uint64_t currentChoice_ = 0;
+    /// Counts the playlists made the open one; a save under a new name keeps the
+    /// playlist and its count. A question about the open playlist holds to it.
+    std::uint64_t playlistsOpened_ = 0;
+    /// Starts of the music asked for or seen, and edits of the document: what a
+    /// question's answer agreed to lose is told from what came after it.
+    std::uint64_t musicStarts_ = 0;
+    std::uint64_t edits_ = 0;
     /// The heartbeat is running: nothing it reaches opens a dialog.
     bool isInHeartbeat_ = false;
     /// Questions and file panels of the model that are open.

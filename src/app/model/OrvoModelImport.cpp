@@ -150,6 +150,12 @@ void OrvoModel::confirmImport(std::vector<OrvoImportItem> items, std::optional<s
     const auto importing = [this, at](std::vector<OrvoImportItem> chosen) {
         return whileAlive([this, at, chosen = std::move(chosen)] { runImport(chosen, at); });
     };
+    // The files were offered to the playlist open now: asked about only while it is.
+    const auto ask = [this](const OrvoQuestion& question) {
+        askAboutOpenPlaylist(question, whileAlive([this] {
+            setStatus(LocalizedText("The songs were not added: another playlist was opened meanwhile."));
+        }));
+    };
     using Choice = OrvoQuestion::Choice;
     if (videoLines.empty()) {
         ask(OrvoQuestion(rejectedLines.size() == 1 ? L("This file cannot be added") : L("Some files cannot be added"),

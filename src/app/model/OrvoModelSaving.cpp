@@ -181,9 +181,14 @@ bool OrvoModel::saveNow() {
     return true;
 }
 
-bool OrvoModel::saveAs(const fs::path& target) {
+bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, nextChoice()); }
+
+bool OrvoModel::saveAs(const fs::path& target, std::uint64_t choice) {
     const fs::path file = standardizedPath(target);
-    if (isOpenFile(file)) {
+    // The open file's own path saves in place. Any other path, even one that
+    // reaches the same file (a link), gets the playlist written to it and
+    // becomes the open file, as asked.
+    if (playlistFileURL_ && file == standardizedPath(*playlistFileURL_)) {
         setStatus({});
         return saveNow();
     }
@@ -243,6 +248,7 @@ bool OrvoModel::saveAs(const fs::path& target) {
     }
     writeStamp(file, working);
     switchTo(working, file, true, false);
+    currentChoice_ = choice;
     setStatus(lost.empty() ? LocalizedText()
                            : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
                                            fileNames(lost)));

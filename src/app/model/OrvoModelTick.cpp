@@ -53,7 +53,9 @@ void OrvoModel::adoptEngineSnapshot() {
 void OrvoModel::publishSnapshot(const TransportSnapshot& snapshot) {
     const TransportState previousState = snapshot_.state;
     publish(snapshot_, snapshot, Property::snapshot);
-    if (snapshot_.state != previousState) mirrorTransportToUpdater();
+    if (snapshot_.state == previousState) return;
+    if (isPlaying()) ++musicStarts_;
+    mirrorTransportToUpdater();
 }
 
 void OrvoModel::mirrorEngineState() {

@@ -116,13 +116,18 @@ void OrvoModel::togglePlayPause() {
         if (!current || !(snapshot_.sampleRate > 0)) return;
         engine_.submit(TransportCommand::SeekSamplePosition{
             saturatedInt64(current->playRegionStartSeconds() * snapshot_.sampleRate)});
-        engine_.submit(TransportCommand::Play{});
+        submitPlay();
         return;
     }
     if (isPlaying())
         engine_.submit(TransportCommand::Pause{});
     else
-        engine_.submit(TransportCommand::Play{});
+        submitPlay();
+}
+
+void OrvoModel::submitPlay() {
+    ++musicStarts_;
+    engine_.submit(TransportCommand::Play{});
 }
 
 void OrvoModel::fadeOut() {
@@ -193,7 +198,7 @@ void OrvoModel::play(std::int64_t index) {
         return;
     }
     requestJump(index, false);
-    engine_.submit(TransportCommand::Play{});
+    submitPlay();
 }
 
 void OrvoModel::selectFromHeader(std::int64_t index) {

@@ -5,6 +5,7 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/OrvoSideFolders.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "core/crypto/Sha256.hpp"
 #include "core/foundation/Clamping.hpp"
@@ -54,12 +55,6 @@ bool isInside(const fs::path& path, const fs::path& folder) {
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-/// A hidden name beside the folder for a complete copy that is to take its place.
-fs::path siblingFor(const fs::path& folder, std::string_view purpose) {
-    return folder.parent_path() /
-           ("." + folder.filename().string() + "." + std::string(purpose) + "-" + Uuid::random().string());
-}
-
 /// Puts the complete folder `replacement` in the place of `folder` (which may be
 /// missing): exchanged in one step where the file system can, else with the old
 /// one renamed aside first and back when the rename fails. The old contents are
@@ -74,14 +69,13 @@ void replaceFolder(const fs::path& replacement, const fs::path& folder) {
         if (::rename(replacement.c_str(), folder.c_str()) != 0) throw FileError::fromErrno(folder, "replace", errno);
         return;
     }
-    const fs::path aside = siblingFor(folder, "old");
-    if (::rename(folder.c_str(), aside.c_str()) != 0) throw FileError::fromErrno(folder, "replace", errno);
+    const OrvoSideFolders::Made aside = OrvoSideFolders::moveAside(folder);
     if (::rename(replacement.c_str(), folder.c_str()) != 0) {
         const int error = errno;
-        ::rename(aside.c_str(), folder.c_str());
+        ::rename(aside.path.c_str(), folder.c_str());
         throw FileError::fromErrno(folder, "replace", error);
     }
-    fs::remove_all(aside, ignored);
+    fs::remove_all(aside.path, ignored);
 }
 
 /// "YYYY-MM-DD HH.MM.SS" in local time, for names the user reads.
@@ -153,7 +147,7 @@ bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
 }
 
 OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, const fs::path& root) {
-    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, fileStamp(file)};
+    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, fileStamp(file)};
     // What restores into working folders that were cut short left beside them.
     ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
     if (prepared.stamp) {
@@ -163,8 +157,19 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
         } catch (const FileError&) {
         }
         std::error_code error;
-        // The folder is the file's own copy.
-        if (saved == *prepared.stamp && fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) return prepared;
+        // The folder is the file's own copy. What it lost comes back from the file
+        // here, off the main thread: a restore of much audio takes seconds. The
+        // folder of a file that is not open is in no use; and a restore only adds
+        // what the folder lacks, each file whole.
+        if (saved == *prepared.stamp && fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) {
+            try {
+                prepared.damagedMedia = mediaPathsIn(
+                    ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist).damaged);
+            } catch (const std::exception&) {
+                // What stays lost shows as its song's issue.
+            }
+            return prepared;
+        }
     }
     createOpenRoot(root);
     // Unpacked beside it: the working folder, which may be in use by then, is
@@ -172,34 +177,28 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
     // that a file that is missing or damaged never costs its folder. A song whose
     // audio is damaged in the file is no reason to refuse the others, nor is a
     // damaged waveform cache, which is measured again.
-    const fs::path unpacking = siblingFor(prepared.folder, "unpacking");
+    OrvoSideFolders::Made unpacking = OrvoSideFolders::make(prepared.folder, OrvoSideFolders::Purpose::unpacking);
     try {
-        prepared.damagedMedia = mediaPathsIn(
-            ShowPackage::unpack(file, unpacking, ShowPackage::Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
-                                [media = packedMediaPath("")](const std::string& path) {
-                                    return path.starts_with(media) || path == OrvoWaveformCache::fileName;
-                                }));
+        prepared.damagedMedia = mediaPathsIn(ShowPackage::unpack(
+            file, unpacking.path, ShowPackage::Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
+            [media = packedMediaPath("")](const std::string& path) {
+                return path.starts_with(media) || path == OrvoWaveformCache::fileName;
+            }));
     } catch (...) {
         std::error_code ignored;
-        fs::remove_all(unpacking, ignored);
+        fs::remove_all(unpacking.path, ignored);
         throw;
     }
-    prepared.unpacked = unpacking;
+    prepared.unpacked = unpacking.path;
+    prepared.unpackingHeld = std::make_shared<const FolderHandle>(std::move(unpacking.held));
     return prepared;
 }
 
-void OrvoModel::placeWorkingFolder(const fs::path& file, PreparedFolder& prepared) {
-    if (!prepared.unpacked) {
-        // What the folder lost comes back from the file.
-        try {
-            prepared.damagedMedia = mediaPathsIn(
-                ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist).damaged);
-        } catch (const std::exception&) {
-            // What stays lost shows as its song's issue.
-        }
-        return;
-    }
+void OrvoModel::placeWorkingFolder(PreparedFolder& prepared) {
+    if (!prepared.unpacked) return;
     const fs::path unpacked = *std::exchange(prepared.unpacked, std::nullopt);
+    // Held until it is in place; from then on it is the working folder.
+    const std::shared_ptr<const FolderHandle> held = std::exchange(prepared.unpackingHeld, nullptr);
     try {
         replaceFolder(unpacked, prepared.folder);
     } catch (...) {
@@ -213,7 +212,7 @@ void OrvoModel::placeWorkingFolder(const fs::path& file, PreparedFolder& prepare
 
 OrvoModel::PreparedFolder OrvoModel::prepareWorkingFolder(const fs::path& file, const fs::path& root) {
     PreparedFolder prepared = readPlaylistFile(file, root);
-    placeWorkingFolder(file, prepared);
+    placeWorkingFolder(prepared);
     return prepared;
 }
 
@@ -270,7 +269,8 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     // and a cache about to be read is written first.
     cancelAnalysis();
     waveformWriter_.flush();
-    ++playlistsChosen_;
+    // A playlist kept playing is the same one, saved under a new name.
+    if (!keepTransport) ++playlistsOpened_;
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
@@ -309,23 +309,26 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
         applyAudioDevice();
 }
 
-void OrvoModel::openLegacyFolder(const fs::path& folder) {
+void OrvoModel::openLegacyFolder(const fs::path& folder, std::uint64_t choice) {
     if (refusesWhileImporting()) return;
     // Copied beside the untitled folder and swapped in only when complete: a copy
     // that fails leaves the untitled playlist as it was.
-    const fs::path copy = siblingFor(untitledBundleURL_, "opening");
+    std::optional<fs::path> copy;
     std::error_code ignored;
     try {
+        const OrvoSideFolders::Made made = OrvoSideFolders::make(untitledBundleURL_, OrvoSideFolders::Purpose::opening);
+        copy = made.path;
         std::error_code error;
-        fs::copy(folder, copy, fs::copy_options::recursive, error);
+        fs::copy(folder, *copy, fs::copy_options::recursive, error);
         if (error) throw FileError::fromErrno(folder, "copy", error.value());
-        replaceFolder(copy, untitledBundleURL_);
+        replaceFolder(*copy, untitledBundleURL_);
     } catch (const FileError& error) {
-        fs::remove_all(copy, ignored);
+        if (copy) fs::remove_all(*copy, ignored);
         setStatus(LocalizedText("Could not open the playlist: %@", messageOf(error)));
         return;
     }
     switchTo(untitledBundleURL_, std::nullopt, false, true);
+    currentChoice_ = choice;
     suggestedName_ = folder.stem().string();
     setDirty();
     setStatus(LocalizedText(

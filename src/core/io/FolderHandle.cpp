@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -92,5 +93,13 @@ void FolderHandle::removeFile(const fs::path& name) const {
 }
 
 void FolderHandle::sync() const { ::fsync(descriptor_); }
+
+bool FolderHandle::tryHold() const {
+    int result;
+    do {
+        result = ::flock(descriptor_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
 
 } // namespace cadenzio

@@ -38,6 +38,9 @@ public:
     void removeFile(const std::filesystem::path& name) const;
     /// Makes what was made, renamed or removed here durable (best effort; failures are ignored).
     void sync() const;
+    /// Holds the folder, wherever it is moved, for as long as this handle is open:
+    /// false when another handle, of this process or another, holds it already.
+    bool tryHold() const;
 
 private:
     FolderHandle(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}

@@ -641,5 +641,136 @@ TEST(OrvoModelQuestions, WhileAQuestionTheHeartbeatRaisedIsOpenTheMusicIsFollowe
     }
 }
 
+TEST(OrvoModelQuestions, MusicStartedDuringTheSaveQuestionIsAskedAboutBeforeItIsStopped) {
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> replace;
+    };
+    const Case cases[] = {
+        {"a playlist file handed over",
+         [](Stage& stage) {
+             stage.model().openPlaylist(testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"}));
+             stage.awaitOpening();
+         }},
+        {"a new playlist", [](Stage& stage) { stage.model().newPlaylist(); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* answer : {"Cancel", "Stop and continue"}) {
+            SCOPED_TRACE(std::string(c.name) + ", then " + answer);
+            // Stopped, with an edit not saved: only the save question is due.
+            Stage stage;
+            stage.edit();
+            // The phone starts the music while the save question is open.
+            stage.questions().whileShown = [&] {
+                if (stage.questions().asked.size() != 1) return;
+                stage.model().handleRemote(TransportCommand::Play{});
+                ASSERT_TRUE(stage.rig.tickUntil(
+                    [&] { return stage.model().snapshot().state == TransportState::playing; }));
+            };
+            stage.questions().queued = {"Don’t save", answer};
+            c.replace(stage);
+            stage.rig.tick(2);
+            ASSERT_EQ(stage.questions().asked.size(), 2u) << "the music nobody was asked about is asked about";
+            EXPECT_EQ(stage.questions().asked[1].title, "Playback is running");
+            if (std::string(answer) == "Cancel") {
+                EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
+                EXPECT_EQ(stage.model().document().songs.size(), 4u) << "the playlist stays";
+            } else {
+                EXPECT_TRUE(stage.rig.tickUntil(
+                    [&] { return stage.model().snapshot().state == TransportState::stopped; }));
+                EXPECT_NE(stage.model().document().songs.size(), 4u) << "the other playlist is open";
+            }
+        }
+    }
+}
+
+TEST(OrvoModelQuestions, AnEditMadeDuringTheSaveQuestionIsAskedAboutBeforeItIsLost) {
+    // The phone moves a song while the save question about an earlier edit is open.
+    Stage stage;
+    stage.edit();
+    stage.questions().whileShown = [&] {
+        if (stage.questions().asked.size() == 1) stage.model().handleRemote(TransportCommand::MovePlaylistItem{2, 3});
+    };
+    stage.questions().queued = {"Don’t save", "Cancel"};
+    const Uuid moved = OrvoLibrary::playlist(stage.model().document())->items.at(2).id;
+    stage.model().newPlaylist();
+    ASSERT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.questions().asked[1].title, "Save changes to “Untitled playlist”?");
+    ASSERT_EQ(stage.model().document().songs.size(), 4u) << "cancelled: the playlist and its edits stay";
+    EXPECT_EQ(OrvoLibrary::playlist(stage.model().document())->items.at(3).id, moved);
+    EXPECT_TRUE(stage.model().isDirty());
+}
+
+TEST(OrvoModelQuestions, QuittingAsksAboutMusicThatStartedDuringTheSaveQuestion) {
+    Stage stage;
+    stage.edit();
+    stage.questions().whileShown = [&] {
+        if (stage.questions().asked.size() != 1) return;
+        stage.model().handleRemote(TransportCommand::Play{});
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::playing; }));
+    };
+    stage.questions().queued = {"Don’t save", "Cancel"};
+    EXPECT_EQ(stage.model().handleTerminateRequest(), Reply::cancel);
+    ASSERT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.questions().asked[1].message, "Quitting stops the music.");
+}
+
+TEST(OrvoModelQuestions, AnImportQuestionRaisedForOnePlaylistIsNotAskedForTheNext) {
+    Stage stage;
+    stage.edit();
+    const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other one", "Other two"});
+    const fs::path clip = testing::writeVideo(stage.shows / "Clip.mp4", 1, true);
+    // A video dropped on the open playlist is classified while the save question
+    // for the other playlist is open; its question waits for that one.
+    stage.questions().whileShown = [&] {
+        if (stage.questions().asked.size() != 1) return;
+        stage.model().importFiles({clip});
+        ASSERT_TRUE(testing::waitFor([&] {
+            OrvoModelTestAccess::serviceWithoutTime(stage.model());
+            return !stage.model().importProgress();
+        }));
+    };
+    stage.questions().queued = {"Don’t save", "Add sound"};
+    stage.model().openPlaylist(other);
+    stage.awaitOpening();
+    stage.rig.tick(2);
+    ASSERT_TRUE(testing::waitFor([&] {
+        stage.rig.tick();
+        return !stage.model().importProgress();
+    }));
+    EXPECT_EQ(stage.model().playlistFileURL(), other);
+    ASSERT_EQ(stage.questions().asked.size(), 1u) << "the video's question was for the playlist that went";
+    EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"Other one", "Other two"}));
+    EXPECT_EQ(stage.model().status(), "The songs were not added: another playlist was opened meanwhile.");
+}
+
+TEST(OrvoModelQuestions, NoOpeningCardShowsWhileAQuestionIsOpenAndAFileHandedOverThenIsAskedAboutAfter) {
+    Stage stage;
+    const fs::path first = testing::packPlaylist(stage.shows / "First.cadenzioorvo", {"First"});
+    const fs::path second = testing::packPlaylist(stage.shows / "Second.cadenzioorvo", {"Second"});
+    stage.play();
+    std::vector<std::optional<std::string>> cardsWhileAsked;
+    stage.questions().whileShown = [&] {
+        cardsWhileAsked.push_back(stage.model().openingName());
+        if (stage.questions().asked.size() != 1) return;
+        // The second file is handed over, and read, while the first one's question is open.
+        stage.model().openPlaylist(second);
+        ASSERT_TRUE(testing::waitFor([&] {
+            OrvoModelTestAccess::serviceWithoutTime(stage.model());
+            cardsWhileAsked.push_back(stage.model().openingName());
+            return !OrvoModelTestAccess::isReadingPlaylistFiles(stage.model());
+        }));
+    };
+    stage.questions().queued = {"Cancel", "Stop and continue"};
+    stage.model().openPlaylist(first);
+    EXPECT_EQ(stage.model().openingName(), "First") << "shown while the file is read";
+    stage.awaitOpening();
+    stage.rig.tick(2);
+    ASSERT_EQ(stage.questions().asked.size(), 2u) << "the second file is asked about after the first";
+    for (const std::optional<std::string>& card : cardsWhileAsked) EXPECT_EQ(card, std::nullopt);
+    EXPECT_EQ(stage.model().playlistFileURL(), second);
+    EXPECT_FALSE(stage.model().openingName());
+}
+
 } // namespace
 } // namespace cadenzio

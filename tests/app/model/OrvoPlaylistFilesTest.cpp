@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace cadenzio {
 namespace {
 
@@ -181,7 +183,7 @@ TEST(OrvoPlaylistFiles, ASongWhoseAudioIsDamagedInTheFileCostsOnlyThatSong) {
     EXPECT_EQ(test.rig.start().songIssues(), issues);
 }
 
-TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
+TEST(OrvoPlaylistFiles, FilesHandedOverOneAfterAnotherOpenInTurn) {
     ScratchFolder shows;
     const fs::path first = testing::packPlaylist(shows / "First.cadenzioorvo", {"One"});
     const fs::path second = testing::packPlaylist(shows / "Second.cadenzioorvo", {"Two"});
@@ -189,16 +191,15 @@ TEST(OrvoPlaylistFiles, ASecondFileWhileOneIsUnpackedIsIgnored) {
     OrvoModel& model = test.model();
     model.openPlaylist(first);
     model.openPlaylist(second);
+    model.openPlaylist(shows / "." / "Second.cadenzioorvo"); // on its way already
     test.awaitOpening();
     model.tick();
-    EXPECT_EQ(model.playlistFileURL(), first);
-    EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(second, model.openRoot())));
-
-    test.open(second);
-    EXPECT_EQ(model.playlistFileURL(), second);
+    EXPECT_EQ(model.playlistFileURL(), second) << "the last handed over is open";
+    EXPECT_EQ(testing::playlistTitles(model.document()), Titles{"Two"});
     EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(first, model.openRoot())))
         << "the previous file's working folder goes";
     EXPECT_FALSE(fs::exists(stampOf(OrvoModel::workingFolder(first, model.openRoot()))));
+    EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
 }
 
 TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
@@ -280,6 +281,37 @@ TEST(OrvoPlaylistFiles, ASaveUnderANewNameWhileAFileIsReadWinsOverThatFile) {
         EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(c.target)), Titles{"Saved and edited"});
         EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{}) << "the reading's folder goes";
         fs::remove(shows / "Elsewhere.cadenzioorvo");
+    }
+}
+
+TEST(OrvoPlaylistFiles, SaveAsOntoALinkOfTheOpenFileWritesTheLink) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& link)> make;
+    };
+    const Case cases[] = {
+        {"a hard link", [](const fs::path& file, const fs::path& link) { fs::create_hard_link(file, link); }},
+        {"a symbolic link", [](const fs::path& file, const fs::path& link) { fs::create_symlink(file, link); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder shows;
+        const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+        const fs::path link = shows / "Linked.cadenzioorvo";
+        c.make(file, link);
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        model.rename(model.document().songs.at(0).id, "Renamed");
+
+        ASSERT_TRUE(model.saveAs(link));
+        EXPECT_EQ(model.status(), "");
+        EXPECT_EQ(model.playlistFileURL(), link);
+        EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(link, model.openRoot()));
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(link)), (Titles{"Renamed", "Two"}));
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}))
+            << "the file that was open is as it was last saved";
+        EXPECT_FALSE(model.isDirty());
     }
 }
 

@@ -263,7 +263,7 @@ TEST(OrvoPlaylistSaveEndToEnd, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewPlaylis
                                       : files[1];
             const fs::path other = open == files[0] ? files[1] : files[0];
             testing::ChildProcess child(
-                {CADENZIO_ORVO_SAVE_CHILD, (scratch / "library").string(), mode, open.string(), other.string()},
+                {CADENZIO_ORVO_PLAYLIST_CHILD, (scratch / "library").string(), mode, open.string(), other.string()},
                 output);
             ASSERT_TRUE(child.started());
             ASSERT_TRUE(testing::waitFor([&] { return lastSaved(output) > 0; }, 60s)) << testing::readFile(output);

@@ -13,11 +13,13 @@
 #include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace cadenzio {
@@ -112,6 +114,48 @@ TEST(OrvoWorkingFolder, WhatARestoreCutShortLeftBesideAFolderGoesAtTheNextOpenin
     OrvoModel::prepareWorkingFolder(file, root);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(underWay));
+}
+
+TEST(OrvoWorkingFolder, WhatAnOpeningCutShortLeftGoesAtTheNextStartButNotWhatAnOpeningUnderWayUses) {
+    using namespace std::chrono_literals;
+    ScratchFolder scratch;
+    const fs::path library = scratch / "library";
+    const fs::path file = testing::packPlaylist(scratch / "Tour.cadenzioorvo", {"First", "Second"});
+    const auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const fs::path& folder : {library, library / "Open"})
+            for (const std::string& name : testing::hiddenEntries(folder))
+                if (name.find(".cadenzio.") != std::string::npos) names.push_back(name);
+        return names;
+    };
+    // Another process reads the file and waits at its question.
+    const auto openInAnotherProcess = [&](const fs::path& output) {
+        auto child = std::make_unique<testing::ChildProcess>(
+            std::vector<std::string>{CADENZIO_ORVO_PLAYLIST_CHILD, library.string(), "open", file.string()}, output);
+        EXPECT_TRUE(testing::waitFor([&] { return testing::readFile(output).find("asked") != std::string::npos; },
+                                     60s))
+            << testing::readFile(output);
+        return child;
+    };
+    const auto startModel = [&] {
+        ModelRig rig;
+        rig.environment.isTestHost = true;
+        rig.environment.libraryFolder = library;
+        rig.start();
+    };
+    std::unique_ptr<testing::ChildProcess> opening = openInAnotherProcess(scratch / "first.txt");
+    // What earlier kills of the moves beside the untitled folder and the working folders left.
+    fs::create_directories(library / "Open" / ".0123456789abcdef.cadenzio.old-E621E1F8-C36C-495A-93FC-0C247A3E6E5F" /
+                           "media");
+    fs::create_directories(library / ".Library.cadenzio.opening-0C247A3E-C36C-495A-93FC-E621E1F86E5F");
+    const std::vector<std::string> inUse = leftovers();
+    ASSERT_EQ(inUse.size(), 3u) << ::testing::PrintToString(inUse);
+    startModel();
+    EXPECT_EQ(leftovers().size(), 1u) << "the folder of the opening under way stays";
+    opening->kill();
+    startModel();
+    EXPECT_EQ(leftovers(), std::vector<std::string>{}) << "what the killed opening left goes";
+    EXPECT_TRUE(fs::exists(file));
 }
 
 TEST(OrvoWorkingFolder, UnpackingReusesACurrentFolderAndNeverCostsAnExistingOne) {

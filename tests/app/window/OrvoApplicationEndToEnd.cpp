@@ -753,6 +753,65 @@ TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBefo
     EXPECT_EQ(app.process->wait(30s), 0);
 }
 
+TEST_F(OrvoApplicationEndToEnd, NoOpeningCardShowsBehindAQuestionAndAFileHandedOverMeanwhileIsAskedAboutAfter) {
+    const fs::path made = tourFolder(60);
+    const fs::path tour = home.path() / "Tour.cadenzioorvo";
+    ShowPackage::pack(made, tour, ShowPackageKind::orvoPlaylist);
+    const fs::path first = home.path() / "First copy.cadenzioorvo";
+    const fs::path second = home.path() / "Second copy.cadenzioorvo";
+    fs::copy_file(tour, first);
+    fs::copy_file(tour, second);
+    const fs::path library = home.path() / "library";
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
+    const std::string question = "Cadenzio Orvo";
+    const auto handOver = [&](const fs::path& file) {
+        Launch handing(*desktop, home.path(), environment, {file.string()});
+        EXPECT_EQ(handing.process->wait(30s), 0);
+    };
+
+    Launch app(*desktop, home.path(), environment, {tour.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    // A corner of the window, which the card's layer dims while it is up.
+    const auto corner = [&] {
+        const QImage shot = desktop->shot(app.window);
+        return shot.pixelColor(4, shot.height() - 4);
+    };
+    ASSERT_TRUE(eventually([&] { return !workingFolderIn(library).empty(); }));
+    app.activate();
+    app.key("space");
+    ASSERT_TRUE(eventually([&] { return recordedLevel("playing", 1) > 0.01; }));
+    const QColor undimmed = corner();
+
+    handOver(first);
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
+    test::saveRender(desktop->shot(app.window), "application-asked-with-no-opening-card-dark-en");
+    EXPECT_TRUE(near(corner(), undimmed)) << "the opening card behind the question";
+    // Handed over while the question about the first copy is open, and read meanwhile.
+    handOver(second);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(near(corner(), undimmed)) << "the card of the file read while the question is open";
+    const std::vector<std::string> asked = desktop->windowsNamed(question);
+    ASSERT_EQ(asked.size(), 1u) << "one question at a time";
+
+    desktop->x({"xdotool", "windowactivate", "--sync", asked.front()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"}); // not the first copy
+    std::vector<std::string> askedNext;
+    ASSERT_TRUE(eventually([&] { return !(askedNext = desktop->windowsNamed(question)).empty(); }, 10s))
+        << "the second copy is asked about in turn";
+    EXPECT_GT(recordedLevel("between-the-questions", 1), 0.01);
+    desktop->x({"xdotool", "windowactivate", "--sync", askedNext.front()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"}); // "Stop and continue"
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
+    EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(second, library / "Open")); }))
+        << "the second copy opens";
+    EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(first, library / "Open")));
+    EXPECT_LT(recordedLevel("after-the-second-copy", 1), 1e-4) << "stopped as answered";
+
+    app.activate();
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
 TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {
     ChildProcess app({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
                       "HOME=" + home.path().string(), CADENZIO_ORVO_EXECUTABLE});

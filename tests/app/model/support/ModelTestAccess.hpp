@@ -17,6 +17,8 @@ public:
         model.mainQueue_.runPending();
         model.engine_.serviceTransport(0);
     }
+    /// Whether playlist files handed over are still being read.
+    static bool isReadingPlaylistFiles(const OrvoModel& model) { return !model.filesBeingRead_.empty(); }
 };
 
 } // namespace cadenzio
