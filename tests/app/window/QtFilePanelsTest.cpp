@@ -1,7 +1,7 @@
 // The file panels as the operator sees them: the type of file the save panel
 // saves is named, not left blank beside "Files of type:", the save panel opens in
 // the folder it is given, and the panels' own labels, buttons, places and columns
-// speak the window's language.
+// speak the window's language, as do the types, sizes and dates of the files.
 #include "app/window/qt/QtFilePanels.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/WindowTestSupport.hpp"
@@ -12,8 +12,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -124,6 +126,75 @@ TEST(QtFilePanels, ThePanelsOwnTextsSpeakTheWindowsLanguage) {
 
     offline.model().setLanguage(AppLanguage::english);
     EXPECT_EQ(ownTextsOfTheOpenPanel(panels, "open-panel-en"), english);
+}
+
+/// The columns of the panels' detail view after the name.
+enum DetailColumn { sizeColumn = 1, typeColumn = 2, dateColumn = 3 };
+
+/// What the save panel shows in the rows of the folder "Songs" and of the file
+/// "take.zzzq" in `folder`: the folder's type, then the file's type, size and date.
+std::vector<std::string> detailsInTheSavePanel(QtFilePanels& panels, const std::filesystem::path& folder,
+                                               const std::string& render) {
+    std::vector<std::string> details;
+    whenShown([&](QFileDialog& dialog) {
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel& rows = *view->model();
+        // Qt learns the files' details on a thread of its own.
+        const auto cell = [&](const QString& name, int column) {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < rows.rowCount(root); ++row)
+                if (rows.index(row, 0, root).data().toString() == name)
+                    return rows.index(row, column, root).data().toString();
+            return QString();
+        };
+        const bool known = test::eventually([&] {
+            return !cell(QStringLiteral("Songs"), typeColumn).isEmpty() &&
+                   !cell(QStringLiteral("take.zzzq"), typeColumn).isEmpty();
+        });
+        ASSERT_TRUE(known) << "the panel never named the rows' types";
+        const std::pair<const char*, int> shown[] = {
+            {"Songs", typeColumn}, {"take.zzzq", typeColumn}, {"take.zzzq", sizeColumn}, {"take.zzzq", dateColumn}};
+        for (const auto& [name, column] : shown) details.push_back(cell(QString::fromUtf8(name), column).toStdString());
+        test::saveRender(dialog.grab().toImage(), render);
+    });
+    panels.chooseToSave({.title = "Export",
+                         .prompt = "Export",
+                         .proposedName = "Tour",
+                         .fileExtension = {},
+                         .fileTypeName = {},
+                         .folder = folder});
+    return details;
+}
+
+TEST(QtFilePanels, ThePanelsNameTheFilesTypesSizesAndDatesInTheWindowsLanguage) {
+    const testing::ScratchFolder folder;
+    std::filesystem::create_directory(folder / "Songs");
+    // A hundred bytes of no type the system knows.
+    QFile take(QString::fromStdString((folder / "take.zzzq").string()));
+    ASSERT_TRUE(take.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(take.write(QByteArray(100, '\0')) == 100 && take.flush());
+    ASSERT_TRUE(take.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(15, 4)), QFileDevice::FileModificationTime));
+    take.close();
+
+    const test::InterfaceLanguage restored(AppLanguage::english);
+    test::OfflineModel offline(test::OfflineModel::Options{.seconds = {1}});
+    OrvoMainWindow window(*offline.changes, std::nullopt, {});
+    QtFilePanels panels(&window);
+    // English dates come in the system's format when the system speaks English.
+    const auto withoutDate = [](std::vector<std::string> details) {
+        if (!details.empty()) details.pop_back();
+        return details;
+    };
+    const std::vector<std::string> english = {"Folder", "unknown", "100 bytes"};
+    EXPECT_EQ(withoutDate(detailsInTheSavePanel(panels, folder.path(), "save-panel-details-en")), english);
+
+    offline.model().setLanguage(AppLanguage::czech);
+    EXPECT_EQ(detailsInTheSavePanel(panels, folder.path(), "save-panel-details-cs"),
+              (std::vector<std::string>{"Složka", "neznámý", "100 bajty", "02.01.24 15:04"}));
+
+    offline.model().setLanguage(AppLanguage::english);
+    EXPECT_EQ(withoutDate(detailsInTheSavePanel(panels, folder.path(), "save-panel-details-en")), english);
 }
 
 } // namespace

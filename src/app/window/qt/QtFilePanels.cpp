@@ -1,5 +1,6 @@
 #include "app/window/qt/QtFilePanels.hpp"
 
+#include "app/window/qt/QtFilePanelDetails.hpp"
 #include "core/io/XdgFolders.hpp"
 
 #include <QDir>
@@ -56,6 +57,7 @@ QString QtFilePanels::startFolder() {
 std::vector<std::filesystem::path> QtFilePanels::chooseToOpen(const OpenRequest& request) {
     OpenDialog dialog(window_, request.choosesFolders);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new QtFilePanelDetails(&dialog));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(QString::fromStdString(request.title));
     dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
@@ -79,6 +81,7 @@ std::vector<std::filesystem::path> QtFilePanels::chooseToOpen(const OpenRequest&
 std::optional<std::filesystem::path> QtFilePanels::chooseToSave(const SaveRequest& request) {
     QFileDialog dialog(window_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new QtFilePanelDetails(&dialog));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(QString::fromStdString(request.title));
     dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));

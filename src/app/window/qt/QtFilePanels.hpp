@@ -3,7 +3,8 @@
 // shows its message under the files; when it may choose folders, pressing the
 // confirm button with a folder selected chooses that folder, while a double-click
 // still goes into it. The save panel proposes the name with the one extension,
-// in the folder it is given when that exists.
+// in the folder it is given when that exists. Both write the files' sizes and
+// dates in the interface language's formats.
 #pragma once
 
 #include "app/model/ports/OrvoFilePanels.hpp"
