@@ -1,6 +1,7 @@
 #include "core/io/SafeRelativePath.hpp"
 
 #include <algorithm>
+#include <climits>
 
 namespace cadenzio::SafeRelativePath {
 
@@ -15,6 +16,15 @@ bool isSafe(std::string_view relativePath) {
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
     }
+}
+
+bool fitsBelow(const std::filesystem::path& folder, std::string_view relativePath) {
+    for (std::size_t start = 0; start <= relativePath.size();) {
+        const std::size_t slash = std::min(relativePath.find('/', start), relativePath.size());
+        if (slash - start > NAME_MAX) return false;
+        start = slash + 1;
+    }
+    return (folder / std::filesystem::path(relativePath)).native().size() < PATH_MAX;
 }
 
 std::optional<std::filesystem::path> join(const std::filesystem::path& folder, std::string_view relativePath) {

@@ -15,6 +15,12 @@ namespace cadenzio::SafeRelativePath {
 /// not absolute, no empty, "." or ".." component, and no NUL character.
 bool isSafe(std::string_view relativePath);
 
+/// True when `folder / relativePath` can be named to the system: no component of
+/// the relative path longer than NAME_MAX bytes, and the whole shorter than
+/// PATH_MAX bytes. A longer path could be reached one folder at a time, but not
+/// by path, as every other reader of the folder reaches its files.
+bool fitsBelow(const std::filesystem::path& folder, std::string_view relativePath);
+
 /// `folder / relativePath`, or none when the relative path is not safe.
 std::optional<std::filesystem::path> join(const std::filesystem::path& folder, std::string_view relativePath);
 

@@ -81,9 +81,11 @@ struct ShowPackage {
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,
-    /// checking every record and every path on the way. Files and folders are made inside
-    /// the destination, never through a symbolic link: a link met on the way, even one put
-    /// in place while the extraction runs, fails it. Of entries that share a path, the one
+    /// checking every record and every path on the way. A path that the system could not
+    /// name below the destination (a name over NAME_MAX bytes, the whole over PATH_MAX) is
+    /// refused as unsafe: what is extracted can always be packed again. Files and folders
+    /// are made inside the destination, never through a symbolic link: a link met on the
+    /// way, even one put in place while the extraction runs, fails it. Of entries that share a path, the one
     /// last in the file stands, as in every reading of the index. An entry of a path that
     /// `mayLeaveOut` accepts and whose records fail their check is left out (nothing of
     /// it stays) and the extraction goes on; returns the paths left out. Throws

@@ -16,7 +16,8 @@ public:
 
     /// The version byte found, which this program does not read.
     static ShowPackageError unsupportedVersion(int version);
-    /// A path from the file that could lead outside the destination folder.
+    /// A path from the file that could lead outside the destination folder, or that
+    /// is longer than the system can name there.
     static ShowPackageError unsafePath(std::string path);
     /// The file is of the other kind, `kind`.
     static ShowPackageError otherKind(ShowPackageKind kind);

@@ -46,14 +46,17 @@ fs::path createRoot(const fs::path& destination) {
 
 /// Refuses a stored path that is empty, absolute, has an empty, "." or ".." component,
 /// or holds a NUL (which would cut the name short, so that the entry lands under
-/// another name).
-void checkPath(const std::string& path) {
-    if (!SafeRelativePath::isSafe(path)) throw ShowPackageError::unsafePath(path);
+/// another name). Refuses as well a path too long to be named below the root: made
+/// one folder at a time it would fit, but the folder could then never be packed
+/// again, nor its file be read, by path.
+void checkPath(const std::string& path, const fs::path& root) {
+    if (!SafeRelativePath::isSafe(path) || !SafeRelativePath::fitsBelow(root, path))
+        throw ShowPackageError::unsafePath(path);
 }
 
 /// An empty file at the stored path below the root, its folders created, open for writing.
 FileHandle createTarget(const std::string& path, const FolderHandle& root) {
-    checkPath(path);
+    checkPath(path, root.path());
     const fs::path relative(path);
     return root.createFolders(relative.parent_path()).createOrTruncate(relative.filename());
 }
@@ -220,9 +223,9 @@ ShowPackage::Restoration ShowPackage::restoreMissing(const fs::path& package, co
                                                      const PathTest& wanted, const ShowPackageKeys& keys) {
     const Format::Index index = Format::readIndex(package, kind, keys);
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
-    // A file refused as unpack refuses it restores nothing: every path is checked before any is written.
-    for (const Entry& entry : entries) checkPath(entry.path);
     const fs::path root = createRoot(folder);
+    // A file refused as unpack refuses it restores nothing: every path is checked before any is written.
+    for (const Entry& entry : entries) checkPath(entry.path, root);
     const FolderHandle beside = FolderHandle::open(root.parent_path());
     const FolderHandle inside = beside.openFolder(root.filename());
     const FileHandle file = FileHandle::openForReading(package);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -91,6 +92,14 @@ private:
     struct rlimit saved_ {};
     void (*previousHandler_)(int) = nullptr;
 };
+
+/// A relative path of exactly `length` bytes (at least one): folders whose names are one
+/// byte under NAME_MAX, then a file name of what is left.
+inline std::string pathOfLength(std::size_t length) {
+    std::string path;
+    while (length - path.size() > NAME_MAX) path += std::string(NAME_MAX - 1, 'd') + "/";
+    return path + std::string(length - path.size(), 'f');
+}
 
 inline std::uint64_t indexOffsetOf(const std::string& package) {
     return ShowPackageFormat::readUInt64(reinterpret_cast<const std::uint8_t*>(package.data()) + 22);

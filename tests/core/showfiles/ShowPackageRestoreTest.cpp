@@ -285,18 +285,23 @@ TEST_F(RestoreFixture, AFolderSwappedForALinkRightBeforeTheRenameIsNotFollowed) 
     EXPECT_TRUE(readFile(work / "moved/b.wav") == original.at("media/b.wav")) << "placed in the folder that was opened";
 }
 
-TEST_F(RestoreFixture, AFileWithAPathLeadingOutRestoresNothing) {
-    // The entry last in the file leads out: every lost file before it stays lost.
-    constexpr const char* kEscape = "media/../../escape";
-    rewriteIndex(package, Kind::orvoPlaylist, [&](std::vector<Format::Entry>& entries) {
-        std::ranges::max_element(entries, {}, &Format::Entry::offset)->path = kEscape;
-    });
-    fs::remove(work / "media/a.wav");
-    fs::remove(work / "media/b.wav");
+TEST_F(RestoreFixture, AFileWithAPathLeadingOutOrTooLongRestoresNothing) {
+    // The entry last in the file is refused: every lost file before it stays lost.
+    const std::string intact = readFile(package);
+    const std::string tooLong = "media/" + pathOfLength(PATH_MAX - fs::canonical(work).native().size() - 7);
+    for (const std::string& refused : {std::string("media/../../escape"), tooLong}) {
+        SCOPED_TRACE(refused.substr(0, 40));
+        writeFile(package, intact);
+        rewriteIndex(package, Kind::orvoPlaylist, [&](std::vector<Format::Entry>& entries) {
+            std::ranges::max_element(entries, {}, &Format::Entry::offset)->path = refused;
+        });
+        fs::remove(work / "media/a.wav");
+        fs::remove(work / "media/b.wav");
 
-    EXPECT_EQ(packageError([&] { ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist); }),
-              ShowPackageError::unsafePath(kEscape));
-    EXPECT_EQ(filesIn(work), std::set<std::string>{"manifest.json"});
+        EXPECT_EQ(packageError([&] { ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist); }),
+                  ShowPackageError::unsafePath(refused));
+        EXPECT_EQ(filesIn(work), std::set<std::string>{"manifest.json"});
+    }
 }
 
 TEST_F(RestoreFixture, OfTwoEntriesOfOnePathTheLaterInTheFileStandsEverywhere) {

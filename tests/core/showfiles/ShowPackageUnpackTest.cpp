@@ -45,6 +45,44 @@ TEST_F(UnpackFixture, PathsThatCouldLeaveTheDestinationAreRefused) {
     }
 }
 
+// Each folder is made inside the one before it, so a path of any depth could be
+// extracted; but the folder is listed, packed and played by path, so only a path
+// the system can name is taken in.
+TEST_F(UnpackFixture, PathsTooLongToNameBelowTheDestinationAreRefused) {
+    const fs::path destination = fs::canonical(out.path()) / "x";
+    // The bytes of a path that, with the "/" after the destination, make PATH_MAX - 1.
+    const std::size_t longest = PATH_MAX - 1 - (destination.native().size() + 1);
+    const struct {
+        const char* name;
+        std::string path;
+        bool fits;
+    } cases[] = {
+        {"a whole of PATH_MAX - 1 bytes", pathOfLength(longest), true},
+        {"a whole of PATH_MAX bytes", pathOfLength(longest + 1), false},
+        {"a name of NAME_MAX bytes", "media/" + std::string(NAME_MAX, 'n'), true},
+        {"a name of NAME_MAX + 1 bytes", "media/" + std::string(NAME_MAX + 1, 'n'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(package, bytes);
+        rewriteIndex(package, Kind::orvoPlaylist, [&](auto& entries) { entries[1].path = c.path; });
+        if (!c.fits) {
+            EXPECT_EQ(unpackError(destination), ShowPackageError::unsafePath(c.path));
+            EXPECT_EQ(readFile(destination / "a"), "first") << "the entry before it stays";
+        } else {
+            ShowPackage::unpack(package, destination, Kind::orvoPlaylist);
+            EXPECT_EQ(readFile(destination / c.path), "second");
+            // What was extracted is packed again.
+            ShowPackage::update(destination, package, Kind::orvoPlaylist);
+            const auto entries = Format::readIndex(package, Kind::orvoPlaylist, ShowPackageKeys::defaultKeys()).entries;
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_EQ(entries[1].path, c.path);
+            EXPECT_EQ(entries[1].size, 6u);
+        }
+        fs::remove_all(destination);
+    }
+}
+
 TEST_F(UnpackFixture, EntriesAreExtractedInFileOrder) {
     // Index order reversed; then both entries under one path: the later one in the file wins.
     rewriteIndex(package, Kind::orvoPlaylist, [](auto& entries) { std::swap(entries[0], entries[1]); });
