@@ -85,11 +85,12 @@ struct ShowPackage {
     /// name below the destination (a name over NAME_MAX bytes, the whole over PATH_MAX) is
     /// refused as unsafe: what is extracted can always be packed again. Files and folders
     /// are made inside the destination, never through a symbolic link: a link met on the
-    /// way, even one put in place while the extraction runs, fails it. Of entries that share a path, the one
-    /// last in the file stands, as in every reading of the index. An entry of a path that
-    /// `mayLeaveOut` accepts and whose records fail their check is left out (nothing of
-    /// it stays) and the extraction goes on; returns the paths left out. Throws
-    /// ShowPackageError or FileError; what was extracted before a failure stays.
+    /// way, even one put in place while the extraction runs, fails it. Of entries that
+    /// share a path, the one last in the file stands, as in every reading of the index.
+    /// An entry of a path that `mayLeaveOut` accepts and whose records fail their check
+    /// is left out (nothing of it stays) and the extraction goes on; returns the paths
+    /// left out. Throws ShowPackageError or FileError; what was extracted before a
+    /// failure stays.
     static std::set<std::string> unpack(const std::filesystem::path& package, const std::filesystem::path& destination,
                                         Kind kind, const Progress& progress = {},
                                         const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
