@@ -8,12 +8,10 @@ namespace cadenzio {
 
 namespace {
 
-constexpr std::string_view ellipsis = "…";
-
 std::string joined(const GraphemeClusters& characters, std::size_t head, std::size_t tail) {
     std::string text;
     for (std::size_t i = 0; i < head; ++i) text += characters[i];
-    text += ellipsis;
+    text += cutMark;
     for (std::size_t i = characters.size() - tail; i < characters.size(); ++i) text += characters[i];
     return text;
 }
@@ -45,7 +43,7 @@ LaneLabel placedAt(LaneLabel label, double x, double y) {
 
 std::string middleTruncated(std::string_view text, const DrawFont& font, double maxWidth, TextMetrics& metrics) {
     if (metrics.width(text, font) <= maxWidth) return std::string(text);
-    if (metrics.width(ellipsis, font) > maxWidth) return {};
+    if (metrics.width(cutMark, font) > maxWidth) return {};
     const GraphemeClusters characters = graphemeClusters(text);
     // The most characters kept that still fit, the start getting the odd one.
     std::size_t low = 0;

@@ -21,6 +21,9 @@ struct LaneLabelStyle {
     double cornerRadius = 3;
 };
 
+/// What stands for the characters a cut text leaves out.
+inline constexpr std::string_view cutMark = "…";
+
 /// The label with its box's top-left corner at (0, 0).
 LaneLabel makeLaneLabel(std::string text, const LaneLabelStyle& style, TextMetrics& metrics);
 

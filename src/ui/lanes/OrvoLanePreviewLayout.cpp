@@ -3,7 +3,9 @@
 #include "core/foundation/Clamping.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/text/Format.hpp"
+#include "ui/lanes/LaneLabelRoom.hpp"
 #include "ui/lanes/LaneLabels.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,8 @@ namespace {
 constexpr DrawFont monospaced(DrawFont::Weight weight = DrawFont::Weight::regular) {
     return {10, weight, DrawFont::Design::monospaced};
 }
+
+constexpr double fileNameTop = 3;
 
 /// The whole units of a time, at least 0; 0 for a time that is not a number.
 std::int64_t wholeUnits(double value) { return std::max<std::int64_t>(saturatedInt64(std::floor(value)), 0); }
@@ -106,7 +110,36 @@ std::optional<OrvoLanePreviewLayout::StopAfterMark> OrvoLanePreviewLayout::stopA
     };
 }
 
-std::optional<LaneLabel> OrvoLanePreviewLayout::fileNameLabel() const {
+std::vector<DrawRect> OrvoLanePreviewLayout::Neighbours::boxes() const {
+    std::vector<DrawRect> boxes{trimHandles.start.rect, trimHandles.end.rect, trimStartLabel.box.rect,
+                                lengthLabel.box.rect};
+    for (const auto& zone : {crossfadeInZone, crossfadeZone}) {
+        if (!zone) continue;
+        boxes.push_back(zone->badge.box.rect);
+        if (zone->countdown) boxes.push_back(zone->countdown->box.rect);
+    }
+    if (stopAfterMark) boxes.push_back(stopAfterMark->badge.rect);
+    if (issueChip) boxes.push_back(*issueChip);
+    for (const auto& handle : {fadeOverlay.fadeInHandle, fadeOverlay.fadeOutHandle})
+        if (handle) boxes.push_back(handle->rect);
+    for (const auto& label : {fadeOverlay.fadeInLabel, fadeOverlay.fadeOutLabel})
+        if (label) boxes.push_back(label->box.rect);
+    return boxes;
+}
+
+OrvoLanePreviewLayout::Neighbours OrvoLanePreviewLayout::neighbours() const {
+    Neighbours neighbours{trimHandles(),        fades_.crossfadeInZone(), fades_.crossfadeZone(), stopAfterMark(),
+                          fades_.fadeOverlay(), trimStartLabel(),         lengthLabel(),          std::nullopt};
+    if (const std::string& issue = row_.lane.issue; !issue.empty()) {
+        const ViewRect chip = MarovendaTrackLane::issueBadge(issue, tokens_, metrics_).background;
+        neighbours.issueChip = DrawRect{chip.x, chip.y, chip.width, chip.height};
+    }
+    return neighbours;
+}
+
+std::optional<LaneLabel> OrvoLanePreviewLayout::fileNameLabel() const { return fileNameLabel(neighbours()); }
+
+std::optional<LaneLabel> OrvoLanePreviewLayout::fileNameLabel(const Neighbours& neighbours) const {
     const OrvoLane& lane = row_.lane;
     if (lane.fileName.empty()) return std::nullopt;
     const OrvoLaneArea& area = this->area();
@@ -117,14 +150,24 @@ std::optional<LaneLabel> OrvoLanePreviewLayout::fileNameLabel() const {
                   labelInset
             : labelInset;
     const double x = std::max(afterZone, row_.hasFadeCallback() ? 12.0 : labelInset);
-    const double maxWidth = std::max(area.width() - x - 8, 1.0);
     const LaneLabelStyle style{DrawFont{10}, tokens_.textSecondary(),
                                tokens_.timelineBackground().fadedTo(labelOpacity)};
-    const std::string text =
-        middleTruncated(lane.fileName, style.font, std::max(maxWidth - 2 * style.horizontalPadding, 0.0), metrics_);
-    LaneLabel label = makeLaneLabel(text, style, metrics_);
-    label.box.rect.width = std::min(label.box.rect.width, maxWidth);
-    return placedAt(label, x, 3);
+    const double padding = 2 * style.horizontalPadding;
+    const DrawRect line{x, fileNameTop, area.width() - 8 - x, metrics_.line(style.font).height()};
+    const std::vector<DrawRect> boxes = neighbours.boxes();
+    const std::optional<LaneLabelRoom> room =
+        LaneLabelRoom::among(boxes, line, metrics_.width(lane.fileName, style.font) + padding,
+                             metrics_.width(cutMark, style.font) + padding);
+    if (!room) return std::nullopt;
+    const LaneLabel label =
+        makeLaneLabel(middleTruncated(lane.fileName, style.font, room->width - padding, metrics_), style, metrics_);
+    return placedAt(label, room->x, fileNameTop);
+}
+
+std::optional<OrvoLanePreviewLayout::WholeText> OrvoLanePreviewLayout::fileNameWholeText() const {
+    const std::optional<LaneLabel> label = fileNameLabel();
+    if (!label || label->text.text == row_.lane.fileName) return std::nullopt;
+    return WholeText{label->box.rect, row_.lane.fileName};
 }
 
 LaneLabel OrvoLanePreviewLayout::bottomLabel(std::string text, DrawFont::Weight weight, RgbaColor color) const {
@@ -153,6 +196,7 @@ LaneLabel OrvoLanePreviewLayout::lengthLabel() const {
 }
 
 LaneDrawList OrvoLanePreviewLayout::drawList() const {
+    const Neighbours layers = neighbours();
     LaneDrawList list;
     const Waveform wave = waveform();
     if (wave.peaks) list.emplace_back(*wave.peaks);
@@ -160,23 +204,22 @@ LaneDrawList OrvoLanePreviewLayout::drawList() const {
     for (LaneDrawItem& shade : fades_.fadeShading()) list.push_back(std::move(shade));
     for (const TimelineTrimMarkersOverlay::Layer& layer : trimMarkers().layers(tokens_))
         list.emplace_back(LaneFill{{layer.rect.x, layer.rect.y, layer.rect.width, layer.rect.height}, layer.fill});
-    const TrimHandles handles = trimHandles();
-    list.emplace_back(handles.start);
-    list.emplace_back(handles.end);
-    if (const auto zone = fades_.crossfadeInZone()) zone->appendTo(list);
-    if (const auto zone = fades_.crossfadeZone()) zone->appendTo(list);
+    list.emplace_back(layers.trimHandles.start);
+    list.emplace_back(layers.trimHandles.end);
+    if (layers.crossfadeInZone) layers.crossfadeInZone->appendTo(list);
+    if (layers.crossfadeZone) layers.crossfadeZone->appendTo(list);
     if (const auto line = outgoingPlayhead()) list.emplace_back(*line);
     if (const auto line = playhead()) list.emplace_back(*line);
     // The ruler lies here: it takes the mouse and draws nothing.
-    if (const auto mark = stopAfterMark()) {
+    if (const auto& mark = layers.stopAfterMark) {
         list.emplace_back(mark->line);
         list.emplace_back(mark->badge);
         list.emplace_back(mark->square);
     }
-    if (auto label = fileNameLabel()) list.emplace_back(std::move(*label));
-    fades_.fadeOverlay().appendTo(list);
-    list.emplace_back(trimStartLabel());
-    list.emplace_back(lengthLabel());
+    if (auto label = fileNameLabel(layers)) list.emplace_back(std::move(*label));
+    layers.fadeOverlay.appendTo(list);
+    list.emplace_back(layers.trimStartLabel);
+    list.emplace_back(layers.lengthLabel);
     return list;
 }
 

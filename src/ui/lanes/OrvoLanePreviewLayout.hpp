@@ -3,7 +3,9 @@
 // The fade and crossfade layers come from OrvoLaneFadeLayers; the ruler that
 // takes the mouse lies between the playhead and the stop-after mark but draws
 // nothing. Every layer uses the times in effect, so a drag's preview shows in
-// all of them at once.
+// all of them at once. The file name gives way to every other label, badge and
+// handle, and to the chip of a song that cannot play: it stands where it is let
+// be whole, else is cut to the widest room left.
 //
 // The object reads the inputs and metrics it is given and must not outlive them.
 #pragma once
@@ -15,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cadenzio {
 
@@ -51,6 +54,12 @@ public:
         LaneFill square;
     };
 
+    /// A text shown cut, as it reads in full, and where it stands.
+    struct WholeText {
+        DrawRect area;
+        std::string text;
+    };
+
     OrvoLanePreviewLayout(const OrvoLaneRowInputs& row, const OrvoLanePreviews& previews,
                           std::optional<OrvoFadeEdit> fadeEditor, DrawSize size, const DesignTokens& tokens,
                           TextMetrics& metrics);
@@ -73,7 +82,10 @@ public:
     /// The current song's line, else none.
     std::optional<LaneFill> playhead() const;
     std::optional<StopAfterMark> stopAfterMark() const;
+    /// None without a file name, or without room for even a cut one.
     std::optional<LaneLabel> fileNameLabel() const;
+    /// The file name in full over its label while the label shows it cut; else none.
+    std::optional<WholeText> fileNameWholeText() const;
     LaneLabel trimStartLabel() const;
     LaneLabel lengthLabel() const;
 
@@ -81,6 +93,23 @@ public:
     LaneDrawList drawList() const;
 
 private:
+    /// The layers the file name keeps clear of.
+    struct Neighbours {
+        TrimHandles trimHandles;
+        std::optional<OrvoLaneFadeLayers::CrossfadeZone> crossfadeInZone;
+        std::optional<OrvoLaneFadeLayers::CrossfadeZone> crossfadeZone;
+        std::optional<StopAfterMark> stopAfterMark;
+        OrvoLaneFadeLayers::Overlay fadeOverlay;
+        LaneLabel trimStartLabel;
+        LaneLabel lengthLabel;
+        /// Where the chip of a song that cannot play covers the area, drawn over every layer.
+        std::optional<DrawRect> issueChip;
+
+        std::vector<DrawRect> boxes() const;
+    };
+
+    Neighbours neighbours() const;
+    std::optional<LaneLabel> fileNameLabel(const Neighbours& neighbours) const;
     LaneFill playheadLine(double seconds, double opacity) const;
     LaneLabel bottomLabel(std::string text, DrawFont::Weight weight, RgbaColor color) const;
 

@@ -1,6 +1,7 @@
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 
 #include "ui/lanes/LaneFixtures.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/support/FixedTextMetrics.hpp"
 
 #include <gtest/gtest.h>
@@ -115,10 +116,11 @@ TEST(OrvoLanePreviewLayoutTest, MarksAndLabelsKeepClearOfTheFadeHandles) {
         double fileNameX;
     };
     for (const Case& testCase : std::initializer_list<Case>{
-             {"with fade handles", true, 0, 570 - 28, 12},
+             {"with fade handles", true, 0, 570 - 28, 30 + 8 + 4}, // past the fade-in handle on the trim start
              {"without fade handles", false, 0, 570 - 18, 4},
              {"after a crossfade-in zone", true, 8, 570 - 28, 2.5 * 20 + 4},
-             {"after a crossfade-in zone near the start", false, 0.4, 570 - 18, 2.5 * 12.4 + 4},
+             // Past the zone's badge "0.4 s", 31 pt wide from x 32, that the name would cover.
+             {"after a crossfade-in zone near the start", false, 0.4, 570 - 18, 32 + 31 + 4},
          }) {
         SCOPED_TRACE(testCase.name);
         Preview preview;
@@ -144,10 +146,172 @@ TEST(OrvoLanePreviewLayoutTest, MarksAndLabelsKeepClearOfTheFadeHandles) {
     narrow.row.lane.fileName = "a very long file name.wav";
     const auto label = narrow.layout().fileNameLabel();
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text.text, "a v…av") << "cut in the middle to fit 60 − 12 − 8 pt less the padding";
-    EXPECT_LE(boxOf(*label).width, 40);
+    EXPECT_EQ(label->text.text, "a …v") << "cut in the middle to fit between the fade handles, 15 … 45 pt";
+    EXPECT_EQ(boxOf(*label).x, 15);
+    EXPECT_LE(boxOf(*label).width, 30);
     narrow.row.lane.fileName.clear();
     EXPECT_FALSE(narrow.layout().fileNameLabel());
+}
+
+/// Every label, badge and handle of the area that the file name must leave readable.
+std::vector<std::pair<std::string, DrawRect>> neighboursOfTheFileName(const OrvoLanePreviewLayout& layout,
+                                                                      const OrvoLane& lane, TextMetrics& metrics) {
+    std::vector<std::pair<std::string, DrawRect>> boxes;
+    const auto add = [&](const char* name, const auto& item) {
+        if (item) boxes.emplace_back(name, item->rect);
+    };
+    const auto addLabel = [&](const char* name, const std::optional<LaneLabel>& label) {
+        if (label) boxes.emplace_back(name, label->box.rect);
+    };
+    const OrvoLaneFadeLayers::Overlay overlay = layout.fades().fadeOverlay();
+    add("fade-in handle", overlay.fadeInHandle);
+    add("fade-out handle", overlay.fadeOutHandle);
+    addLabel("fade-in label", overlay.fadeInLabel);
+    addLabel("fade-out label", overlay.fadeOutLabel);
+    if (const auto zone = layout.fades().crossfadeInZone())
+        boxes.emplace_back("crossfade-in badge", zone->badge.box.rect);
+    if (const auto zone = layout.fades().crossfadeZone()) {
+        boxes.emplace_back("crossfade badge", zone->badge.box.rect);
+        addLabel("countdown", zone->countdown);
+    }
+    if (const auto mark = layout.stopAfterMark()) boxes.emplace_back("stop-after badge", mark->badge.rect);
+    boxes.emplace_back("trim start handle", layout.trimHandles().start.rect);
+    boxes.emplace_back("trim end handle", layout.trimHandles().end.rect);
+    boxes.emplace_back("trim start label", layout.trimStartLabel().box.rect);
+    boxes.emplace_back("length label", layout.lengthLabel().box.rect);
+    if (!lane.issue.empty()) {
+        const ViewRect chip = MarovendaTrackLane::issueBadge(lane.issue, dark, metrics).background;
+        boxes.emplace_back("issue chip", DrawRect{chip.x, chip.y, chip.width, chip.height});
+    }
+    return boxes;
+}
+
+bool overlap(const DrawRect& a, const DrawRect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+TEST(OrvoLanePreviewLayoutTest, TheFileNameGivesWayToEveryLabelBadgeAndHandleNearIt) {
+    // Fixed measures: 5 pt a character, 10 pt a line; the name's box is 3 … 13 pt
+    // high, the fade labels' 0 … 10 pt, the badges under the handles 14 … 24 pt.
+    struct Case {
+        const char* name;
+        std::function<void(Preview&)> setUp;
+        bool cut;
+        std::string fileName = "02 Harbour Lights.wav"; // 113 pt wide with its padding
+    };
+    const auto untrimmed = [](Preview& preview, double seconds) {
+        preview.row.lane.sourceSeconds = preview.row.lane.trimEndSeconds = seconds;
+        preview.row.lane.trimStartSeconds = 0;
+    };
+    const std::vector<Case> cases = {
+        {"fade-in 5 s under a 6 s crossfade from the song before",
+         [&](Preview& p) {
+             untrimmed(p, 40);
+             p.row.lane.fadeInSeconds = 5;
+             p.row.lane.crossfadeInSeconds = 6;
+         },
+         false},
+        {"fade-in 3 s under a 3 s crossfade",
+         [&](Preview& p) {
+             untrimmed(p, 40);
+             p.row.lane.fadeInSeconds = 3;
+             p.row.lane.crossfadeInSeconds = 3;
+         },
+         false, "05 Copper Roof.wav"},
+        {"a long fade-in after the trim start", [](Preview& p) { p.row.lane.fadeInSeconds = 20; }, false},
+        {"a short fade-in, its label on the name's start",
+         [&](Preview& p) {
+             untrimmed(p, 240);
+             p.row.lane.fadeInSeconds = 1;
+         },
+         false},
+        {"the fade handle of a trimmed song", [](Preview&) {}, false},
+        {"a fade-in dragged back to 0",
+         [&](Preview& p) {
+             untrimmed(p, 240);
+             p.previews.fadeIn = 0;
+         },
+         false},
+        {"a long fade-out on a short kept part, its label at the left",
+         [](Preview& p) {
+             p.row.lane.trimEndSeconds = 40;
+             p.row.lane.fadeOutSeconds = 25;
+         },
+         false},
+        {"a fade-out dragged over the stop-after badge",
+         [](Preview& p) {
+             p.size = {240, 64};
+             p.row.lane.stopsAfter = true;
+             p.previews.fadeOut = 0.5;
+         },
+         true, "02 Harbour Lights at the Long Pier (Extended Live Version).wav"},
+        {"a narrow lane between both fades",
+         [&](Preview& p) {
+             untrimmed(p, 240);
+             p.size = {180, 64};
+             p.row.lane.fadeInSeconds = 20;
+             p.row.lane.fadeOutSeconds = 20;
+             p.row.lane.crossfadeInSeconds = 6;
+             p.row.lane.crossfadeZoneSeconds = 6;
+         },
+         true},
+        {"a narrow crossfade-in zone and its badge, without fade handles",
+         [&](Preview& p) {
+             untrimmed(p, 240);
+             p.row.onFade = nullptr;
+             p.row.lane.crossfadeInSeconds = 1;
+         },
+         false},
+        {"the crossfade badge at the end of a short lane, without fade handles",
+         [](Preview& p) {
+             p.size = {200, 64};
+             p.row.onFade = nullptr;
+             p.row.lane.crossfadeZoneSeconds = 20;
+         },
+         true, "02 Harbour Lights at the Long Pier.wav"},
+        {"a song that cannot play, its issue in the top-left corner",
+         [](Preview& p) { p.row.lane.issue = "File missing: 02 Harbour Lights.wav"; }, false},
+        {"a preview trim start past the fade-in",
+         [](Preview& p) {
+             p.previews.trimStart = 100;
+             p.row.lane.fadeInSeconds = 4;
+             p.row.lane.crossfadeInSeconds = 2;
+         },
+         false},
+    };
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const InterfaceLanguage interface(language);
+        for (const Case& testCase : cases) {
+            SCOPED_TRACE(std::string(testCase.name) + (language == AppLanguage::czech ? " (cs)" : ""));
+            Preview preview;
+            preview.row.lane.fileName = testCase.fileName;
+            testCase.setUp(preview);
+            const OrvoLanePreviewLayout layout = preview.layout();
+            const auto name = layout.fileNameLabel();
+            ASSERT_TRUE(name) << "there is room for it";
+            const DrawRect box = boxOf(*name);
+            for (const auto& [neighbour, other] : neighboursOfTheFileName(layout, preview.row.lane, preview.metrics))
+                EXPECT_FALSE(overlap(box, other)) << "over the " << neighbour << " at x " << other.x << " … "
+                                                  << other.maxX() << "; the name at " << box.x << " … " << box.maxX();
+            EXPECT_GE(box.x, 4);
+            EXPECT_LE(box.maxX(), preview.size.width - 8);
+            if (preview.row.lane.crossfadeInSeconds > 0) {
+                EXPECT_GE(box.x, layout.fades().crossfadeInZone()->band.rect.maxX()) << "after the crossfade-in zone";
+            }
+            const std::string& shown = name->text.text;
+            if (testCase.cut) {
+                EXPECT_NE(shown.find("\u2026"), std::string::npos) << shown;
+                EXPECT_EQ(shown.front(), testCase.fileName.front()) << shown;
+                EXPECT_GE(shown.size(), 8u) << "cut to the widest room, not to a sliver: " << shown;
+            } else {
+                EXPECT_EQ(shown, testCase.fileName) << "whole where a room holds it";
+            }
+        }
+    }
+
+    Preview sliver;
+    sliver.size = {24, 64};
+    EXPECT_FALSE(sliver.layout().fileNameLabel()) << "12 pt from the left and 8 from the right leave no room";
 }
 
 TEST(OrvoLanePreviewLayoutTest, PlayheadsAndTrimHandlesSitOnTheirTimes) {

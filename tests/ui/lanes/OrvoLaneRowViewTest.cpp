@@ -1,8 +1,11 @@
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/lanes/LaneFixtures.hpp"
+#include "ui/lanes/OrvoLaneFadeLayers.hpp"
+#include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/TimelineTrimMarkersOverlay.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoFadeEditor.hpp"
@@ -18,10 +21,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -246,6 +251,104 @@ TEST(OrvoLaneRowViewTest, FadesShadeTheWaveformAndTheCountdownRunsBeforeTheZone)
         EXPECT_TRUE(test::regionHolds(image, QRect(atSeconds(220) - 40, 25, 34, 14), yellow, 40));
         EXPECT_FALSE(test::regionHolds(image, QRect(atSeconds(220) - 6, 25, 5, 14), yellow, 40));
     }
+}
+
+/// A 40 s song over the 600 pt area, 15 pt a second, with a 5 s fade-in under a
+/// 6 s crossfade from the song before: the name would start right in the
+/// fade-in's label. A 4 s fade-out, a crossfade into the next song and the
+/// stop-after badge stand at the other end.
+OrvoLane crowdedLane(std::string fileName) {
+    OrvoLane lane = sampleLane();
+    lane.sourceSeconds = lane.trimEndSeconds = 40;
+    lane.trimStartSeconds = 0;
+    lane.fadeInSeconds = 5;
+    lane.fadeOutSeconds = 4;
+    lane.crossfadeInSeconds = 6;
+    lane.crossfadeZoneSeconds = 6;
+    lane.stopsAfter = true;
+    lane.fileName = std::move(fileName);
+    return lane;
+}
+
+const std::string longFileName = "02 Harbour Lights at the End of the Long Pier (Extended Live Version).wav";
+
+TEST(OrvoLaneRowViewTest, AFileNameGivesWayToTheFadeLabelsAndBadgesNearIt) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const test::InterfaceLanguage interface(language);
+        for (const AppTheme theme : themes) {
+            const std::string name = std::string(language == AppLanguage::czech ? "cs-" : "en-") + themeName(theme);
+            SCOPED_TRACE(name);
+            const DesignTokens tokens(theme);
+            RecordedRow named(editableRow(crowdedLane(longFileName)), theme);
+            RecordedRow unnamed(editableRow(crowdedLane("")), theme);
+            const QImage image = named.render(tokens);
+            const QImage without = unnamed.render(tokens);
+            test::saveRender(image, "lane-row-file-name-" + name);
+
+            // The name's pixels are those that differ from the row without it.
+            const auto nameDrawnIn = [&](QRect region) {
+                region = region.intersected(image.rect());
+                for (int y = region.top(); y <= region.bottom(); ++y)
+                    for (int x = region.left(); x <= region.right(); ++x)
+                        if (!test::colorsClose(image.pixelColor(x, y), without.pixelColor(x, y), 2)) return true;
+                return false;
+            };
+            const auto inRow = [](const DrawRect& box) {
+                return QRectF(areaLeft + box.x, box.y, box.width, box.height).toAlignedRect();
+            };
+            QtTextMetrics metrics;
+            const OrvoLaneRowState& state = named.row->state();
+            const OrvoLaneFadeLayers layers(state.inputs(), state.previews(), state.fadeEditor(), {600, 64}, tokens,
+                                            metrics);
+            const OrvoLaneFadeLayers::Overlay overlay = layers.fadeOverlay();
+            ASSERT_TRUE(overlay.fadeInLabel && overlay.fadeOutLabel);
+            EXPECT_EQ(overlay.fadeInLabel->text.text, language == AppLanguage::czech ? "5,0 s" : "5.0 s");
+            const std::vector<std::pair<const char*, DrawRect>> neighbours = {
+                {"fade-in label", overlay.fadeInLabel->box.rect},
+                {"fade-in handle", overlay.fadeInHandle->rect},
+                {"fade-out label", overlay.fadeOutLabel->box.rect},
+                {"fade-out handle", overlay.fadeOutHandle->rect},
+                {"crossfade-in badge", layers.crossfadeInZone()->badge.box.rect},
+                {"crossfade badge", layers.crossfadeZone()->badge.box.rect},
+                {"stop-after badge",
+                 OrvoLanePreviewLayout(state.inputs(), state.previews(), state.fadeEditor(), {600, 64}, tokens, metrics)
+                     .stopAfterMark()
+                     ->badge.rect},
+            };
+            for (const auto& [neighbour, box] : neighbours)
+                EXPECT_FALSE(nameDrawnIn(inRow(box))) << "the name reaches into the " << neighbour;
+            // The name stands, cut, between the two fades' labels.
+            const double left = overlay.fadeInLabel->box.rect.maxX();
+            const double right = overlay.fadeOutLabel->box.rect.x;
+            EXPECT_TRUE(nameDrawnIn(inRow({left, 3, right - left, 10})));
+        }
+    }
+}
+
+TEST(OrvoLaneRowViewTest, ACutFileNameIsReadInFullInItsTooltip) {
+    const auto wholeFileName = [](RecordedRow& recorded) {
+        QtTextMetrics metrics;
+        const OrvoLaneRowState& state = recorded.row->state();
+        return OrvoLanePreviewLayout(state.inputs(), state.previews(), state.fadeEditor(), {600, 64},
+                                     DesignTokens(AppTheme::dark), metrics)
+            .fileNameWholeText();
+    };
+    RecordedRow crowded(editableRow(crowdedLane(longFileName)));
+    const auto whole = wholeFileName(crowded);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text, longFileName);
+    // The ruler over the area has no tip of its own there and hands the event on.
+    const QPoint onName = QPointF(whole->area.midX(), whole->area.midY()).toPoint();
+    QHelpEvent help(QEvent::ToolTip, onName, crowded.area()->mapToGlobal(onName));
+    QApplication::sendEvent(crowded.area(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), longFileName);
+    QToolTip::hideText();
+    auto* preview = qobject_cast<OrvoLanePreviewView*>(crowded.area()->parentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->toolTipAt({whole->area.maxX() + 4, whole->area.midY()}), QString()) << "beside the name";
+
+    RecordedRow plain(editableRow(crowdedLane("02 Harbour Lights.wav")));
+    EXPECT_FALSE(wholeFileName(plain)) << "a name shown whole has no tooltip";
 }
 
 TEST(OrvoLaneRowViewTest, HeaderAndRowLayersFollowTheEntrysState) {

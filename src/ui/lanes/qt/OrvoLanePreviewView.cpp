@@ -1,6 +1,7 @@
 #include "ui/lanes/qt/OrvoLanePreviewView.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/controls/qt/PointToolTip.hpp"
 #include "ui/drawing/qt/DrawListRepaint.hpp"
 #include "ui/lanes/LaneDrawListChanges.hpp"
 #include "ui/lanes/OrvoLaneHeaderLook.hpp"
@@ -8,6 +9,7 @@
 #include "ui/lanes/qt/LaneDrawingPainter.hpp"
 #include "ui/showtimeline/qt/LaneMediaPainter.hpp"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -95,6 +97,23 @@ QRect OrvoLanePreviewView::fadeHandleRect() {
                                     metrics_);
     const DrawRect rect = layers.fadeHandleRect();
     return QRectF(rect.x, rect.y, rect.width, rect.height).toAlignedRect();
+}
+
+QString OrvoLanePreviewView::toolTipAt(QPointF point) {
+    const OrvoLanePreviewLayout layout(state_.inputs(), state_.previews(), state_.fadeEditor(), areaSize(), tokens_,
+                                       metrics_);
+    const auto whole = layout.fileNameWholeText();
+    if (!whole || !QRectF(whole->area.x, whole->area.y, whole->area.width, whole->area.height).contains(point))
+        return {};
+    return QString::fromStdString(whole->text);
+}
+
+bool OrvoLanePreviewView::event(QEvent* event) {
+    // The ruler over the area answers first with its handles' tips and passes the rest on here.
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    showPointToolTip(*this, *help, toolTipAt(help->pos()));
+    return true;
 }
 
 void OrvoLanePreviewView::resizeEvent(QResizeEvent* event) {

@@ -2,8 +2,9 @@
 // for its size (the envelopes from a kept picture), dimmed as a whole for a
 // skipped song that is not current, and holds the ruler scrub view that takes
 // the area's mouse work. The stop-after badge carries its name for accessibility
-// tools on an element of its own that takes no mouse. The row hands it the row
-// state after every change.
+// tools on an element of its own that takes no mouse. A file name shown cut reads
+// in full in the tooltip over it, where the ruler has no tip of its own. The row
+// hands it the row state after every change.
 #pragma once
 
 #include "ui/drawing/qt/QtTextMetrics.hpp"
@@ -36,8 +37,11 @@ public:
     QWidget* stopAfterBadge() const { return stopAfterBadge_; }
     /// The rectangle the fade editor popover hangs from, in this view's coordinates.
     QRect fadeHandleRect();
+    /// The file name in full over its label while it shows cut; else empty.
+    QString toolTipAt(QPointF point);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
