@@ -1,17 +1,25 @@
-// Float files may hold values that are not numbers (NaN, ±infinity). Every way a
-// file is decoded reads them as silence before anything converts the rate, so the
-// sound is exactly that of the same file with those samples at 0.
+// Float files may hold values that are not sound: not numbers (NaN, ±infinity), or
+// so far beyond full scale that converting them to 32-bit float or to another rate
+// makes them, or their neighbours, infinite or huge (±1e300 in a 64-bit file, the
+// largest floats). Every way a file is decoded reads them as silence before
+// anything converts them, so the sound is exactly that of the same file with
+// those samples at 0, and measures as loud. Samples above full scale that are
+// sound are kept.
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/AudioFileReader.hpp"
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "audio/support/WavFile.hpp"
+#include "core/loudness/LoudnessMeter.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace cadenzio {
@@ -22,29 +30,35 @@ namespace fs = std::filesystem;
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 
-/// Noise with NaN, +infinity and −infinity spread over it, and the same noise
-/// with 0 in their place.
+/// Noise with the odd values spread over it in turn, every `spacing` samples, and
+/// the same noise with 0 in their place.
 struct PoisonedNoise {
     std::vector<double> poisoned;
     std::vector<double> zeroed;
 };
 
-PoisonedNoise poisonedNoise() {
-    const std::vector<float> noise = testing::noiseSamples(0.5, kRate, kChannels, 0.5f, 7);
+PoisonedNoise poisonedNoise(double seconds, const std::vector<double>& odd, std::size_t spacing) {
+    const std::vector<float> noise = testing::noiseSamples(seconds, kRate, kChannels, 0.5f, 7);
     PoisonedNoise result{{noise.begin(), noise.end()}, {noise.begin(), noise.end()}};
-    const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity()};
-    for (std::size_t i = 0, k = 0; i < noise.size(); i += 1001, ++k) {
-        result.poisoned[i] = odd[k % 3];
+    for (std::size_t i = 0, k = 0; i < noise.size(); i += spacing, ++k) {
+        result.poisoned[i] = odd[k % odd.size()];
         result.zeroed[i] = 0;
     }
-    result.poisoned[1] = std::numeric_limits<double>::quiet_NaN(); // beside a NaN on the other channel
-    result.zeroed[1] = 0;
     return result;
 }
 
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double largestFloat = std::numeric_limits<float>::max();
+
+/// Values beyond the float range are infinite in a 32-bit file.
 void writeFloat32Wav(const fs::path& file, const std::vector<double>& samples) {
-    testing::writeFloatWav(file, kRate, kChannels, std::vector<float>(samples.begin(), samples.end()));
+    std::vector<float> floats;
+    for (const double sample : samples)
+        floats.push_back(static_cast<float>(sample > largestFloat    ? infinity
+                                            : sample < -largestFloat ? -infinity
+                                                                     : sample));
+    testing::writeFloatWav(file, kRate, kChannels, floats);
 }
 
 void writeFloat64Wav(const test::TempFolder& folder, const fs::path& file, const std::vector<double>& samples) {
@@ -81,31 +95,79 @@ std::vector<float> readInBlocks(const fs::path& file) {
     return samples;
 }
 
-TEST(NonFiniteSamples, EveryDecodingPathReadsThemAsSilence) {
+/// The ways a file is decoded: at its own rate and converted to 48 kHz (songs), as
+/// the sound of a video, and in blocks at its own rate (the media scan).
+struct DecodingPath {
+    const char* name;
+    double rate;
+    std::function<std::vector<float>(const fs::path&)> decode;
+};
+
+const DecodingPath decodingPaths[] = {
+    {"at its own rate", kRate, [](const fs::path& file) { return samplesOf(AudioFileDecoder::decode(file)); }},
+    {"converted to 48 kHz", 48000,
+     [](const fs::path& file) { return samplesOf(AudioFileDecoder::decode(file, 48000)); }},
+    {"as the sound of a video", 48000,
+     [](const fs::path& file) { return samplesOf(*VideoContainerAudioDecoder::decode(file, 48000)); }},
+    {"in blocks", kRate, readInBlocks},
+};
+
+TEST(UnsoundSamples, EveryDecodingPathReadsThemAsSilence) {
     test::TempFolder folder;
-    const PoisonedNoise noise = poisonedNoise();
+    // ±1e300 is infinite in a 32-bit file, beyond the float range in a 64-bit one.
+    PoisonedNoise noise =
+        poisonedNoise(0.5, {notANumber, infinity, -infinity, 1e300, -1e300, largestFloat, -largestFloat}, 1001);
+    noise.poisoned[1] = notANumber; // beside an odd value on the other channel
+    noise.zeroed[1] = 0;
+    // A float file may go beyond full scale: that is sound.
+    noise.poisoned[5000] = noise.zeroed[5000] = 1000;
+    noise.poisoned[5001] = noise.zeroed[5001] = -4;
     writeFloat32Wav(folder / "poisoned32.wav", noise.poisoned);
     writeFloat32Wav(folder / "zeroed32.wav", noise.zeroed);
     writeFloat64Wav(folder, folder / "poisoned64.wav", noise.poisoned);
     writeFloat64Wav(folder, folder / "zeroed64.wav", noise.zeroed);
 
-    const struct {
-        const char* name;
-        std::function<std::vector<float>(const fs::path&)> decode;
-    } paths[] = {
-        {"at its own rate", [](const fs::path& file) { return samplesOf(AudioFileDecoder::decode(file)); }},
-        {"converted to 48 kHz", [](const fs::path& file) { return samplesOf(AudioFileDecoder::decode(file, 48000)); }},
-        {"as the sound of a video",
-         [](const fs::path& file) { return samplesOf(*VideoContainerAudioDecoder::decode(file, 48000)); }},
-        {"in blocks", readInBlocks},
-    };
     for (const char* bits : {"32", "64"}) {
-        for (const auto& path : paths) {
+        for (const DecodingPath& path : decodingPaths) {
             SCOPED_TRACE(std::string(bits) + "-bit float, " + path.name);
             const std::vector<float> poisoned = path.decode(folder / ("poisoned" + std::string(bits) + ".wav"));
             const std::vector<float> zeroed = path.decode(folder / ("zeroed" + std::string(bits) + ".wav"));
             ASSERT_GT(zeroed.size(), 40'000u);
             EXPECT_EQ(differences(poisoned, zeroed), "");
+        }
+    }
+}
+
+/// The integrated loudness of interleaved sound, as the media scan measures it.
+std::optional<double> loudness(const std::vector<float>& samples, double rate) {
+    std::vector<float> channels[kChannels];
+    for (std::size_t i = 0; i < samples.size(); ++i) channels[i % kChannels].push_back(samples[i]);
+    const std::span<const float> views[] = {channels[0], channels[1]};
+    LoudnessMeter meter(rate, kChannels);
+    meter.process(views);
+    return meter.integratedLUFS();
+}
+
+TEST(UnsoundSamples, SamplesBeyondTheFloatRangeLeaveEverySampleFiniteAndTheLoudnessAsWithoutThem) {
+    test::TempFolder folder;
+    // A few dozen in 2 s, as a damaged file holds them: ±1e300 in a 64-bit file,
+    // the largest floats in a 32-bit one.
+    const PoisonedNoise beyondDouble = poisonedNoise(2, {1e300, -1e300}, 7351);
+    const PoisonedNoise largest = poisonedNoise(2, {largestFloat, -largestFloat}, 8819);
+    writeFloat64Wav(folder, folder / "poisoned64.wav", beyondDouble.poisoned);
+    writeFloat64Wav(folder, folder / "zeroed64.wav", beyondDouble.zeroed);
+    writeFloat32Wav(folder / "poisoned32.wav", largest.poisoned);
+    writeFloat32Wav(folder / "zeroed32.wav", largest.zeroed);
+
+    for (const char* bits : {"32", "64"}) {
+        for (const DecodingPath& path : decodingPaths) {
+            SCOPED_TRACE(std::string(bits) + "-bit float, " + path.name);
+            const std::vector<float> poisoned = path.decode(folder / ("poisoned" + std::string(bits) + ".wav"));
+            const std::vector<float> zeroed = path.decode(folder / ("zeroed" + std::string(bits) + ".wav"));
+            EXPECT_EQ(std::count_if(poisoned.begin(), poisoned.end(), [](float x) { return !std::isfinite(x); }), 0);
+            const std::optional<double> expected = loudness(zeroed, path.rate);
+            ASSERT_TRUE(expected);
+            EXPECT_NEAR(loudness(poisoned, path.rate).value_or(-70), *expected, 0.1);
         }
     }
 }
