@@ -1,7 +1,8 @@
 // Decodes a whole audio file (WAV, AIFF, CAF, FLAC, M4A with AAC or Apple Lossless,
 // MP3 and the like; also the first sound track of an MP4 or QuickTime file) into
 // interleaved 32-bit float in memory, converted to a requested sample rate. Samples
-// of a float file that are not numbers are read as silence.
+// of a float file that are not numbers, or lie beyond 2^16 times full scale, are
+// read as silence.
 #pragma once
 
 #include "audio/decoding/PCMBuffer.hpp"

@@ -1,7 +1,11 @@
 #include "core/json/JsonCoding.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace cadenzio {
@@ -19,6 +23,55 @@ std::string jsonTypeName(const JsonValue& value) {
     case JsonValue::value_t::number_float: return "number";
     default: return "unknown";
     }
+}
+
+double parsedDouble(std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+/// True when a reader of a float field, which reads the number as a double,
+/// refuses it beyond the float range and narrows it, reads `number` as `value`
+/// (the sign of zero included).
+bool readsBackAs(double number, float value) {
+    return std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max()) &&
+           std::bit_cast<std::uint32_t>(static_cast<float>(number)) == std::bit_cast<std::uint32_t>(value);
+}
+
+/// The double of the shortest decimal that a float field's reader reads back as
+/// the finite `value`, so that the writer prints "0.1" rather than
+/// "0.10000000149011612". Nearly always the float's own shortest form. That form
+/// of the largest floats reads as a double beyond the float range, and for a few
+/// values (7.038531e-26) as a double that narrows to the float beside it; then the
+/// decimals of each length around the value are tried, fewest digits first.
+double shortestDoubleReadingBackAs(float value) {
+    char text[64];
+    const char* end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    if (const double number = parsedDouble({text, end}); readsBackAs(number, value)) return number;
+    for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
+        // "-d.ddde-xx", the value rounded to the digits, as "dddd" times a power of ten.
+        end = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::scientific, digits - 1).ptr;
+        const std::string_view rounded(text, static_cast<std::size_t>(end - text));
+        const std::size_t exponentAt = rounded.find('e');
+        std::int64_t significand = 0;
+        for (const char c : rounded.substr(0, exponentAt))
+            if (c >= '0' && c <= '9') significand = significand * 10 + (c - '0');
+        int exponent = 0;
+        std::from_chars(text + exponentAt + 1 + (rounded[exponentAt + 1] == '+'), end, exponent);
+        exponent -= digits - 1;
+        for (const int step : {0, -1, 1}) {
+            // "-ddddde-xx", the sign left out for a positive value.
+            char candidate[32] = "-";
+            char* at = std::to_chars(candidate + 1, std::end(candidate) - 8, significand + step).ptr;
+            *at++ = 'e';
+            at = std::to_chars(at, std::end(candidate), exponent).ptr;
+            const char* start = value < 0 ? candidate : candidate + 1;
+            if (const double number = parsedDouble({start, at}); readsBackAs(number, value)) return number;
+        }
+    }
+    // The float's exact value, which always reads back.
+    return static_cast<double>(value);
 }
 
 /// The integral value of a JSON number, when it has one that fits.
@@ -187,13 +240,7 @@ JsonValue JsonCodec<double>::encode(double value) {
 JsonValue JsonCodec<float>::encode(float value) {
     if (!std::isfinite(value))
         throw JsonEncodingError({}, "Unable to encode a number that is not finite directly in JSON.");
-    // Carry the float's shortest decimal form as the double it reads back to, so
-    // that the writer prints "0.1" rather than "0.10000000149011612".
-    char text[32];
-    const auto written = std::to_chars(std::begin(text), std::end(text), value);
-    double widened = 0;
-    std::from_chars(text, written.ptr, widened);
-    return JsonValue(widened);
+    return JsonValue(shortestDoubleReadingBackAs(value));
 }
 
 float JsonCodec<float>::decode(const JsonReader& reader) {

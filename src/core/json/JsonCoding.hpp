@@ -240,7 +240,8 @@ struct JsonCodec<double> {
     static double decode(const JsonReader& reader) { return reader.asDouble(); }
 };
 
-/// A 32-bit float is written in its shortest round-trip form.
+/// A 32-bit float is written in the shortest form that `decode` (a double,
+/// narrowed) reads back as the same float, the sign of zero included.
 template <>
 struct JsonCodec<float> {
     static JsonValue encode(float value);

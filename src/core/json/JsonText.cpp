@@ -20,6 +20,11 @@ void writeNumber(std::string& out, double value) {
     char buffer[64];
     const double magnitude = std::fabs(value);
     std::to_chars_result result{};
+    if (value == 0 && std::signbit(value)) {
+        // "-0" reads as the integer 0: the point keeps the sign.
+        out += "-0.0";
+        return;
+    }
     if (value == std::trunc(value) && magnitude < kTwoPow53) {
         result = std::to_chars(std::begin(buffer), std::end(buffer), static_cast<std::int64_t>(value));
     } else if (magnitude >= 1e-4 && magnitude < kTwoPow53) {

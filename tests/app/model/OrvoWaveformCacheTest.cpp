@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace cadenzio {
 namespace {
@@ -70,6 +73,33 @@ TEST(OrvoWaveformCache, TheWrittenBytesStayThoseOtherVersionsRead) {
               R"("b\/Song \"2\".wav":{"peaks":[0.1,1,0,3e-05,0.33333334],"rms":[0.05,1e-07,0,0.70710677,0.999999]}})");
     OrvoWaveformCache::write(folder.path(), {});
     EXPECT_EQ(testing::readFile(folder / "waveforms-v2.json"), "{}");
+}
+
+TEST(OrvoWaveformCache, EveryFloatTheReadersTakeIsWrittenSoThatBothReadItBackBitForBit) {
+    // The largest floats, whose shortest forms lie beyond the float range when read
+    // as doubles, and 7.038531e-26, whose shortest form narrows to its neighbour.
+    const std::vector<float> values = {std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::max(),
+                                       std::bit_cast<float>(0x15AE43FDu),
+                                       std::numeric_limits<float>::denorm_min(),
+                                       -0.0f,
+                                       0.5f};
+    const auto bits = [](const std::vector<float>& floats) {
+        std::vector<std::uint32_t> result;
+        for (const float value : floats) result.push_back(std::bit_cast<std::uint32_t>(value));
+        return result;
+    };
+    ScratchFolder folder;
+    OrvoWaveformCache::write(folder.path(), {{"a.wav", {values, {values.rbegin(), values.rend()}}}});
+    const std::string text = testing::readFile(folder / "waveforms-v2.json");
+    const std::optional<Table> compact = OrvoWaveformCacheReader::readCompact(text);
+    const Table json = OrvoWaveformCacheReader::readJson(text);
+    ASSERT_TRUE(compact && compact->contains("a.wav")) << text;
+    ASSERT_TRUE(json.contains("a.wav")) << text;
+    for (const Table* table : {&*compact, &json}) {
+        EXPECT_EQ(bits(table->at("a.wav").peaks), bits(values));
+        EXPECT_EQ(bits(table->at("a.wav").rms), bits({values.rbegin(), values.rend()}));
+    }
 }
 
 TEST(OrvoWaveformCache, EveryOtherFormReadsAsJsonSaysAndBothReadersAgree) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -234,6 +235,30 @@ TEST(JsonText, NumbersKeepTheirShortestForm) {
                                                encodeJson(48000.0), encodeJson(std::int64_t{-96000}),
                                                encodeJson(0.0001), encodeJson(1e20), encodeJson(3.0000000000000004)});
     EXPECT_EQ(writeJsonText(values), "[1,-2.5,0.1,1e-07,48000,-96000,0.0001,1e+20,3.0000000000000004]");
+}
+
+TEST(JsonText, EveryFloatReadsBackAsTheSameFloat) {
+    // Read back as a double, refused beyond the float range and narrowed: the
+    // shortest form of the largest floats reads beyond the range, and that of
+    // 7.038531e-26 narrows to the float beside it.
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {std::numeric_limits<float>::max(), "3.4028234e+38"},
+        {-std::numeric_limits<float>::max(), "-3.4028234e+38"},
+        {std::bit_cast<float>(0x15AE43FDu), "7.0385307e-26"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {-0.0f, "-0.0"},
+        {0.70710677f, "0.70710677"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = writeJsonText(encodeJson(c.value));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(decodeJson<float>(parseJsonText(text))),
+                  std::bit_cast<std::uint32_t>(c.value));
+    }
 }
 
 TEST(JsonText, PrettySortedFormSortsKeysAtEveryLevel) {

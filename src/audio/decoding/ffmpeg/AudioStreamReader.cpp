@@ -12,30 +12,41 @@
 namespace cadenzio::media {
 namespace {
 
+// The loudest sample taken as sound: 2^16 times full scale (+96 dBFS). A float
+// file may go beyond full scale, but nothing recorded or mixed comes near this.
+constexpr double loudestSample = 65536.0;
+
 template <class Sample>
-void silenceNonFinite(std::uint8_t* plane, std::size_t count) {
+void silenceUnsound(std::uint8_t* plane, std::size_t count) {
     auto* samples = reinterpret_cast<Sample*>(plane);
-    for (std::size_t i = 0; i < count; ++i) samples[i] = std::isfinite(samples[i]) ? samples[i] : Sample(0);
+    // Also false for NaN.
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = std::fabs(samples[i]) <= loudestSample ? samples[i] : Sample(0);
 }
 
 template <class Sample>
-void silenceNonFinitePlanes(AVFrame& frame, bool planar) {
+void silenceUnsoundPlanes(AVFrame& frame, bool planar) {
     if (av_frame_make_writable(&frame) < 0) throw std::bad_alloc();
     const auto channels = static_cast<std::size_t>(frame.ch_layout.nb_channels);
     const auto frames = static_cast<std::size_t>(frame.nb_samples);
-    if (!planar) return silenceNonFinite<Sample>(frame.extended_data[0], frames * channels);
-    for (std::size_t c = 0; c < channels; ++c) silenceNonFinite<Sample>(frame.extended_data[c], frames);
+    if (!planar) return silenceUnsound<Sample>(frame.extended_data[0], frames * channels);
+    for (std::size_t c = 0; c < channels; ++c) silenceUnsound<Sample>(frame.extended_data[c], frames);
 }
 
-// A float stream may carry values that are not numbers (NaN, ±infinity). They are
-// read as silence here, before the resampler would spread them over their
-// neighbours, so that no meter, waveform or mix downstream ever meets one.
-void silenceNonFiniteSamples(AVFrame& frame) {
+// A float stream may carry values that are not sound: not numbers (NaN, ±infinity),
+// or so far beyond full scale that the conversion to 32-bit float makes them
+// infinite (±1e300 in a 64-bit file) or the resampler makes them or their
+// neighbours infinite or huge (the largest floats). They are read as silence here,
+// before any conversion. What the converter then makes of the rest (a change of
+// format, rate or channels, each output a weighted sum of a few dozen samples)
+// stays far within the float range, so that no meter, waveform or mix downstream
+// ever meets a value that is not finite.
+void silenceUnsoundSamples(AVFrame& frame) {
     switch (frame.format) {
-    case AV_SAMPLE_FMT_FLT: return silenceNonFinitePlanes<float>(frame, false);
-    case AV_SAMPLE_FMT_FLTP: return silenceNonFinitePlanes<float>(frame, true);
-    case AV_SAMPLE_FMT_DBL: return silenceNonFinitePlanes<double>(frame, false);
-    case AV_SAMPLE_FMT_DBLP: return silenceNonFinitePlanes<double>(frame, true);
+    case AV_SAMPLE_FMT_FLT: return silenceUnsoundPlanes<float>(frame, false);
+    case AV_SAMPLE_FMT_FLTP: return silenceUnsoundPlanes<float>(frame, true);
+    case AV_SAMPLE_FMT_DBL: return silenceUnsoundPlanes<double>(frame, false);
+    case AV_SAMPLE_FMT_DBLP: return silenceUnsoundPlanes<double>(frame, true);
     default: return;
     }
 }
@@ -133,7 +144,7 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, Samples& 
             std::int64_t frames = frame->nb_samples;
             if (declared) frames = std::clamp<std::int64_t>(*declared - outcome.decodedFrames, 0, frames);
             outcome.decodedFrames += frames;
-            silenceNonFiniteSamples(*frame);
+            silenceUnsoundSamples(*frame);
             converter->convert(frame->extended_data, static_cast<int>(frames), samples);
             av_frame_unref(frame.get());
             if (onPiece) onPiece(samples, converter->outputChannels());

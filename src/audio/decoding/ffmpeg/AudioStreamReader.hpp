@@ -1,9 +1,10 @@
 // Decodes the first audio stream of a media file and hands its sound on as
-// interleaved 32-bit float at the rate and channel count asked for. Samples that
-// are not numbers (NaN, ±infinity) are read as silence. Damaged packets are
-// skipped; a failing read of the file stops the decoding and is reported. The
-// sound of an MP4 or QuickTime file ends where the container says the stream ends,
-// so the encoder's padding after the last frame (AAC's) is not heard.
+// interleaved 32-bit float at the rate and channel count asked for, every sample
+// finite: samples that are not numbers (NaN, ±infinity) or lie beyond 2^16 times
+// full scale are read as silence. Damaged packets are skipped; a failing read of
+// the file stops the decoding and is reported. The sound of an MP4 or QuickTime
+// file ends where the container says the stream ends, so the encoder's padding
+// after the last frame (AAC's) is not heard.
 #pragma once
 
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
