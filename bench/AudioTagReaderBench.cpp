@@ -3,7 +3,13 @@
 // which must stay linear, and MP3 files whose ID3v2 tag carries a cover picture of
 // 0.1, 0.5 and 2 MB, read beside TagLib as the peer (without audio properties, so
 // that both read the tag alone).
+// And comment blocks of many field names that all hash alike in the standard
+// library's string hash, against ordinary names of the same count and length: a
+// file chooses its names, so they must not cost much more than ordinary ones. The
+// two stay within a small factor of each other, and items_per_second falls by a
+// fraction from 10,000 to 40,000 names, where work in quadratic time falls fourfold.
 #include "core/tags/AudioTagReader.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,29 +63,35 @@ std::filesystem::path largeWave() {
     return path;
 }
 
-// A FLAC file whose comment block is 16 MiB of short comments of one field.
-std::filesystem::path repeatedComments() {
+// A FLAC file whose one metadata block is a comment block of the comments.
+std::filesystem::path flacOfComments(const std::vector<std::string>& comments, const std::string& name) {
     std::string block;
     putLe32(block, 0);
-    std::string comments;
-    std::uint32_t count = 0;
-    while (comments.size() < 16'000'000) {
-        const std::string comment = "A=" + std::to_string(count % 100000);
-        putLe32(comments, static_cast<std::uint32_t>(comment.size()));
-        comments += comment;
-        ++count;
+    putLe32(block, static_cast<std::uint32_t>(comments.size()));
+    for (const std::string& comment : comments) {
+        putLe32(block, static_cast<std::uint32_t>(comment.size()));
+        block += comment;
     }
-    putLe32(block, count);
-    block += comments;
     std::string file = "fLaC";
     file += static_cast<char>(0x84);
     file += static_cast<char>(block.size() >> 16);
     file += static_cast<char>(block.size() >> 8);
     file += static_cast<char>(block.size());
     file += block;
-    const auto path = scratchFile("comments.flac");
+    const auto path = scratchFile(name);
     std::ofstream(path, std::ios::binary) << file;
     return path;
+}
+
+// A FLAC file whose comment block is 16 MiB of short comments of one field.
+std::filesystem::path repeatedComments() {
+    std::vector<std::string> comments;
+    std::size_t size = 0;
+    while (size < 16'000'000) {
+        comments.push_back("A=" + std::to_string(comments.size() % 100000));
+        size += 4 + comments.back().size();
+    }
+    return flacOfComments(comments, "comments.flac");
 }
 
 void putSyncsafe(std::string& out, std::uint32_t v) {
@@ -151,5 +164,26 @@ void BM_RepeatedCommentTags(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_RepeatedCommentTags)->Unit(benchmark::kMillisecond);
+
+void readNamedComments(benchmark::State& state, const std::vector<std::string>& names) {
+    std::vector<std::string> comments;
+    for (const std::string& name : names) comments.push_back(name + "=v");
+    const auto path = flacOfComments(comments, "names.flac");
+    for (auto _ : state) {
+        if (AudioTagReader::read(path).size() != names.size()) state.SkipWithError("a field was lost");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::filesystem::remove(path);
+}
+
+void BM_OrdinaryCommentNames(benchmark::State& state) {
+    readNamedComments(state, cadenzio::testing::ordinaryKeys(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_OrdinaryCommentNames)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+void BM_CommentNamesOfOneHash(benchmark::State& state) {
+    readNamedComments(state, cadenzio::testing::keysOfOneStringHash(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_CommentNamesOfOneHash)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,9 +4,16 @@
 // one long line of unclosed or unparseable brackets, and long runs of headings
 // timed by markers. The fitted complexity should stay linear ("bytes_per_second"
 // counts the input).
+// Also headings, each twice, whose titles all hash alike in the standard
+// library's string hash, against ordinary titles of the same count and length: a
+// file chooses its headings, so they must not cost much more than ordinary ones.
+// The two stay within a small factor of each other, and items_per_second falls by
+// a fraction from 10,000 to 40,000 titles, where work in quadratic time falls
+// fourfold.
 #include "core/lyrics/ChordSheetConverter.hpp"
 #include "core/lyrics/LyricsParser.hpp"
 #include "core/lyrics/LyricsReaderState.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -98,5 +105,26 @@ BENCHMARK_CAPTURE(BM_LyricsParse, headingRunByMarkers, headingRun, LyricsTimeSou
 BENCHMARK(BM_LyricsReaderState) SIZES;
 BENCHMARK_CAPTURE(BM_ChordSheetConvert, sheet, false) SIZES;
 BENCHMARK_CAPTURE(BM_ChordSheetConvert, longLines, true) SIZES;
+
+void parseHeadings(benchmark::State& state, const std::vector<std::string>& titles) {
+    std::string lyrics;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& title : titles) lyrics += "{" + title + "}\n";
+    for (auto _ : state) {
+        if (LyricsParser::parse(lyrics, {}, LyricsTimeSource::text).size() != 2 * titles.size())
+            state.SkipWithError("a heading was lost");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OrdinaryHeadings(benchmark::State& state) {
+    parseHeadings(state, testing::ordinaryKeys(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_OrdinaryHeadings)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+void BM_HeadingsOfOneHash(benchmark::State& state) {
+    parseHeadings(state, testing::keysOfOneStringHash(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_HeadingsOfOneHash)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

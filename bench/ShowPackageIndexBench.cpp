@@ -5,10 +5,10 @@
 // Every entry of the index lists the file's one record. The two stay within a
 // small factor of each other, and items_per_second falls by a fraction from
 // 10,000 to 40,000 entries, where work in quadratic time falls fourfold.
-#include "core/json/support/CollidingJsonKeys.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
 #include "core/showfiles/support/RewrittenIndex.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "core/io/SafeRelativePath.hpp"
 
 #include <cmath>
+#include <map>
 #include <new>
 #include <span>
-#include <unordered_map>
 
 namespace cadenzio {
 namespace {
@@ -117,7 +117,10 @@ PreflightFileReader::Outcome PreflightFileReader::readAll(const std::vector<Pref
                                                           const fs::path& mediaFolder, std::stop_token stop,
                                                           const Progress& progress) {
     Outcome outcome;
-    std::unordered_map<std::string, PreflightFileStatus> byPath;
+    // The show file chooses the paths: ordered, each costs log n comparisons
+    // whatever they are, where a hash table takes quadratic time over paths chosen
+    // to hash alike.
+    std::map<std::string, PreflightFileStatus> byPath;
     const auto total = static_cast<std::int64_t>(files.size());
     for (std::int64_t done = 0; done < total; ++done) {
         const PreflightFile& file = files[static_cast<std::size_t>(done)];

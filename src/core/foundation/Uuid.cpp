@@ -1,7 +1,7 @@
 #include "core/foundation/Uuid.hpp"
 
-#include <stdexcept>
-#include <sys/random.h>
+#include "core/foundation/RandomBytes.hpp"
+#include "core/foundation/SipHash.hpp"
 
 namespace cadenzio {
 namespace {
@@ -19,15 +19,7 @@ int hexValue(char c) {
 
 Uuid Uuid::random() {
     Bytes bytes;
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error("The system's random source is unavailable.");
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    fillWithRandomBytes(bytes);
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     return Uuid(bytes);
@@ -70,7 +62,5 @@ std::string Uuid::string() const {
 } // namespace cadenzio
 
 std::size_t std::hash<cadenzio::Uuid>::operator()(const cadenzio::Uuid& id) const noexcept {
-    std::size_t h = 1469598103934665603ull;
-    for (auto b : id.bytes()) h = (h ^ b) * 1099511628211ull;
-    return h;
+    return cadenzio::sipHash24(cadenzio::SipHashKey::ofThisProcess(), id.bytes());
 }

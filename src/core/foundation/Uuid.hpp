@@ -40,6 +40,8 @@ private:
 
 } // namespace cadenzio
 
+/// Keyed with the process's random key: identifiers from files or peers cannot be
+/// chosen to fall into one bucket of a hash table.
 template <>
 struct std::hash<cadenzio::Uuid> {
     std::size_t operator()(const cadenzio::Uuid& id) const noexcept;

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <unordered_map>
+#include <map>
 
 namespace cadenzio::LyricsParser {
 namespace {
@@ -184,12 +185,15 @@ bool endsWithNumber(std::string_view text) {
     return isNumberCharacter(graphemeClusters(text).back());
 }
 
+// The text chooses the headings: counted in an ordered table, each costs log n
+// comparisons whatever they are, where a hash table takes quadratic time over
+// headings chosen to hash alike.
 void numberRepeatedSections(std::vector<LyricsLine>& lines) {
     struct Count {
         std::int64_t total = 0;
         std::int64_t running = 0;
     };
-    std::unordered_map<std::string, Count> counts;
+    std::map<std::string, Count, std::less<>> counts;
     std::vector<std::optional<std::string>> keys(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].kind != LyricsLine::Kind::section || endsWithNumber(lines[i].text)) continue;
@@ -212,7 +216,8 @@ void applyMarkers(std::vector<LyricsLine>& lines, const std::vector<SongMarker>&
         if (!marker.isClickChange() && std::isfinite(marker.timeSeconds)) timed.push_back(&marker);
     std::stable_sort(timed.begin(), timed.end(),
                      [](const SongMarker* a, const SongMarker* b) { return a->timeSeconds < b->timeSeconds; });
-    std::unordered_map<std::string, double> timeByKey;
+    // Ordered, as the headings' counts are: the show file chooses the names.
+    std::map<std::string, double, std::less<>> timeByKey;
     for (const SongMarker* marker : timed) {
         std::string key = SongMarker::matchKey(marker->name);
         if (!key.empty()) timeByKey.emplace(std::move(key), marker->timeSeconds);

@@ -8,9 +8,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,10 @@ public:
             int offered = 1;
         };
         std::vector<Pair> pairs_;
-        std::unordered_map<std::string, std::size_t> index_;
+        /// Position in `pairs_` by key. The file chooses the keys: ordered, they cost
+        /// log n comparisons whatever they are, where a hash table takes quadratic
+        /// time over keys chosen to hash alike.
+        std::map<std::string, std::size_t, std::less<>> index_;
     };
 };
 

@@ -39,9 +39,9 @@ constexpr std::array<TotalNames, 2> totals{{
 void AudioTagReader::Collector::add(std::string_view key, std::string_view value) {
     std::string trimmedValue = trimmed(value);
     if (key.empty() || trimmedValue.empty()) return;
-    const auto found = index_.find(std::string(key));
+    const auto found = index_.find(key);
     if (found == index_.end()) {
-        index_.emplace(std::string(key), pairs_.size());
+        index_.emplace(key, pairs_.size());
         pairs_.push_back({std::string(key), std::move(trimmedValue)});
         return;
     }
@@ -72,7 +72,7 @@ std::vector<SongTag> AudioTagReader::Collector::sorted() const {
     for (const Pair& pair : pairs_) kept.push_back(&pair);
     for (const Pair& pair : pairs_) values.push_back(pair.value);
     for (const TotalNames& total : totals) {
-        const auto number = index_.find(std::string(total.key));
+        const auto number = index_.find(total.key);
         for (const Pair*& pair : kept) {
             if (!pair) continue;
             const std::string upperKey = upper(pair->key);
@@ -88,7 +88,7 @@ std::vector<SongTag> AudioTagReader::Collector::sorted() const {
     std::vector<SongTag> tags;
     tags.reserve(pairs_.size());
     for (const std::string_view key : TagTables::knownOrder()) {
-        const auto found = index_.find(std::string(key));
+        const auto found = index_.find(key);
         if (found != index_.end() && kept[found->second])
             tags.push_back({pairs_[found->second].key, values[found->second]});
     }

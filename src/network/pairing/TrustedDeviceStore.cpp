@@ -9,12 +9,16 @@
 namespace cadenzio {
 namespace {
 
-using DeviceMap = std::unordered_map<std::string, TrustedDevice>;
+using DeviceMap = std::map<std::string, TrustedDevice, std::less<>>;
 
 std::optional<TrustedDevice> find(const DeviceMap& devices, std::string_view id) {
-    auto it = devices.find(std::string(id));
+    auto it = devices.find(id);
     if (it == devices.end()) return std::nullopt;
     return it->second;
+}
+
+void erase(DeviceMap& devices, std::string_view id) {
+    if (const auto it = devices.find(id); it != devices.end()) devices.erase(it);
 }
 
 std::vector<TrustedDevice> values(const DeviceMap& devices) {
@@ -53,7 +57,7 @@ void InMemoryTrustedDeviceStore::save(const TrustedDevice& device) {
 
 void InMemoryTrustedDeviceStore::revoke(std::string_view id) {
     std::lock_guard lock(mutex_);
-    devices_.erase(std::string(id));
+    erase(devices_, id);
 }
 
 std::vector<TrustedDevice> InMemoryTrustedDeviceStore::allDevices() {
@@ -77,7 +81,7 @@ void FileTrustedDeviceStore::save(const TrustedDevice& device) {
 
 void FileTrustedDeviceStore::revoke(std::string_view id) {
     std::lock_guard lock(mutex_);
-    devices_.erase(std::string(id));
+    erase(devices_, id);
     persistLocked();
 }
 

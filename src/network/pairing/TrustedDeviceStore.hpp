@@ -1,16 +1,19 @@
 // Where the server keeps the devices that paired with it: an interface shared by
 // the server's security object and the application, with a store that lives in
 // memory and one that keeps the records in a JSON file with owner-only access.
+// The devices and the file choose the IDs, so the records are kept in order of
+// their IDs: each lookup costs log n comparisons whatever the IDs are.
 #pragma once
 
 #include "network/pairing/TrustedDevice.hpp"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace cadenzio {
@@ -36,7 +39,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::unordered_map<std::string, TrustedDevice> devices_;
+    std::map<std::string, TrustedDevice, std::less<>> devices_;
 };
 
 /// Loads the file once; a missing or undecodable file gives an empty store. Every
@@ -58,7 +61,7 @@ private:
 
     const std::filesystem::path url_;
     std::mutex mutex_;
-    std::unordered_map<std::string, TrustedDevice> devices_;
+    std::map<std::string, TrustedDevice, std::less<>> devices_;
 };
 
 } // namespace cadenzio

@@ -4,6 +4,7 @@
 #include "audio/preflight/PreflightFileReader.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "audio/support/WavFile.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,20 @@ TEST_F(PreflightFileReaderTest, ReadsAllInOrderAndStopsWithoutStatusForTheRest) 
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.fileStatus, (PreflightChecker::FileStatusTable{{files[0].trackID, PreflightFileStatus::ok}}));
     EXPECT_EQ(PreflightFileReader::read(files[0], media(), source.get_token()), std::nullopt);
+}
+
+TEST_F(PreflightFileReaderTest, PathsThatHashAlikeEachGetTheirStatus) {
+    // A show file chooses its media paths: behind the reader's "midi/" and three
+    // more characters, which fill the first eight bytes, these all hash alike in
+    // the standard library's string hash. Looked up in a hash table, reading them
+    // took minutes; the reader's benchmark times it.
+    std::vector<PreflightFile> files;
+    for (const std::string& name : testing::keysOfOneStringHash(100'000))
+        files.push_back(fileOf("mid" + name, TrackKind::midi));
+    const auto all = PreflightFileReader::readAll(files, media());
+    EXPECT_FALSE(all.stopped);
+    ASSERT_EQ(all.fileStatus.size(), files.size());
+    for (const PreflightFile& file : files) ASSERT_EQ(all.fileStatus.at(file.trackID), PreflightFileStatus::missing);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/lyrics/LyricsParser.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,25 @@ TEST(LyricsParser, NumbersRepeatedSections) {
     const auto refrains = parse("{Refr\u00E9n}\n{REFRE\u0301N}", {}, kText);
     EXPECT_EQ(refrains[0].text, "Refr\u00E9n 1");
     EXPECT_EQ(refrains[1].text, "REFRE\u0301N 2");
+}
+
+TEST(LyricsParser, NumbersRepeatedHeadingsThatHashAlike) {
+    // A file chooses its headings: these all hash alike in the standard library's
+    // string hash. Counted in a hash table, numbering them took quadratic time on
+    // the window's thread; the parser's benchmark times it.
+    const std::vector<std::string> titles = testing::keysOfOneStringHash(50'000);
+    std::string text;
+    std::vector<std::string> expected;
+    for (const char* number : {" 1", " 2"}) {
+        for (const std::string& title : titles) {
+            text += "{" + title + "}\n";
+            expected.push_back(title + number);
+        }
+    }
+    std::vector<std::string> numbered;
+    for (const LyricsLine& line : parse(text, {}, kText)) numbered.push_back(line.text);
+    ASSERT_EQ(numbered.size(), expected.size());
+    EXPECT_TRUE(numbered == expected);
 }
 
 TEST(LyricsParser, MarkersTimeTheFirstLyricLineOfTheirSection) {

@@ -1,6 +1,6 @@
 #include "PackageFixtures.hpp"
 #include "ReferencePackage.hpp"
-#include "core/json/support/CollidingJsonKeys.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 namespace cadenzio {
 namespace {

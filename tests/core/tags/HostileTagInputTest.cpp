@@ -1,6 +1,7 @@
 #include "core/tags/AudioTagReader.hpp"
 #include "core/tags/TagFixtures.hpp"
 #include "core/tags/TagText.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,22 @@ TEST(HostileTagInput, BlocksOver16MiBArePassedOver) {
     };
     EXPECT_EQ(readTags(m4a(title + atom("free", TagBytes(sixteenMiB, 0)))), Tags{});
     EXPECT_EQ(readTags(m4a(title + atom("free", TagBytes(sixteenMiB - 8 - title.size(), 0)))), tags({{"title", "T"}}));
+}
+
+TEST(HostileTagInput, NamesThatHashAlikeAreEachKept) {
+    // A file chooses its field names: these all hash alike in the standard
+    // library's string hash, as many as a 16 MiB comment block holds. Indexed in a
+    // hash table, reading them took minutes; the reader's benchmark times it.
+    const std::vector<std::string> names = testing::keysOfOneStringHash(110'000);
+    std::vector<std::string> comments;
+    Tags expected;
+    for (const std::string& name : names) {
+        comments.push_back(name + "=v");
+        expected.push_back({name, "v"});
+    }
+    const Tags read = readTags(flacFile(comments));
+    ASSERT_EQ(read.size(), expected.size());
+    EXPECT_TRUE(read == expected);
 }
 
 // Mutates well-formed files of every container at random and checks that the

@@ -2,6 +2,9 @@
 #include "network/pairing/SyncServerSecurity.hpp"
 
 #include "core/io/AtomicFile.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonText.hpp"
+#include "support/CollidingStringKeys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,7 @@ TrustedDevice phone(std::string id, std::uint8_t fill = 7) {
                          ByteData{std::vector<std::uint8_t>(32, fill)}};
 }
 
-class TrustedDeviceFileTest : public testing::Test {
+class TrustedDeviceFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("cadenzio-trusted-" + std::to_string(::getpid()));
@@ -91,6 +94,18 @@ TEST_F(TrustedDeviceFileTest, ReadsTheFohRoleAndIgnoresUnknownKeys) {
     ASSERT_TRUE(device);
     EXPECT_EQ(device->role, NetworkSettings::Role::fohController);
     EXPECT_EQ(device->secret.bytes, std::vector<std::uint8_t>(3, 0));
+}
+
+TEST_F(TrustedDeviceFileTest, AFileOfIDsThatHashAlikeLoadsWhole) {
+    // A file chooses its device IDs: these all hash alike in the standard
+    // library's string hash. Kept in a hash table, loading them took minutes; the
+    // store's benchmark times it.
+    std::vector<TrustedDevice> devices;
+    for (const std::string& id : testing::keysOfOneStringHash(100'000)) devices.push_back(phone(id));
+    writeFileAtomically(url, writeJsonText(encodeJson(devices)));
+    FileTrustedDeviceStore store(url);
+    EXPECT_EQ(store.allDevices().size(), devices.size());
+    for (const TrustedDevice& device : devices) ASSERT_EQ(store.device(device.deviceID), device);
 }
 
 TEST(SyncServerSecurity, PinPerRole) {

@@ -3,7 +3,10 @@
 // rounded family is installed here), the system's fixed-pitch family for the
 // monospaced one. Fonts are set in whole pixels, so that 1 pt is one logical pixel
 // on every device. Widths are remembered per font, since shaping dominates the
-// cost of a layout and the same words come back on every refresh.
+// cost of a layout and the same words come back on every refresh. The texts come
+// from files, so they are remembered in order: each lookup costs log n comparisons
+// whatever the texts are, where a hash table takes quadratic time over texts
+// chosen to hash alike.
 #pragma once
 
 #include "ui/drawing/TextMetrics.hpp"
@@ -17,7 +20,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 namespace cadenzio {
 
@@ -32,13 +34,9 @@ public:
     static constexpr std::size_t rememberedWidthLimit = 100'000;
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
     struct Font {
         QFontMetricsF metrics;
-        std::unordered_map<std::string, double, TextHash, std::equal_to<>> widths;
+        std::map<std::string, double, std::less<>> widths;
     };
 
     Font& font(const DrawFont& font);
