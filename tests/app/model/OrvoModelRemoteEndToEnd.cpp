@@ -3,7 +3,10 @@
 // and the document it receives, and switching the remote off and on.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoSettingsKeys.hpp"
+#include "app/model/OrvoWaveformCache.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
 #include "core/sync/SyncProtocol.hpp"
 #include "network/client/SyncClient.hpp"
 #include "support/WaitFor.hpp"
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -55,6 +59,10 @@ public:
         std::lock_guard lock(mutex);
         return snapshots.size();
     }
+    std::optional<TransportSnapshot> lastSnapshot() {
+        std::lock_guard lock(mutex);
+        return snapshots.empty() ? std::nullopt : std::optional(snapshots.back());
+    }
     std::vector<ShowDocument> receivedDocuments() {
         std::lock_guard lock(mutex);
         return documents;
@@ -70,12 +78,23 @@ public:
 };
 
 /// A model with the remote switched on, on a free port, and a phone paired with it;
-/// on a fake card when one is asked for.
+/// on a fake card when one is asked for. Its songs are measured and their tags
+/// read already: no work in the background changes the document the phone follows.
 struct Paired {
     explicit Paired(bool onACard = false) {
         if (onACard) card = &rig.fakeDevices.add("fake:card", 2);
         rig.settings->setBool(OrvoSettingsKeys::remoteEnabled, true);
-        rig.writeLibrary({10, 10, 10, 10, 10, 10});
+        ShowDocument document = rig.writeLibrary({10, 10, 10, 10, 10, 10});
+        std::map<std::string, OrvoWaveform> waveforms;
+        for (Song& song : document.songs) {
+            song.measuredLoudnessLUFS = -15;
+            song.measuredPeakDBFS = -12;
+            song.tags = std::vector<SongTag>{};
+            waveforms[*song.tracks.front().mediaRelativePath] =
+                OrvoWaveform{std::vector<float>(OrvoWaveform::points), std::vector<float>(OrvoWaveform::points)};
+        }
+        ShowBundleIO::save(document, rig.untitledFolder());
+        OrvoWaveformCache::write(rig.untitledFolder(), waveforms);
         rig.start();
         rig.awaitDecodes();
         phone.pair(model().syncServer().listeningPort(), model().remotePIN());
@@ -86,6 +105,21 @@ struct Paired {
     bool sendAndWait(const TransportCommand& command, const std::function<bool()>& done) {
         phone.client.send(command);
         return rig.tickUntil(done, 1000);
+    }
+    /// Everything the server sent is in: the phone's last snapshot is the one the
+    /// server sends now. The server sends changes only, in order; a snapshot that
+    /// differs from every earlier one makes the wait exact.
+    bool phoneCaughtUpWithTheSnapshot() {
+        const TransportSnapshot sent = model().syncServer().snapshotProvider();
+        return testing::waitFor([&] { return phone.lastSnapshot() == sent; });
+    }
+    /// Likewise for the document: the phone's last one is the model's.
+    bool phoneCaughtUpWithTheDocument() {
+        const JsonValue current = encodeJson(model().document());
+        return testing::waitFor([&] {
+            const std::vector<ShowDocument> documents = phone.receivedDocuments();
+            return !documents.empty() && encodeJson(documents.back()) == current;
+        });
     }
 
     ModelRig rig;
@@ -176,13 +210,20 @@ TEST(OrvoModelRemoteEndToEnd, APhoneThatAnswersWhatItSeesIsNeverIgnored) {
 TEST(OrvoModelRemoteEndToEnd, ThePhoneGetsSnapshotsOnlyWhenTheyChange) {
     Paired test;
     OrvoModel& model = test.model();
-    test.rig.tickUntil([] { return false; }, 20); // settle
+    // The phone had the state as it paired and again with the first heartbeat
+    // after; a seek makes the state one it has not seen.
+    model.engine().submit(TransportCommand::SeekSamplePosition{48000});
+    test.rig.tick();
+    ASSERT_EQ(model.snapshot().samplePosition, 48000);
+    ASSERT_TRUE(test.phoneCaughtUpWithTheSnapshot());
     const std::size_t idle = test.phone.snapshotCount();
     test.rig.tickUntil([] { return false; }, 40);
     EXPECT_EQ(test.phone.snapshotCount(), idle) << "40 heartbeats of an unchanged state send nothing";
 
     model.togglePlayPause();
-    ASSERT_TRUE(test.rig.tickUntil([&] { return test.phone.snapshotCount() > idle + 3; }, 200));
+    test.rig.tick(5); // music that plays moves with every heartbeat
+    ASSERT_TRUE(test.phoneCaughtUpWithTheSnapshot());
+    EXPECT_GT(test.phone.snapshotCount(), idle + 3);
     {
         std::lock_guard lock(test.phone.mutex);
         EXPECT_EQ(test.phone.snapshots.back().state, TransportState::playing);
@@ -193,19 +234,17 @@ TEST(OrvoModelRemoteEndToEnd, ThePhoneGetsSnapshotsOnlyWhenTheyChange) {
     // The stop-after mark, kept beside the snapshot in the engine, reaches the phone in it.
     model.toggleStopAfterCurrent();
     const Uuid marked = *model.stopAfterItemID();
-    EXPECT_TRUE(test.rig.tickUntil([&] {
-        std::lock_guard lock(test.phone.mutex);
-        return test.phone.snapshots.back().stopAfterItemID == marked;
-    }));
+    test.rig.tick();
+    ASSERT_TRUE(test.phoneCaughtUpWithTheSnapshot());
+    EXPECT_EQ(test.phone.lastSnapshot()->stopAfterItemID, marked);
 }
 
 TEST(OrvoModelRemoteEndToEnd, ABurstOfEditsReachesThePhoneAsOneDocument) {
     Paired test;
     OrvoModel& model = test.model();
-    ASSERT_TRUE(testing::waitFor([&] { return !test.phone.receivedDocuments().empty(); }));
     // What changed while the phone paired is published first.
     test.rig.tick(3);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(test.phoneCaughtUpWithTheDocument());
     const std::size_t before = test.phone.receivedDocuments().size();
     model.setOutputTrim(-1);
     const std::size_t waiting = test.rig.scheduler->pendingOnceCount();
@@ -213,8 +252,7 @@ TEST(OrvoModelRemoteEndToEnd, ABurstOfEditsReachesThePhoneAsOneDocument) {
     model.setOutputTrim(-3);
     EXPECT_EQ(test.rig.scheduler->pendingOnceCount(), waiting) << "the later edits wait for the same publication";
     test.rig.tick(3);
-    ASSERT_TRUE(testing::waitFor([&] { return test.phone.receivedDocuments().size() > before; }));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(test.phoneCaughtUpWithTheDocument());
     const auto documents = test.phone.receivedDocuments();
     EXPECT_EQ(documents.size(), before + 1);
     EXPECT_EQ(documents.back().manifest.outputTrimDecibels, -3);

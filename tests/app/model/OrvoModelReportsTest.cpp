@@ -105,9 +105,9 @@ TEST(OrvoModelReports, ACrashRecordAsksThroughTheModelOnceTheMusicPausesAndAlway
     rig.questions->answer = "Always send";
     rig.writeLibrary({10});
     OrvoModel& model = rig.start();
-    // The record is read in the background and counts as handled once that is done.
-    ASSERT_TRUE(
-        rig.tickUntil([&] { return checkedDate(*rig.settings) == written; }, 25, std::chrono::milliseconds(50)));
+    // The record is read in the background and counts as handled once that is
+    // done; no heartbeat passes meanwhile, so the question's timer starts now.
+    ASSERT_TRUE(rig.serviceUntil([&] { return checkedDate(*rig.settings) == written; }));
 
     rig.awaitDecodes();
     model.togglePlayPause();
@@ -209,7 +209,7 @@ TEST(OrvoModelReports, AProblemReportIsSentWithoutBlockingAndItsResultComesBackO
         service.release();
         std::this_thread::sleep_for(100ms);
         EXPECT_FALSE(result) << "the result waits for the main queue";
-        ASSERT_TRUE(rig.tickUntil([&] { return result.has_value(); }, 400, 5ms));
+        ASSERT_TRUE(rig.serviceUntil([&] { return result.has_value(); }));
         EXPECT_EQ(*result, cases[i].result);
         EXPECT_EQ(ranOn, std::this_thread::get_id());
 

@@ -8,15 +8,12 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
-#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -291,29 +288,24 @@ TEST(OrvoModelSoundCard, ARememberedPairCountsOnlyAsExactlyTwoChannelNumbers) {
 TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsTheFirstCard) {
     TwoCards test;
     OrvoModel& model = test.model();
-    const std::int64_t counted = model.devicePollCounter();
-    test.rig.tick(80);
+    testing::PluggableDevices& devices = test.rig.pluggable;
+    // Each poll's read is taken in before the next heartbeat: the heartbeat that
+    // shows a change is the one that polled.
+    auto heartbeats = [&](int count) { ASSERT_TRUE(test.rig.tickTakingInDeviceLists(count)); };
+    heartbeats(40 - static_cast<int>(model.devicePollCounter() % 40)); // up to a poll
+    const int reads = devices.reads();
+    heartbeats(39);
+    EXPECT_EQ(devices.reads(), reads) << "not before the next poll";
+    heartbeats(1);
+    EXPECT_EQ(devices.reads(), reads + 1) << "the 40th heartbeat polls";
     EXPECT_EQ(test.a->starts, 1) << "an unchanged list leaves the audio alone";
-    EXPECT_EQ(model.devicePollCounter(), counted + 80);
 
-    // The read of an earlier poll ends and is taken in; then the poll of the last
-    // two-second mark lands before the card goes.
-    for (int seen = -1; seen != test.rig.pluggable.reads();) {
-        seen = test.rig.pluggable.reads();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const int reads = test.rig.pluggable.reads();
-    test.rig.tick();
-    test.rig.tick((41 - static_cast<int>(model.devicePollCounter() % 40)) % 40);
-    ASSERT_TRUE(testing::waitFor([&] { return test.rig.pluggable.reads() > reads; })) << "the list is read";
-    test.rig.tick();
-    test.rig.pluggable.unplug("fake:a"); // the first card goes: "fake:b" is first now
-    test.rig.tick(38 - static_cast<int>(model.devicePollCounter() % 40));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    test.rig.tick(); // the 39th since the last poll
+    devices.unplug("fake:a"); // the first card goes: "fake:b" is first now
+    heartbeats(39);
     EXPECT_EQ(model.outputDevices().size(), 2u) << "not before the next poll";
-    ASSERT_TRUE(test.rig.tickUntil([&] { return model.outputDevices().size() == 1; }, 40))
-        << "the poll of the 40th heartbeat finds it gone";
+    EXPECT_EQ(model.activeDeviceUID(), "fake:a");
+    heartbeats(1);
+    EXPECT_EQ(model.outputDevices().size(), 1u) << "the poll of the 40th heartbeat finds it gone";
     EXPECT_EQ(model.activeDeviceUID(), "fake:b");
     EXPECT_EQ(test.b->starts, 1);
 }
@@ -330,7 +322,7 @@ TEST(OrvoModelSoundCard, ACardThatComesBackBetweenTwoPollsPlaysAgain) {
     EXPECT_EQ(model.activeDeviceUID(), std::nullopt);
     EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
 
-    ASSERT_TRUE(test.rig.tickUntil([&] { return model.activeDeviceUID().has_value(); }, 200))
+    ASSERT_TRUE(test.rig.tickTakingInDeviceLists(40, [&] { return model.activeDeviceUID().has_value(); }))
         << "the next poll finds the same list and starts the card again";
     EXPECT_EQ(model.activeDeviceUID(), "fake:a");
     EXPECT_EQ(test.a->starts, 2);

@@ -118,7 +118,7 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
     ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 200, 20ms));
     EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
     EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the show stopped where the sound did";
-    ASSERT_TRUE(rig.tickUntil([&] { return model.outputDevices().empty(); }, 100, 20ms))
+    ASSERT_TRUE(rig.tickTakingInDeviceLists(40, [&] { return model.outputDevices().empty(); }))
         << "the next device poll finds it gone";
     rig.tick(45);
     EXPECT_FALSE(model.engine().isAudioRunning());
@@ -127,7 +127,7 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
     server.reset();
     server = std::make_unique<testing::PrivateJackServer>(name);
     ASSERT_TRUE(server->waitUntilAnswering());
-    ASSERT_TRUE(rig.tickUntil([&] { return model.activeDeviceUID().has_value(); }, 100, 20ms))
+    ASSERT_TRUE(rig.tickTakingInDeviceLists(40, [&] { return model.activeDeviceUID().has_value(); }))
         << "the audio starts again within a device poll of its return";
     EXPECT_TRUE(model.engine().isAudioRunning());
     EXPECT_EQ(model.soundCardStatus(), "");

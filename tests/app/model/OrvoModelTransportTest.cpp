@@ -16,9 +16,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 namespace cadenzio {
 namespace {
 
@@ -57,10 +54,10 @@ public:
         model().togglePlayPause();
         rig.tick();
     }
-    /// Heartbeats with real pauses until the next song is decoded for a crossfade.
+    /// Waits, without heartbeats, until the next song is decoded for a crossfade.
     void awaitPreload() {
         const int before = preloads;
-        ASSERT_TRUE(rig.tickUntil([&] { return preloads > before; }, 2000, std::chrono::milliseconds(1)));
+        ASSERT_TRUE(rig.serviceUntil([&] { return preloads > before; }));
     }
 
     ModelRig rig;
@@ -421,11 +418,8 @@ TEST(OrvoModelTransport, WaveformsComeFromTheWorkingFoldersCache) {
                        R"({")" + *document.songs[0].tracks[0].mediaRelativePath +
                            R"(":{"peaks":[0.5,1],"rms":[0.25,0.5]},"unused.wav":{"peaks":[],"rms":[]}})");
     OrvoModel& model = rig.start();
-    // Read in the background; the heartbeat (under a test host, the test) brings it in.
-    for (int i = 0; i < 2000 && model.isReadingWaveforms(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        model.tick();
-    }
+    // Read in the background; the main thread takes it in.
+    ASSERT_TRUE(rig.serviceUntil([&] { return !model.isReadingWaveforms(); }));
     EXPECT_EQ(model.waveform(*model.song(0)), (OrvoWaveform{{0.5f, 1.f}, {0.25f, 0.5f}}));
     EXPECT_TRUE(model.waveform(*model.song(1)).isEmpty());
     EXPECT_EQ(model.waveforms().size(), 2u);

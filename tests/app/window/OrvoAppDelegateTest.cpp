@@ -47,13 +47,13 @@ TEST(OrvoAppDelegate, OpensOnlyTheFirstPlaylistFileInAnyCaseAndHoldsItUntilTheMo
 
     delegate.setModel(&model);
     EXPECT_FALSE(delegate.pendingOpen());
-    ASSERT_TRUE(rig.tickUntil([&] { return model.playlistFileURL().has_value(); }));
+    ASSERT_TRUE(rig.serviceUntil([&] { return model.playlistFileURL().has_value(); }));
     EXPECT_EQ(model.playlistFileURL()->filename(), capitals.filename());
 
     // With the model there, a file opens at once.
     delegate.open({first});
     EXPECT_FALSE(delegate.pendingOpen());
-    ASSERT_TRUE(rig.tickUntil([&] { return model.playlistFileURL()->filename() == first.filename(); }));
+    ASSERT_TRUE(rig.serviceUntil([&] { return model.playlistFileURL()->filename() == first.filename(); }));
 }
 
 TEST(OrvoAppDelegate, APlaylistPathWhereNothingIsSaysSoInTheRunningWindow) {

@@ -578,6 +578,11 @@ TEST(OrvoMainView, RendersOfTheWindowInBothThemesAndLanguages) {
         OrvoModel& model = test.model();
         apply(model);
         ShownView shown(test);
+        // Every heartbeat plays 0.05 s: the second song must be decoded before the
+        // crossfade is due, two seconds in.
+        constexpr std::int64_t songBytes = 6 * 48000 * 2 * 4;
+        ASSERT_TRUE(test.rig.serviceUntil([&] { return model.engine().loadedSongMemory().bytes >= 2 * songBytes; }))
+            << "the next song is preloaded";
         test.playPause();
         ASSERT_TRUE(test.rig.tickUntil([&] { return model.crossfadeOutgoing().has_value(); }, 400, 2ms));
         test.rig.tick(10);

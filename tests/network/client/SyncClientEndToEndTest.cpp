@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace cadenzio {
 namespace {
 
@@ -149,13 +151,21 @@ TEST_F(SyncClientEndToEnd, PingsWhileConnectedAndCountsSilenceAsALoss) {
     startServer();
     testing::SyncProxy proxy(port());
     auto client = makeClient(true);
+    std::atomic<std::int64_t> lastPosition{-1};
+    client->onSnapshot = [&](const TransportSnapshot& snapshot) { lastPosition = snapshot.samplePosition; };
     client->connect("127.0.0.1", proxy.port(), NetworkSettings::Role::companion,
                     {"phone-1", testing::kCompanionPIN, {}});
     ASSERT_TRUE(reached(State::connected()));
     EXPECT_TRUE(testing::waitFor([&] { return proxy.sentByDevice("ping") == 1; })); // the first tick pings
     manualClock.advance(2.0);
     EXPECT_TRUE(testing::waitFor([&] { return proxy.passedToDevice("pong") == 2; }));
-    std::this_thread::sleep_for(50ms); // the client takes the pong in
+    // What the server sends after the pong arrives after it: once the client has
+    // this snapshot, it has taken the pong in.
+    TransportSnapshot marker;
+    marker.samplePosition = 1;
+    setSnapshot(marker);
+    server->broadcastSnapshot();
+    ASSERT_TRUE(testing::waitFor([&] { return lastPosition == 1; }));
 
     proxy.hold(true); // the server's pongs no longer arrive
     manualClock.advance(4.5);

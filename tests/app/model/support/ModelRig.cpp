@@ -5,6 +5,7 @@
 #include "core/io/XdgFolders.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,26 @@ bool ModelRig::tickUntil(const std::function<bool()>& done, int limit, std::chro
         std::this_thread::sleep_for(realPause);
     }
     return done();
+}
+
+bool ModelRig::tickTakingInDeviceLists(int count, const std::function<bool()>& until) {
+    const auto listTakenIn = [&] { return !OrvoModelTestAccess::isReadingDevices(*model); };
+    // A read still out from earlier heartbeats would have the first poll here skipped.
+    if (!serviceUntil(listTakenIn)) return false;
+    for (int i = 0; i < count; ++i) {
+        if (until && until()) return true;
+        tick();
+        if (!serviceUntil(listTakenIn)) return false;
+    }
+    return !until || until();
+}
+
+bool ModelRig::serviceUntil(const std::function<bool()>& done) {
+    return waitFor([&] {
+        OrvoModelTestAccess::serviceWithoutTime(*model);
+        scheduler->advance(0);
+        return done();
+    });
 }
 
 void ModelRig::awaitDecodes() {

@@ -92,6 +92,16 @@ public:
     /// that background decodes and real devices can keep up; false after `limit` ticks.
     bool tickUntil(const std::function<bool()>& done, int limit = 400,
                    std::chrono::milliseconds realPause = std::chrono::milliseconds(2));
+    /// Heartbeats like `tick`, each followed by a wait in real time (no heartbeat,
+    /// no virtual time) until the device list its poll began reading is taken in,
+    /// so that a poll's result shows however slow the reading thread is. Stops
+    /// early once `until` holds. False when a read does not end within `waitFor`'s
+    /// limit, or when `until` still does not hold after `count` heartbeats.
+    bool tickTakingInDeviceLists(int count, const std::function<bool()>& until = {});
+    /// Turns of the event loop without heartbeats or virtual time (what other
+    /// threads handed to the main thread, what waits for the next turn) until the
+    /// condition holds; false when it does not within `waitFor`'s limit.
+    bool serviceUntil(const std::function<bool()>& done);
     /// Heartbeats without moving virtual time until no command waits for a decode
     /// and the waveform cache is read in.
     void awaitDecodes();

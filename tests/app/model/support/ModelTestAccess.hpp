@@ -1,5 +1,6 @@
 // What tests set in the model that another part of it drives (songs being added),
-// and a heartbeat that lets no time pass (while a test waits for decodes).
+// whether a read of the device list is still out, and a heartbeat that lets no
+// time pass (while a test waits for decodes or other threads).
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
@@ -11,6 +12,9 @@ public:
     static void setImportProgress(OrvoModel& model, std::optional<OrvoModel::ImportProgress> progress) {
         model.importProgress_ = progress;
     }
+    /// A poll's read of the device list runs on its own thread until the main
+    /// thread takes its result in.
+    static bool isReadingDevices(const OrvoModel& model) { return model.isReadingDevices_; }
     /// Runs what the engine and the decoders handed to the main thread, and what
     /// the engine asks of it, without playing on when no sound card runs.
     static void serviceWithoutTime(OrvoModel& model) {

@@ -61,7 +61,12 @@ TEST(BackgroundQueueTest, BackgroundWorkRunsAtTheLowestPriorityAndBehindEveryOth
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             note("preload");
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(testing::waitFor([&] {
+            std::lock_guard guard(lock);
+            return !order.empty();
+        }));
+        // Time in which an analysis that waited for the preload alone would start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         {
             std::lock_guard guard(lock);
             EXPECT_EQ(order, (std::vector<std::string>{"preload"})) << "the analysis waits while a decode runs";
