@@ -50,7 +50,7 @@ struct Stage {
     fs::path openFile() {
         const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
         model().openPlaylist(file);
-        EXPECT_TRUE(rig.tickUntil([&] { return model().playlistFileURL() == file; }));
+        EXPECT_TRUE(rig.serviceUntil([&] { return model().playlistFileURL() == file; }));
         rig.awaitDecodes();
         return file;
     }
@@ -610,8 +610,10 @@ TEST(OrvoModelQuestions, WhileAQuestionTheHeartbeatRaisedIsOpenTheMusicIsFollowe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Full mode: the first song runs into the second.
-        Stage stage({30, 30}, PlaylistAdvanceMode::automatic);
+        // Full mode: the first song runs into the second. Long enough to play on
+        // however long the reading takes on a busy machine.
+        constexpr double firstSeconds = 90;
+        Stage stage({firstSeconds, 30}, PlaylistAdvanceMode::automatic);
         const Uuid first = stage.model().document().songs.at(0).id;
         const Uuid second = stage.model().document().songs.at(1).id;
         stage.play();
@@ -621,8 +623,11 @@ TEST(OrvoModelQuestions, WhileAQuestionTheHeartbeatRaisedIsOpenTheMusicIsFollowe
             bool secondSongPlayed = false;
         } seen;
         stage.questions().whileShown = [&] {
-            const OrvoModel& model = stage.model();
+            OrvoModel& model = stage.model();
             seen.secondsWhenAsked = model.snapshot().currentSongID == first ? model.elapsedSeconds() : -1;
+            // Near the first song's end.
+            model.engine().submit(TransportCommand::SeekSamplePosition{
+                static_cast<std::int64_t>((firstSeconds - 2) * model.snapshot().sampleRate)});
             seen.secondSongPlayed = stage.rig.tickUntil(
                 [&] {
                     return model.snapshot().currentSongID == second &&
@@ -632,8 +637,9 @@ TEST(OrvoModelQuestions, WhileAQuestionTheHeartbeatRaisedIsOpenTheMusicIsFollowe
         };
         stage.questions().answer = "Cancel";
         c.raise(stage);
-        ASSERT_TRUE(
-            stage.rig.tickUntil([&] { return !stage.questions().asked.empty(); }, 400, std::chrono::milliseconds(10)));
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return !stage.questions().asked.empty(); },
+                                        static_cast<int>((firstSeconds - 10) / OrvoModel::tickSeconds),
+                                        std::chrono::milliseconds(10)));
         EXPECT_EQ(stage.questions().asked.at(0).title, c.title);
         EXPECT_GE(seen.secondsWhenAsked, 0) << "asked while the first song played";
         EXPECT_TRUE(seen.secondSongPlayed) << "the heartbeat stood still while the question was open";

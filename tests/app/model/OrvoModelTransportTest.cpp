@@ -365,11 +365,13 @@ TEST(OrvoModelTransport, TheResumePositionIsStoredEveryTwentyTicksToATenthAndOnl
         SCOPED_TRACE(seconds);
         model.engine().submit(TransportCommand::SeekSamplePosition{static_cast<std::int64_t>(seconds * 48000)});
         rig.tick(20 - static_cast<int>(model.devicePollCounter() % 20));
-        EXPECT_TRUE(testing::waitFor([&] { return rig.settings->number(Keys::resumeSeconds) == stored; }))
-            << "written by the settings writer";
-        EXPECT_EQ(rig.settings->string(Keys::resumeItemID),
-                  OrvoLibrary::playlist(model.document())->items[1].id.string());
-        EXPECT_EQ(rig.settings->string(Keys::resumePlaylistPath), rig.untitledFolder().string());
+        // The settings writer stores the three on its own thread, one after another.
+        const std::string item = OrvoLibrary::playlist(model.document())->items[1].id.string();
+        EXPECT_TRUE(testing::waitFor([&] {
+            return rig.settings->number(Keys::resumeSeconds) == stored &&
+                   rig.settings->string(Keys::resumeItemID) == item &&
+                   rig.settings->string(Keys::resumePlaylistPath) == rig.untitledFolder().string();
+        })) << "written by the settings writer";
     }
     struct ::stat before {};
     ASSERT_EQ(::stat((scratch / "settings.json").c_str(), &before), 0);
