@@ -18,11 +18,13 @@ class SyncServerEndToEnd : public testing::SyncServerFixture {};
 // The real limits: 8 s of silence after the handshake, 10 s for the handshake.
 TEST_F(SyncServerEndToEnd, WatchdogKeepsTheRealTimeLimits) {
     startServer();
+    // Taken before the peers connect: the handshake's limit counts from the
+    // stalling peer's acceptance, and pairing the other one takes a while on a busy machine.
+    const auto start = std::chrono::steady_clock::now();
     RawSyncPeer silent(port());
     RawSyncPeer stalling(port());
     ASSERT_EQ(silent.pair(testing::kCompanionPIN, "phone-silent").at("accepted"), true);
     ASSERT_FALSE(stalling.hello("companion", SyncProtocol::orvoVersion).empty());
-    const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
