@@ -656,6 +656,8 @@ private:
     /// playlist has been opened since it was raised, it is not asked and `ifGone`
     /// runs instead.
     void askAboutOpenPlaylist(const OrvoQuestion& question, std::function<void()> ifGone);
+    /// Runs the task from the event loop once no question or file panel of the
+    /// model is open, after the tasks given before it.
     void inEventLoop(std::function<void()> task);
     void postEventLoopTurn();
     void runEventLoopTasks();

@@ -151,14 +151,14 @@ void OrvoModel::confirmImport(std::vector<OrvoImportItem> items, std::optional<s
         return whileAlive([this, at, chosen = std::move(chosen)] { runImport(chosen, at); });
     };
     // The files were offered to the playlist open now: asked about only while it is.
-    const auto ask = [this](const OrvoQuestion& question) {
+    const auto askAboutThem = [this](const OrvoQuestion& question) {
         askAboutOpenPlaylist(question, whileAlive([this] {
             setStatus(LocalizedText("The songs were not added: another playlist was opened meanwhile."));
         }));
     };
     using Choice = OrvoQuestion::Choice;
     if (videoLines.empty()) {
-        ask(OrvoQuestion(rejectedLines.size() == 1 ? L("This file cannot be added") : L("Some files cannot be added"),
+        askAboutThem(OrvoQuestion(rejectedLines.size() == 1 ? L("This file cannot be added") : L("Some files cannot be added"),
                          L("Cadenzio Orvo adds audio files and the sound from videos (MP4, MOV, M4V).") + rejectedBlock,
                          false, {Choice(L("OK"), Choice::Role::normal, importing(audio))}));
         return;
@@ -170,7 +170,7 @@ void OrvoModel::confirmImport(std::vector<OrvoImportItem> items, std::optional<s
     const std::string title = videoLines.size() == 1
                                   ? L("Add the sound from the video?")
                                   : L("Add the sound from %ld videos?", static_cast<std::int64_t>(videoLines.size()));
-    ask(OrvoQuestion(title, message, false,
+    askAboutThem(OrvoQuestion(title, message, false,
                      {Choice(L("Add sound"), Choice::Role::normal, importing(items)),
                       Choice(L("Cancel"), Choice::Role::cancel, importing(audio))}));
 }

@@ -8,7 +8,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace cadenzio {
 
@@ -22,6 +25,19 @@ fs::path freshName(const fs::path& folder, OrvoSideFolders::Purpose purpose) {
     return folder.parent_path() / ("." + folder.filename().string() + "." +
                                    std::string(kPurposeNames[static_cast<std::size_t>(purpose)]) + "-" +
                                    Uuid::random().string());
+}
+
+/// Whether the name is that of a side folder.
+bool isSideFolderName(std::string_view name) {
+    constexpr std::size_t uuidLength = 36;
+    if (!name.starts_with(".") || name.size() < uuidLength + 3) return false;
+    if (!Uuid::fromString(name.substr(name.size() - uuidLength))) return false;
+    const std::string_view rest = name.substr(1, name.size() - uuidLength - 1);
+    for (const std::string_view purpose : kPurposeNames) {
+        const std::string suffix = "." + std::string(purpose) + "-";
+        if (rest.size() > suffix.size() && rest.ends_with(suffix)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -47,18 +63,6 @@ OrvoSideFolders::Made OrvoSideFolders::moveAside(const fs::path& folder) {
     const fs::path path = freshName(folder, Purpose::old);
     if (::rename(folder.c_str(), path.c_str()) != 0) throw FileError::fromErrno(folder, "replace", errno);
     return {path, std::move(held)};
-}
-
-bool OrvoSideFolders::isSideFolderName(std::string_view name) {
-    constexpr std::size_t uuidLength = 36;
-    if (!name.starts_with(".") || name.size() < uuidLength + 3) return false;
-    if (!Uuid::fromString(name.substr(name.size() - uuidLength))) return false;
-    const std::string_view rest = name.substr(1, name.size() - uuidLength - 1);
-    for (const std::string_view purpose : kPurposeNames) {
-        const std::string suffix = "." + std::string(purpose) + "-";
-        if (rest.size() > suffix.size() && rest.ends_with(suffix)) return true;
-    }
-    return false;
 }
 
 void OrvoSideFolders::removeLeftovers(const fs::path& parent) {

@@ -9,7 +9,6 @@
 #include "core/io/FolderHandle.hpp"
 
 #include <filesystem>
-#include <string_view>
 
 namespace cadenzio {
 
@@ -30,8 +29,6 @@ struct OrvoSideFolders {
     static Made moveAside(const std::filesystem::path& folder);
     /// Removes the side folders in `parent` that nobody holds. Failures are ignored.
     static void removeLeftovers(const std::filesystem::path& parent);
-    /// Whether the name is that of a side folder.
-    static bool isSideFolderName(std::string_view name);
 };
 
 } // namespace cadenzio
