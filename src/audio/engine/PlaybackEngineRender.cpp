@@ -1,13 +1,15 @@
 // One render cycle: the commands and a due jump first, then by the transport
 // state silence, the scrub audition, or the count-in, the current song with the
 // audition loop and the outgoing song of a crossfade, the ramps, the meters, the
-// clock, the end of the song and the fade-out countdown. The offline service
-// runs the same steps on the main thread while no device runs.
+// clock, the end of the song and the fade-out countdown; last, the output bound
+// on what the device gets. The offline service runs the same steps on the main
+// thread while no device runs.
 #include "audio/device/HostClock.hpp"
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/mix/GainStages.hpp"
+#include "audio/engine/mix/OutputBound.hpp"
 #include "audio/engine/mix/TrackMixer.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
 #include "core/foundation/Clamping.hpp"
@@ -47,6 +49,7 @@ void PlaybackEngine::render(float* output, std::size_t frameCount, std::size_t c
         renderBody(output, static_cast<std::int64_t>(frameCount), static_cast<std::int64_t>(channelCount));
         currentEvents_ = &mainEvents_;
     }
+    OutputBound::apply(output, static_cast<std::int64_t>(frameCount * channelCount));
     renderEvents_.deliver(onActiveSongDidChange_, onNextSongPreloadDidClear_);
     const std::uint64_t end = HostClock::now();
     const RenderTiming timing = RenderTiming::measured(start, end, phaseMarks_, static_cast<std::int64_t>(frameCount));

@@ -84,9 +84,11 @@ void removeAutomationPoint(Song& song, const Uuid& trackID, AutomatableParameter
     });
 }
 
+/// Sets the values that are present, the volume and pan kept within their ranges
+/// as a document's are: a paired device's command sends them too.
 void setMix(auto& mix, std::optional<double> volume, std::optional<double> pan, std::optional<bool> isMuted) {
-    if (volume) mix.volume = *volume;
-    if (pan) mix.pan = *pan;
+    if (volume) mix.volume = volumeInRange(*volume);
+    if (pan) mix.pan = panInRange(*pan);
     if (isMuted) mix.isMuted = *isMuted;
 }
 

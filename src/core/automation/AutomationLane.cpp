@@ -1,5 +1,6 @@
 #include "core/automation/AutomationLane.hpp"
 
+#include "core/automation/AutomationParameterScale.hpp"
 #include "core/json/JsonCoding.hpp"
 
 #include <algorithm>
@@ -42,7 +43,12 @@ AutomationLane JsonCodec<AutomationLane>::decode(const JsonReader& reader) {
     auto id = reader.required<Uuid>("id");
     auto parameter = reader.required<AutomatableParameter>("parameter");
     auto interpolation = reader.required<AutomationInterpolation>("interpolation");
-    return AutomationLane(id, parameter, interpolation, reader.required<std::vector<AutomationPoint>>("points"));
+    auto points = reader.required<std::vector<AutomationPoint>>("points");
+    // Before the first point and after the last the value is taken as stored:
+    // it is kept within the parameter's range here.
+    for (AutomationPoint& point : points)
+        point.value = AutomationParameterScale::clampStoredValue(point.value, parameter);
+    return AutomationLane(id, parameter, interpolation, std::move(points));
 }
 
 } // namespace cadenzio

@@ -1,6 +1,7 @@
 #include "core/model/Song.hpp"
 
 #include "core/json/JsonCoding.hpp"
+#include "core/loudness/LoudnessNormalization.hpp"
 #include "core/model/ClampRules.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/product/CadenzioConstants.hpp"
@@ -11,6 +12,12 @@
 
 namespace cadenzio {
 namespace {
+
+/// A stored loudness gain as it may act: never a boost above the largest one
+/// ever given; a value that is not finite is none.
+double loudnessGainInRange(double decibels) {
+    return std::isfinite(decibels) ? lesserOf(decibels, LoudnessNormalization::maximumBoostDecibels) : 0;
+}
 
 bool hasTrackOfKind(const std::vector<TrackDefinition>& tracks, TrackKind kind) {
     return std::any_of(tracks.begin(), tracks.end(), [kind](const TrackDefinition& t) { return t.kind == kind; });
@@ -159,7 +166,7 @@ Song JsonCodec<Song>::decode(const JsonReader& reader) {
     song.markers = reader.valueOr("markers", std::vector<SongMarker>{});
     song.measuredLoudnessLUFS = reader.optional<double>("measuredLoudnessLUFS");
     song.measuredPeakDBFS = reader.optional<double>("measuredPeakDBFS");
-    song.loudnessGainDecibels = reader.valueOr("loudnessGainDecibels", 0.0);
+    song.loudnessGainDecibels = loudnessGainInRange(reader.valueOr("loudnessGainDecibels", 0.0));
     song.tags = reader.optional<std::vector<SongTag>>("tags");
     return song;
 }

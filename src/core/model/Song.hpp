@@ -56,7 +56,8 @@ struct Song {
     std::vector<SongMarker> markers;
     std::optional<double> measuredLoudnessLUFS;
     std::optional<double> measuredPeakDBFS;
-    /// Gain that evens the loudness of the songs; 0 is none.
+    /// Gain that evens the loudness of the songs; 0 is none. Read from a
+    /// document, it is at most the largest boost the evening gives.
     double loudnessGainDecibels = 0;
     /// Tags read from the song's file, in reading order; absent and empty differ.
     std::optional<std::vector<SongTag>> tags;

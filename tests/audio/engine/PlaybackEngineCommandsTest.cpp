@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace cadenzio {
 namespace {
 
@@ -161,6 +163,29 @@ TEST(PlaybackEngineCommandsTest, ATrackMixEditReachesTheSongThatHoldsTheTrack) {
     EXPECT_EQ(show.engineSong(2).tracks[0].mix.pan, -0.5);
     EXPECT_EQ(show.engineSong(2).tracks[0].mix.volume, 1.0);
     EXPECT_EQ(show.engineSong(0).tracks[0].mix.pan, 0.0);
+}
+
+TEST(PlaybackEngineCommandsTest, MixCommandsKeepVolumeAndPanWithinTheirRanges) {
+    Show show;
+    const Uuid track = show.songs[0].tracks[0].id;
+    const Uuid group = show.rig.engine.document()->groups[0].id;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double volume, pan;
+        TrackMixState kept;
+    } cases[] = {
+        {3e38, 1e308, {3.1622776601683795, 1, false}},
+        {-2, -7, {0, -1, false}},
+        {nan, inf, {1, 0, false}},
+        {0.5, -0.25, {0.5, -0.25, false}},
+    };
+    for (const auto& c : cases) {
+        show.run(TransportCommand::UpdateTrackMix{track, c.volume, c.pan, std::nullopt});
+        show.run(TransportCommand::UpdateGroupMix{group, c.volume, c.pan, std::nullopt});
+        EXPECT_EQ(show.engineSong(0).tracks[0].mix, c.kept) << c.volume << " " << c.pan;
+        EXPECT_EQ(show.rig.engine.document()->groups[0].mix, c.kept) << c.volume << " " << c.pan;
+    }
 }
 
 TEST(PlaybackEngineCommandsTest, ReplacingThePlaylistFollowsTheCurrentSong) {

@@ -69,6 +69,30 @@ TEST(AutomationLane, JsonIsStrictAndLoadsUnsortedPointsSorted) {
     });
 }
 
+TEST(AutomationLane, PointsAreReadWithinTheirParametersRange) {
+    // The values before the first point and after the last act as they are read.
+    const struct {
+        std::string parameter;
+        std::vector<double> values;
+        std::vector<double> read;
+    } cases[] = {
+        {"volume", {3e38, -3e38, 0.0005, 1}, {3.1622776601683795, 0, 0.0005, 1}},
+        {"pan", {1e308, -7, -0.25}, {1, -1, -0.25}},
+        {"mute", {2, -1, 0.5}, {1, 0, 0.5}},
+    };
+    for (const auto& c : cases) {
+        std::string points;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            points += (i ? "," : "") + writeJson(point(static_cast<int>(i) + 2, static_cast<double>(i), c.values[i]));
+        const auto lane =
+            readJson<AutomationLane>(R"({"id":"00000000-0000-0000-0000-000000000001","parameter":")" + c.parameter +
+                                     R"(","interpolation":"linear","points":[)" + points + "]}");
+        std::vector<double> read;
+        for (const AutomationPoint& p : lane.points()) read.push_back(p.value);
+        EXPECT_EQ(read, c.read) << c.parameter;
+    }
+}
+
 TEST(TrackAutomationDisplayState, JsonAndTheHiddenState) {
     EXPECT_EQ(writeJson(TrackAutomationDisplayState::hidden),
               R"({"showVolume":false,"showPan":false,"editFocus":"volume"})");

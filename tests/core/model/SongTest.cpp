@@ -106,9 +106,13 @@ TEST(Song, EveryFieldIsWrittenInItsOrderAndReadBack) {
     EXPECT_EQ(decodeJson<Song>(json), song);
 }
 
-TEST(Song, ReadingRepairsNegativeFadesAndWritingLeavesOutAPeakThatIsNotFinite) {
+TEST(Song, ReadingRepairsNegativeFadesAndTooLargeABoostAndWritingLeavesOutAPeakThatIsNotFinite) {
     EXPECT_EQ(readJson<Song>(minimalWith("fadeInSeconds", "-3")).fadeInSeconds, 0);
     EXPECT_EQ(readJson<Song>(minimalWith("fadeOutSeconds", "-0.5")).fadeOutSeconds, 0);
+    EXPECT_EQ(readJson<Song>(minimalWith("loudnessGainDecibels", "700")).loudnessGainDecibels, 12)
+        << "at most the largest boost the loudness evening gives";
+    EXPECT_EQ(readJson<Song>(minimalWith("loudnessGainDecibels", "12")).loudnessGainDecibels, 12);
+    EXPECT_EQ(readJson<Song>(minimalWith("loudnessGainDecibels", "-30.5")).loudnessGainDecibels, -30.5);
     // Other numbers are kept as read, however unsound.
     const Song odd = readJson<Song>(minimalWith("trimStartSeconds", "-4"));
     EXPECT_EQ(odd.trimStartSeconds, -4);

@@ -112,9 +112,17 @@ TEST(TrackDefinition, AnEmptyEventListIsKeptApartFromNone) {
     EXPECT_NE(empty, none);
 }
 
-TEST(TrackDefinition, NothingElseIsClampedOnReading) {
-    const auto track = readJson<TrackDefinition>(minimalWith("mix", R"({"volume":5,"pan":-3,"isMuted":true})"));
-    EXPECT_EQ(track.mix, (TrackMixState{5, -3, true}));
+TEST(TrackDefinition, TheMixIsReadWithinTheFadersRangeAndNothingElseIsClamped) {
+    const std::pair<std::string, TrackMixState> mixes[] = {
+        {R"({"volume":5,"pan":-3,"isMuted":true})", {3.1622776601683795, -1, true}},
+        {R"({"volume":3e38,"pan":1e308,"isMuted":false})", {3.1622776601683795, 1, false}},
+        {R"({"volume":-1e308,"pan":-0.5,"isMuted":false})", {0, -0.5, false}},
+        {R"({"volume":0.0005,"pan":0.25,"isMuted":false})", {0.0005, 0.25, false}},
+    };
+    for (const auto& [json, mix] : mixes) {
+        const auto track = readJson<TrackDefinition>(minimalWith("mix", json));
+        EXPECT_EQ(track.mix, mix) << json;
+    }
     EXPECT_EQ(readJson<TrackDefinition>(minimalWith("routing", R"({"outputChannelStart":4})")).routing,
               (OutputRouting{std::nullopt, 4}));
 }

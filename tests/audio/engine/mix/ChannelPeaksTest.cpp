@@ -1,7 +1,9 @@
 #include "audio/engine/mix/ChannelPeaks.hpp"
+#include "audio/engine/mix/OutputBound.hpp"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace cadenzio {
@@ -22,6 +24,17 @@ TEST(ChannelPeaks, FindsTheLargestMagnitudeOfEachMeasuredChannel) {
     std::vector<float> noFrames(3, -1);
     ChannelPeaks::measure(frames.data(), 0, 3, 5, noFrames.data());
     EXPECT_EQ(noFrames, (std::vector<float>{0, 0, 0}));
+}
+
+TEST(ChannelPeaks, AReadingIsNeverMoreThanTheDeviceGets) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> frames = {nan,   -inf, 3e38f,  0.5f, //
+                                       0.25f, 0.5f, -20.0f, nan};
+    std::vector<float> peaks(4, -1);
+    ChannelPeaks::measure(frames.data(), 2, 4, 4, peaks.data());
+    const float limit = OutputBound::limit;
+    EXPECT_EQ(peaks, (std::vector<float>{0.25f, limit, limit, 0.5f}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The mixing code runs on the render thread: none of it may allocate.
 #include "audio/engine/mix/ChannelPeaks.hpp"
 #include "audio/engine/mix/GainStages.hpp"
+#include "audio/engine/mix/OutputBound.hpp"
 #include "audio/engine/mix/TrackMixer.hpp"
 
 #include "MixFixtures.hpp"
@@ -55,6 +56,7 @@ TEST(MixAllocation, MixesAndShapesABufferWithoutAllocating) {
     GainStages::applyJumpFadeOut(output.data(), frames, channels, jumpOut, 288);
     GainStages::applyFadeInRamp(output.data(), frames, channels, rampIn, 288);
     ChannelPeaks::measure(output.data(), frames, channels, channels, peaks.data());
+    OutputBound::apply(output.data(), frames * channels);
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_GT(peaks[0], 0.0f); // the stages ran on sound
 }
