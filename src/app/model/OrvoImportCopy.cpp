@@ -6,6 +6,7 @@
 #include "core/import/MediaImport.hpp"
 #include "core/io/FailureReason.hpp"
 #include "core/tags/AudioTagReader.hpp"
+#include "core/text/UnicodeText.hpp"
 
 #include <exception>
 #include <system_error>
@@ -35,7 +36,7 @@ private:
 
 } // namespace
 
-std::string title(const fs::path& url) { return url.stem().string(); }
+std::string title(const fs::path& url) { return replacingInvalidUtf8(url.stem().string()); }
 
 Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder) {
     try {

@@ -27,7 +27,8 @@ struct Copied {
     bool operator==(const Copied&) const = default;
 };
 
-/// The file's name without its extension: the title of the song made of it.
+/// The file's name without its extension: the title of the song made of it. A
+/// file name is bytes: those that are not UTF-8 become U+FFFD.
 std::string title(const std::filesystem::path& url);
 
 /// The copy, or why there is none.

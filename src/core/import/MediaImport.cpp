@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDefaultExtension = "wav";
 
 /// The name the copy is stored under, before any "-n" suffix, in canonical
-/// composition. It must stay one entry of the media folder.
+/// composition. It must stay one entry of the media folder, and be text.
 std::string baseName(const FileNameParts& source, const std::optional<std::string>& preferredName) {
     const std::string_view base = preferredName && !preferredName->empty() ? *preferredName : source.base;
-    return nfc(SafeRelativePath::entryName(base));
+    return nfc(SafeRelativePath::entryName(replacingInvalidUtf8(base)));
 }
 
 /// The n-th name tried: "base.ext", then "base-1.ext", "base-2.ext", ….
@@ -82,7 +82,8 @@ std::string MediaImport::importMediaFile(const fs::path& source, const fs::path&
     fs::create_directories(mediaFolder, created);
     if (created) throw FileError::fromErrno(mediaFolder, "create the folder", created.value());
 
-    const std::string sourceName = source.filename().string();
+    // A file name is bytes; the copy's name is text, which documents refer to it by.
+    const std::string sourceName = replacingInvalidUtf8(source.filename().string());
     const FileNameParts parts = FileNameParts::split(sourceName);
     const std::string base = baseName(parts, preferredName);
     const std::string_view extension = parts.extension.empty() ? kDefaultExtension : parts.extension;

@@ -17,8 +17,9 @@ public:
     /// Copies `source` into the media folder of `showFolder` (both created when
     /// missing) and returns the stored file's name, relative to the media folder.
     /// A "/" or NUL in the preferred name becomes "_"; an empty preferred name
-    /// counts as none. The copy is written under a temporary name and only then
-    /// given its own, so a failed copy leaves no file under that name.
+    /// counts as none. Bytes of either name that are not UTF-8 become U+FFFD. The
+    /// copy is written under a temporary name and only then given its own, so a
+    /// failed copy leaves no file under that name.
     /// Throws FileError when the media folder cannot be created and
     /// MediaImportError::Code::copyFailed, with the file system's error nested, when the copy fails.
     static std::string importAudioFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,

@@ -3,6 +3,7 @@
 #include "core/json/JsonBrackets.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonTreeBuilder.hpp"
+#include "core/text/UnicodeText.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +38,7 @@ void writeNumber(std::string& out, double value) {
 
 bool needsEscape(char c) { return c == '"' || c == '\\' || c == '/' || static_cast<unsigned char>(c) < 0x20; }
 
-void writeString(std::string& out, const std::string& text) {
+void writeWellFormedString(std::string& out, const std::string& text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t runStart = 0;
@@ -63,6 +64,15 @@ void writeString(std::string& out, const std::string& text) {
     }
     out.append(text, runStart, text.size() - runStart);
     out.push_back('"');
+}
+
+/// The reader refuses text that is not UTF-8: each ill-formed sequence is
+/// written as U+FFFD, so that what is written always reads back.
+void writeString(std::string& out, const std::string& text) {
+    if (isValidUtf8(text))
+        writeWellFormedString(out, text);
+    else
+        writeWellFormedString(out, replacingInvalidUtf8(text));
 }
 
 /// Key order of sorted output: letter case ignored, runs of digits compared by

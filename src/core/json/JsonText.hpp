@@ -15,6 +15,8 @@ enum class JsonStyle {
 };
 
 /// Writes a value as UTF-8 text. Integral numbers are written without a fraction.
+/// A text (value or key) that is not UTF-8 is written with each ill-formed
+/// sequence replaced by U+FFFD, as `parseJsonText` accepts nothing else.
 std::string writeJsonText(const JsonValue& value, JsonStyle style = JsonStyle::compact);
 
 /// The deepest nesting of arrays and objects that text may have: far beyond any

@@ -44,8 +44,12 @@ std::vector<PackedFile> PackedFile::regularFiles(const std::filesystem::path& fo
             const fs::path resolved = fs::canonical(path, linkError);
             if (linkError || !resolved.string().starts_with(base)) continue;
         }
-        files.push_back({path, nfc(path.string().substr(base.size())), static_cast<std::uint64_t>(info.st_size),
-                         roundedMilliseconds(info.st_mtim)});
+        // A package names its files in UTF-8 and its reader refuses any other name;
+        // no document can refer to a file of such a name either.
+        const std::string relativePath = path.string().substr(base.size());
+        if (!isValidUtf8(relativePath)) continue;
+        files.push_back(
+            {path, nfc(relativePath), static_cast<std::uint64_t>(info.st_size), roundedMilliseconds(info.st_mtim)});
     }
     if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
     std::stable_sort(files.begin(), files.end(),

@@ -22,8 +22,9 @@ struct PackedFile {
 
     /// Every regular file below the folder (whose path must have its symbolic links resolved),
     /// sorted by `relativePath` byte by byte. Hidden files are included; ".DS_Store" files,
-    /// "Icon\r" files and symbolic links that lead out of the folder are not. A link to a file
-    /// inside the folder is listed under its own path. Throws FileError.
+    /// "Icon\r" files, files whose path is not UTF-8 and symbolic links that lead out of the
+    /// folder are not. A link to a file inside the folder is listed under its own path.
+    /// Throws FileError.
     static std::vector<PackedFile> regularFiles(const std::filesystem::path& folder);
 };
 

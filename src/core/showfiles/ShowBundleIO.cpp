@@ -64,9 +64,11 @@ std::optional<std::string> bytesIfReadable(const fs::path& path) {
 /// Leaves a file that already holds exactly these bytes untouched, so that it keeps
 /// its modification time; otherwise replaces it atomically (a link at the path is
 /// replaced, never written through). `existing` is what the file holds now, none
-/// when it is missing or unreadable.
+/// when it is missing or unreadable. A file larger than the reader reads is never
+/// written: the folder would no longer read.
 void writeIfChanged(const fs::path& path, const std::string& bytes, const std::optional<std::string>& existing) {
     if (existing == bytes) return;
+    if (bytes.size() > maxWholeFileBytes) throw FileError::fromErrno(path, "write", EFBIG);
     writeFileAtomically(path, bytes, {.createParents = false});
 }
 

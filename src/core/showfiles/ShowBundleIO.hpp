@@ -32,8 +32,9 @@ struct ShowBundleIO {
     /// songs and playlists the document no longer has are removed, but never a file
     /// holding a copy of a song or playlist that another file holds as well and that
     /// the reader does not use. Nothing is written through a link that leads out of
-    /// the folder. Media are never touched. Throws FileError or JsonEncodingError;
-    /// files written before a failure stay written.
+    /// the folder, nor a file larger than `load` reads (FileError, EFBIG). Media are
+    /// never touched. Throws FileError or JsonEncodingError; files written before a
+    /// failure stay written.
     static void save(const ShowDocument& document, const std::filesystem::path& folder);
 
     /// Reads the folder back into a document, songs in title order. Only regular

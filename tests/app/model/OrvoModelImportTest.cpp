@@ -6,6 +6,7 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "audio/decoding/AudioFileReader.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/ScratchFolder.hpp"
@@ -199,6 +200,49 @@ TEST(OrvoModelImport, ManyVideosAndRejectedFilesAreCountedAndTheListShortened) {
                   rejected + "\n…and 2 more");
     EXPECT_EQ(titles(model).size(), 2u) << "Cancel adds the audio files, and there were none";
     EXPECT_FALSE(model.isDirty());
+}
+
+TEST(OrvoModelImport, AFileWhoseNameIsNotUtf8IsAddedUnderAReadableNameAndTheSavedPlaylistOpensAgain) {
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    // File names are bytes: a lone lead byte, the same name with another byte that
+    // is no text, an encoded surrogate and an overlong "/".
+    const std::vector<fs::path> offered = {testing::writeTone(setup.files / "Caf\xC3.wav", 1),
+                                           testing::writeTone(setup.files / "Caf\xFF.wav", 1),
+                                           testing::writeTone(setup.files / "\xED\xA0\x80 and \xC0\xAF.flac", 1)};
+    model.importFiles(offered);
+    settle(setup.rig);
+
+    const std::vector<std::string> expected = {"Song 1", "Song 2", "Caf\uFFFD", "Caf\uFFFD",
+                                               "\uFFFD\uFFFD\uFFFD and \uFFFD\uFFFD"};
+    EXPECT_EQ(titles(model), expected);
+    EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),
+              (std::set<std::string>{"Song-1.wav", "Song-2.wav", "Caf\uFFFD.wav", "Caf\uFFFD-1.wav",
+                                     "\uFFFD\uFFFD\uFFFD and \uFFFD\uFFFD.flac"}));
+    for (const Song& song : model.document().songs) {
+        SCOPED_TRACE(song.title);
+        ASSERT_TRUE(song.measuredLoudnessLUFS);
+        EXPECT_GT(*song.measuredLoudnessLUFS, -40) << "the copy is measured, so it was read";
+    }
+
+    const fs::path file = setup.files / "Raw.cadenzioorvo";
+    ASSERT_TRUE(model.saveAs(file));
+    EXPECT_EQ(titles(model), expected) << "read back from what was saved";
+    EXPECT_EQ(model.status(), "");
+
+    // Opened afresh from the file: under another name it has no working folder yet.
+    const fs::path again = setup.files / "Again.cadenzioorvo";
+    fs::copy_file(file, again);
+    model.openPlaylist(again);
+    ASSERT_TRUE(setup.rig.tickUntil([&] { return !model.openingName(); }, 4000));
+    EXPECT_EQ(model.playlistFileURL(), again) << model.status();
+    EXPECT_EQ(titles(model), expected);
+    EXPECT_TRUE(model.songIssues().empty());
+    for (const Song& song : model.document().songs) {
+        SCOPED_TRACE(song.title);
+        AudioFileReader reader(ShowBundleIO::mediaDirectory(model.bundleURL()) / *song.tracks.at(0).mediaRelativePath);
+        EXPECT_GT(reader.frames(), 0);
+    }
 }
 
 TEST(OrvoModelImport, AShortListShowsEightLinesAndOfMoreSevenAndACount) {

@@ -62,6 +62,11 @@ TEST(MediaImport, NamesTheCopyAndKeepsItInsideTheMediaFolder) {
         {"x.wav", "/etc/passwd", "", "_etc_passwd.wav"},
         {"x.wav", std::string("a\0/../b", 7), "", "a__.._b.wav"},
         {"x.wav", "..", "", "...wav"},
+        // A file name is bytes; the name of the copy is text, read from the source by its real name.
+        {"Caf\xC3.wav", std::nullopt, "", "Caf\uFFFD.wav"},
+        {"Caf\xFF.wav", std::nullopt, "Caf\uFFFD.wav", "Caf\uFFFD-1.wav"},
+        {"\xED\xA0\x80 \xC0\xAF.m\xE1p3", std::nullopt, "", "\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD.m\uFFFDp3"},
+        {"x.wav", "Caf\xC3", "", "Caf\uFFFD.wav"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sourceName + " / " + c.preferred.value_or("(none)"));

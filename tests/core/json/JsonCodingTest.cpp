@@ -261,6 +261,25 @@ TEST(JsonText, EveryFloatReadsBackAsTheSameFloat) {
     }
 }
 
+TEST(JsonText, TextThatIsNotUtf8IsWrittenWithReplacementCharactersAndReadsBack) {
+    // A lone lead byte, an encoded surrogate, an overlong "/", and a valid emoji.
+    Sample s = sample();
+    s.name = "Caf\xC3 \xED\xA0\x80 \xC0\xAF \xF0\x9F\x8E\xB5";
+    s.tags = {{"\xFF", "Dvo\xF8\xE1k"}};
+    const std::string shown = "Caf\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD \U0001F3B5";
+    for (const JsonStyle style : {JsonStyle::compact, JsonStyle::prettySorted}) {
+        const std::string text = writeJsonText(encodeJson(s), style);
+        Sample read;
+        ASSERT_NO_THROW(read = readSample(text)) << text;
+        EXPECT_EQ(read.name, shown);
+        EXPECT_EQ(read.tags, (std::vector<SongTag>{{"\uFFFD", "Dvo\uFFFD\uFFFDk"}}));
+        // A key is a text as well.
+        JsonValue keyed = JsonValue::object();
+        keyed["\xF4\x90\x80\x80"] = 1;
+        EXPECT_EQ(parseJsonText(writeJsonText(keyed, style)).begin().key(), "\uFFFD\uFFFD\uFFFD\uFFFD");
+    }
+}
+
 TEST(JsonText, PrettySortedFormSortsKeysAtEveryLevel) {
     JsonValue value = JsonValue::object();
     value["name"] = "Show";

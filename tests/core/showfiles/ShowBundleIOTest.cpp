@@ -153,6 +153,23 @@ TEST(ShowBundleIO, ASongFileThatCannotBeWrittenFailsTheSave) {
     }
 }
 
+TEST(ShowBundleIO, AFileLargerThanTheReaderReadsIsNotWrittenAndTheFolderStillReads) {
+    ScratchFolder root;
+    const fs::path folder = root / "show";
+    ShowDocument document = sampleDocument();
+    ShowBundleIO::save(document, folder);
+    // Each control character is written as six: a tag of a sixth of the limit fills it.
+    document.songs[0].tags = std::vector<SongTag>{{"comment", std::string(maxWholeFileBytes / 6 + 1, '\x01')}};
+    try {
+        ShowBundleIO::save(document, folder);
+        FAIL() << "the save reported success";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), songFile(folder, document.songs[0]));
+        EXPECT_EQ(error.code(), std::errc::file_too_large);
+    }
+    EXPECT_EQ(ShowBundleIO::load(folder).song(document.songs[0].id)->tags, std::nullopt);
+}
+
 TEST(ShowBundleIO, SaveRemovesOnlyTheJsonFilesOfSongsAndPlaylistsThatAreGone) {
     ScratchFolder root;
     const fs::path folder = root / "show";

@@ -192,6 +192,18 @@ TEST(ShowPackagePack, ListingSkipsFinderFilesAndLinksOutOfTheFolder) {
     EXPECT_EQ(unpacked(folder / "p")["in-link.wav"], "real");
 }
 
+TEST(ShowPackagePack, AFileWhoseNameIsNotTextIsLeftOutAndThePackageReadsBack) {
+    // A package names its files in UTF-8, and its reader refuses a name that is
+    // not; no document can name such a file either.
+    ScratchFolder source, folder;
+    writeFile(source / "media/Song.wav", "song");
+    writeFile(source / "media/.Caf\xC3.wav", "hidden");
+    writeFile(source / "notes-\xED\xA0\x80/readme", "nested");
+
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    EXPECT_EQ(unpacked(folder / "p"), (std::map<std::string, std::string>{{"media/Song.wav", "song"}}));
+}
+
 TEST(ShowPackagePack, FailedPackLeavesTheTargetAndNoTemporaryFile) {
     ScratchFolder source, folder;
     writeFile(source / "a", std::string(10, 'a'));

@@ -150,6 +150,37 @@ TEST(UnicodeText, ControlCharactersAreFoundAndLeftOut) {
     }
 }
 
+TEST(UnicodeText, EachMaximalIllFormedSubpartBecomesOneReplacementCharacter) {
+    const struct {
+        const char* text;
+        const char* repaired;
+    } cases[] = {
+        {"Pr\xC3\xADsn\xC4\x9B \xF0\x9F\x8E\xB5", "Pr\xC3\xADsn\xC4\x9B \xF0\x9F\x8E\xB5"}, // well-formed
+        {"Caf\xC3", "Caf\uFFFD"},                                   // a lone lead byte at the end
+        {"\xC3(", "\uFFFD("},                                       // a lead byte before ASCII
+        {"\xE2\x82", "\uFFFD"},                                     // a truncated three-byte sequence
+        {"\xF0\x9F\x8E!", "\uFFFD!"},                               // a truncated four-byte sequence
+        {"\x80\xBF", "\uFFFD\uFFFD"},                               // lone continuation bytes
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},                     // an encoded surrogate
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                               // an overlong "/"
+        {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},                     // an overlong NUL
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},           // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}, // a five-byte form
+        {"\xFF\xFE", "\uFFFD\uFFFD"},
+        // Unicode's own example of the practice.
+        {"a\xF1\x80\x80\xE1\x80\xC2"
+         "b\x80"
+         "c\x80\xBF"
+         "d",
+         "a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replacingInvalidUtf8(c.text), c.repaired) << c.text;
+        EXPECT_TRUE(isValidUtf8(replacingInvalidUtf8(c.text))) << c.text;
+        EXPECT_EQ(isValidUtf8(c.text), std::string_view(c.text) == c.repaired) << c.text;
+    }
+}
+
 TEST(UnicodeText, CaseAndDiacriticFoldingMakesCaseAndAccentsTheSame) {
     const struct {
         const char* text;
