@@ -31,13 +31,14 @@ void OrvoModel::pushSongDefinition(const Song& song) {
 
 void OrvoModel::setVolume(const Uuid& songID, double linearGain) {
     Song* song = mutableSong(songID);
-    // A gain that is not a number cannot be stored in the playlist.
+    // A gain that is not a number cannot be stored in the playlist; one beyond the
+    // fader's range would read back as another.
     if (!song || song->tracks.empty() || !std::isfinite(linearGain)) return;
     TrackDefinition& track = song->tracks.front();
-    track.mix.volume = linearGain;
+    track.mix.volume = volumeInRange(linearGain);
     const Uuid trackID = track.id;
     documentDidChange();
-    engine_.applyTrackMixFromUI(trackID, linearGain, std::nullopt, std::nullopt);
+    engine_.applyTrackMixFromUI(trackID, track.mix.volume, std::nullopt, std::nullopt);
     setDirty();
 }
 

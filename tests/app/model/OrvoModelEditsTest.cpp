@@ -6,6 +6,7 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
+#include "core/levels/FaderLaw.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/ScratchFolder.hpp"
@@ -176,6 +177,10 @@ TEST(OrvoModelEdits, TitlesAreCleanedAndABlankOneChangesNothing) {
         EXPECT_EQ(other.model().document().songs.at(0).tracks.at(0).mix.volume, 1.0) << "a gain that is not a number";
         EXPECT_FALSE(other.model().isDirty());
     }
+    // What is stored is what a reading of the playlist gives back.
+    testing::FileModel loud({"Song"});
+    loud.model().setVolume(loud.model().document().songs.at(0).id, 1e30);
+    EXPECT_EQ(loud.model().document().songs.at(0).tracks.at(0).mix.volume, FaderLaw::maximumLinearGain);
 }
 
 TEST(OrvoModelEdits, CrossfadeModeAndLoopingReachThePlaylistAndTheEngine) {
