@@ -1,6 +1,8 @@
 // The model's questions as real modal message boxes, answered with the keys and
 // the clicks of an operator: Return takes the first choice, Escape the
 // cancelling one, Ctrl+D the choice with that shortcut, a click its button.
+// Space and the window's other playing keys answer nothing until Tab has put
+// the focus on a button.
 #include "app/window/qt/QtQuestionPresenter.hpp"
 #include "core/localization/Localization.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -8,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -68,12 +72,53 @@ void clickButton(QMessageBox& box, const QString& title) {
         if (button->text() == title) QTest::mouseClick(button, Qt::LeftButton);
 }
 
+/// The mouse pressed on the button and let go outside it, which picks nothing.
+void pressAndLetGoElsewhere(QMessageBox& box, const QString& title) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title) {
+            QTest::mousePress(button, Qt::LeftButton);
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-20, -20));
+        }
+}
+
+/// Presses the keys in turn as the operator does: through the box's window to
+/// whatever has the keyboard there. Every key but the last leaves the box open.
+std::function<void(QMessageBox&)> pressing(std::vector<QKeyCombination> keys) {
+    return [keys](QMessageBox& box) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            QTest::keyClick(box.windowHandle(), keys[i].key(), keys[i].keyboardModifiers());
+            if (i + 1 == keys.size()) return;
+            if (!box.isVisible()) {
+                ADD_FAILURE() << "key " << QKeySequence(keys[i]).toString().toStdString() << " answered the question";
+                return;
+            }
+        }
+    };
+}
+
+/// The keys the main window plays with, Return and Escape aside, then Space
+/// again: an arrow that moved the focus onto a button would let it press that one.
+const std::vector<QKeyCombination> playingKeysThenEscape{
+    Qt::Key_Space, Qt::Key_S,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
+    Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,      Qt::Key_Space,  Qt::Key_Escape};
+
 INSTANTIATE_TEST_SUITE_P(
     QtQuestionPresenter, QtQuestionAnswers,
-    ::testing::Values(AnswerCase{"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, 0},
-                      AnswerCase{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 1},
-                      AnswerCase{"ControlD",
-                                 [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_D, Qt::ControlModifier); }, 2},
+    ::testing::Values(AnswerCase{"Return", pressing({Qt::Key_Return}), 0},
+                      AnswerCase{"Escape", pressing({Qt::Key_Escape}), 1},
+                      AnswerCase{"ControlD", pressing({Qt::ControlModifier | Qt::Key_D}), 2},
+                      AnswerCase{"PlayingKeysThenEscape", pressing(playingKeysThenEscape), 1},
+                      // Tab puts the focus on the first button, Shift+Tab on the last.
+                      AnswerCase{"TabThenSpace", pressing({Qt::Key_Tab, Qt::Key_Space}), 0},
+                      AnswerCase{"TabTabThenSpace", pressing({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}), 1},
+                      AnswerCase{"ShiftTabThenSpace", pressing({Qt::ShiftModifier | Qt::Key_Backtab, Qt::Key_Space}),
+                                 2},
+                      AnswerCase{"ButtonPressedAndLetGoElsewhereThenSpace",
+                                 [](QMessageBox& box) {
+                                     pressAndLetGoElsewhere(box, "Don’t save");
+                                     pressing({Qt::Key_Space, Qt::Key_Escape})(box);
+                                 },
+                                 1},
                       AnswerCase{"ClickCancel", [](QMessageBox& box) { clickButton(box, "Cancel"); }, 1},
                       AnswerCase{"ClickDontSave", [](QMessageBox& box) { clickButton(box, "Don’t save"); }, 2}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
@@ -90,6 +135,7 @@ TEST(QtQuestionPresenter, ShowsTheTitleTheMessageAndTheChoicesInOrder) {
         for (QAbstractButton* button : box.buttons()) titles << button->text();
         EXPECT_EQ(titles, (QStringList{"Save", "Cancel", "Don’t save"}));
         EXPECT_EQ(box.defaultButton()->text(), "Save");
+        EXPECT_EQ(QApplication::focusWidget(), &box) << "a button has the keyboard";
         test::saveRender(box.grab().toImage(), "question-save-changes");
         box.close();
     });

@@ -34,6 +34,8 @@ std::optional<std::size_t> QtQuestionPresenter::present(const OrvoQuestion& ques
         // Escape button by itself.
         QPushButton* button = box.addButton(QString::fromStdString(choice.title), QMessageBox::ActionRole);
         button->setAutoDefault(false);
+        // Only Tab gives a button the keyboard: not a press on it that was let go elsewhere.
+        button->setFocusPolicy(Qt::TabFocus);
         buttons.push_back(button);
         if (choice.commandKey) {
             auto* shortcut = new QShortcut(
@@ -43,6 +45,13 @@ std::optional<std::size_t> QtQuestionPresenter::present(const OrvoQuestion& ques
     }
     if (const std::optional<std::size_t> index = question.choiceForReturn()) box.setDefaultButton(buttons[*index]);
     if (const std::optional<std::size_t> index = question.choiceForEscape()) box.setEscapeButton(buttons[*index]);
+    // No button has the keyboard when the box opens, the default one included:
+    // a focused button takes Space, the operator's Play/Pause key, and the box
+    // answers only to Return, Escape, its shortcuts and clicks. The box itself
+    // holds the focus, so Return still reaches the default button, and Tab
+    // moves it onto the buttons, where Space presses the one that has it.
+    box.setFocusPolicy(Qt::StrongFocus);
+    box.setFocus();
 
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)

@@ -4,7 +4,8 @@
 // the question mark (for a choice to make), and one button per choice in the
 // question's order. The first choice is the default (Return) unless the question
 // says otherwise, Escape picks the cancelling choice, and a choice with a
-// shortcut answers to Ctrl plus its key.
+// shortcut answers to Ctrl plus its key. Space answers nothing until Tab has
+// put the focus on a button.
 #pragma once
 
 #include "app/model/ports/OrvoQuestionPresenter.hpp"

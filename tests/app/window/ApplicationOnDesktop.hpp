@@ -1,0 +1,86 @@
+// What the end-to-end tests of the real application stand on: an X server of
+// their own (Xvfb with the openbox window manager) and a dummy JACK server of
+// their own, the launches of the application, each with its own home, XDG
+// folders and runtime folder, the programs that drive it as a person would
+// (xdotool), record what it plays (jack_rec) and take screenshots.
+#pragma once
+
+#include "audio/support/JackTestServer.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cadenzio::testing {
+
+/// Runs a program to its end and returns what it wrote to its standard output.
+std::string output(const std::vector<std::string>& arguments,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+/// Polls the condition every 0.1 s; false when it still does not hold after `limit`.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+/// The root mean square of the recorded samples.
+double rms(const std::vector<std::vector<double>>& channels);
+
+/// The X server, its window manager and the JACK server the tests of a suite share.
+class Desktop {
+public:
+    Desktop();
+
+    /// Runs an X client on this display.
+    std::string x(std::vector<std::string> arguments) const;
+    /// The windows whose name is exactly `name`.
+    std::vector<std::string> windowsNamed(const std::string& name) const;
+    /// The window's inside on the screen.
+    QRect frameOf(const std::string& window) const;
+    QImage screenshot() const;
+    /// What the window shows now.
+    QImage shot(const std::string& window) const { return screenshot().copy(frameOf(window)); }
+    /// Records the first two JACK outputs of the application into `file` and reads them back.
+    std::vector<std::vector<double>> record(const std::filesystem::path& file, int seconds) const;
+
+    ScratchFolder scratch;
+    PrivateJackServer jack;
+    std::unique_ptr<ChildProcess> xvfb;
+    std::unique_ptr<ChildProcess> windowManager;
+    std::string display;
+
+private:
+    std::string readDisplay() const;
+};
+
+/// One launch of the application with a home of its own.
+class Launch {
+public:
+    Launch(const Desktop& desktop, const std::filesystem::path& home, std::vector<std::string> environment,
+           std::vector<std::string> arguments = {});
+
+    /// Waits for the window and resizes it to 1280 × 720.
+    std::string awaitWindow();
+    void activate() const;
+    void key(const std::string& keys) const;
+    /// A click at a point of the window's inside.
+    void click(QPoint at) const;
+    static std::string title();
+
+    std::unique_ptr<ChildProcess> process;
+    std::string window;
+
+private:
+    const Desktop& desktop_;
+};
+
+/// The working folder the application unpacked a playlist file into, once it holds a document.
+std::filesystem::path workingFolderIn(const std::filesystem::path& library);
+
+} // namespace cadenzio::testing
