@@ -128,6 +128,7 @@ void OrvoModel::openLastPlaylist() {
             bundle = std::move(prepared.folder);
             damagedMedia_ = std::move(prepared.damagedMedia);
             file = candidate;
+            switches_.knowOpenFile(prepared.identity);
         } catch (const std::exception&) {
             // The untitled playlist opens instead; the remembered path stays for the next start.
         }
@@ -219,6 +220,7 @@ void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
         publish(soundCardStatus_, soundCardStatusText_.text(), Property::soundCardStatus);
     } else {
         statusText_ = std::move(text);
+        statusSaidAfter_ = switches_.choicesMade();
         publish(status_, statusText_.text(), Property::status);
     }
 }
@@ -275,8 +277,8 @@ void OrvoModel::ask(const OrvoQuestion& question) {
 }
 
 void OrvoModel::askAboutOpenPlaylist(const OrvoQuestion& question, std::function<void()> ifGone) {
-    whenAskable([this, question, ifGone = std::move(ifGone), raisedFor = playlistsOpened_] {
-        if (playlistsOpened_ != raisedFor) {
+    whenAskable([this, question, ifGone = std::move(ifGone), raisedFor = switches_.playlistsOpened()] {
+        if (switches_.playlistsOpened() != raisedFor) {
             ifGone();
             return;
         }

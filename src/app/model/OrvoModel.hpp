@@ -23,6 +23,7 @@
 #include "app/model/OrvoImportItem.hpp"
 #include "app/model/OrvoMediaScan.hpp"
 #include "app/model/OrvoModelPorts.hpp"
+#include "app/model/OrvoPlaylistSwitches.hpp"
 #include "app/model/OrvoQuestion.hpp"
 #include "app/model/OrvoReportComposer.hpp"
 #include "app/model/OrvoSettingsWriter.hpp"
@@ -265,6 +266,8 @@ public:
         std::shared_ptr<const FolderHandle> unpackingHeld;
         /// The file's stamp as it was read.
         std::optional<std::string> stamp;
+        /// The file as it was when the reading began.
+        std::optional<FileIdentity> identity;
     };
     /// Reads the file for its working folder, touching no folder in use: the
     /// working folder (which is not in use while its file is not open) is taken as
@@ -310,8 +313,13 @@ public:
     /// `status` and the open playlist stays. Files handed over one after another
     /// are read and asked about in turn. A playlist chosen after the file was
     /// handed over (new, a folder playlist, saved under a new name, another file)
-    /// ends that opening.
+    /// ends that opening, and so does a change of the file on disk after it was
+    /// read; `status` then names the file.
     void openPlaylist(const std::filesystem::path& url);
+    /// Opens each of the files a second start (or the command line) hands over, in
+    /// the order given, as `openPlaylist` does; `status` names every one that is not
+    /// opened, each with why.
+    void openHandedOver(const std::vector<std::filesystem::path>& files);
     /// A new untitled playlist, after the switch questions.
     void newPlaylist();
     /// The Save command: the save panel for the untitled playlist, else a save in
@@ -320,8 +328,13 @@ public:
     /// Writes the working folder and brings the playlist file up to date; false
     /// (with `status` saying why, `isDirty` kept) when it fails.
     bool saveNow();
+    /// The save nobody asked for (after tags, loudness, the demonstration import):
+    /// `saveNow`, unless the playlist file changed on disk since this window read or
+    /// wrote it (or is gone); then it is left as it is and `status` says so.
+    bool saveAutomatically();
     /// Saves into another file, which then is the open one; false (with `status`
     /// saying why, the open playlist and the target as they were) when it fails.
+    /// The open file's own entry, however its folder is reached, is saved in place.
     bool saveAs(const std::filesystem::path& target);
     /// Asks before quitting while music plays, then offers to save unsaved changes;
     /// music started or edits made while it asked are asked about in turn.
@@ -535,7 +548,7 @@ private:
     /// Shows both status texts in the current language.
     void showStatusTexts();
     void setDirty() {
-        ++edits_;
+        switches_.noteEdit();
         publish(isDirty_, true, Property::isDirty);
     }
     /// Submits Play, counted as a start of the music.
@@ -543,6 +556,8 @@ private:
     /// Sets `status` and answers true while songs are being added: the open
     /// playlist cannot be replaced or moved until they are in.
     bool refusesWhileImporting();
+    /// What `refusesWhileImporting` says.
+    static LocalizedText stillAddingSongs();
     std::optional<std::int64_t> indexOfItem(const Uuid& itemID) const;
     Song* mutableSong(const Uuid& songID);
     /// Edits the document as one published change.
@@ -575,47 +590,55 @@ private:
     static void createOpenRoot(const std::filesystem::path& root);
     /// "<key>.stamp" beside the working folder "<key>.cadenzio".
     static std::filesystem::path stampFile(const std::filesystem::path& working);
+    /// The stamp of a file as the identity shows it; none without one.
+    static std::optional<std::string> stampOf(const std::optional<FileIdentity>& identity);
     /// Writes the stamp atomically beside the working folder; write errors are ignored.
     static void storeStamp(const std::string& stamp, const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.
     static std::filesystem::path standardizedPath(const std::filesystem::path& path);
-    /// What the operator agreed to lose for a replacement of the open playlist:
-    /// the music as it had started (the count of starts when "Stop and continue"
-    /// was chosen), the edits as they stood (the count of edits at "Don’t save").
-    struct SwitchConsent {
-        std::optional<std::uint64_t> musicStartsStopped;
-        std::optional<std::uint64_t> editsGivenUp;
-    };
-    using AfterConsent = std::function<void(const SwitchConsent&)>;
+    using Switch = OrvoPlaylistSwitches::Switch;
+    using AfterConsent = std::function<void(const Switch&)>;
     /// Runs the action once nothing it would stop or lose is left that the
     /// operator was not asked about: the music playing (the stop question), then
     /// unsaved changes (the save question), each judged again after every answer.
-    void whenFreeToSwitch(std::function<void()> action, SwitchConsent consent = {});
-    void confirmStopIfPlaying(SwitchConsent consent, AfterConsent then);
-    void confirmSaveIfDirty(SwitchConsent consent, AfterConsent then);
-    /// A choice of a playlist by the operator, numbered in the order made: an
-    /// opening gives way to a playlist chosen after its file was handed over.
-    std::uint64_t nextChoice() { return ++choicesMade_; }
+    /// The action gets the switch with what the operator agreed to.
+    void whenFreeToSwitch(Switch pending, AfterConsent action);
+    void confirmStopIfPlaying(Switch pending, AfterConsent then);
+    void confirmSaveIfDirty(Switch pending, AfterConsent then);
     /// Save As, chosen as `choice`.
-    bool saveAs(const std::filesystem::path& target, std::uint64_t choice);
-    void openLegacyFolder(const std::filesystem::path& folder, std::uint64_t choice);
+    bool saveAs(const std::filesystem::path& target, const Switch& choice);
+    /// Whether the path is the open file's own entry: its name in its folder,
+    /// however the folder is reached (a link to it, a bind mount).
+    bool isOpenFileEntry(const std::filesystem::path& path) const;
+    void openLegacyFolder(const std::filesystem::path& folder, const Switch& choice);
+    /// Why a path is not opened, and whether the text names it.
+    struct Refusal {
+        LocalizedText text;
+        bool namesFile = true;
+    };
+    /// Starts opening the path as `openPlaylist` describes; what keeps it from
+    /// opening is returned, not shown.
+    std::optional<Refusal> startOpening(const std::filesystem::path& url);
     /// Unpacks and checks the file in the background while the open playlist plays
     /// on, then asks the switch questions and makes it current.
-    void openPlaylistFile(const std::filesystem::path& file, std::uint64_t choice);
+    void openPlaylistFile(const Switch& opening);
     /// What the reading of a file being opened left for the main thread; its fresh
     /// unpacking goes with it unless it was put in place.
     using OpeningRead = std::shared_ptr<PreparedFolder>;
     /// Shows why the file could not be opened, or hands the switch questions to the
-    /// event loop, unless another playlist was chosen after the file.
-    void finishOpening(const std::filesystem::path& file, const OpeningRead& prepared, const LocalizedText& failure,
-                       std::uint64_t choice);
+    /// event loop, unless the opening gives way.
+    void finishOpening(Switch opening, const OpeningRead& prepared, const LocalizedText& failure);
     /// Asks the switch questions and makes the file's folder current, once it has
-    /// checked again what is open and what was chosen meanwhile.
-    void askToSwitchTo(const std::filesystem::path& file, const OpeningRead& prepared, std::uint64_t choice);
-    /// Whether the opening of a file handed over as `choice` gives way: a playlist
-    /// chosen later is current, the file is open already, or songs are being added
-    /// (which says so).
-    bool openingGivesWay(const std::filesystem::path& file, std::uint64_t choice);
+    /// checked again what is open, what was chosen meanwhile and the file itself.
+    void askToSwitchTo(const Switch& opening, const OpeningRead& prepared);
+    /// Whether the opening gives way: a playlist chosen later took effect (which
+    /// `status` says), the file is open already, or songs are being added (which says so).
+    bool openingGivesWay(const Switch& opening);
+    /// Whether the file is still as it was read; when not, `status` says it was not opened.
+    bool isStillAsRead(const Switch& opening);
+    /// Shows a text about an opening: beside what was said about files chosen with
+    /// it or after it, else in place of what `status` said.
+    void sayAboutOpening(const Switch& opening, LocalizedText text);
     /// Whether the file is among those being read.
     bool isBeingRead(const std::filesystem::path& file) const;
     /// Publishes the card of the file being read, unless a question or panel is open.
@@ -821,36 +844,23 @@ private:
     std::int64_t remoteClientCount_ = 0;
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
-    /// The files handed over that are being read, in the order handed over.
-    struct FileBeingRead {
-        std::uint64_t choice = 0;
-        std::filesystem::path file;
-    };
-    std::vector<FileBeingRead> filesBeingRead_;
+    /// The playlists chosen in place of the open one, and what the operator agreed to.
+    OrvoPlaylistSwitches switches_;
     std::shared_ptr<SyncServerSecurity> syncSecurity_;
     /// Forwards document changes to the remote server while it is enabled.
     bool publishesDocument_ = false;
     bool documentPublishScheduled_ = false;
     LocalizedText statusText_;
     std::string status_;
+    /// How many playlists had been chosen when `status` was last said: an opening
+    /// clears only what was said before it was chosen.
+    std::uint64_t statusSaidAfter_ = 0;
     LocalizedText soundCardStatusText_;
     std::string soundCardStatus_;
     /// Songs whose media file the working folder lacks or cannot read.
     std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;
-    /// The operator's choices of a playlist so far (files handed over, new
-    /// playlists, folder playlists, saves under a new name), and the choice that
-    /// made the open playlist current.
-    std::uint64_t choicesMade_ = 0;
-    std::uint64_t currentChoice_ = 0;
-    /// Counts the playlists made the open one; a save under a new name keeps the
-    /// playlist and its count. A question about the open playlist holds to it.
-    std::uint64_t playlistsOpened_ = 0;
-    /// Starts of the music asked for or seen, and edits of the document: what a
-    /// question's answer agreed to lose is told from what came after it.
-    std::uint64_t musicStarts_ = 0;
-    std::uint64_t edits_ = 0;
     /// The heartbeat is running: nothing it reaches opens a dialog.
     bool isInHeartbeat_ = false;
     /// Questions and file panels of the model that are open.

@@ -89,7 +89,7 @@ void OrvoModel::applyScan(const AnalysisJob& job, const std::optional<OrvoMediaS
     publish(loudnessPending_, loudnessPending_ - 1, Property::loudnessPending);
     applyLoudnessGains();
     if (loudnessPending_ > 0) return;
-    if (!isDirty_) saveNow();
+    if (!isDirty_) saveAutomatically();
     saveWaveforms();
     scanMissingMedia();
 }
@@ -120,7 +120,7 @@ void OrvoModel::readMissingTags() {
                 }
             }
             if (stored) documentDidChange();
-            if (!isDirty_) saveNow();
+            if (!isDirty_) saveAutomatically();
         };
     });
 }

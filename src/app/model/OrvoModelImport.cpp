@@ -272,7 +272,7 @@ void OrvoModel::finishDemoImportWhenCopied() {
         }
         if (position == 2) setVolume(songs[position], kDemoThirdSongVolume);
     }
-    saveNow();
+    saveAutomatically();
 }
 
 } // namespace cadenzio

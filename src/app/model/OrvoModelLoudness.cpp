@@ -43,7 +43,7 @@ void OrvoModel::applyLoudnessGains() {
     if (!changed) return;
     documentDidChange();
     reloadEngineKeepingTransport();
-    if (!isDirty_) saveNow();
+    if (!isDirty_) saveAutomatically();
 }
 
 } // namespace cadenzio

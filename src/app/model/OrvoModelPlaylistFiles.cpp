@@ -1,13 +1,14 @@
 // Opening, naming and replacing the open playlist: the open and save panels,
 // opening a playlist file (unpacked in the background) or an old folder
-// playlist, a new playlist, the two questions before the open playlist is
-// replaced (stop the music? save the changes?) and the decision to quit.
+// playlist, the files a second start hands over, a new playlist, the two
+// questions before the open playlist is replaced (stop the music? save the
+// changes?) and the decision to quit. What a switch under way waits for and what
+// gives way to what is decided by `OrvoPlaylistSwitches`.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FailureReason.hpp"
 #include "core/localization/Localization.hpp"
-#include "core/localization/LocalizedError.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
@@ -19,6 +20,7 @@ namespace cadenzio {
 
 namespace fs = std::filesystem;
 using Choice = OrvoQuestion::Choice;
+using Due = OrvoPlaylistSwitches::Due;
 
 fs::path OrvoModel::standardizedPath(const fs::path& path) {
     std::error_code ignored;
@@ -32,10 +34,21 @@ std::string OrvoModel::playlistDisplayName() const {
     return playlistFileURL_->stem().string();
 }
 
+LocalizedText OrvoModel::stillAddingSongs() {
+    return LocalizedText("Songs are still being added. Try again when they are in the playlist.");
+}
+
 bool OrvoModel::refusesWhileImporting() {
     if (!importProgress_) return false;
-    setStatus(LocalizedText("Songs are still being added. Try again when they are in the playlist."));
+    setStatus(stillAddingSongs());
     return true;
+}
+
+void OrvoModel::sayAboutOpening(const Switch& opening, LocalizedText text) {
+    // What was said about files chosen with it or after it stays beside it.
+    if (statusSaidAfter_ >= opening.order && !status_.empty())
+        text = LocalizedText::joined({statusText_, std::move(text)}, " ");
+    setStatus(std::move(text));
 }
 
 // The panels --------------------------------------------------------------------------------------
@@ -52,7 +65,7 @@ void OrvoModel::promptOpenPlaylist() {
 void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
     const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist")) : playlistDisplayName();
     // Chosen now: a file handed over while the panel is open comes after it.
-    const std::uint64_t choice = nextChoice();
+    const Switch choice = switches_.choose();
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
         chosen = whileModal([&] {
@@ -84,41 +97,55 @@ void OrvoModel::save() {
 // Opening -----------------------------------------------------------------------------------------
 
 void OrvoModel::openPlaylist(const fs::path& url) {
+    if (std::optional<Refusal> refusal = startOpening(url)) setStatus(std::move(refusal->text));
+}
+
+void OrvoModel::openHandedOver(const std::vector<fs::path>& files) {
+    // Said at once for all of them, after every playlist among them was chosen:
+    // their openings clear only what was said before they were chosen.
+    std::vector<LocalizedText> refusals;
+    for (const fs::path& file : files) {
+        std::optional<Refusal> refusal = startOpening(file);
+        if (!refusal) continue;
+        refusals.push_back(refusal->namesFile ? std::move(refusal->text)
+                                              : LocalizedText("“%@”: %@", standardizedPath(file).filename().string(),
+                                                              std::move(refusal->text)));
+    }
+    if (!refusals.empty()) setStatus(LocalizedText::joined(std::move(refusals), " "));
+}
+
+std::optional<OrvoModel::Refusal> OrvoModel::startOpening(const fs::path& url) {
     const fs::path path = standardizedPath(url);
     // The open file, however it is spelled: nothing happens, even when it changed on disk.
-    if (isOpenFile(path)) return;
+    if (isOpenFile(path)) return std::nullopt;
     std::error_code error;
     const fs::file_status found = fs::status(path, error);
-    if (!fs::exists(found)) {
-        // Nothing there, say a path handed over by a second start: the operator learns why nothing opens.
-        if (found.type() == fs::file_type::not_found)
-            setStatus(LocalizedText("The playlist file “%@” was not found.", path.filename().string()));
-        return;
-    }
+    // Nothing there, say a path handed over by a second start: the operator learns why nothing opens.
+    if (found.type() == fs::file_type::not_found)
+        return Refusal{LocalizedText("The playlist file “%@” was not found.", path.filename().string())};
+    if (!fs::exists(found))
+        return Refusal{
+            LocalizedText("Could not open the playlist: %@", fileFailureText(path, std::system_error(error)))};
     if (fs::is_directory(found)) {
-        if (!fs::exists(path / ShowBundlePaths::manifest, error)) {
-            setStatus(LocalizedText("This is not a Cadenzio Orvo playlist"));
-            return;
-        }
-        if (refusesWhileImporting()) return;
-        whenFreeToSwitch(whileAlive([this, path, choice = nextChoice()] {
-            openLegacyFolder(path, choice);
-        }));
-        return;
+        if (!fs::exists(path / ShowBundlePaths::manifest, error))
+            return Refusal{LocalizedText("This is not a Cadenzio Orvo playlist"), false};
+        if (importProgress_) return Refusal{stillAddingSongs(), false};
+        whenFreeToSwitch(switches_.choose(), [this, path](const Switch& agreed) { openLegacyFolder(path, agreed); });
+        return std::nullopt;
     }
     // A file that is no playlist is refused before anything asks about the music.
     try {
         ShowPackage::checkReadable(path, ShowPackage::Kind::orvoPlaylist);
     } catch (const ShowPackageError& error) {
-        setStatus(playlistFileProblem(path, error));
-        return;
+        // Of another kind (a show of the other edition), it says what it is, not its name.
+        return Refusal{playlistFileProblem(path, error), error.code() != ShowPackageError::Code::otherKind};
     } catch (const FileError& error) {
-        setStatus(LocalizedText("Could not open the playlist: %@", messageOf(error)));
-        return;
+        return Refusal{LocalizedText("Could not open the playlist: %@", fileFailureText(path, error))};
     }
+    if (importProgress_) return Refusal{stillAddingSongs(), false};
     // A file on its way already is asked about once.
-    if (refusesWhileImporting() || isBeingRead(path)) return;
-    openPlaylistFile(path, nextChoice());
+    if (!isBeingRead(path)) openPlaylistFile(switches_.choose(path));
+    return std::nullopt;
 }
 
 LocalizedText OrvoModel::playlistFileProblem(const fs::path& file, const ShowPackageError& error) {
@@ -138,10 +165,11 @@ LocalizedText OrvoModel::playlistFileProblem(const fs::path& file, const ShowPac
     return LocalizedText("Could not open the playlist: %@", error.message());
 }
 
-void OrvoModel::openPlaylistFile(const fs::path& file, std::uint64_t choice) {
-    filesBeingRead_.push_back({choice, file});
+void OrvoModel::openPlaylistFile(const Switch& opening) {
+    switches_.startReading(opening);
     showOpeningCard();
-    fileWorker_.post([this, file, root = openRoot_, choice] {
+    fileWorker_.post([this, opening, root = openRoot_] {
+        const fs::path& file = *opening.file;
         OpeningRead prepared;
         LocalizedText failure;
         try {
@@ -161,130 +189,145 @@ void OrvoModel::openPlaylistFile(const fs::path& file, std::uint64_t choice) {
             failure = LocalizedText("This is not a Cadenzio Orvo playlist");
         }
         // The main queue runs only while the model exists.
-        mainQueue_.post([this, file, prepared = std::move(prepared), failure = std::move(failure), choice] {
-            finishOpening(file, prepared, failure, choice);
+        mainQueue_.post([this, opening, prepared = std::move(prepared), failure = std::move(failure)] {
+            finishOpening(opening, prepared, failure);
         });
     });
 }
 
 bool OrvoModel::isBeingRead(const fs::path& file) const {
-    return std::any_of(filesBeingRead_.begin(), filesBeingRead_.end(),
-                       [&](const FileBeingRead& read) { return isSameFile(read.file, file); });
+    return std::any_of(switches_.beingRead().begin(), switches_.beingRead().end(),
+                       [&](const Switch& read) { return isSameFile(*read.file, file); });
 }
 
 void OrvoModel::showOpeningCard() {
     // Behind a question the card would say the file is being opened while the
     // question still asks whether to open it.
     std::optional<std::string> name;
-    if (modalDepth_ == 0 && !filesBeingRead_.empty()) name = filesBeingRead_.front().file.stem().string();
+    if (modalDepth_ == 0 && !switches_.beingRead().empty()) name = switches_.beingRead().front().file->stem().string();
     publish(openingName_, std::move(name), Property::openingName);
 }
 
-bool OrvoModel::openingGivesWay(const fs::path& file, std::uint64_t choice) {
+bool OrvoModel::openingGivesWay(const Switch& opening) {
+    const fs::path& file = *opening.file;
+    // A playlist chosen after this file was handed over (a new one, a folder
+    // playlist, a save under a new name, another file) stands, and so does the file
+    // when it is the open one by now (a save onto it).
+    if (isOpenFile(file)) return true;
+    if (switches_.givesWay(opening)) {
+        sayAboutOpening(opening, LocalizedText("“%@” was not opened: another playlist was chosen after it.",
+                                               file.filename().string()));
+        return true;
+    }
     // Songs being added belong to the open playlist; the file may be opened again once they are in.
-    return currentChoice_ > choice || isOpenFile(file) || refusesWhileImporting();
+    return refusesWhileImporting();
 }
 
-void OrvoModel::finishOpening(const fs::path& file, const OpeningRead& prepared, const LocalizedText& failure,
-                              std::uint64_t choice) {
-    std::erase_if(filesBeingRead_, [&](const FileBeingRead& read) { return read.choice == choice; });
+bool OrvoModel::isStillAsRead(const Switch& opening) {
+    if (OrvoPlaylistSwitches::isStillAsRead(opening, FileIdentity::of(*opening.file))) return true;
+    // Saved over or replaced since it was read: what was read is not that file any more.
+    sayAboutOpening(opening, LocalizedText("“%@” changed on disk while it was being opened and was not opened. "
+                                           "Open it again.",
+                                           opening.file->filename().string()));
+    return false;
+}
+
+void OrvoModel::finishOpening(Switch opening, const OpeningRead& prepared, const LocalizedText& failure) {
+    switches_.finishReading(opening, prepared ? prepared->identity : std::nullopt);
     showOpeningCard();
     if (!prepared) {
-        setStatus(failure);
+        sayAboutOpening(opening, failure);
         return;
     }
-    // A playlist chosen after this file was handed over (a new one, a folder
-    // playlist, a save under a new name, maybe onto this very file, another file) stands.
-    if (openingGivesWay(file, choice)) return;
+    if (openingGivesWay(opening)) return;
     // Asked from the event loop: while the questions are open the heartbeat follows the
     // music on. Files handed over meanwhile are asked about in turn, after this one.
-    inEventLoop([this, file, prepared, choice] { askToSwitchTo(file, prepared, choice); });
+    inEventLoop([this, opening, prepared] { askToSwitchTo(opening, prepared); });
 }
 
-void OrvoModel::askToSwitchTo(const fs::path& file, const OpeningRead& prepared, std::uint64_t choice) {
-    if (openingGivesWay(file, choice)) return;
+void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared) {
+    if (openingGivesWay(opening) || !isStillAsRead(opening)) return;
     // Only now, with the new playlist read and checked, is the music stopped or
-    // the open playlist given up. Cleared before asking: what another file handed
-    // over meanwhile has to say stays.
-    setStatus({});
-    whenFreeToSwitch(whileAlive([this, file, prepared, choice] {
-        // A save in the question may have made this very file the open one.
-        if (isOpenFile(file) || refusesWhileImporting()) return;
+    // the open playlist given up. What was said before the file was chosen is
+    // cleared before asking; what files chosen with it or after it have to say stays.
+    if (statusSaidAfter_ < opening.order) setStatus({});
+    whenFreeToSwitch(opening, [this, prepared](const Switch& agreed) {
+        // A save in the question may have made this very file the open one, and
+        // the file may have changed while the questions were open.
+        const fs::path& file = *agreed.file;
+        if (isOpenFile(file) || refusesWhileImporting() || !isStillAsRead(agreed)) return;
         try {
             placeWorkingFolder(*prepared);
         } catch (const std::exception& error) {
-            setStatus(LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
+            sayAboutOpening(agreed, LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
         switchTo(prepared->folder, file, false, true, prepared->damagedMedia);
-        currentChoice_ = choice;
-    }));
+        switches_.tookEffect(agreed, true, agreed.asRead);
+    });
 }
 
 void OrvoModel::newPlaylist() {
     if (refusesWhileImporting()) return;
-    whenFreeToSwitch(whileAlive([this, choice = nextChoice()] {
+    whenFreeToSwitch(switches_.choose(), [this](const Switch& agreed) {
         if (refusesWhileImporting()) return;
         std::error_code ignored;
         fs::remove_all(untitledBundleURL_, ignored);
         setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
         switchTo(untitledBundleURL_, std::nullopt, false, true);
-        currentChoice_ = choice;
-    }));
+        switches_.tookEffect(agreed, true, std::nullopt);
+    });
 }
 
 // The switch questions ----------------------------------------------------------------------------
 
-void OrvoModel::whenFreeToSwitch(std::function<void()> action, SwitchConsent consent) {
+void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
     // Judged when it acts: what was agreed before covers neither music started
     // nor edits made since, while a question was open.
-    const auto again = [this, action](const SwitchConsent& given) { whenFreeToSwitch(action, given); };
-    if (isPlaying() && consent.musicStartsStopped != musicStarts_) {
-        confirmStopIfPlaying(consent, again);
-        return;
+    const auto again = [this, action](const Switch& given) { whenFreeToSwitch(given, action); };
+    switch (switches_.due(pending.consent, isPlaying(), isDirty_)) {
+    case Due::stopQuestion: confirmStopIfPlaying(std::move(pending), again); return;
+    case Due::saveQuestion: confirmSaveIfDirty(std::move(pending), again); return;
+    case Due::nothing: break;
     }
-    if (isDirty_ && consent.editsGivenUp != edits_) {
-        confirmSaveIfDirty(consent, again);
-        return;
-    }
-    action();
+    action(pending);
 }
 
-void OrvoModel::confirmStopIfPlaying(SwitchConsent consent, AfterConsent then) {
+void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
     ask(OrvoQuestion(L("Playback is running"), L("Another playlist stops playback."), false,
                      {Choice(L("Stop and continue"), Choice::Role::normal,
-                             [this, alive = std::weak_ptr(alive_), consent, then]() mutable {
+                             [this, alive = std::weak_ptr(alive_), pending, then]() mutable {
                                  if (alive.expired()) return;
                                  engine_.submit(TransportCommand::Stop{});
-                                 consent.musicStartsStopped = musicStarts_;
-                                 then(consent);
+                                 switches_.agreeToStop(pending.consent);
+                                 then(pending);
                              }),
                       Choice(L("Cancel"), Choice::Role::cancel)}));
 }
 
-void OrvoModel::confirmSaveIfDirty(SwitchConsent consent, AfterConsent then) {
+void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
     // "Don’t save" gives up the edits the question was asked about, not those made while it was open.
-    const std::uint64_t editsAsked = edits_;
-    ask(OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
-                     L("If you don't save, the changes since the last save are lost."), true,
-                     {Choice(L("Save"), Choice::Role::normal, whileAlive([this, consent, then] {
-                                 if (isUntitled()) {
-                                     promptSaveAs([consent, then](bool saved) {
-                                         if (saved) then(consent);
-                                     });
-                                 } else {
-                                     setStatus({});
-                                     if (saveNow()) then(consent);
-                                 }
-                             })),
-                      Choice(L("Cancel"), Choice::Role::cancel),
-                      Choice(L("Don’t save"), Choice::Role::destructive,
-                             whileAlive([consent, then, editsAsked]() mutable {
-                                 consent.editsGivenUp = editsAsked;
-                                 then(consent);
-                             }),
-                             "d")}));
+    const std::uint64_t editsAsked = switches_.edits();
+    ask(OrvoQuestion(
+        L("Save changes to “%@”?", playlistDisplayName()),
+        L("If you don't save, the changes since the last save are lost."), true,
+        {Choice(L("Save"), Choice::Role::normal, whileAlive([this, pending, then] {
+                    if (isUntitled()) {
+                        promptSaveAs([pending, then](bool saved) {
+                            if (saved) then(pending);
+                        });
+                    } else {
+                        setStatus({});
+                        if (saveNow()) then(pending);
+                    }
+                })),
+         Choice(L("Cancel"), Choice::Role::cancel),
+         Choice(L("Don’t save"), Choice::Role::destructive, whileAlive([pending, then, editsAsked]() mutable {
+                    pending.consent.editsGivenUp = editsAsked;
+                    then(pending);
+                }),
+                "d")}));
 }
 
 // Quitting ------------------------------------------------------------------------------------------
@@ -292,31 +335,34 @@ void OrvoModel::confirmSaveIfDirty(SwitchConsent consent, AfterConsent then) {
 OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
     // Asked in turn until nothing is left that quitting would stop or lose and
     // nobody agreed to: music may start, and edits come, while a question is open.
-    SwitchConsent consent;
+    // Songs still being added are unsaved changes too.
+    OrvoPlaylistSwitches::Consent consent;
     for (;;) {
-        if (isPlaying() && consent.musicStartsStopped != musicStarts_) {
+        const Due due = switches_.due(consent, isPlaying(), isDirty_ || importProgress_.has_value());
+        if (due == Due::nothing) return TerminateReply::now;
+        if (due == Due::stopQuestion) {
             const std::optional<std::size_t> answer =
                 present(OrvoQuestion(L("Playback is running"), L("Quitting stops the music."), true,
                                      {Choice(L("Quit")), Choice(L("Cancel"), Choice::Role::cancel)}));
             if (answer != 0u) return TerminateReply::cancel;
-            consent.musicStartsStopped = musicStarts_;
+            switches_.agreeToStop(consent);
             continue;
         }
-        if (!isDirty_ || consent.editsGivenUp == edits_) return TerminateReply::now;
         constexpr std::size_t saveChoice = 0, dontSaveChoice = 2;
-        const std::uint64_t editsAsked = edits_;
-        const std::optional<std::size_t> answer = present(OrvoQuestion(
-            L("Save changes before quitting?"),
-            L("If you quit without saving, the changes in “%@” since the last save will be lost.",
-              playlistDisplayName()),
-            true,
-            {Choice(L("Save")), Choice(L("Cancel"), Choice::Role::cancel),
-             Choice(L("Don’t save"), Choice::Role::destructive, {}, "d")}));
+        const std::uint64_t editsAsked = switches_.edits();
+        const std::optional<std::size_t> answer =
+            present(OrvoQuestion(L("Save changes before quitting?"),
+                                 L("If you quit without saving, the changes in “%@” since the last save will be lost.",
+                                   playlistDisplayName()),
+                                 true,
+                                 {Choice(L("Save")), Choice(L("Cancel"), Choice::Role::cancel),
+                                  Choice(L("Don’t save"), Choice::Role::destructive, {}, "d")}));
         if (answer == dontSaveChoice) {
             consent.editsGivenUp = editsAsked;
             continue;
         }
-        if (answer != saveChoice) return TerminateReply::cancel;
+        // Songs not copied yet cannot be saved: the operator quits once they are in.
+        if (answer != saveChoice || refusesWhileImporting()) return TerminateReply::cancel;
         if (isUntitled()) {
             bool saved = false;
             promptSaveAs([&saved](bool done) { saved = done; });

@@ -3,14 +3,17 @@
 // playlist file brought up to date in place, or, under a new name, packed into
 // a hidden file beside the target that is renamed over it, and last the stamp.
 // At every moment the playlist file is either its old or its new version, and
-// so is what opens from it. A failure says why in the status, naming the user's
-// file (never a hidden one) and the system's reason; hidden files of saves that
-// were cut short go at the next save to their folder.
+// so is what opens from it. A save the operator did not ask for leaves a file
+// that changed on disk since this window read or wrote it. A failure says why in
+// the status, naming the user's file (never a hidden one) and the system's
+// reason; hidden files of saves that were cut short go at the next save to their
+// folder.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FailureReason.hpp"
 #include "core/io/FileHandle.hpp"
+#include "core/io/FileIdentity.hpp"
 #include "core/io/Trash.hpp"
 #include "core/localization/LocalizedText.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -170,6 +173,7 @@ bool OrvoModel::saveNow() {
             return false;
         }
         writeStamp(*playlistFileURL_, bundleURL_);
+        switches_.knowOpenFile(FileIdentity::of(*playlistFileURL_));
         checkMedia();
         if (!lost.lost.empty()) {
             publish(isDirty_, false, Property::isDirty);
@@ -181,14 +185,37 @@ bool OrvoModel::saveNow() {
     return true;
 }
 
-bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, nextChoice()); }
+bool OrvoModel::saveAutomatically() {
+    if (playlistFileURL_ &&
+        switches_.openFile(FileIdentity::of(*playlistFileURL_)) != OrvoPlaylistSwitches::OpenFile::asKnown) {
+        // Someone else's version, or a file moved away: it may hold what this
+        // playlist does not, and nobody asked for this save.
+        setStatus(LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved over. "
+                                "Use Save As to save the playlist to a new file.",
+                                playlistFileURL_->filename().string()));
+        return false;
+    }
+    return saveNow();
+}
 
-bool OrvoModel::saveAs(const fs::path& target, std::uint64_t choice) {
+bool OrvoModel::isOpenFileEntry(const fs::path& path) const {
+    if (!playlistFileURL_) return false;
+    const fs::path open = standardizedPath(*playlistFileURL_);
+    if (path.filename() != open.filename()) return false;
+    const std::optional<FileIdentity> folder = FileIdentity::of(path.parent_path());
+    const std::optional<FileIdentity> openFolder = FileIdentity::of(open.parent_path());
+    return folder && openFolder && folder->isSameFileAs(*openFolder);
+}
+
+bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose()); }
+
+bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     const fs::path file = standardizedPath(target);
-    // The open file's own path saves in place. Any other path, even one that
-    // reaches the same file (a link), gets the playlist written to it and
+    // The open file's own entry saves in place, however its folder is reached (a
+    // link to it, a bind mount): the file keeps what only it holds. Any other
+    // entry, even a link to the same file, gets the playlist written to it and
     // becomes the open file, as asked.
-    if (playlistFileURL_ && file == standardizedPath(*playlistFileURL_)) {
+    if (isOpenFileEntry(file)) {
         setStatus({});
         return saveNow();
     }
@@ -248,7 +275,7 @@ bool OrvoModel::saveAs(const fs::path& target, std::uint64_t choice) {
     }
     writeStamp(file, working);
     switchTo(working, file, true, false);
-    currentChoice_ = choice;
+    switches_.tookEffect(choice, false, FileIdentity::of(file));
     setStatus(lost.empty() ? LocalizedText()
                            : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
                                            fileNames(lost)));

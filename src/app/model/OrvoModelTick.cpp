@@ -54,7 +54,7 @@ void OrvoModel::publishSnapshot(const TransportSnapshot& snapshot) {
     const TransportState previousState = snapshot_.state;
     publish(snapshot_, snapshot, Property::snapshot);
     if (snapshot_.state == previousState) return;
-    if (isPlaying()) ++musicStarts_;
+    if (isPlaying()) switches_.noteMusicStart();
     mirrorTransportToUpdater();
 }
 

@@ -126,7 +126,7 @@ void OrvoModel::togglePlayPause() {
 }
 
 void OrvoModel::submitPlay() {
-    ++musicStarts_;
+    switches_.noteMusicStart();
     engine_.submit(TransportCommand::Play{});
 }
 

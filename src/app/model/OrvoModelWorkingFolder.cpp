@@ -10,6 +10,7 @@
 #include "core/crypto/Sha256.hpp"
 #include "core/foundation/Clamping.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "core/io/FileIdentity.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/localization/LocalizedError.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -17,8 +18,6 @@
 #include "core/showfiles/ShowPackage.hpp"
 #include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "core/text/Format.hpp"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -115,12 +114,11 @@ fs::path OrvoModel::workingFolder(const fs::path& file, const fs::path& root) {
     return root / (key + std::string(".") + std::string(CadenzioConstants::bundleExtension));
 }
 
-std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) {
-    struct ::stat info {};
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    const std::int64_t nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
-    return format("%lld|%lld", {static_cast<long long>(info.st_size), roundedMilliseconds(nanoseconds)});
+std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) { return stampOf(FileIdentity::of(file)); }
+
+std::optional<std::string> OrvoModel::stampOf(const std::optional<FileIdentity>& identity) {
+    if (!identity) return std::nullopt;
+    return format("%lld|%lld", {static_cast<long long>(identity->size), roundedMilliseconds(identity->modifiedNs)});
 }
 
 void OrvoModel::writeStamp(const fs::path& file, const fs::path& working) {
@@ -136,10 +134,9 @@ void OrvoModel::storeStamp(const std::string& stamp, const fs::path& working) {
 }
 
 bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
-    struct ::stat first {};
-    struct ::stat second {};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const std::optional<FileIdentity> first = FileIdentity::of(a);
+    const std::optional<FileIdentity> second = FileIdentity::of(b);
+    if (first && second) return first->isSameFileAs(*second);
     std::error_code errorA, errorB;
     const fs::path resolvedA = fs::weakly_canonical(fs::absolute(a, errorA), errorA);
     const fs::path resolvedB = fs::weakly_canonical(fs::absolute(b, errorB), errorB);
@@ -147,7 +144,9 @@ bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
 }
 
 OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, const fs::path& root) {
-    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, fileStamp(file)};
+    // Taken before anything is read: a file changed while it is read is not as it was read.
+    const std::optional<FileIdentity> identity = FileIdentity::of(file);
+    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, stampOf(identity), identity};
     // What restores into working folders that were cut short left beside them.
     ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
     if (prepared.stamp) {
@@ -269,8 +268,6 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     // and a cache about to be read is written first.
     cancelAnalysis();
     waveformWriter_.flush();
-    // A playlist kept playing is the same one, saved under a new name.
-    if (!keepTransport) ++playlistsOpened_;
     if (removePrevious) {
         const fs::path previous = bundleURL_.lexically_normal();
         if (previous != bundle.lexically_normal() && previous != untitledBundleURL_.lexically_normal() &&
@@ -309,7 +306,7 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
         applyAudioDevice();
 }
 
-void OrvoModel::openLegacyFolder(const fs::path& folder, std::uint64_t choice) {
+void OrvoModel::openLegacyFolder(const fs::path& folder, const Switch& choice) {
     if (refusesWhileImporting()) return;
     // Copied beside the untitled folder and swapped in only when complete: a copy
     // that fails leaves the untitled playlist as it was.
@@ -328,7 +325,7 @@ void OrvoModel::openLegacyFolder(const fs::path& folder, std::uint64_t choice) {
         return;
     }
     switchTo(untitledBundleURL_, std::nullopt, false, true);
-    currentChoice_ = choice;
+    switches_.tookEffect(choice, true, std::nullopt);
     suggestedName_ = folder.stem().string();
     setDirty();
     setStatus(LocalizedText(

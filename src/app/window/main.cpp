@@ -1,5 +1,5 @@
 // The entry of Cadenzio Orvo: one instance per user (a later launch hands its
-// playlist files to the running one and ends), the crash writer, the application
+// files to the running one and ends), the crash writer, the application
 // and its window; an installed update that asked for a restart starts the new
 // executable once everything has been shut down.
 #include "app/window/qt/OrvoApplication.hpp"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace cadenzio {
 namespace {
@@ -147,6 +148,45 @@ TEST(OrvoMissingMedia, ASaveSaysTheFileKeepsAudioOnlyWhereItHoldsAnEntryForIt) {
         EXPECT_FALSE(tour.model().isDirty());
         EXPECT_EQ(tour.model().status(), c.status);
         EXPECT_EQ(entryFor(tour.file, tour.packedPath()), before) << "carried as it was, or still none";
+    }
+}
+
+TEST(OrvoMissingMedia, ASaveOntoTheOpenFileThroughALinkedFolderKeepsWhatOnlyTheFileHeld) {
+    struct Case {
+        const char* name;
+        std::function<void(OrvoModel&, const fs::path& throughTheLink)> save;
+    };
+    const Case cases[] = {
+        {"Save", [](OrvoModel& model, const fs::path&) { model.save(); }},
+        {"Save As through the linked folder",
+         [](OrvoModel& model, const fs::path& throughTheLink) { EXPECT_TRUE(model.saveAs(throughTheLink)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder shows;
+        fs::create_directories(shows / "real");
+        fs::create_directory_symlink(shows / "real", shows / "link");
+        const fs::path file = testing::packPlaylist(shows / "real" / "Tour.cadenzioorvo", {"One", "Two"});
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        const fs::path working = model.bundleURL();
+        const std::string path = *model.document().songs.at(1).tracks.at(0).mediaRelativePath;
+        // The working folder lost the song's audio, and it cannot come back: a folder stands in its place.
+        fs::remove(ShowBundleIO::mediaDirectory(working) / path);
+        fs::create_directory(ShowBundleIO::mediaDirectory(working) / path);
+        const std::optional<Entry> held = entryFor(file, "media/" + path);
+        ASSERT_TRUE(held);
+        model.rename(model.document().songs.at(0).id, "One, renamed");
+
+        c.save(model, shows / "link" / "Tour.cadenzioorvo");
+        EXPECT_EQ(model.status(), "Could not read Two.wav. The playlist file keeps the audio it held for it.");
+        EXPECT_EQ(entryFor(file, "media/" + path), held) << "the only copy of the song's audio";
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)),
+                  (std::vector<std::string>{"One, renamed", "Two"}));
+        EXPECT_EQ(model.playlistFileURL(), file);
+        EXPECT_EQ(model.bundleURL(), working);
+        EXPECT_FALSE(model.isDirty());
     }
 }
 

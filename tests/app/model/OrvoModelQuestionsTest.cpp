@@ -778,5 +778,99 @@ TEST(OrvoModelQuestions, NoOpeningCardShowsWhileAQuestionIsOpenAndAFileHandedOve
     EXPECT_FALSE(stage.model().openingName());
 }
 
+/// Runs the model until the songs' tags and loudness are in, and the save that follows them is made.
+void awaitAnalysis(Stage& stage) {
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            stage.rig.tick();
+            const OrvoModel& model = stage.model();
+            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
+        },
+        std::chrono::seconds(60)));
+}
+
+TEST(OrvoModelQuestions, AFileSavedOverWhileItsOpeningWaitsIsNotOpenedFromItsOldReading) {
+    Stage stage;
+    stage.edit();
+    const fs::path a = testing::packPlaylist(stage.shows / "A.cadenzioorvo", {"A one"});
+    const fs::path b = testing::packPlaylist(stage.shows / "B.cadenzioorvo", {"B one", "B two"});
+    // Both handed over and read before anything is asked.
+    stage.model().openPlaylist(a);
+    stage.model().openPlaylist(b);
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            OrvoModelTestAccess::serviceWithoutTime(stage.model());
+            return !OrvoModelTestAccess::isReadingPlaylistFiles(stage.model());
+        },
+        std::chrono::seconds(60)));
+    // A's question about the untitled playlist's changes: saved, in the panel, onto B.
+    stage.questions().answer = "Save";
+    stage.rig.panels->answers.push_back(b);
+    stage.awaitOpening();
+    awaitAnalysis(stage);
+
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(b)), (Titles{"Song 1", "Song 2", "Song 3", "Song 4"}))
+        << "B holds what was saved into it";
+    EXPECT_EQ(testing::readPlaylist(b).playlists.at(0).crossfadeMilliseconds, 2000);
+    EXPECT_EQ(stage.model().playlistFileURL(), a);
+    EXPECT_EQ(testing::playlistTitles(stage.model().document()), Titles{"A one"});
+    EXPECT_EQ(stage.model().status(), "“B.cadenzioorvo” was not opened: another playlist was chosen after it.");
+}
+
+TEST(OrvoModelQuestions, AFileChangedOnDiskWhileItsQuestionIsOpenIsNotOpenedFromItsOldReading) {
+    Stage stage;
+    stage.edit();
+    const fs::path b = testing::packPlaylist(stage.shows / "B.cadenzioorvo", {"Version one"});
+    // A colleague's save replaces the file while the question about the changes is open.
+    stage.questions().whileShown = [&] { testing::packPlaylist(b, {"Version two", "Added later"}); };
+    stage.questions().answer = "Don’t save";
+    stage.model().openPlaylist(b);
+    stage.awaitOpening();
+    awaitAnalysis(stage);
+
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(b)), (Titles{"Version two", "Added later"}));
+    EXPECT_EQ(stage.model().status(),
+              "“B.cadenzioorvo” changed on disk while it was being opened and was not opened. Open it again.");
+    EXPECT_FALSE(stage.model().playlistFileURL());
+    EXPECT_EQ(stage.model().document().songs.size(), 4u);
+    EXPECT_TRUE(stage.model().isDirty()) << "nothing was given up for a playlist that did not open";
+
+    // Opened again, it opens as it is now.
+    stage.questions().whileShown = {};
+    stage.model().openPlaylist(b);
+    stage.awaitOpening();
+    EXPECT_EQ(stage.model().playlistFileURL(), b);
+    EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"Version two", "Added later"}));
+}
+
+TEST(OrvoModelQuestions, QuittingWhileSongsAreStillBeingAddedAsksAsForUnsavedChanges) {
+    struct Case {
+        const char* answer;
+        Reply reply;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"Cancel", Reply::cancel, ""},
+        {"Don’t save", Reply::now, ""},
+        // What is not copied yet cannot be saved: the operator quits once the songs are in.
+        {"Save", Reply::cancel, "Songs are still being added. Try again when they are in the playlist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Stage stage;
+        stage.model().importFiles({testing::writeTone(stage.shows / "New song.wav", 2)});
+        ASSERT_TRUE(stage.model().importProgress());
+        ASSERT_FALSE(stage.model().isDirty());
+        stage.questions().answer = c.answer;
+
+        EXPECT_EQ(stage.model().handleTerminateRequest(), c.reply);
+        ASSERT_EQ(stage.questions().asked.size(), 1u) << "the songs being added were dropped unasked";
+        EXPECT_EQ(stage.questions().asked[0].title, "Save changes before quitting?");
+        EXPECT_EQ(stage.model().status(), c.status);
+    }
+}
+
 } // namespace
 } // namespace cadenzio

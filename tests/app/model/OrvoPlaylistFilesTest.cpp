@@ -16,6 +16,7 @@
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,36 @@ TEST(OrvoPlaylistFiles, SaveAsOntoALinkOfTheOpenFileWritesTheLink) {
             << "the file that was open is as it was last saved";
         EXPECT_FALSE(model.isDirty());
     }
+}
+
+TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    // A newer version (a colleague's save, a copy from a stick) takes the file's
+    // place before the songs' tags and loudness are in, after which the model saves.
+    testing::packPlaylist(file, {"Version two"});
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            model.tick();
+            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
+        },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), Titles{"Version two"});
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was not "
+                              "saved over. Use Save As to save the playlist to a new file.");
+    model.setLanguage(AppLanguage::czech);
+    EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” se na disku změnil po otevření nebo uložení zde, a proto nebyl "
+                              "přepsán. Pomocí Uložit jako uložte playlist do nového souboru.");
+    model.setLanguage(AppLanguage::english);
+
+    // The operator's own Save puts the window's playlist into the file.
+    model.save();
+    EXPECT_EQ(model.status(), "");
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
 }
 
 TEST(OrvoPlaylistFiles, AnOldFolderPlaylistIsCopiedInAndTheFolderLeftAsItWas) {

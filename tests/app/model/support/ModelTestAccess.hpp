@@ -22,7 +22,7 @@ public:
         model.engine_.serviceTransport(0);
     }
     /// Whether playlist files handed over are still being read.
-    static bool isReadingPlaylistFiles(const OrvoModel& model) { return !model.filesBeingRead_.empty(); }
+    static bool isReadingPlaylistFiles(const OrvoModel& model) { return !model.switches_.beingRead().empty(); }
 };
 
 } // namespace cadenzio

@@ -1,0 +1,40 @@
+#include "app/model/OrvoPlaylistSwitches.hpp"
+
+#include <algorithm>
+
+namespace cadenzio {
+
+OrvoPlaylistSwitches::Switch OrvoPlaylistSwitches::choose(std::optional<std::filesystem::path> file) {
+    Switch chosen;
+    chosen.order = ++choicesMade_;
+    chosen.file = std::move(file);
+    return chosen;
+}
+
+void OrvoPlaylistSwitches::startReading(const Switch& opening) { reading_.push_back(opening); }
+
+void OrvoPlaylistSwitches::finishReading(Switch& opening, std::optional<FileIdentity> asRead) {
+    std::erase_if(reading_, [&](const Switch& read) { return read.order == opening.order; });
+    opening.asRead = asRead;
+}
+
+void OrvoPlaylistSwitches::tookEffect(const Switch& done, bool replacesPlaylist, std::optional<FileIdentity> file) {
+    // The latest by order, not the last to finish: an opening that waited on its
+    // questions never undoes a choice made after it.
+    latestInEffect_ = std::max(latestInEffect_, done.order);
+    if (replacesPlaylist) ++playlistsOpened_;
+    openFile_ = file;
+}
+
+OrvoPlaylistSwitches::Due OrvoPlaylistSwitches::due(const Consent& consent, bool playing, bool unsaved) const {
+    if (playing && consent.musicStartsStopped != musicStarts_) return Due::stopQuestion;
+    if (unsaved && consent.editsGivenUp != edits_) return Due::saveQuestion;
+    return Due::nothing;
+}
+
+OrvoPlaylistSwitches::OpenFile OrvoPlaylistSwitches::openFile(const std::optional<FileIdentity>& now) const {
+    if (!now) return OpenFile::gone;
+    return now == openFile_ ? OpenFile::asKnown : OpenFile::changed;
+}
+
+} // namespace cadenzio

@@ -1,0 +1,109 @@
+// The switches from the open playlist to another one. Every playlist the
+// operator chooses in its place (a file handed over or chosen in the open panel,
+// a new playlist, an old folder playlist, a save under a new name) is a
+// `Switch`, numbered in the order chosen, with the file it opens, how that file
+// was when it was read and what the operator agreed to lose for it. This decides
+// which question a switch (or a quit) still waits for, what gives way to what,
+// whether what was read may still be put in place, and whether the open
+// playlist's file may be written over unasked; the model asks it and acts.
+// Main thread only. It looks at no file itself: the model hands it what the file
+// system says.
+#pragma once
+
+#include "core/io/FileIdentity.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace cadenzio {
+
+class OrvoPlaylistSwitches final {
+public:
+    /// What the operator agreed to lose: the music as it had started (the count of
+    /// its starts when they agreed to stop it) and the edits as they stood when the
+    /// save question was asked ("Don’t save"). Music started or edits made after
+    /// that are not covered.
+    struct Consent {
+        std::optional<std::uint64_t> musicStartsStopped;
+        std::optional<std::uint64_t> editsGivenUp;
+    };
+    /// One playlist chosen in place of the open one.
+    struct Switch {
+        /// Its place in the order of choices, from 1.
+        std::uint64_t order = 0;
+        /// The playlist file it opens; none for a new playlist, a folder playlist or
+        /// a save under a new name.
+        std::optional<std::filesystem::path> file;
+        /// The file as it was when it was read; none until it is read.
+        std::optional<FileIdentity> asRead;
+        Consent consent;
+    };
+    /// The question that must be asked before a switch or a quit acts.
+    enum class Due { nothing, stopQuestion, saveQuestion };
+    /// The open playlist's file now, against how this window last read or wrote it.
+    enum class OpenFile { asKnown, changed, gone };
+
+    /// A playlist chosen now, after every earlier one.
+    Switch choose(std::optional<std::filesystem::path> file = std::nullopt);
+    /// How many playlists have been chosen so far.
+    std::uint64_t choicesMade() const { return choicesMade_; }
+
+    // Reading the file of a switch -------------------------------------------------------------
+
+    /// Its file is being read.
+    void startReading(const Switch& opening);
+    /// The reading ended; `asRead` is how the file was when the reading began (none when it failed).
+    void finishReading(Switch& opening, std::optional<FileIdentity> asRead);
+    /// The switches whose file is being read, in the order chosen.
+    const std::vector<Switch>& beingRead() const { return reading_; }
+    /// Whether what was read may be put in place: the file is still as it was read.
+    static bool isStillAsRead(const Switch& opening, const std::optional<FileIdentity>& now) {
+        return opening.asRead && opening.asRead == now;
+    }
+
+    // What gives way ----------------------------------------------------------------------------
+
+    /// Whether a playlist chosen after the switch has taken effect, however the two
+    /// finished: the switch gives way.
+    bool givesWay(const Switch& pending) const { return latestInEffect_ > pending.order; }
+    /// The switch took effect: its playlist is the open one, or (`replacesPlaylist`
+    /// false) the open one was saved under its name. `file` is the open file as it is
+    /// now; none for the untitled playlist.
+    void tookEffect(const Switch& done, bool replacesPlaylist, std::optional<FileIdentity> file);
+    /// Counts the playlists made the open one: a question about the open playlist
+    /// holds to the one it was raised for. A save under a new name keeps the count.
+    std::uint64_t playlistsOpened() const { return playlistsOpened_; }
+
+    // What the operator agreed to ---------------------------------------------------------------
+
+    void noteMusicStart() { ++musicStarts_; }
+    void noteEdit() { ++edits_; }
+    /// The edits made so far, which a save question asks about.
+    std::uint64_t edits() const { return edits_; }
+    /// The question still due before a switch or a quit with this consent acts:
+    /// first the music playing, then what is unsaved.
+    Due due(const Consent& consent, bool playing, bool unsaved) const;
+    /// "Stop and continue" or "Quit": the music as it has started is agreed to stop.
+    void agreeToStop(Consent& consent) const { consent.musicStartsStopped = musicStarts_; }
+
+    // The open playlist's file ------------------------------------------------------------------
+
+    /// The open file as this window read or last wrote it; none for the untitled playlist.
+    void knowOpenFile(std::optional<FileIdentity> file) { openFile_ = file; }
+    /// The open file as it is `now`: as this window knows it, changed by someone else, or gone.
+    OpenFile openFile(const std::optional<FileIdentity>& now) const;
+
+private:
+    std::uint64_t choicesMade_ = 0;
+    /// The latest choice, by order, that took effect.
+    std::uint64_t latestInEffect_ = 0;
+    std::uint64_t playlistsOpened_ = 0;
+    std::uint64_t musicStarts_ = 0;
+    std::uint64_t edits_ = 0;
+    std::vector<Switch> reading_;
+    std::optional<FileIdentity> openFile_;
+};
+
+} // namespace cadenzio

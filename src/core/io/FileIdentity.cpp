@@ -1,0 +1,22 @@
+#include "core/io/FileIdentity.hpp"
+
+#include <sys/stat.h>
+
+namespace cadenzio {
+
+namespace {
+
+std::int64_t nanoseconds(const struct ::timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(time.tv_nsec);
+}
+
+} // namespace
+
+std::optional<FileIdentity> FileIdentity::of(const std::filesystem::path& path) {
+    struct ::stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+} // namespace cadenzio

@@ -1,0 +1,126 @@
+// The decisions of the playlist switches: what gives way to what whichever
+// finished last, which question a switch or a quit still waits for, whether what
+// was read may be put in place, and whether the open file may be written over
+// unasked.
+#include "app/model/OrvoPlaylistSwitches.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using Switches = OrvoPlaylistSwitches;
+using Due = Switches::Due;
+using OpenFile = Switches::OpenFile;
+
+TEST(OrvoPlaylistSwitches, AnOpeningGivesWayOnlyToAChoiceMadeAfterItThatTookEffect) {
+    struct Case {
+        const char* name;
+        /// Of the three choices made one after another, those that took effect, in the order they did.
+        std::vector<std::size_t> tookEffect;
+        std::vector<bool> givesWay;
+    };
+    const Case cases[] = {
+        {"none took effect", {}, {false, false, false}},
+        {"the first", {0}, {false, false, false}},
+        {"the second", {1}, {true, false, false}},
+        {"the last, then the first: the second still gives way", {2, 0}, {true, true, false}},
+        {"the first, then the second", {0, 1}, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches switches;
+        const std::vector<Switches::Switch> chosen{switches.choose("/shows/A.cadenzioorvo"), switches.choose(),
+                                                   switches.choose("/shows/B.cadenzioorvo")};
+        EXPECT_EQ(chosen[2].order, 3u);
+        for (const std::size_t index : c.tookEffect) switches.tookEffect(chosen[index], true, std::nullopt);
+        std::vector<bool> givesWay;
+        for (const Switches::Switch& pending : chosen) givesWay.push_back(switches.givesWay(pending));
+        EXPECT_EQ(givesWay, c.givesWay);
+    }
+
+    // A save under a new name keeps the playlist a question was raised for; the others replace it.
+    Switches switches;
+    switches.tookEffect(switches.choose(), false, std::nullopt);
+    EXPECT_EQ(switches.playlistsOpened(), 0u);
+    switches.tookEffect(switches.choose(), true, std::nullopt);
+    EXPECT_EQ(switches.playlistsOpened(), 1u);
+}
+
+TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
+    enum class Step { agreeToStop, giveUpEdits, musicStarts, edit };
+    struct Case {
+        const char* name;
+        bool playing, unsaved;
+        std::vector<Step> steps;
+        Due due;
+    };
+    const Case cases[] = {
+        {"nothing at stake", false, false, {}, Due::nothing},
+        {"playing and unsaved: the music first", true, true, {}, Due::stopQuestion},
+        {"agreed to stop", true, true, {Step::agreeToStop}, Due::saveQuestion},
+        {"agreed to stop, then the music started again",
+         true,
+         false,
+         {Step::agreeToStop, Step::musicStarts},
+         Due::stopQuestion},
+        {"both agreed", true, true, {Step::agreeToStop, Step::giveUpEdits}, Due::nothing},
+        {"edits given up, then another edit", false, true, {Step::giveUpEdits, Step::edit}, Due::saveQuestion},
+        {"an edit before the question is covered by it", false, true, {Step::edit, Step::giveUpEdits}, Due::nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches switches;
+        switches.noteMusicStart();
+        switches.noteEdit();
+        Switches::Consent consent;
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Step::agreeToStop: switches.agreeToStop(consent); break;
+            case Step::giveUpEdits: consent.editsGivenUp = switches.edits(); break;
+            case Step::musicStarts: switches.noteMusicStart(); break;
+            case Step::edit: switches.noteEdit(); break;
+            }
+        }
+        EXPECT_EQ(switches.due(consent, c.playing, c.unsaved), c.due);
+    }
+}
+
+TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFileIsAsKnown) {
+    const FileIdentity read{1, 10, 4096, 1'000'000'001, 1'000'000'001};
+    FileIdentity rewritten = read;
+    rewritten.changedNs += 1;
+    FileIdentity replaced = read;
+    replaced.inode = 11;
+
+    Switches switches;
+    Switches::Switch opening = switches.choose("/shows/Tour.cadenzioorvo");
+    switches.startReading(opening);
+    const Switches::Switch other = switches.choose("/shows/Other.cadenzioorvo");
+    switches.startReading(other);
+    ASSERT_EQ(switches.beingRead().size(), 2u);
+    switches.finishReading(opening, read);
+    ASSERT_EQ(switches.beingRead().size(), 1u);
+    EXPECT_EQ(switches.beingRead().front().file, other.file);
+
+    EXPECT_TRUE(Switches::isStillAsRead(opening, read));
+    for (const std::optional<FileIdentity>& now :
+         {std::optional(rewritten), std::optional(replaced), std::optional<FileIdentity>()})
+        EXPECT_FALSE(Switches::isStillAsRead(opening, now));
+    EXPECT_FALSE(Switches::isStillAsRead(other, read)) << "not read yet";
+
+    switches.tookEffect(opening, true, opening.asRead);
+    EXPECT_EQ(switches.openFile(read), OpenFile::asKnown);
+    EXPECT_EQ(switches.openFile(rewritten), OpenFile::changed);
+    EXPECT_EQ(switches.openFile(replaced), OpenFile::changed);
+    EXPECT_EQ(switches.openFile(std::nullopt), OpenFile::gone);
+    // Written by this window: known as it now is.
+    switches.knowOpenFile(rewritten);
+    EXPECT_EQ(switches.openFile(rewritten), OpenFile::asKnown);
+    EXPECT_EQ(switches.openFile(read), OpenFile::changed);
+}
+
+} // namespace
+} // namespace cadenzio

@@ -1,0 +1,169 @@
+// A second start of the real application that hands the running one several
+// files at once, under an X server of the test's own (see ApplicationOnDesktop.hpp):
+// each playlist file among them is asked about in turn, and every other file is
+// named in the window's status line with why it is not opened.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/support/ModelRig.hpp"
+#include "app/window/ApplicationOnDesktop.hpp"
+#include "app/window/MainViewTestSupport.hpp"
+#include "app/window/qt/OneLineText.hpp"
+#include "app/window/qt/OrvoMainView.hpp"
+#include "app/window/qt/OrvoMainWindow.hpp"
+#include "app/window/qt/OrvoTopBar.hpp"
+#include "audio/support/WavFile.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
+#include "ui/support/RenderOutput.hpp"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Desktop;
+using testing::eventually;
+using testing::Launch;
+
+/// The part of the image whose columns hold anything but the colour of its first column.
+QImage painted(const QImage& image) {
+    const auto differs = [&](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != image.pixel(0, y)) return true;
+        return false;
+    };
+    int left = 0, right = image.width() - 1;
+    while (left < right && !differs(left)) ++left;
+    while (right > left && !differs(right)) --right;
+    return image.copy(left, 0, right - left + 1, image.height());
+}
+
+/// The least mean difference of a colour channel between the part and the shot,
+/// with the part placed anywhere along the shot's width and within `slack` rows of `top`.
+double bestMatch(const QImage& shot, const QImage& part, int top, int slack) {
+    const QImage a = shot.convertToFormat(QImage::Format_RGB32), b = part.convertToFormat(QImage::Format_RGB32);
+    double best = std::numeric_limits<double>::max();
+    for (int y = std::max(0, top - slack); y <= top + slack && y + b.height() <= a.height(); ++y)
+        for (int x = 0; x + b.width() <= a.width(); ++x) {
+            long long sum = 0;
+            for (int row = 0; row < b.height(); ++row) {
+                const auto* shotLine = reinterpret_cast<const QRgb*>(a.constScanLine(y + row)) + x;
+                const auto* partLine = reinterpret_cast<const QRgb*>(b.constScanLine(row));
+                for (int column = 0; column < b.width(); ++column)
+                    sum += std::abs(qRed(shotLine[column]) - qRed(partLine[column])) +
+                           std::abs(qGreen(shotLine[column]) - qGreen(partLine[column])) +
+                           std::abs(qBlue(shotLine[column]) - qBlue(partLine[column]));
+            }
+            best = std::min(best, static_cast<double>(sum) / (3.0 * b.width() * b.height()));
+        }
+    return best;
+}
+
+class OrvoHandOverEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { desktop = new Desktop; }
+    static void TearDownTestSuite() {
+        delete desktop;
+        desktop = nullptr;
+    }
+
+    static inline Desktop* desktop = nullptr;
+    testing::ScratchFolder home;
+};
+
+TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheStatusLine) {
+    const fs::path made = home.path() / "made";
+    ShowDocument document = OrvoLibrary::newDocument("Tour");
+    testing::ModelRig::addSong(document, made, "Harbour Lights", 60);
+    testing::ModelRig::addSong(document, made, "Second", 60);
+    ShowBundleIO::save(document, made);
+    const fs::path tour = home.path() / "Tour.cadenzioorvo";
+    ShowPackage::pack(made, tour, ShowPackageKind::orvoPlaylist);
+    const fs::path a = home.path() / "A.cadenzioorvo", b = home.path() / "B.cadenzioorvo";
+    fs::copy_file(tour, a);
+    fs::copy_file(tour, b);
+    const fs::path song = home.path() / "Song.wav";
+    testing::writeFloatWav(song, 48000, 2, testing::constantSamples(1, 48000, 2, 0.25f));
+    const fs::path library = home.path() / "library";
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
+    const std::string question = "Cadenzio Orvo";
+
+    // The status line's text for the song as a window of this process shows it,
+    // wide enough for the whole text.
+    QImage expected;
+    int top = 0;
+    {
+        test::OfflineModel offline;
+        offline.model().openPlaylist(song);
+        ASSERT_EQ(offline.model().status(), "“Song.wav” is not a Cadenzio Orvo playlist file.");
+        OrvoMainWindow replica(*offline.changes, std::nullopt, {});
+        replica.resize(1600, 720);
+        replica.show();
+        ASSERT_TRUE(test::eventually([&] { return !replica.mainView()->isAnimating(); }));
+        const OneLineText* text = replica.mainView()->topBar()->statusText();
+        ASSERT_EQ(text->shownText(), text->text()) << "cut short";
+        const QRect box(text->mapTo(&replica, QPoint(0, 0)), text->size());
+        expected = painted(replica.grab().toImage().copy(box));
+        top = box.y();
+    }
+    test::saveRender(expected, "hand-over-status-expected-dark-en");
+    // Mean differences of a channel: the text itself, and the text against a status line without it.
+    constexpr double shown = 5, absent = 12;
+
+    Launch app(*desktop, home.path(), environment, {tour.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    ASSERT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(tour, library / "Open")); }));
+    std::this_thread::sleep_for(1s);
+    const double before = bestMatch(desktop->shot(app.window), expected, top, 6);
+    EXPECT_GT(before, absent) << "the text shows before the hand-over";
+    app.activate();
+    app.key("space");
+    std::this_thread::sleep_for(2s);
+
+    // One second start with a song and two playlist files.
+    {
+        Launch handing(*desktop, home.path(), environment, {song.string(), a.string(), b.string()});
+        EXPECT_EQ(handing.process->wait(30s), 0);
+    }
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); })) << "A is asked about";
+    const std::vector<std::string> first = desktop->windowsNamed(question);
+    ASSERT_EQ(first.size(), 1u) << "one question at a time";
+    desktop->x({"xdotool", "windowactivate", "--sync", first.front()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"}); // not A
+    std::vector<std::string> next;
+    ASSERT_TRUE(eventually([&] { return !(next = desktop->windowsNamed(question)).empty(); }, 15s))
+        << "B is asked about in turn";
+    desktop->x({"xdotool", "windowactivate", "--sync", next.front()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"}); // "Stop and continue"
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
+    EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(b, library / "Open")); })) << "B opens";
+    EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(a, library / "Open")));
+
+    // The status line names the song and says why.
+    QImage shot;
+    double after = 0;
+    EXPECT_TRUE(eventually(
+        [&] {
+            shot = desktop->shot(app.window);
+            after = bestMatch(shot, expected, top, 6);
+            return after < shown;
+        },
+        10s))
+        << "mean difference " << after << " (" << before << " without the text)";
+    test::saveRender(shot, "application-hand-over-named-in-the-status-dark-en");
+
+    app.activate();
+    app.key("ctrl+q");
+    EXPECT_EQ(app.process->wait(30s), 0);
+}
+
+} // namespace
+} // namespace cadenzio
