@@ -1,12 +1,14 @@
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "ui/drawing/qt/DrawListPainter.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/lanes/LaneFixtures.hpp"
 #include "ui/lanes/OrvoLaneFadeLayers.hpp"
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/TimelineTrimMarkersOverlay.hpp"
+#include "ui/lanes/qt/LaneDrawingPainter.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoFadeEditor.hpp"
 #include "ui/lanes/qt/OrvoLaneHeaderView.hpp"
@@ -24,6 +26,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -349,6 +352,88 @@ TEST(OrvoLaneRowViewTest, ACutFileNameIsReadInFullInItsTooltip) {
 
     RecordedRow plain(editableRow(crowdedLane("02 Harbour Lights.wav")));
     EXPECT_FALSE(wholeFileName(plain)) << "a name shown whole has no tooltip";
+}
+
+TEST(OrvoLaneRowViewTest, TheMarksOverTheCapitalsOfAFileNameAreDrawn) {
+    const std::string name = "10 Řeka Čas Šumava Ústí Žár.wav";
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        OrvoLane lane = sampleLane();
+        lane.fileName = name;
+        RecordedRow named(sampleRow(lane), theme);
+        lane.fileName.clear();
+        RecordedRow unnamed(sampleRow(lane), theme);
+        const QImage image = named.render(tokens);
+        test::saveRender(image, std::string("lane-row-accented-file-name-") + themeName(theme));
+
+        // The same label painted over the row without a name, its text unclipped.
+        QtTextMetrics metrics;
+        const OrvoLaneRowState& state = named.row->state();
+        const std::optional<LaneLabel> label =
+            OrvoLanePreviewLayout(state.inputs(), state.previews(), state.fadeEditor(), {600, 64}, tokens, metrics)
+                .fileNameLabel();
+        ASSERT_TRUE(label);
+        ASSERT_EQ(label->text.text, name) << "shown whole";
+        const QImage without = unnamed.render(tokens);
+        QImage expected = without;
+        {
+            QPainter painter(&expected);
+            painter.translate(areaLeft, 0);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            paintLaneFill(painter, label->box);
+            paintDrawItem(painter, label->text);
+        }
+        test::saveRender(expected, std::string("lane-row-accented-file-name-unclipped-") + themeName(theme));
+
+        const DrawRect& box = label->box.rect;
+        const QRect around = QRectF(areaLeft + box.x, 0, box.width, box.maxY() + 3).toAlignedRect();
+        bool marksAboveTheBox = false;
+        for (int y = 0; y < static_cast<int>(box.y); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                marksAboveTheBox =
+                    marksAboveTheBox || !test::colorsClose(expected.pixelColor(x, y), without.pixelColor(x, y), 8);
+        EXPECT_TRUE(marksAboveTheBox) << "the háčeks and čárkas reach over the box";
+        int missing = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (!test::colorsClose(image.pixelColor(x, y), expected.pixelColor(x, y), 2)) ++missing;
+        EXPECT_EQ(missing, 0) << "pixels of the name drawn otherwise than unclipped";
+    }
+}
+
+TEST(OrvoLaneRowViewTest, EachLineOfTheNameColumnHoldsTheMarksOfItsText) {
+    OrvoLane lane = sampleLane();
+    lane.title = "Řeka Čas Šumava Ústí Žár";
+    lane.tagLine = "Žár Čas – Ústí Řeka";
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        RecordedRow recorded(sampleRow(lane), theme);
+        test::saveRender(recorded.render(tokens), std::string("lane-row-accented-title-") + themeName(theme));
+        OrvoLaneHeaderView* header = recorded.row->header();
+        for (const auto& [name, line] : {std::pair{"title", header->titleLine()}, {"tag line", header->tagLine()}}) {
+            // Made taller by whole points on both sides, the line draws its text at
+            // the same place within it: nothing of the text lies beyond its height.
+            const QColor background = test::opaque(tokens.trackHeaderBackground());
+            const QImage laidOut = test::renderWidget(*line, background);
+            constexpr int room = 10;
+            line->resize(line->width(), line->height() + 2 * room);
+            const QImage taller = test::renderWidget(*line, background);
+            int beyond = 0, otherwise = 0;
+            for (int y = 0; y < taller.height(); ++y)
+                for (int x = 0; x < taller.width(); ++x) {
+                    const QColor pixel = taller.pixelColor(x, y);
+                    if (y < room || y >= room + laidOut.height())
+                        beyond += !test::colorsClose(pixel, background, 1);
+                    else
+                        otherwise += !test::colorsClose(pixel, laidOut.pixelColor(x, y - room), 1);
+                }
+            EXPECT_EQ(beyond, 0) << name << ": pixels of the text beyond the line";
+            EXPECT_EQ(otherwise, 0) << name << ": pixels drawn otherwise in the taller line";
+        }
+    }
 }
 
 TEST(OrvoLaneRowViewTest, HeaderAndRowLayersFollowTheEntrysState) {
