@@ -1,6 +1,7 @@
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "core/text/DisplayTextCap.hpp"
 #include "ui/drawing/qt/DrawListPainter.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/faders/qt/VolumeFaderControl.hpp"
@@ -433,6 +434,53 @@ TEST(OrvoLaneRowViewTest, EachLineOfTheNameColumnHoldsTheMarksOfItsText) {
             EXPECT_EQ(beyond, 0) << name << ": pixels of the text beyond the line";
             EXPECT_EQ(otherwise, 0) << name << ": pixels drawn otherwise in the taller line";
         }
+    }
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(OrvoLaneRowViewTest, TextsFromTheDocumentAreDrawnAsFarAsTheDisplayCapKeepsThem) {
+    // One letter under 50,000 accents, and 100,000 letters: the row draws them,
+    // and reads them in its tooltips, as it does the texts the cap leaves.
+    const std::string accented = "a" + repeated("\xCC\x81", 50'000);
+    const std::string letters = repeated("x", 100'000);
+    const struct {
+        const char* name;
+        std::string OrvoLane::*field;
+        std::string text;
+    } cases[] = {
+        {"file-name-of-accents", &OrvoLane::fileName, accented},
+        {"file-name-of-letters", &OrvoLane::fileName, "02 " + letters + ".wav"},
+        {"title-of-accents", &OrvoLane::title, accented},
+        {"title-of-letters", &OrvoLane::title, letters},
+        {"tag-line-of-accents", &OrvoLane::tagLine, accented},
+        {"issue-of-accents", &OrvoLane::issue, "File missing: " + accented},
+    };
+    const DesignTokens tokens(AppTheme::dark);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvoLane lane = sampleLane();
+        lane.*c.field = c.text;
+        RecordedRow whole(editableRow(lane));
+        lane.*c.field = cappedForDisplay(c.text);
+        RecordedRow capped(editableRow(lane));
+        const QImage image = whole.render(tokens);
+        test::saveRender(image, std::string("lane-row-long-text-") + c.name);
+        const QImage expected = capped.render(tokens);
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != expected.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << "pixels";
+        EXPECT_TRUE(whole.row->titleLine()->toolTip() == capped.row->titleLine()->toolTip()) << "the title's tooltip";
+        auto* preview = qobject_cast<OrvoLanePreviewView*>(whole.area()->parentWidget());
+        auto* cappedPreview = qobject_cast<OrvoLanePreviewView*>(capped.area()->parentWidget());
+        for (const QPointF point : {QPointF(20, 8), QPointF(300, 8)})
+            EXPECT_TRUE(preview->toolTipAt(point) == cappedPreview->toolTipAt(point)) << "tooltip at " << point.x();
     }
 }
 
