@@ -51,7 +51,9 @@ struct LanePathStroke {
     friend bool operator==(const LanePathStroke&, const LanePathStroke&) = default;
 };
 
-/// A text on a rounded box; the box is the label's frame.
+/// A text on a rounded box; the box is the label's frame. The text keeps within
+/// the box's width; marks over capitals and under letters may reach past its
+/// top and bottom.
 struct LaneLabel {
     LaneFill box;
     DrawText text;

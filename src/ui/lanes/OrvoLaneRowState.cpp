@@ -28,11 +28,18 @@ void OrvoLaneRowState::changed() {
     if (onChange_) onChange_();
 }
 
-void OrvoLaneRowState::setInputs(OrvoLaneRowInputs inputs) {
+bool OrvoLaneRowState::setInputs(OrvoLaneRowInputs inputs) {
+    OrvoLane& lane = inputs.lane;
+    lane.title = title_.of(lane.title);
+    lane.tagLine = tagLine_.of(lane.tagLine);
+    lane.fileName = fileName_.of(lane.fileName);
+    lane.issue = issue_.of(lane.issue);
+    const bool playheadsOnly = hasInputs_ && differInPlayheadsOnly(inputs_, inputs);
     const bool sameEntry = hasInputs_ && inputs.lane.id == inputs_.lane.id && inputs.index == inputs_.index;
     inputs_ = std::move(inputs);
     hasInputs_ = true;
     if (!sameEntry) resetViewState();
+    return playheadsOnly;
 }
 
 bool OrvoLaneRowState::differInPlayheadsOnly(const OrvoLaneRowInputs& before, const OrvoLaneRowInputs& after) {

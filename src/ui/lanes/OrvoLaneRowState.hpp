@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ui/controls/MainQueuePost.hpp"
+#include "ui/drawing/CappedDisplayText.hpp"
 #include "ui/drawing/DrawGeometry.hpp"
 #include "ui/lanes/OrvoFadeEdit.hpp"
 #include "ui/lanes/OrvoFadeEditorState.hpp"
@@ -52,13 +53,15 @@ public:
     OrvoLaneRowState(const OrvoLaneRowState&) = delete;
     OrvoLaneRowState& operator=(const OrvoLaneRowState&) = delete;
 
-    /// Takes the list's values for this row. A row given another entry or another
-    /// index starts afresh: no previews, no editor, no renaming, no popover.
-    void setInputs(OrvoLaneRowInputs inputs);
+    /// Takes the list's values for this row, the lane's texts from the document
+    /// (title, tag line, file name, issue) capped for display: the row measures,
+    /// shapes and paints no more of them, and renaming starts from the title as
+    /// shown. A row given another entry or another index starts afresh: no
+    /// previews, no editor, no renaming, no popover. True when the values differ
+    /// from the last ones at most in where the playheads stand: only the waveform
+    /// area shows the difference.
+    bool setInputs(OrvoLaneRowInputs inputs);
     const OrvoLaneRowInputs& inputs() const { return inputs_; }
-    /// The two differ at most in where the playheads stand: only the waveform area
-    /// shows the difference.
-    static bool differInPlayheadsOnly(const OrvoLaneRowInputs& before, const OrvoLaneRowInputs& after);
     /// Called after every change of the view-local state.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
@@ -124,6 +127,7 @@ private:
     template <class Change>
     static void ifAlive(const Lifetime& lifetime, Change&& change);
 
+    static bool differInPlayheadsOnly(const OrvoLaneRowInputs& before, const OrvoLaneRowInputs& after);
     void changed();
     void resetViewState();
     void setPreviews(OrvoLanePreviews previews);
@@ -135,6 +139,10 @@ private:
     std::function<void()> onChange_;
     OrvoLaneRowInputs inputs_;
     bool hasInputs_ = false;
+    CappedDisplayText title_;
+    CappedDisplayText tagLine_;
+    CappedDisplayText fileName_;
+    CappedDisplayText issue_;
     OrvoLanePreviews previews_;
     std::optional<OrvoFadeEdit> fadeEditor_;
     bool isRenaming_ = false;

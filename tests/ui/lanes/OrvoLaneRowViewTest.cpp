@@ -1,12 +1,15 @@
 #include "ui/lanes/qt/OrvoLaneRow.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "core/text/DisplayTextCap.hpp"
+#include "ui/drawing/qt/DrawListPainter.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/faders/qt/VolumeFaderControl.hpp"
 #include "ui/lanes/LaneFixtures.hpp"
 #include "ui/lanes/OrvoLaneFadeLayers.hpp"
 #include "ui/lanes/OrvoLanePreviewLayout.hpp"
 #include "ui/lanes/TimelineTrimMarkersOverlay.hpp"
+#include "ui/lanes/qt/LaneDrawingPainter.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoFadeEditor.hpp"
 #include "ui/lanes/qt/OrvoLaneHeaderView.hpp"
@@ -24,6 +27,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -349,6 +353,135 @@ TEST(OrvoLaneRowViewTest, ACutFileNameIsReadInFullInItsTooltip) {
 
     RecordedRow plain(editableRow(crowdedLane("02 Harbour Lights.wav")));
     EXPECT_FALSE(wholeFileName(plain)) << "a name shown whole has no tooltip";
+}
+
+TEST(OrvoLaneRowViewTest, TheMarksOverTheCapitalsOfAFileNameAreDrawn) {
+    const std::string name = "10 Řeka Čas Šumava Ústí Žár.wav";
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        OrvoLane lane = sampleLane();
+        lane.fileName = name;
+        RecordedRow named(sampleRow(lane), theme);
+        lane.fileName.clear();
+        RecordedRow unnamed(sampleRow(lane), theme);
+        const QImage image = named.render(tokens);
+        test::saveRender(image, std::string("lane-row-accented-file-name-") + themeName(theme));
+
+        // The same label painted over the row without a name, its text unclipped.
+        QtTextMetrics metrics;
+        const OrvoLaneRowState& state = named.row->state();
+        const std::optional<LaneLabel> label =
+            OrvoLanePreviewLayout(state.inputs(), state.previews(), state.fadeEditor(), {600, 64}, tokens, metrics)
+                .fileNameLabel();
+        ASSERT_TRUE(label);
+        ASSERT_EQ(label->text.text, name) << "shown whole";
+        const QImage without = unnamed.render(tokens);
+        QImage expected = without;
+        {
+            QPainter painter(&expected);
+            painter.translate(areaLeft, 0);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            paintLaneFill(painter, label->box);
+            paintDrawItem(painter, label->text);
+        }
+        test::saveRender(expected, std::string("lane-row-accented-file-name-unclipped-") + themeName(theme));
+
+        const DrawRect& box = label->box.rect;
+        const QRect around = QRectF(areaLeft + box.x, 0, box.width, box.maxY() + 3).toAlignedRect();
+        bool marksAboveTheBox = false;
+        for (int y = 0; y < static_cast<int>(box.y); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                marksAboveTheBox =
+                    marksAboveTheBox || !test::colorsClose(expected.pixelColor(x, y), without.pixelColor(x, y), 8);
+        EXPECT_TRUE(marksAboveTheBox) << "the háčeks and čárkas reach over the box";
+        int missing = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (!test::colorsClose(image.pixelColor(x, y), expected.pixelColor(x, y), 2)) ++missing;
+        EXPECT_EQ(missing, 0) << "pixels of the name drawn otherwise than unclipped";
+    }
+}
+
+TEST(OrvoLaneRowViewTest, EachLineOfTheNameColumnHoldsTheMarksOfItsText) {
+    OrvoLane lane = sampleLane();
+    lane.title = "Řeka Čas Šumava Ústí Žár";
+    lane.tagLine = "Žár Čas – Ústí Řeka";
+    for (const AppTheme theme : themes) {
+        SCOPED_TRACE(themeName(theme));
+        const DesignTokens tokens(theme);
+        RecordedRow recorded(sampleRow(lane), theme);
+        test::saveRender(recorded.render(tokens), std::string("lane-row-accented-title-") + themeName(theme));
+        OrvoLaneHeaderView* header = recorded.row->header();
+        for (const auto& [name, line] : {std::pair{"title", header->titleLine()}, {"tag line", header->tagLine()}}) {
+            // Made taller by whole points on both sides, the line draws its text at
+            // the same place within it: nothing of the text lies beyond its height.
+            const QColor background = test::opaque(tokens.trackHeaderBackground());
+            const QImage laidOut = test::renderWidget(*line, background);
+            constexpr int room = 10;
+            line->resize(line->width(), line->height() + 2 * room);
+            const QImage taller = test::renderWidget(*line, background);
+            int beyond = 0, otherwise = 0;
+            for (int y = 0; y < taller.height(); ++y)
+                for (int x = 0; x < taller.width(); ++x) {
+                    const QColor pixel = taller.pixelColor(x, y);
+                    if (y < room || y >= room + laidOut.height())
+                        beyond += !test::colorsClose(pixel, background, 1);
+                    else
+                        otherwise += !test::colorsClose(pixel, laidOut.pixelColor(x, y - room), 1);
+                }
+            EXPECT_EQ(beyond, 0) << name << ": pixels of the text beyond the line";
+            EXPECT_EQ(otherwise, 0) << name << ": pixels drawn otherwise in the taller line";
+        }
+    }
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(OrvoLaneRowViewTest, TextsFromTheDocumentAreDrawnAsFarAsTheDisplayCapKeepsThem) {
+    // One letter under 50,000 accents, and 100,000 letters: the row draws them,
+    // and reads them in its tooltips, as it does the texts the cap leaves.
+    const std::string accented = "a" + repeated("\xCC\x81", 50'000);
+    const std::string letters = repeated("x", 100'000);
+    const struct {
+        const char* name;
+        std::string OrvoLane::*field;
+        std::string text;
+    } cases[] = {
+        {"file-name-of-accents", &OrvoLane::fileName, accented},
+        {"file-name-of-letters", &OrvoLane::fileName, "02 " + letters + ".wav"},
+        {"title-of-accents", &OrvoLane::title, accented},
+        {"title-of-letters", &OrvoLane::title, letters},
+        {"tag-line-of-accents", &OrvoLane::tagLine, accented},
+        {"issue-of-accents", &OrvoLane::issue, "File missing: " + accented},
+    };
+    const DesignTokens tokens(AppTheme::dark);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvoLane lane = sampleLane();
+        lane.*c.field = c.text;
+        RecordedRow whole(editableRow(lane));
+        lane.*c.field = cappedForDisplay(c.text);
+        RecordedRow capped(editableRow(lane));
+        const QImage image = whole.render(tokens);
+        test::saveRender(image, std::string("lane-row-long-text-") + c.name);
+        const QImage expected = capped.render(tokens);
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != expected.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << "pixels";
+        EXPECT_TRUE(whole.row->titleLine()->toolTip() == capped.row->titleLine()->toolTip()) << "the title's tooltip";
+        auto* preview = qobject_cast<OrvoLanePreviewView*>(whole.area()->parentWidget());
+        auto* cappedPreview = qobject_cast<OrvoLanePreviewView*>(capped.area()->parentWidget());
+        for (const QPointF point : {QPointF(20, 8), QPointF(300, 8)})
+            EXPECT_TRUE(preview->toolTipAt(point) == cappedPreview->toolTipAt(point)) << "tooltip at " << point.x();
+    }
 }
 
 TEST(OrvoLaneRowViewTest, HeaderAndRowLayersFollowTheEntrysState) {

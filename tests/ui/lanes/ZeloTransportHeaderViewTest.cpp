@@ -1,5 +1,6 @@
 #include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 
+#include "core/text/DisplayTextCap.hpp"
 #include "ui/lanes/LaneFixtures.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RepaintSteps.hpp"
@@ -251,6 +252,41 @@ TEST(ZeloTransportHeaderViewTest, EveryCutTextOfTheTitleColumnIsReadInFullInItsT
         QApplication::sendEvent(&header.view, &help);
         EXPECT_EQ(QToolTip::text().toStdString(), damaged.songIssue) << x;
         QToolTip::hideText();
+    }
+}
+
+TEST(ZeloTransportHeaderViewTest, TextsFromTheDocumentAreDrawnAsFarAsTheDisplayCapKeepsThem) {
+    // One letter under 50,000 accents, and 100,000 letters: the header draws them,
+    // and reads them in its tooltips, as it does the texts the cap leaves.
+    std::string accented = "a";
+    for (int i = 0; i < 50'000; ++i) accented += "\xCC\x81";
+    const std::string letters(100'000, 'x');
+    const struct {
+        const char* name;
+        std::string ZeloTransportHeaderInputs::*field;
+        std::string text;
+    } cases[] = {
+        {"title-of-accents", &ZeloTransportHeaderInputs::songTitle, accented},
+        {"title-of-letters", &ZeloTransportHeaderInputs::songTitle, letters},
+        {"tag-line-of-accents", &ZeloTransportHeaderInputs::songTagLine, accented},
+        {"issue-of-accents", &ZeloTransportHeaderInputs::songIssue, "File missing: " + accented},
+    };
+    const DesignTokens tokens(AppTheme::dark);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeloTransportHeaderInputs inputs = sampleHeader();
+        inputs.*c.field = c.text;
+        RecordedHeader whole(inputs, 1600);
+        inputs.*c.field = cappedForDisplay(c.text);
+        RecordedHeader capped(inputs, 1600);
+        ASSERT_EQ(whole.view.size(), capped.view.size());
+        const QImage image = whole.render(tokens);
+        test::saveRender(image, std::string("transport-header-long-text-") + c.name);
+        EXPECT_TRUE(image == capped.render(tokens)) << "drawn otherwise";
+        // Down the title column.
+        for (int y = 0; y < whole.view.height(); y += 4)
+            ASSERT_TRUE(whole.view.toolTipAt(QPointF(60, y)) == capped.view.toolTipAt(QPointF(60, y)))
+                << "tooltip at " << y;
     }
 }
 

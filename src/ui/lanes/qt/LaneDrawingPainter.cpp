@@ -72,8 +72,12 @@ void paint(QPainter& painter, const LanePathStroke& stroke) {
 
 void paint(QPainter& painter, const LaneLabel& label) {
     paintLaneFill(painter, label.box);
+    // Cut to the box's width, which the layout keeps clear of the labels beside
+    // it. The marks over capitals and under letters reach past the line's ascent
+    // and descent, so the text has a line's height of room above and below.
+    const DrawRect& box = label.box.rect;
     painter.save();
-    painter.setClipRect(QRectF(label.box.rect.x, label.box.rect.y, label.box.rect.width, label.box.rect.height));
+    painter.setClipRect(QRectF(box.x, box.y - box.height, box.width, 3 * box.height), Qt::IntersectClip);
     paintDrawItem(painter, label.text);
     painter.restore();
 }

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,13 +27,13 @@ namespace {
 
 using Look = OrvoLaneHeaderLook;
 
-int lineHeight(const DrawFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(toQFont(font)).height())); }
-
 QColor faded(const RgbaColor& color, double opacity) { return toQColor(color.fadedTo(opacity)); }
 
 } // namespace
 
-/// One line of text in runs of their own colour, cut off with "…" at the end when it does not fit.
+/// One line of text in runs of their own colour, cut off with "…" at the end when
+/// it does not fit. It is as high as a line of its font, or as its text where
+/// marks over capitals or under letters reach past the line's ascent or descent.
 class OrvoLaneHeaderView::TextLine : public QWidget {
 public:
     explicit TextLine(QWidget* parent) : QWidget(parent) {}
@@ -43,10 +44,16 @@ public:
         runs_ = std::move(runs);
         font_ = font;
         opacity_ = opacity;
+        const QFontMetricsF metrics(toQFont(font));
+        QString text;
+        for (const Look::TextRun& run : runs_) text += QString::fromStdString(run.text);
+        const QRectF ink = metrics.tightBoundingRect(text);
+        above_ = std::max(metrics.ascent(), -ink.top());
+        below_ = std::max(metrics.descent(), ink.bottom());
         update();
     }
     const std::vector<Look::TextRun>& runs() const { return runs_; }
-    int preferredHeight() const { return lineHeight(font_); }
+    int preferredHeight() const { return static_cast<int>(std::ceil(above_ + below_)); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -55,7 +62,7 @@ protected:
         const QFont font = toQFont(font_);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
-        const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        const double baseline = (height() - (above_ + below_)) / 2 + above_;
         double x = 0;
         for (const Look::TextRun& run : runs_) {
             const QString text = QString::fromStdString(run.text);
@@ -82,6 +89,9 @@ private:
     std::vector<Look::TextRun> runs_;
     DrawFont font_;
     double opacity_ = 1;
+    /// The room the text takes above and below its baseline.
+    double above_ = 0;
+    double below_ = 0;
 };
 
 /// The name column: Shift- and Command-clicks anywhere on it go to the selection;

@@ -108,9 +108,7 @@ QSize OrvoLaneRow::sizeHint() const { return {900, static_cast<int>(Look::rowHei
 
 void OrvoLaneRow::setInputs(OrvoLaneRowInputs inputs) {
     // A moving playhead, many times a second, repaints where it was and where it is.
-    const bool playheadsOnly = OrvoLaneRowState::differInPlayheadsOnly(state_.inputs(), inputs);
-    state_.setInputs(std::move(inputs));
-    if (playheadsOnly)
+    if (state_.setInputs(std::move(inputs)))
         preview_->refresh();
     else
         refresh();

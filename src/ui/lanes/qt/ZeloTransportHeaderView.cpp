@@ -50,6 +50,10 @@ ZeloTransportHeaderView::ZeloTransportHeaderView(QWidget* parent) : QWidget(pare
 ZeloTransportHeaderView::~ZeloTransportHeaderView() = default;
 
 void ZeloTransportHeaderView::setInputs(ZeloTransportHeaderInputs inputs) {
+    inputs.songTitle = songTitle_.of(inputs.songTitle);
+    inputs.songTagLine = songTagLine_.of(inputs.songTagLine);
+    inputs.songIssue = songIssue_.of(inputs.songIssue);
+    inputs.playlistName = playlistName_.of(inputs.playlistName);
     inputs_ = std::move(inputs);
     refresh();
 }

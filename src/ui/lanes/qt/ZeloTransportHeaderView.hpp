@@ -7,9 +7,12 @@
 // picture; a button without a look of its own lies over every clickable part,
 // carrying its tooltip, its enabled state and its accessible name. The song's
 // title, which may be cut, and every other cut text of the title column read in
-// full in their tooltips.
+// full in their tooltips. The texts from the document (the song's title, tag
+// line and issue, the playlist's name) are capped for display as they arrive:
+// the header lays them out on every tick.
 #pragma once
 
+#include "ui/drawing/CappedDisplayText.hpp"
 #include "ui/drawing/DrawListChanges.hpp"
 #include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/lanes/ZeloTransportHeaderInputs.hpp"
@@ -65,6 +68,10 @@ private:
     void clicked(Control control);
 
     ZeloTransportHeaderInputs inputs_;
+    CappedDisplayText songTitle_;
+    CappedDisplayText songTagLine_;
+    CappedDisplayText songIssue_;
+    CappedDisplayText playlistName_;
     DesignTokens tokens_;
     mutable QtTextMetrics metrics_;
     std::map<Control, ControlButton*> buttons_;

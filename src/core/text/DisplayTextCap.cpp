@@ -1,0 +1,70 @@
+#include "core/text/DisplayTextCap.hpp"
+
+#include "core/text/UnicodeText.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace cadenzio {
+
+namespace {
+
+/// The end of the code point that starts at `at` (an ill-formed sequence counts as one), and the code point.
+std::size_t codePointEnd(std::string_view text, std::size_t at, UChar32& codePoint) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto next = static_cast<std::int64_t>(at);
+    U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), codePoint);
+    return static_cast<std::size_t>(next);
+}
+
+std::size_t codePointEnd(std::string_view text, std::size_t at) {
+    UChar32 codePoint;
+    return codePointEnd(text, at, codePoint);
+}
+
+bool isCombiningMark(UChar32 codePoint) { return codePoint >= 0 && (U_GET_GC_MASK(codePoint) & U_GC_M_MASK) != 0; }
+
+/// Appends the character with at most `limit` of the marks after its first code point.
+void appendWithMarks(std::string& text, std::string_view character, std::size_t limit) {
+    std::size_t marks = 0;
+    for (std::size_t at = 0; at < character.size();) {
+        UChar32 codePoint;
+        const std::size_t next = codePointEnd(character, at, codePoint);
+        const bool leftOut = at > 0 && isCombiningMark(codePoint) && ++marks > limit;
+        if (!leftOut) text.append(character.substr(at, next - at));
+        at = next;
+    }
+}
+
+} // namespace
+
+std::string cappedForDisplay(std::string_view text, const DisplayTextCap& cap) {
+    // The bytes that may be kept end on a code point; one code point more tells
+    // whether the last character they hold ends there.
+    std::size_t reach = 0;
+    while (reach < text.size()) {
+        const std::size_t next = codePointEnd(text, reach);
+        if (next > cap.bytes) break;
+        reach = next;
+    }
+    const std::size_t lookedAt = reach < text.size() ? codePointEnd(text, reach) : reach;
+    const GraphemeClusters characters = graphemeClusters(text.substr(0, lookedAt));
+
+    std::string shown;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < characters.size() && i < cap.characters; ++i) {
+        std::string_view character = characters[i];
+        if (kept + character.size() > reach) {
+            if (i > 0) break;
+            character = character.substr(0, reach);
+        }
+        appendWithMarks(shown, character, cap.marksPerCharacter);
+        kept += character.size();
+    }
+    if (kept < text.size()) shown += "…";
+    return shown;
+}
+
+} // namespace cadenzio
