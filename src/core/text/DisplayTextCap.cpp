@@ -3,26 +3,12 @@
 #include "core/text/UnicodeText.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 
 namespace cadenzio {
 
 namespace {
-
-/// The end of the code point that starts at `at` (an ill-formed sequence counts as one), and the code point.
-std::size_t codePointEnd(std::string_view text, std::size_t at, UChar32& codePoint) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    auto next = static_cast<std::int64_t>(at);
-    U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), codePoint);
-    return static_cast<std::size_t>(next);
-}
-
-std::size_t codePointEnd(std::string_view text, std::size_t at) {
-    UChar32 codePoint;
-    return codePointEnd(text, at, codePoint);
-}
 
 bool isCombiningMark(UChar32 codePoint) { return codePoint >= 0 && (U_GET_GC_MASK(codePoint) & U_GC_M_MASK) != 0; }
 
@@ -31,7 +17,7 @@ void appendWithMarks(std::string& text, std::string_view character, std::size_t 
     std::size_t marks = 0;
     for (std::size_t at = 0; at < character.size();) {
         UChar32 codePoint;
-        const std::size_t next = codePointEnd(character, at, codePoint);
+        const std::size_t next = codePointEnd(character, at, &codePoint);
         const bool leftOut = at > 0 && isCombiningMark(codePoint) && ++marks > limit;
         if (!leftOut) text.append(character.substr(at, next - at));
         at = next;

@@ -61,6 +61,15 @@ std::string replacingInvalidUtf8(std::string_view text) {
     return repaired;
 }
 
+std::size_t codePointEnd(std::string_view text, std::size_t at, std::int32_t* codePoint) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto next = static_cast<std::int64_t>(at);
+    UChar32 c;
+    U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), c);
+    if (codePoint) *codePoint = c;
+    return static_cast<std::size_t>(next);
+}
+
 namespace {
 
 bool isControlCharacter(UChar32 c) {
@@ -116,16 +125,6 @@ icu::BreakIterator* characterIterator() {
 }
 
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
-/// The end of the code point that starts at `at` (an ill-formed byte counts alone).
-std::size_t codePointEnd(std::string_view text, std::size_t at) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    auto next = static_cast<std::int64_t>(at);
-    UChar32 c;
-    U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), c);
-    (void)c;
-    return static_cast<std::size_t>(next);
-}
 
 /// The first code point of a non-empty text.
 UChar32 firstCodePoint(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "core/text/GraphemeClusters.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ std::string nfc(std::string_view text);
 /// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 /// code points above U+10FFFF).
 bool isValidUtf8(std::string_view text);
+
+/// The end of the code point that starts at byte `at` of the text (an ill-formed
+/// sequence counts as one); `codePoint`, when given, gets it (negative when ill-formed).
+std::size_t codePointEnd(std::string_view text, std::size_t at, std::int32_t* codePoint = nullptr);
 
 /// The text with each ill-formed UTF-8 sequence (each maximal ill-formed subpart,
 /// as Unicode recommends) replaced by U+FFFD; well-formed text comes back unchanged.
