@@ -89,6 +89,7 @@ public:
         remoteEnabled,
         remotePIN,
         remoteClientCount,
+        remotePairingStopped,
         importProgress,
         openingName,
         status,
@@ -177,6 +178,8 @@ public:
     bool remoteEnabled() const { return remoteEnabled_; }
     const std::string& remotePIN() const { return remotePIN_; }
     std::int64_t remoteClientCount() const { return remoteClientCount_; }
+    /// The PIN took its last wrong guess: no new phone pairs until a new PIN is made.
+    bool remotePairingStopped() const { return remotePairingStopped_; }
     /// Songs are being added while this is set.
     const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
     /// The name of the playlist file being read, for the card that says so; none
@@ -819,6 +822,7 @@ private:
     bool remoteEnabled_ = false;
     std::string remotePIN_;
     std::int64_t remoteClientCount_ = 0;
+    bool remotePairingStopped_ = false;
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
     /// The files handed over that are being read, in the order handed over.
