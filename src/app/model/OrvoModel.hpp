@@ -90,6 +90,7 @@ public:
         remoteEnabled,
         remotePIN,
         remoteClientCount,
+        remotePairingStopped,
         importProgress,
         openingName,
         status,
@@ -178,6 +179,8 @@ public:
     bool remoteEnabled() const { return remoteEnabled_; }
     const std::string& remotePIN() const { return remotePIN_; }
     std::int64_t remoteClientCount() const { return remoteClientCount_; }
+    /// The PIN took its last wrong guess: no new phone pairs until a new PIN is made.
+    bool remotePairingStopped() const { return remotePairingStopped_; }
     /// Songs are being added while this is set.
     const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
     /// The name of the playlist file being read, for the card that says so; none
@@ -842,6 +845,7 @@ private:
     bool remoteEnabled_ = false;
     std::string remotePIN_;
     std::int64_t remoteClientCount_ = 0;
+    bool remotePairingStopped_ = false;
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
     /// The playlists chosen in place of the open one, and what the operator agreed to.

@@ -48,6 +48,12 @@ void OrvoModel::installRemoteCallbacks(SyncServer& server) {
     server.onClientCountChanged = [this](std::int64_t count) {
         mainQueue_.post([this, count] { publish(remoteClientCount_, count, Property::remoteClientCount); });
     };
+    // Asked again on the main thread: a new PIN made meanwhile pairs.
+    server.onPairingStopped = [this] {
+        mainQueue_.post([this] {
+            publish(remotePairingStopped_, syncSecurity_->isPairingStopped(remotePIN_), Property::remotePairingStopped);
+        });
+    };
 }
 
 void OrvoModel::configureRemote() {
@@ -87,6 +93,7 @@ void OrvoModel::makeNewRemotePIN() {
     store([&](SettingsStore& settings) { settings.setString(OrvoSettingsKeys::remotePIN, pin); });
     syncSecurity_->setPlayerPIN(pin);
     publish(remotePIN_, std::move(pin), Property::remotePIN);
+    publish(remotePairingStopped_, syncSecurity_->isPairingStopped(remotePIN_), Property::remotePairingStopped);
 }
 
 void OrvoModel::handleRemote(const TransportCommand& command) {

@@ -25,6 +25,7 @@ OrvoSettingsFlyoutState OrvoSettingsFlyoutState::of(const OrvoModel& model, cons
     if (const TrackGroup* group = model.outputGroup()) state.outputGroup = *group;
     state.remoteEnabled = model.remoteEnabled();
     state.remotePIN = model.remotePIN();
+    state.remotePairingStopped = model.remotePairingStopped();
     state.remoteClientCount = model.remoteClientCount();
     return state;
 }
@@ -66,6 +67,8 @@ OrvoSettingsFlyoutState::Texts OrvoSettingsFlyoutState::texts() {
         .pinHeading = L("PIN for pairing"),
         .newPIN = L("New PIN"),
         .newPINHelp = L("Phones paired before stay paired; a new phone needs the new PIN."),
+        .pairingStopped = L("Pairing stopped: too many wrong PINs were tried. Make a new PIN to pair a new phone; "
+                            "phones paired before still connect."),
         .pairingCaption = L("On the phone open Cadenzio Orvo Remote, type the PIN and choose this computer. The phone "
                             "remembers it and next time connects without the PIN. Phone and computer must be on the "
                             "same Wi-Fi."),

@@ -1,7 +1,8 @@
 // What the settings card shows: the title of its panel and, for General, the
 // language and theme choices, the updates section and the crash-report switch;
 // for Audio, the sound cards and the output patch of the playlist's group; for
-// Phone, the remote switch, the pairing PIN and the connected phones. Plain
+// Phone, the remote switch, the pairing PIN (and whether guessing stopped its
+// pairing) and the connected phones. Plain
 // values read from the model, with the card's texts, colours and measures. The
 // card keeps nothing of its own: every choice goes straight to the model.
 #pragma once
@@ -37,7 +38,7 @@ struct OrvoSettingsFlyoutState {
         std::string close, done;
         std::string language, theme, problems, reportProblem, sendCrashReports, crashReportsCaption;
         std::string soundCard, patchOutput, patchCaption;
-        std::string allowRemote, remoteCaption, pinHeading, newPIN, newPINHelp, pairingCaption;
+        std::string allowRemote, remoteCaption, pinHeading, newPIN, newPINHelp, pairingStopped, pairingCaption;
     };
 
     static constexpr int inset = 20;
@@ -69,6 +70,8 @@ struct OrvoSettingsFlyoutState {
     std::optional<TrackGroup> outputGroup;
     bool remoteEnabled = false;
     std::string remotePIN;
+    /// The PIN took too many wrong guesses: it pairs no phone until a new one is made.
+    bool remotePairingStopped = false;
     std::int64_t remoteClientCount = 0;
 
     static OrvoSettingsFlyoutState of(const OrvoModel& model, const OrvoUpdater& updater, OrvoSettingsPanel panel);

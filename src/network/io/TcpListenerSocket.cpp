@@ -37,16 +37,6 @@ asio::ip::tcp::acceptor openListeningSocket(asio::io_context& context, std::uint
     throw SyncNetworkError::listenerFailed(port, systemErrorText(error.value()));
 }
 
-std::string remoteHostText(const asio::ip::tcp::socket& socket) {
-    asio::error_code error;
-    const auto endpoint = socket.remote_endpoint(error);
-    if (error) return {};
-    auto address = endpoint.address();
-    if (address.is_v6() && address.to_v6().is_v4_mapped())
-        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
-    return address.to_string();
-}
-
 std::string systemErrorText(int errorNumber) {
     if (const char* text = ::strerrordesc_np(errorNumber)) return text;
     return format("error %d", {errorNumber});

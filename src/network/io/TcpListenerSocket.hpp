@@ -1,5 +1,5 @@
-// Opening the listening socket of a network service and naming the host of an
-// accepted connection. Include only in .cpp files: it brings in Asio.
+// Opening the listening socket of a network service. Include only in .cpp files:
+// it brings in Asio.
 #pragma once
 
 #include <asio/ip/tcp.hpp>
@@ -14,11 +14,6 @@ namespace cadenzio {
 /// so that a restarted service gets its port back at once. Port 0 takes any free
 /// port. Throws SyncNetworkError::listenerFailed.
 asio::ip::tcp::acceptor openListeningSocket(asio::io_context& context, std::uint16_t port);
-
-/// The remote host of a connected socket as text, without the port. An IPv4
-/// address mapped into IPv6 is written as IPv4, so that one host always gives
-/// one text. Empty when the socket has no remote address any more.
-std::string remoteHostText(const asio::ip::tcp::socket& socket);
 
 /// The system's English text for an error number ("Connection refused"), the
 /// same whatever the process locale.

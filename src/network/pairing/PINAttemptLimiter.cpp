@@ -8,9 +8,8 @@ PINAttemptLimiter::PINAttemptLimiter(std::int64_t maxFailures, double lockoutSec
 bool PINAttemptLimiter::isLocked(std::string_view key) {
     std::lock_guard lock(mutex_);
     forgetPassedLockouts(now_());
-    if (const auto host = hosts_.find(key); host != hosts_.end()) return host->second.lockedUntil.has_value();
-    // A host that cannot be counted is shut out while every place holds a lockout.
-    return hosts_.size() >= maxHosts && openByLastFailure_.empty();
+    const auto host = hosts_.find(key);
+    return host != hosts_.end() && host->second.lockedUntil.has_value();
 }
 
 void PINAttemptLimiter::recordFailure(std::string_view key) {

@@ -1,11 +1,15 @@
 // Counts failed pairing proofs per key (the remote host) and shuts a key out for a
-// while once it has failed too often. Shared by every server session.
+// while once it has failed too often. Shared by every server session. A key is
+// shut out only for its own failures, never for those of other keys: a device
+// that resumes with its stored secret gets in while others are shut out. The
+// wrong PINs of all hosts together are bounded by SyncServerSecurity.
 //
 // The peers choose the keys, so the limiter holds at most `maxHosts` of them, in
 // ordered tables whose lookups cost log n comparisons whatever the keys are. A host
 // is forgotten once its lockout has passed. When every place is taken, a new host
 // takes the place of the count untouched longest; a running lockout is never given
-// up, and while every place holds one, a host without a place is shut out too.
+// up, and while every place holds one, the failures of a host without a place go
+// uncounted.
 #pragma once
 
 #include "core/foundation/Date.hpp"
@@ -34,9 +38,11 @@ public:
     std::int64_t maxFailures() const { return maxFailures_; }
     double lockoutSeconds() const { return lockoutSeconds_; }
 
-    /// True while the key is shut out; the first call at or after the end clears the key.
+    /// True while the key is shut out for its own failures; the first call at or
+    /// after the end clears the key.
     bool isLocked(std::string_view key);
     /// Counts one failure; reaching `maxFailures` starts (or restarts) a lockout.
+    /// Not counted while every place holds a lockout of another key.
     void recordFailure(std::string_view key);
     /// Forgets the key's count and lockout.
     void recordSuccess(std::string_view key);

@@ -16,6 +16,7 @@ std::optional<std::string> SyncServerSecurity::fohPIN() const {
 void SyncServerSecurity::setFohPIN(std::optional<std::string> pin) {
     std::lock_guard lock(mutex_);
     fohPIN_ = std::move(pin);
+    forgetReplacedPINs();
 }
 
 std::optional<std::string> SyncServerSecurity::playerPIN() const {
@@ -26,6 +27,7 @@ std::optional<std::string> SyncServerSecurity::playerPIN() const {
 void SyncServerSecurity::setPlayerPIN(std::optional<std::string> pin) {
     std::lock_guard lock(mutex_);
     playerPIN_ = std::move(pin);
+    forgetReplacedPINs();
 }
 
 std::string SyncServerSecurity::serverName() const {
@@ -47,6 +49,25 @@ std::optional<std::string> SyncServerSecurity::pin(NetworkSettings::Role role) c
         return fohPIN();
     }
     return std::nullopt;
+}
+
+bool SyncServerSecurity::isPairingStopped(std::string_view pin) const {
+    std::lock_guard lock(mutex_);
+    const auto found = wrongPINs_.find(pin);
+    return found != wrongPINs_.end() && found->second >= maxWrongPINs;
+}
+
+bool SyncServerSecurity::recordWrongPIN(std::string_view pin) {
+    std::lock_guard lock(mutex_);
+    if (pin != fohPIN_ && pin != playerPIN_) return false;
+    auto found = wrongPINs_.find(pin);
+    if (found == wrongPINs_.end()) found = wrongPINs_.emplace(std::string(pin), 0).first;
+    return ++found->second == maxWrongPINs;
+}
+
+void SyncServerSecurity::forgetReplacedPINs() {
+    std::erase_if(wrongPINs_,
+                  [this](const auto& entry) { return entry.first != fohPIN_ && entry.first != playerPIN_; });
 }
 
 } // namespace cadenzio

@@ -8,6 +8,7 @@
 #include "network/io/SerialQueue.hpp"
 #include "network/io/TcpListenerSocket.hpp"
 #include "network/server/SyncNetworkParameters.hpp"
+#include "network/server/SyncPeerKey.hpp"
 #include "network/session/SyncServerSession.hpp"
 
 #include <asio/ip/tcp.hpp>
@@ -62,6 +63,13 @@ std::optional<std::uint32_t> declaredLength(std::span<const std::uint8_t> buffer
            std::uint32_t{buffered[3]};
 }
 
+/// The peer key of a connected socket; empty when it has no remote address any more.
+std::string peerKeyOf(const tcp::socket& socket) {
+    asio::error_code error;
+    const tcp::endpoint remote = socket.remote_endpoint(error);
+    return error ? std::string() : syncPeerKey(remote.address());
+}
+
 /// One connected device.
 struct Peer {
     Peer(std::uint64_t id, tcp::socket socket, SyncServerSession session, std::string host, Clock::time_point now)
@@ -79,7 +87,7 @@ struct Peer {
     tcp::socket socket;
     SyncServerSession session;
     SyncFrameDecoder decoder;
-    /// The remote host: the key of its failed attempts and of the per-host bound.
+    /// The remote host (its IPv6 network): the key of its failed attempts and of the per-host bound.
     const std::string host;
     /// Last arrival of a non-empty chunk.
     Clock::time_point lastActivity;
@@ -128,7 +136,7 @@ struct SyncServer::Impl {
     }
 
     void accept(tcp::socket socket) {
-        std::string host = remoteHostText(socket);
+        std::string host = peerKeyOf(socket);
         std::size_t handshaking = 0;
         std::size_t handshakingFromHost = 0;
         for (const auto& [id, peer] : peers) {
@@ -202,6 +210,7 @@ struct SyncServer::Impl {
         }
         for (const auto& edit : output.edits)
             if (owner.onEdit) owner.onEdit(edit);
+        if (output.stoppedPairing && owner.onPairingStopped) owner.onPairingStopped();
         if (output.didAuthenticate) {
             if (owner.snapshotProvider) send(frameOf(SyncMessageKind::stateSnapshot, owner.snapshotProvider()), peer);
             sendShow(peer);

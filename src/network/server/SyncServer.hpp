@@ -61,6 +61,9 @@ public:
     std::function<TransportSnapshot()> snapshotProvider;
     /// The number of authenticated devices, after every change and every removal.
     std::function<void(std::int64_t)> onClientCountChanged;
+    /// A wrong PIN was the last one its PIN takes: pairing with that PIN has
+    /// stopped (SyncServerSecurity::isPairingStopped).
+    std::function<void()> onPairingStopped;
 
     /// Starts nothing. `port` 0 takes any free port when started (see listeningPort()).
     SyncServer(std::uint16_t port, std::shared_ptr<SyncServerSecurity> security, bool advertiseBonjour,

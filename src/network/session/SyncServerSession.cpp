@@ -17,6 +17,7 @@ constexpr std::string_view kExpectedHello = "Expected hello";
 constexpr std::string_view kExpectedAuth = "Expected auth";
 constexpr std::string_view kInternalError = "Internal error";
 constexpr std::string_view kNotPermitted = "Not permitted for this device";
+constexpr std::string_view kTooManyAttempts = "Too many attempts, try again later";
 
 /// Appends the record as a reply; a record that cannot be encoded is left out.
 template <class T>
@@ -93,7 +94,7 @@ void SyncServerSession::handleAuth(const SyncEnvelope& envelope, const AwaitingA
     if (!auth || !isAcceptableDeviceID(auth->deviceID)) return fail(kExpectedAuth, output);
 
     PINAttemptLimiter& limiter = security_->limiter();
-    if (limiter.isLocked(peerKey_)) return reject(pending.role, "Too many attempts, try again later", output);
+    if (limiter.isLocked(peerKey_)) return reject(pending.role, kTooManyAttempts, output);
 
     const auto& proof = auth->proof.bytes;
     switch (auth->method) {
@@ -109,8 +110,11 @@ void SyncServerSession::handleAuth(const SyncEnvelope& envelope, const AwaitingA
     case SyncAuthMethod::pin: {
         const auto pin = security_->pin(pending.role);
         if (!pin || pin->empty()) return reject(pending.role, "Pairing is not enabled on the master", output);
+        // A PIN past its wrong proofs pairs no one; the proof is not even judged.
+        if (security_->isPairingStopped(*pin)) return reject(pending.role, kTooManyAttempts, output);
         if (!SyncCrypto::isValid(proof, SyncCrypto::pinBytes(*pin), auth->deviceID, pending.nonce)) {
             limiter.recordFailure(peerKey_);
+            output.stoppedPairing = security_->recordWrongPIN(*pin);
             return reject(pending.role, "Wrong PIN", output);
         }
         auto secret = SyncCrypto::makeDeviceSecret();

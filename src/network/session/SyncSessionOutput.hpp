@@ -21,6 +21,8 @@ struct SyncSessionOutput {
     bool didAuthenticate = false;
     /// The device asked for the whole show again.
     bool needsResync = false;
+    /// This step's wrong PIN was the last one that PIN takes: it pairs no device any more.
+    bool stoppedPairing = false;
 
     friend bool operator==(const SyncSessionOutput&, const SyncSessionOutput&) = default;
 };

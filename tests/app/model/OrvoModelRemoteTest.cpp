@@ -1,6 +1,7 @@
 // Commands from a phone as the model carries them out, with the real engine and
 // no sound card: the seek window, what is ignored, and edits of the playlist
-// that follow the chosen song; the playlist edits they share with the window.
+// that follow the chosen song; the playlist edits they share with the window;
+// and pairing stopped by too many wrong PINs until a new PIN is made.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -199,6 +200,25 @@ TEST(OrvoModelRemote, StopAfterFromThePhoneShowsAtOnceAndOtherCommandsAreNotTheP
     EXPECT_FALSE(model.isFullMode());
     EXPECT_EQ(OrvoLibrary::outputs(*model.engine().document()), (OrvoLibrary::OutputPair{0, 1}));
     EXPECT_FALSE(model.isDirty());
+}
+
+TEST(OrvoModelRemote, PairingStoppedByWrongPINsShowsUntilANewPINIsMade) {
+    RemoteRig test;
+    OrvoModel& model = test.model();
+    const std::string guessed = model.remotePIN();
+    for (std::int64_t i = 0; i < SyncServerSecurity::maxWrongPINs; ++i) model.syncSecurity()->recordWrongPIN(guessed);
+    // The server reports on its own queue; the model takes the report on the main thread.
+    model.syncServer().onPairingStopped();
+    EXPECT_FALSE(model.remotePairingStopped());
+    test.rig.tick();
+    EXPECT_TRUE(model.remotePairingStopped());
+
+    model.makeNewRemotePIN();
+    EXPECT_FALSE(model.remotePairingStopped());
+    EXPECT_FALSE(model.syncSecurity()->isPairingStopped(model.remotePIN()));
+    model.syncServer().onPairingStopped(); // a report about the old PIN, late
+    test.rig.tick();
+    EXPECT_FALSE(model.remotePairingStopped());
 }
 
 } // namespace

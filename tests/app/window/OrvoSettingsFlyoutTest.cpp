@@ -11,6 +11,7 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "ui/drawing/DrawItem.hpp"
 #include "ui/patch/qt/PatchMatrixView.hpp"
+#include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/ViewProbe.hpp"
 #include "ui/updates/qt/OrvoUpdatesSection.hpp"
@@ -261,6 +262,38 @@ TEST(OrvoSettingsFlyout, ThePhonePanelShowsThePairingOnlyWhileTheRemoteIsOn) {
     EXPECT_EQ(shown.card.phoneDot()->color(), tokens.meterGreen());
     test::saveRender(shown.render(), "orvo-settings-phone-two-phones");
     EXPECT_EQ(shown.asked, (std::vector<std::string>{"remote 1", "new PIN"}));
+}
+
+TEST(OrvoSettingsFlyout, APINThatStoppedPairingIsSaidUnderItInBothLanguages) {
+    State state = stateOf(OrvoSettingsPanel::phone);
+    state.remoteEnabled = true;
+    ShownCard shown(state);
+    EXPECT_FALSE(shown.card.pairingStoppedText()->isVisibleTo(&shown.card));
+    const int heightBefore = shown.card.sizeHint().height();
+
+    state.remotePairingStopped = true;
+    for (const test::LookCase& look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        test::InterfaceLanguage language(look.language);
+        state.language = look.language;
+        state.theme = look.theme;
+        shown.card.setTokens(DesignTokens(look.theme));
+        shown.card.setState(state);
+        shown.settle();
+        QLabel& line = *shown.card.pairingStoppedText();
+        ASSERT_TRUE(line.isVisibleTo(&shown.card));
+        EXPECT_GT(shown.card.sizeHint().height(), heightBefore);
+        const std::string english = "Pairing stopped: too many wrong PINs were tried. Make a new PIN to pair a new "
+                                    "phone; phones paired before still connect.";
+        EXPECT_EQ(line.text().toStdString(), L(english));
+        EXPECT_TRUE(Loc::hasCzechTranslation(english));
+        const QImage image = shown.render();
+        test::saveRender(image, "orvo-settings-phone-pairing-stopped-" + look.suffix());
+        const QRect drawn(line.mapTo(&shown.card, QPoint(0, 0)), line.size());
+        EXPECT_LT(drawn.top(), shown.card.pairingCaption()->mapTo(&shown.card, QPoint(0, 0)).y());
+        EXPECT_TRUE(test::regionHolds(image, drawn, test::opaque(DesignTokens(look.theme).danger()), 40))
+            << "drawn in the danger colour";
+    }
 }
 
 } // namespace

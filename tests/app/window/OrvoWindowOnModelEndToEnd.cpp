@@ -352,6 +352,7 @@ TEST(OrvoWindowOnModelEndToEnd, ThePhonePanelPairsPhonesWithThePINItShows) {
     EXPECT_TRUE(card->pairingBlock()->isVisibleTo(card));
     EXPECT_EQ(card->pinText()->text().toStdString(), model.remotePIN());
     EXPECT_EQ(card->phoneStatusText()->text(), "No phone connected");
+    test::showAt(*card, card->sizeHint()); // as the window's layer does when the card grows
 
     const std::string oldPIN = model.remotePIN();
     QTest::mouseClick(card->newPINButton(), Qt::LeftButton);

@@ -89,7 +89,7 @@ TEST(PINAttemptLimiter, WhenFullForgetsTheCountsLongestUntouchedAndKeepsLockouts
     EXPECT_TRUE(limiter.isLocked("locked"));
 }
 
-TEST(PINAttemptLimiter, AFloodOfNewHostsUnlocksNoHostAndIsShutOutWhileEveryPlaceIsLocked) {
+TEST(PINAttemptLimiter, AFloodOfNewHostsUnlocksNoHostAndShutsOutNoOther) {
     ManualClock clock;
     PINAttemptLimiter limiter(5, 30, clock.clock());
     for (int i = 0; i < 5; ++i) limiter.recordFailure("guesser");
@@ -98,11 +98,13 @@ TEST(PINAttemptLimiter, AFloodOfNewHostsUnlocksNoHostAndIsShutOutWhileEveryPlace
         for (int k = 0; k < 5 && !limiter.isLocked(host); ++k) limiter.recordFailure(host);
     }
     EXPECT_TRUE(limiter.isLocked("guesser"));
-    // A host without a place cannot be counted, so it is shut out until a lockout ends.
-    EXPECT_TRUE(limiter.isLocked("newcomer"));
+    // Every place holds a lockout: a host without a place is not shut out for the
+    // failures of others, and its own go uncounted until a lockout ends.
+    EXPECT_FALSE(limiter.isLocked("newcomer"));
+    for (int i = 0; i < 5; ++i) limiter.recordFailure("newcomer");
+    EXPECT_FALSE(limiter.isLocked("newcomer"));
     clock.time = clock.time.adding(30);
     EXPECT_FALSE(limiter.isLocked("guesser"));
-    EXPECT_FALSE(limiter.isLocked("newcomer"));
     for (int i = 0; i < 4; ++i) limiter.recordFailure("newcomer");
     EXPECT_FALSE(limiter.isLocked("newcomer"));
     limiter.recordFailure("newcomer");

@@ -144,6 +144,25 @@ TEST_F(SyncServerTest, RefusedDeviceGetsItsAnswerBeforeTheConnectionCloses) {
     EXPECT_EQ(RawSyncPeer(port(), "127.0.0.2").pair(testing::kCompanionPIN, "phone-2").at("accepted"), true);
 }
 
+TEST_F(SyncServerTest, TheWrongPINThatStopsPairingIsReportedOnce) {
+    server = makeServer();
+    std::atomic<int> stops = 0;
+    server->onPairingStopped = [&] { ++stops; };
+    server->start("Cadenzio Test", "_cadenzioorvo._tcp");
+    // Four from each host: no host is shut out.
+    for (std::int64_t i = 0; i < SyncServerSecurity::maxWrongPINs; ++i) {
+        const std::string host = "127.0.1." + std::to_string(i / 4 + 1);
+        ASSERT_EQ(RawSyncPeer(port(), host).pair("000000", "guesser").at("reason"), "Wrong PIN") << i;
+    }
+    EXPECT_TRUE(testing::waitFor([&] { return stops == 1; }));
+    for (const char* pin : {testing::kCompanionPIN, "000000"})
+        EXPECT_EQ(RawSyncPeer(port(), "127.0.2.1").pair(pin, "phone-1").at("reason"),
+                  "Too many attempts, try again later");
+    EXPECT_EQ(RawSyncPeer(port()).pair(testing::kFohPIN, "desk", "foh").at("accepted"), true)
+        << "the other PIN still pairs";
+    EXPECT_EQ(stops, 1);
+}
+
 TEST_F(SyncServerTest, WatchdogDropsSilentDevicesAndUnfinishedHandshakes) {
     SyncServer::Limits limits;
     limits.idleTimeout = 0.4;

@@ -8,7 +8,9 @@
 #include "core/sync/SyncErrorMessage.hpp"
 #include "core/sync/SyncHello.hpp"
 #include "core/sync/SyncProtocol.hpp"
+#include "core/text/Format.hpp"
 #include "network/pairing/SyncCrypto.hpp"
+#include "network/server/SyncPeerKey.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,21 @@ SyncAuthResult authResult(const SyncSessionOutput& output) {
         return {};
     }
     return SyncCodec::payload<SyncAuthResult>(output.replies[0]);
+}
+
+/// How an attacker's addresses differ: IPv4 and IPv6 by turns, each IPv6 one in a
+/// network of its own; or all in a single IPv6 network.
+enum class Addresses { mixed, oneIPv6Network };
+
+/// The attacker's `index`-th address.
+asio::ip::address attackerAddress(std::size_t index, Addresses addresses) {
+    const auto number = static_cast<std::uint32_t>(index);
+    if (addresses == Addresses::mixed && index % 2 == 0) return asio::ip::address_v4(0x0A00'0000u + number);
+    asio::ip::address_v6::bytes_type bytes{0x20, 0x01, 0x0d, 0xb8};
+    const std::size_t first = addresses == Addresses::mixed ? 4 : 12;
+    for (std::size_t i = 0; i < 4; ++i) bytes[first + i] = static_cast<std::uint8_t>(number >> (24 - 8 * i));
+    bytes[15] |= 1;
+    return asio::ip::address_v6(bytes);
 }
 
 struct ManualClock {
@@ -360,6 +377,107 @@ TEST_F(SyncServerSessionTest, SuccessClearsTheHostsFailures) {
         pair(s, Role::companion, "phone", "000000");
     }
     EXPECT_FALSE(limiter->isLocked(kHost));
+}
+
+TEST_F(SyncServerSessionTest, AfterItsLastWrongProofAPINPairsNoDeviceUntilAnotherIsSet) {
+    const std::string locked = "Too many attempts, try again later";
+    store->save(TrustedDevice{"trusted", "Trusted", Role::companion, ByteData{Bytes(32, 1)}});
+    for (std::int64_t i = 0; i < SyncServerSecurity::maxWrongPINs; ++i) {
+        auto s = session(format("10.0.%ld.%ld", {i / 4, i % 4}));
+        const auto output = pair(s, Role::companion, "guesser", "000000");
+        ASSERT_EQ(authResult(output).reason, "Wrong PIN");
+        EXPECT_EQ(output.stoppedPairing, i + 1 == SyncServerSecurity::maxWrongPINs) << i;
+    }
+    const auto refusedWithTheRightPIN = [&] {
+        auto s = session();
+        const auto output = pair(s, Role::companion, "phone");
+        return authResult(output).reason == locked && !output.stoppedPairing && !store->device("phone");
+    };
+    EXPECT_TRUE(refusedWithTheRightPIN()) << "a host that never failed";
+    EXPECT_FALSE(limiter->isLocked(kHost)) << "a proof that is not judged counts nothing";
+    auto resumed = session();
+    EXPECT_TRUE(resume(resumed, Role::companion, "trusted", Bytes(32, 1)).didAuthenticate);
+
+    security->setPlayerPIN(std::string(kPIN)); // the same PIN set again, as each start of the server does
+    EXPECT_TRUE(refusedWithTheRightPIN());
+    EXPECT_FALSE(security->recordWrongPIN("999999")) << "a PIN that no role has is not counted";
+
+    security->setPlayerPIN("135790");
+    auto renewed = session();
+    EXPECT_TRUE(pair(renewed, Role::companion, "phone", "135790").didAuthenticate);
+    security->setPlayerPIN(std::string(kPIN));
+    auto again = session();
+    EXPECT_TRUE(pair(again, Role::companion, "phone-2").didAuthenticate) << "set anew, the PIN starts afresh";
+}
+
+TEST_F(SyncServerSessionTest, PINGuessesFromManyAddressesAreBoundedForAllOfThemTogether) {
+    // The attacker guesses the PINs in order, one guess from each address in turn,
+    // fifty a second for a minute of the clock, so that per-host lockouts would
+    // have passed; the right PIN comes at guess 2,501.
+    struct Case {
+        const char* label;
+        std::size_t count;
+        Addresses addresses;
+        std::int64_t mostJudged;
+    };
+    const Case cases[] = {
+        {"10,001 addresses", 10'001, Addresses::mixed, SyncServerSecurity::maxWrongPINs},
+        {"100,000 addresses", 100'000, Addresses::mixed, SyncServerSecurity::maxWrongPINs},
+        // One network is one host: five guesses, then thirty seconds shut out.
+        {"100,000 addresses of one IPv6 network", 100'000, Addresses::oneIPv6Network, 15},
+    };
+    constexpr std::int64_t guessesPerSecond = 50;
+    constexpr std::int64_t firstGuess = 42'917 - 2'500;
+    SyncAuthResult wrongPINResult;
+    wrongPINResult.reason = "Wrong PIN";
+    const SyncEnvelope wrongPIN = envelope(Kind::authResult, wrongPINResult);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        useLimiter(5);
+        const Date start = clock.time;
+        std::int64_t judged = 0;
+        std::int64_t paired = 0;
+        for (std::int64_t guess = 0; guess < 60 * guessesPerSecond; ++guess) {
+            clock.time = start.adding(static_cast<double>(guess) / guessesPerSecond);
+            auto s = session(syncPeerKey(attackerAddress(static_cast<std::size_t>(guess) % c.count, c.addresses)));
+            const auto output = pair(s, Role::companion, "guesser", format("%06ld", {firstGuess + guess}));
+            judged += output.replies == std::vector{wrongPIN} ? 1 : 0;
+            paired += output.didAuthenticate ? 1 : 0;
+        }
+        EXPECT_EQ(paired, 0);
+        EXPECT_LE(judged, c.mostJudged);
+    }
+}
+
+TEST_F(SyncServerSessionTest, APairedDeviceResumesWhateverOtherHostsDid) {
+    // Other hosts' wrong proofs, five from each address, counted as their sessions
+    // count them: first from 10,000 addresses at once, which fills the limiter's
+    // table with lockouts; then from 100,000 addresses in turn, two thousand a
+    // second, which keeps it full. The paired phone resumes from its own address
+    // after the flood and every five seconds of the rotation.
+    const TrustedDevice phone{"phone", "Phone", Role::companion, ByteData{Bytes(32, 7)}};
+    store->save(phone);
+    const auto resumes = [&] {
+        auto own = session();
+        return resume(own, Role::companion, "phone", phone.secret.bytes).didAuthenticate;
+    };
+    const auto failFiveTimes = [&](std::size_t index) {
+        const std::string key = syncPeerKey(attackerAddress(index, Addresses::mixed));
+        for (int i = 0; i < 5; ++i) limiter->recordFailure(key);
+    };
+    for (std::size_t index = 0; index < PINAttemptLimiter::maxHosts; ++index) failFiveTimes(index);
+    ASSERT_TRUE(limiter->isLocked(syncPeerKey(attackerAddress(0, Addresses::mixed))));
+    EXPECT_TRUE(resumes()) << "after the flood";
+
+    constexpr std::int64_t addressesPerSecond = 400;
+    const Date start = clock.time;
+    std::int64_t refused = 0;
+    for (std::size_t index = 0; index < 100'000; ++index) {
+        clock.time = start.adding(static_cast<double>(index) / addressesPerSecond);
+        failFiveTimes(PINAttemptLimiter::maxHosts + index);
+        if (index % (5 * addressesPerSecond) == 0) refused += resumes() ? 0 : 1;
+    }
+    EXPECT_EQ(refused, 0) << "during the rotation";
 }
 
 TEST_F(SyncServerSessionTest, CommandsAndEditsAreFilteredByTheAssignedRole) {

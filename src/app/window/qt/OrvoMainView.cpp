@@ -71,6 +71,7 @@ bool affectsLanes(Property property) {
     case Property::remoteEnabled:
     case Property::remotePIN:
     case Property::remoteClientCount:
+    case Property::remotePairingStopped:
     case Property::importProgress:
     case Property::openingName:
     case Property::status:

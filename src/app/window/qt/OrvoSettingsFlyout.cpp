@@ -231,9 +231,12 @@ QWidget* OrvoSettingsFlyout::buildPhone() {
     pinRow->addWidget(pin_, 0, Qt::AlignVCenter);
     pinRow->addWidget(newPIN_, 0, Qt::AlignVCenter);
     pinRow->addStretch(1);
+    pairingStopped_ = plainLabel(pairing_, viewFont(TextStyle::caption, QFont::DemiBold), true);
+    pairingStopped_->setObjectName("pairingStopped");
     pairingCaption_ = plainLabel(pairing_, viewFont(TextStyle::caption), true);
     pairingColumn->addWidget(pinHeading_);
     pairingColumn->addLayout(pinRow);
+    pairingColumn->addWidget(pairingStopped_);
     pairingColumn->addWidget(pairingCaption_);
     column->addWidget(pairing_);
 
@@ -321,6 +324,8 @@ void OrvoSettingsFlyout::refresh() {
     pin_->setText(qText(state_.remotePIN));
     newPIN_->setText(qText(texts.newPIN));
     newPIN_->setToolTip(qText(texts.newPINHelp));
+    pairingStopped_->setVisible(state_.remotePairingStopped);
+    pairingStopped_->setText(qText(texts.pairingStopped));
     pairingCaption_->setText(qText(texts.pairingCaption));
     phoneDot_->setColor(state_.phoneDotColor(tokens_));
     phoneStatusText_->setText(qText(state_.phoneStatusText()));
@@ -356,6 +361,9 @@ void OrvoSettingsFlyout::applyTokens() {
     QPalette statusPalette = phoneStatusText_->palette();
     statusPalette.setColor(QPalette::WindowText, toQColor(tokens_.textSecondary()));
     phoneStatusText_->setPalette(statusPalette);
+    QPalette stoppedPalette = pairingStopped_->palette();
+    stoppedPalette.setColor(QPalette::WindowText, toQColor(tokens_.danger()));
+    pairingStopped_->setPalette(stoppedPalette);
     QPalette pinPalette = pin_->palette();
     pinPalette.setColor(QPalette::WindowText, toQColor(tokens_.textPrimary()));
     pin_->setPalette(pinPalette);

@@ -1,6 +1,7 @@
 // The settings card that floats over the main window and shows one panel:
 // General (language, theme, updates, problem reports), Audio (sound card and
 // output patch) or Phone (the remote switch, pairing PIN and connected phones).
+// While guessing has stopped pairing with the PIN, a line under it says so.
 // It holds no settings: it shows the state it is given and hands every choice
 // to its actions at once, so closing it discards nothing. Close and Escape, Done
 // and Return, and "Report a problem…" ask the host to close it; the card takes
@@ -76,6 +77,7 @@ public:
     QWidget* pairingBlock() const { return pairing_; }
     QLabel* pinText() const { return pin_; }
     QPushButton* newPINButton() const { return newPIN_; }
+    QLabel* pairingStoppedText() const { return pairingStopped_; }
     QLabel* pairingCaption() const { return pairingCaption_; }
     QWidget* phoneStatusRow() const { return phoneStatus_; }
     StatusDot* phoneDot() const { return phoneDot_; }
@@ -134,6 +136,7 @@ private:
     QLabel* pinHeading_ = nullptr;
     QLabel* pin_ = nullptr;
     QPushButton* newPIN_ = nullptr;
+    QLabel* pairingStopped_ = nullptr;
     QLabel* pairingCaption_ = nullptr;
     QWidget* phoneStatus_ = nullptr;
     StatusDot* phoneDot_ = nullptr;
