@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -78,6 +80,21 @@ public:
 
 private:
     const Desktop& desktop_;
+};
+
+/// A suite of tests on a desktop of its own, started before its first test and
+/// ended after its last; each test has a home folder of its own.
+template <class Base = ::testing::Test>
+class OnDesktop : public Base {
+protected:
+    static void SetUpTestSuite() { desktop = new Desktop; }
+    static void TearDownTestSuite() {
+        delete desktop;
+        desktop = nullptr;
+    }
+
+    static inline Desktop* desktop = nullptr;
+    ScratchFolder home;
 };
 
 /// The working folder the application unpacked a playlist file into, once it holds a document.

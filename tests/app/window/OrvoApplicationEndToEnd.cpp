@@ -44,7 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildProcess;
-using testing::Desktop;
 using testing::eventually;
 using testing::Launch;
 using testing::output;
@@ -66,14 +65,8 @@ int pixelsOf(const QImage& image, int y, QColor color) {
     return count;
 }
 
-class OrvoApplicationEndToEnd : public ::testing::Test {
+class OrvoApplicationEndToEnd : public testing::OnDesktop<> {
 protected:
-    static void SetUpTestSuite() { desktop = new Desktop; }
-    static void TearDownTestSuite() {
-        delete desktop;
-        desktop = nullptr;
-    }
-
     /// The demonstration songs in a folder.
     fs::path demoSongs() {
         const fs::path folder = home.path() / "demo";
@@ -108,11 +101,7 @@ protected:
         return desktop->record(home.path() / (name + ".wav"), seconds);
     }
 
-    static Desktop* desktop;
-    ScratchFolder home;
 };
-
-Desktop* OrvoApplicationEndToEnd::desktop = nullptr;
 
 TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancellingTheCloseKeepsTheMusic) {
     const fs::path library = home.path() / "library";

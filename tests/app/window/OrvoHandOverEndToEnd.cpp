@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::Desktop;
 using testing::eventually;
 using testing::Launch;
 
@@ -67,17 +66,7 @@ double bestMatch(const QImage& shot, const QImage& part, int top, int slack) {
     return best;
 }
 
-class OrvoHandOverEndToEnd : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { desktop = new Desktop; }
-    static void TearDownTestSuite() {
-        delete desktop;
-        desktop = nullptr;
-    }
-
-    static inline Desktop* desktop = nullptr;
-    testing::ScratchFolder home;
-};
+class OrvoHandOverEndToEnd : public testing::OnDesktop<> {};
 
 TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheStatusLine) {
     const fs::path made = home.path() / "made";

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::Desktop;
 using testing::eventually;
 using testing::Launch;
 
@@ -49,14 +48,8 @@ struct QuestionCase {
 
 void PrintTo(const QuestionCase& questionCase, std::ostream* out) { *out << questionCase.name; }
 
-class OrvoQuestionKeysEndToEnd : public ::testing::TestWithParam<QuestionCase> {
+class OrvoQuestionKeysEndToEnd : public testing::OnDesktop<::testing::TestWithParam<QuestionCase>> {
 protected:
-    static void SetUpTestSuite() { desktop = new Desktop; }
-    static void TearDownTestSuite() {
-        delete desktop;
-        desktop = nullptr;
-    }
-
     /// What the application plays over a second.
     double level(const std::string& name) { return testing::rms(desktop->record(home.path() / (name + ".wav"), 1)); }
     /// The open question's window (it carries the application's name), once there is one.
@@ -72,11 +65,7 @@ protected:
     }
 
     static inline const std::string questionName = "Cadenzio Orvo";
-    static Desktop* desktop;
-    testing::ScratchFolder home;
 };
-
-Desktop* OrvoQuestionKeysEndToEnd::desktop = nullptr;
 
 TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     const Question asked = GetParam().question;
