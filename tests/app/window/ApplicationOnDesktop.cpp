@@ -1,7 +1,10 @@
 #include "app/window/ApplicationOnDesktop.hpp"
 
+#include "app/model/support/ModelRig.hpp"
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "audio/support/JackRecording.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,11 @@ Desktop::Desktop() : jack("cadenzio-e2e-" + std::to_string(::getpid())) {
 std::string Desktop::x(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {"env", "DISPLAY=" + display});
     return output(arguments);
+}
+
+void Desktop::press(const std::string& window, const std::string& keys) const {
+    x({"xdotool", "windowactivate", "--sync", window});
+    x({"xdotool", "key", "--clearmodifiers", keys});
 }
 
 std::vector<std::string> Desktop::windowsNamed(const std::string& name) const {
@@ -152,6 +160,15 @@ void Launch::click(QPoint at) const {
 }
 
 std::string Launch::title() { return OrvoMainWindow::title().toStdString(); }
+
+fs::path tourFolder(const fs::path& home, double seconds) {
+    const fs::path made = home / "made";
+    ShowDocument document = OrvoLibrary::newDocument("Tour");
+    ModelRig::addSong(document, made, "Harbour Lights", seconds);
+    ModelRig::addSong(document, made, "Second", seconds);
+    ShowBundleIO::save(document, made);
+    return made;
+}
 
 fs::path workingFolderIn(const fs::path& library) {
     if (!fs::is_directory(library / "Open")) return {};

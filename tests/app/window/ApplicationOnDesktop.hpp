@@ -41,6 +41,8 @@ public:
 
     /// Runs an X client on this display.
     std::string x(std::vector<std::string> arguments) const;
+    /// Activates the window and types the keys (as xdotool names them) into it.
+    void press(const std::string& window, const std::string& keys) const;
     /// The windows whose name is exactly `name`.
     std::vector<std::string> windowsNamed(const std::string& name) const;
     /// The window's inside on the screen.
@@ -82,6 +84,10 @@ private:
     const Desktop& desktop_;
 };
 
+/// A show folder "made" under `home` of two songs, "Harbour Lights" and "Second",
+/// each `seconds` long.
+std::filesystem::path tourFolder(const std::filesystem::path& home, double seconds);
+
 /// A suite of tests on a desktop of its own, started before its first test and
 /// ended after its last; each test has a home folder of its own.
 template <class Base = ::testing::Test>
@@ -92,6 +98,9 @@ protected:
         delete desktop;
         desktop = nullptr;
     }
+
+    /// A show folder of two songs, "Harbour Lights" and "Second", in the home.
+    std::filesystem::path tourFolder(double seconds = 20) const { return testing::tourFolder(home.path(), seconds); }
 
     static inline Desktop* desktop = nullptr;
     ScratchFolder home;

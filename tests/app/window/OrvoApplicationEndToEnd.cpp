@@ -75,15 +75,6 @@ protected:
         EXPECT_EQ(writer.wait(60s), 0);
         return folder;
     }
-    /// A show folder of two songs, "Harbour Lights" and "Second".
-    fs::path tourFolder(double seconds = 20) {
-        const fs::path made = home.path() / "made";
-        ShowDocument document = OrvoLibrary::newDocument("Tour");
-        testing::ModelRig::addSong(document, made, "Harbour Lights", seconds);
-        testing::ModelRig::addSong(document, made, "Second", seconds);
-        ShowBundleIO::save(document, made);
-        return made;
-    }
     /// The playlist of the library folder as it stands on disk.
     std::size_t playlistItems(const fs::path& library) {
         try {
@@ -560,8 +551,7 @@ TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBefo
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
     EXPECT_GT(recordedLevel("while-asked"), 0.01) << "nothing stopped the music before the question";
     const std::string asked = desktop->windowsNamed(question).front();
-    desktop->x({"xdotool", "windowactivate", "--sync", asked});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"}); // "Stop and continue"
+    desktop->press(asked, "Return"); // "Stop and continue"
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
     const DesignTokens tokens(AppTheme::dark);
     const QColor chip = test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground());
@@ -615,14 +605,12 @@ TEST_F(OrvoApplicationEndToEnd, NoOpeningCardShowsBehindAQuestionAndAFileHandedO
     const std::vector<std::string> asked = desktop->windowsNamed(question);
     ASSERT_EQ(asked.size(), 1u) << "one question at a time";
 
-    desktop->x({"xdotool", "windowactivate", "--sync", asked.front()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"}); // not the first copy
+    desktop->press(asked.front(), "Escape"); // not the first copy
     std::vector<std::string> askedNext;
     ASSERT_TRUE(eventually([&] { return !(askedNext = desktop->windowsNamed(question)).empty(); }, 10s))
         << "the second copy is asked about in turn";
     EXPECT_GT(recordedLevel("between-the-questions", 1), 0.01);
-    desktop->x({"xdotool", "windowactivate", "--sync", askedNext.front()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"}); // "Stop and continue"
+    desktop->press(askedNext.front(), "Return"); // "Stop and continue"
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
     EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(second, library / "Open")); }))
         << "the second copy opens";
@@ -713,8 +701,7 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
 
     // Cancelled: the open playlist plays on.
     const std::string asked = desktop->windowsNamed(question).front();
-    desktop->x({"xdotool", "windowactivate", "--sync", asked});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"});
+    desktop->press(asked, "Escape");
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
     EXPECT_NEAR(recordedLevel("after-cancel", 1), 0.4, 0.04);
 
@@ -733,8 +720,7 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     EXPECT_NE(transportHeader(importAsked), transportHeader(importLater))
         << "the window stood still while the import question was open";
     EXPECT_NEAR(recordedLevel("while-asked-about-the-video", 1), 0.4, 0.04);
-    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed(question).front()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"});
+    desktop->press(desktop->windowsNamed(question).front(), "Escape");
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
 
     app.activate();

@@ -3,7 +3,6 @@
 // each playlist file among them is asked about in turn, and every other file is
 // named in the window's status line with why it is not opened.
 #include "app/model/OrvoModel.hpp"
-#include "app/model/support/ModelRig.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/qt/OneLineText.hpp"
@@ -11,8 +10,6 @@
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "app/window/qt/OrvoTopBar.hpp"
 #include "audio/support/WavFile.hpp"
-#include "core/library/OrvoLibrary.hpp"
-#include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "ui/support/RenderOutput.hpp"
 
@@ -69,11 +66,7 @@ double bestMatch(const QImage& shot, const QImage& part, int top, int slack) {
 class OrvoHandOverEndToEnd : public testing::OnDesktop<> {};
 
 TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheStatusLine) {
-    const fs::path made = home.path() / "made";
-    ShowDocument document = OrvoLibrary::newDocument("Tour");
-    testing::ModelRig::addSong(document, made, "Harbour Lights", 60);
-    testing::ModelRig::addSong(document, made, "Second", 60);
-    ShowBundleIO::save(document, made);
+    const fs::path made = tourFolder(60);
     const fs::path tour = home.path() / "Tour.cadenzioorvo";
     ShowPackage::pack(made, tour, ShowPackageKind::orvoPlaylist);
     const fs::path a = home.path() / "A.cadenzioorvo", b = home.path() / "B.cadenzioorvo";
@@ -125,13 +118,11 @@ TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheSt
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); })) << "A is asked about";
     const std::vector<std::string> first = desktop->windowsNamed(question);
     ASSERT_EQ(first.size(), 1u) << "one question at a time";
-    desktop->x({"xdotool", "windowactivate", "--sync", first.front()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Escape"}); // not A
+    desktop->press(first.front(), "Escape"); // not A
     std::vector<std::string> next;
     ASSERT_TRUE(eventually([&] { return !(next = desktop->windowsNamed(question)).empty(); }, 15s))
         << "B is asked about in turn";
-    desktop->x({"xdotool", "windowactivate", "--sync", next.front()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"}); // "Stop and continue"
+    desktop->press(next.front(), "Return"); // "Stop and continue"
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
     EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(b, library / "Open")); })) << "B opens";
     EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(a, library / "Open")));

@@ -3,10 +3,7 @@
 // stays stopped) and nothing is quit, switched or saved, until Escape, Return,
 // a command key or Tab and Space answer it.
 #include "app/model/OrvoModel.hpp"
-#include "app/model/support/ModelRig.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
-#include "core/library/OrvoLibrary.hpp"
-#include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "ui/support/RenderOutput.hpp"
 
@@ -58,11 +55,6 @@ protected:
         EXPECT_TRUE(eventually([&] { return !(asked = desktop->windowsNamed(questionName)).empty(); }, 10s));
         return asked.empty() ? std::string() : asked.front();
     }
-    /// A key (as xdotool names it) typed into the question's window.
-    void press(const std::string& question, const std::string& key) {
-        desktop->x({"xdotool", "windowactivate", "--sync", question});
-        desktop->x({"xdotool", "key", "--clearmodifiers", key});
-    }
 
     static inline const std::string questionName = "Cadenzio Orvo";
 };
@@ -70,11 +62,7 @@ protected:
 TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     const Question asked = GetParam().question;
     // A playlist of two long songs and a copy of it to hand over.
-    const fs::path made = home.path() / "made";
-    ShowDocument document = OrvoLibrary::newDocument("Tour");
-    testing::ModelRig::addSong(document, made, "First", 60);
-    testing::ModelRig::addSong(document, made, "Second", 60);
-    ShowBundleIO::save(document, made);
+    const fs::path made = tourFolder(60);
     const fs::path tour = home.path() / "Tour.cadenzioorvo";
     ShowPackage::pack(made, tour, ShowPackageKind::orvoPlaylist);
     const fs::path another = home.path() / "Another.cadenzioorvo";
@@ -93,7 +81,7 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     if (asked == Question::saveToSwitch) {
         // A song added: the playlist has unsaved changes.
         const fs::path song = home.path() / "Added.wav";
-        fs::copy_file(made / "media" / "First.wav", song);
+        fs::copy_file(made / "media" / "Harbour-Lights.wav", song);
         app.key("ctrl+i");
         ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Add songs").empty(); }, 10s));
         desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Add songs").front()});
@@ -112,7 +100,7 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     std::string question = awaitQuestion();
     ASSERT_FALSE(question.empty());
     if (asked == Question::saveToSwitch) {
-        press(question, "Return"); // "Stop and continue"
+        desktop->press(question, "Return"); // "Stop and continue"
         ASSERT_TRUE(eventually([&] { return level("stopped") < 1e-4; }));
         question = awaitQuestion();
         ASSERT_FALSE(question.empty()) << "no question about the unsaved changes";
@@ -137,20 +125,20 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
         }
     };
 
-    press(question, "space");
+    desktop->press(question, "space");
     std::this_thread::sleep_for(1s);
     test::saveRender(desktop->screenshot(), GetParam().shot);
     EXPECT_EQ(desktop->windowsNamed(questionName), std::vector<std::string>{question}) << "Space answered it";
     asBefore("after-space");
     ASSERT_FALSE(HasFailure());
 
-    press(question, "Escape");
+    desktop->press(question, "Escape");
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(questionName).empty(); }, 10s));
     asBefore("after-escape");
 
     app.activate();
     app.key("ctrl+q");
-    for (const std::string& answer : GetParam().quitting) press(awaitQuestion(), answer);
+    for (const std::string& answer : GetParam().quitting) desktop->press(awaitQuestion(), answer);
     EXPECT_EQ(app.process->wait(30s), 0);
 }
 
