@@ -289,14 +289,17 @@ public:
     /// Whether two paths name the same file (its device and inode, or else the same
     /// path once links are resolved), however they are spelled.
     static bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-    /// Makes the working folder the current playlist: its document (a folder that
-    /// cannot be read is moved aside, never written over), its waveforms, the
-    /// remembered last playlist, the engine (keeping the transport when asked),
-    /// the loudness gains and the sound card. With `removePrevious`, the previous
-    /// working folder in the "Open" folder goes with its stamp. `damagedMedia` are
-    /// the media the file could not give the folder (see PreparedFolder).
+    /// Makes the working folder the current playlist: the open file, known as
+    /// `fileAsKnown` (how this window read or wrote it) before anything may save
+    /// into it, its document (a folder that cannot be read is moved aside, never
+    /// written over), its waveforms, the remembered last playlist, the engine
+    /// (keeping the transport when asked), the loudness gains and the sound card.
+    /// With `removePrevious`, the previous working folder in the "Open" folder
+    /// goes with its stamp. `damagedMedia` are the media the file could not give
+    /// the folder (see PreparedFolder).
     void switchTo(const std::filesystem::path& bundle, const std::optional<std::filesystem::path>& file,
-                  bool keepTransport, bool removePrevious, std::set<std::string> damagedMedia = {});
+                  std::optional<FileIdentity> fileAsKnown, bool keepTransport, bool removePrevious,
+                  std::set<std::string> damagedMedia = {});
 
     // Playlist files ------------------------------------------------------------------------
 
@@ -650,6 +653,11 @@ private:
     bool isOpenFile(const std::filesystem::path& path) const {
         return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
     }
+    /// Whether the open file is on disk as this window last read or wrote it.
+    bool isOpenFileAsKnown() const;
+    /// The open file as this window just read or wrote it; what the status said
+    /// about it having changed on disk holds no more.
+    void knowOpenFile(std::optional<FileIdentity> file);
     /// Deletes a working folder in the "Open" folder with its stamp; errors are ignored.
     static void removeWorkingFolder(const std::filesystem::path& working);
     /// The question port's answer to a dialog that runs no actions of its own.
@@ -856,6 +864,8 @@ private:
     bool documentPublishScheduled_ = false;
     LocalizedText statusText_;
     std::string status_;
+    /// `status` says the open file changed on disk and was not saved over.
+    bool statusWarnsOfOpenFile_ = false;
     /// How many playlists had been chosen when `status` was last said: an opening
     /// clears only what was said before it was chosen.
     std::uint64_t statusSaidAfter_ = 0;

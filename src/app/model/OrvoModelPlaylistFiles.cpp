@@ -262,8 +262,8 @@ void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared
             sayAboutOpening(agreed, LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
-        switchTo(prepared->folder, file, false, true, prepared->damagedMedia);
-        switches_.tookEffect(agreed, true, agreed.asRead);
+        switchTo(prepared->folder, file, agreed.asRead, false, true, prepared->damagedMedia);
+        switches_.tookEffect(agreed, true);
     });
 }
 
@@ -275,8 +275,8 @@ void OrvoModel::newPlaylist() {
         fs::remove_all(untitledBundleURL_, ignored);
         setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
-        switchTo(untitledBundleURL_, std::nullopt, false, true);
-        switches_.tookEffect(agreed, true, std::nullopt);
+        switchTo(untitledBundleURL_, std::nullopt, std::nullopt, false, true);
+        switches_.tookEffect(agreed, true);
     });
 }
 

@@ -72,6 +72,17 @@ struct Stage {
     ModelRig rig;
 };
 
+/// Runs the model until the songs' tags and loudness are in, and the save that follows them is made.
+void awaitAnalysis(Stage& stage) {
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            stage.rig.tick();
+            const OrvoModel& model = stage.model();
+            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
+        },
+        std::chrono::seconds(60)));
+}
+
 struct Expected {
     std::string title, message;
     bool isWarning;
@@ -778,17 +789,6 @@ TEST(OrvoModelQuestions, NoOpeningCardShowsWhileAQuestionIsOpenAndAFileHandedOve
     EXPECT_FALSE(stage.model().openingName());
 }
 
-/// Runs the model until the songs' tags and loudness are in, and the save that follows them is made.
-void awaitAnalysis(Stage& stage) {
-    ASSERT_TRUE(testing::waitFor(
-        [&] {
-            stage.rig.tick();
-            const OrvoModel& model = stage.model();
-            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
-        },
-        std::chrono::seconds(60)));
-}
-
 TEST(OrvoModelQuestions, AFileSavedOverWhileItsOpeningWaitsIsNotOpenedFromItsOldReading) {
     Stage stage;
     stage.edit();
@@ -843,6 +843,30 @@ TEST(OrvoModelQuestions, AFileChangedOnDiskWhileItsQuestionIsOpenIsNotOpenedFrom
     stage.awaitOpening();
     EXPECT_EQ(stage.model().playlistFileURL(), b);
     EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"Version two", "Added later"}));
+}
+
+TEST(OrvoModelQuestions, WhatTheStatusSaysOfTheOpenFileGoesWithIt) {
+    Stage stage;
+    const fs::path tour = stage.openFile();
+    awaitAnalysis(stage);
+    const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"});
+    stage.play();
+    // While the question about the other playlist is open, a colleague's version
+    // replaces the open file, which an automatic save then leaves as it is.
+    const std::string warning = "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was "
+                                "not saved over. Use Save As to save the playlist to a new file.";
+    stage.questions().whileShown = [&] {
+        testing::packPlaylist(tour, {"Colleague's"});
+        EXPECT_FALSE(stage.model().saveAutomatically());
+        EXPECT_EQ(stage.model().status(), warning);
+    };
+    stage.questions().answer = "Stop and continue";
+    stage.model().openPlaylist(other);
+    stage.awaitOpening();
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(stage.model().playlistFileURL(), other);
+    EXPECT_EQ(stage.model().status(), "") << "it was about the file that is no longer open";
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(tour)), Titles{"Colleague's"});
 }
 
 TEST(OrvoModelQuestions, QuittingWhileSongsAreStillBeingAddedAsksAsForUnsavedChanges) {

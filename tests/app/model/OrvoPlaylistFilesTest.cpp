@@ -13,6 +13,7 @@
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/loudness/LoudnessNormalization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
@@ -344,6 +345,56 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     model.save();
     EXPECT_EQ(model.status(), "");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
+}
+
+/// A playlist file of one song measured at −20 LUFS (peak −10 dBFS) with evening
+/// on, whose stored gain (0 dB) is not the one evening gives it at −16 LUFS.
+fs::path packStaleGain(const fs::path& file, const std::string& title) {
+    ScratchFolder source;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    testing::ModelRig::addSong(document, source.path(), title, 0.5);
+    for (Song& stored : document.songs) {
+        stored.measuredLoudnessLUFS = -20;
+        stored.measuredPeakDBFS = -10;
+        stored.loudnessGainDecibels = 0;
+    }
+    document.playlists.at(0).evensLoudness = true;
+    ShowBundleIO::save(document, source.path());
+    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
+    return file;
+}
+
+TEST(OrvoPlaylistFiles, LoudnessGainsWorkedOutAnewAtOpeningAreSavedIntoTheFileJustOpened) {
+    const double evened = LoudnessNormalization::gain(-20, -10, -16).decibels;
+    ASSERT_NE(evened, 0);
+    for (const bool fromAnotherFile : {false, true}) {
+        SCOPED_TRACE(fromAnotherFile ? "from another open file" : "from the untitled playlist");
+        ScratchFolder shows;
+        const fs::path stale = packStaleGain(shows / "Stale.cadenzioorvo", "Stale");
+        FileModel test;
+        OrvoModel& model = test.model();
+        if (fromAnotherFile) test.open(testing::packPlaylist(shows / "Other.cadenzioorvo", {"Other"}));
+        test.open(stale);
+
+        ASSERT_EQ(model.playlistFileURL(), stale);
+        EXPECT_EQ(model.status(), "") << "nothing changed on disk";
+        EXPECT_EQ(model.document().songs.at(0).loudnessGainDecibels, evened);
+        EXPECT_FALSE(model.isDirty());
+        EXPECT_EQ(testing::readPlaylist(stale).songs.at(0).loudnessGainDecibels, evened) << "saved";
+
+        // A version copied over it before the songs' tags and waveforms are in,
+        // after which the model saves by itself: left as it is.
+        packStaleGain(stale, "Colleague's");
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                model.tick();
+                return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
+            },
+            std::chrono::seconds(60)));
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(stale)), Titles{"Colleague's"});
+        EXPECT_EQ(model.status(), "“Stale.cadenzioorvo” changed on disk after it was opened or saved here, and was "
+                                  "not saved over. Use Save As to save the playlist to a new file.");
+    }
 }
 
 TEST(OrvoPlaylistFiles, AnOldFolderPlaylistIsCopiedInAndTheFolderLeftAsItWas) {
