@@ -607,10 +607,17 @@ private:
     /// Runs the action once nothing it would stop or lose is left that the
     /// operator was not asked about: the music playing (the stop question), then
     /// unsaved changes (the save question), each judged again after every answer.
-    /// The action gets the switch with what the operator agreed to.
+    /// The action gets the switch with what the operator agreed to; an answer
+    /// stops nothing itself: the music plays on until the switch acts
+    /// (`replaceOpenPlaylist`), and a switch that ends without acting leaves it.
     void whenFreeToSwitch(Switch pending, AfterConsent action);
     void confirmStopIfPlaying(Switch pending, AfterConsent then);
     void confirmSaveIfDirty(Switch pending, AfterConsent then);
+    /// The switch acts: the music the operator agreed to stop stops now, and the
+    /// working folder becomes the open playlist in place of the open one.
+    void replaceOpenPlaylist(const Switch& agreed, const std::filesystem::path& bundle,
+                             const std::optional<std::filesystem::path>& file, std::optional<FileIdentity> fileAsKnown,
+                             std::set<std::string> damagedMedia = {});
     /// Save As, chosen as `choice`.
     bool saveAs(const std::filesystem::path& target, const Switch& choice);
     /// Whether the path is the open file's own entry: its name in its folder,

@@ -262,8 +262,7 @@ void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared
             sayAboutOpening(agreed, LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
-        switchTo(prepared->folder, file, agreed.asRead, false, true, prepared->damagedMedia);
-        switches_.tookEffect(agreed, true);
+        replaceOpenPlaylist(agreed, prepared->folder, file, agreed.asRead, prepared->damagedMedia);
     });
 }
 
@@ -275,9 +274,17 @@ void OrvoModel::newPlaylist() {
         fs::remove_all(untitledBundleURL_, ignored);
         setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
-        switchTo(untitledBundleURL_, std::nullopt, std::nullopt, false, true);
-        switches_.tookEffect(agreed, true);
+        replaceOpenPlaylist(agreed, untitledBundleURL_, std::nullopt, std::nullopt);
     });
+}
+
+void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle, const std::optional<fs::path>& file,
+                                    std::optional<FileIdentity> fileAsKnown, std::set<std::string> damagedMedia) {
+    // Only now, with every question answered and nothing left that could keep the
+    // switch from acting, does the music the operator agreed to stop stop.
+    if (agreed.consent.musicStartsStopped) engine_.submit(TransportCommand::Stop{});
+    switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
+    switches_.tookEffect(agreed, true);
 }
 
 // The switch questions ----------------------------------------------------------------------------
@@ -295,11 +302,12 @@ void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
 }
 
 void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
+    // The answer is the operator's consent: the music plays on until the switch
+    // acts, and goes on when a later question or the file itself ends the switch.
     ask(OrvoQuestion(L("Playback is running"), L("Another playlist stops playback."), false,
                      {Choice(L("Stop and continue"), Choice::Role::normal,
                              [this, alive = std::weak_ptr(alive_), pending, then]() mutable {
                                  if (alive.expired()) return;
-                                 engine_.submit(TransportCommand::Stop{});
                                  switches_.agreeToStop(pending.consent);
                                  then(pending);
                              }),

@@ -327,8 +327,7 @@ void OrvoModel::openLegacyFolder(const fs::path& folder, const Switch& choice) {
         setStatus(LocalizedText("Could not open the playlist: %@", messageOf(error)));
         return;
     }
-    switchTo(untitledBundleURL_, std::nullopt, std::nullopt, false, true);
-    switches_.tookEffect(choice, true);
+    replaceOpenPlaylist(choice, untitledBundleURL_, std::nullopt, std::nullopt);
     suggestedName_ = folder.stem().string();
     setDirty();
     setStatus(LocalizedText(

@@ -4,6 +4,7 @@
 // questions before the open playlist is replaced, the two before quitting, and
 // the removal questions, which act on the items asked about.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/ModelTestAccess.hpp"
@@ -277,21 +278,90 @@ TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
     Stage stage;
     stage.play();
     stage.edit();
-    // "Stop and continue", then the save question: cancelling it still leaves the music stopped.
+    // "Stop and continue", then the save question: cancelling it ends the switch,
+    // and the music it was to stop plays on.
     stage.questions().queued = {"Stop and continue", "Escape"};
     stage.model().newPlaylist();
     stage.rig.tick(2);
-    EXPECT_EQ(stage.model().snapshot().state, TransportState::stopped);
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
     EXPECT_EQ(stage.questions().asked.size(), 2u);
     EXPECT_EQ(stage.model().document().songs.size(), 4u);
     EXPECT_TRUE(stage.model().isDirty());
 
-    stage.questions().queued = {"Return"}; // Save: the untitled playlist goes to the save panel
+    // Save: the untitled playlist goes to the save panel; then the music stops for the new playlist.
+    stage.questions().queued = {"Stop and continue", "Return"};
     stage.rig.panels->answers.push_back(stage.shows / "Saved.cadenzioorvo");
     stage.model().newPlaylist();
     EXPECT_TRUE(fs::exists(stage.shows / "Saved.cadenzioorvo"));
     EXPECT_TRUE(stage.model().document().songs.empty()) << "saved, then the new playlist";
     EXPECT_FALSE(stage.model().isDirty());
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+}
+
+TEST(OrvoModelQuestions, TheMusicAgreedToStopPlaysOnWhenTheSwitchEndsWithoutActing) {
+    struct Case {
+        const char* name;
+        /// The answers after "Stop and continue".
+        std::deque<std::optional<std::string>> answers;
+        /// A colleague's save replaces the file being opened while the save question is open.
+        bool replacedMeanwhile;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the file changed on disk after the answer",
+         {"Don’t save"},
+         true,
+         "“Other.cadenzioorvo” changed on disk while it was being opened and was not opened. Open it again."},
+        {"the save question cancelled", {"Escape"}, false, ""},
+        {"the save panel cancelled", {"Save"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"});
+        stage.play();
+        stage.edit();
+        const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
+        stage.questions().whileShown = [&] {
+            if (c.replacedMeanwhile && stage.questions().asked.size() == 2)
+                testing::packPlaylist(other, {"Other, version two"});
+        };
+        stage.questions().queued = c.answers;
+        stage.questions().queued.push_front("Stop and continue");
+        stage.model().openPlaylist(other);
+        stage.awaitOpening();
+        const double elapsed = stage.model().elapsedSeconds();
+        stage.rig.tick(10);
+
+        ASSERT_EQ(stage.questions().asked.size(), 2u);
+        EXPECT_EQ(stage.questions().asked[1].title, "Save changes to “Untitled playlist”?");
+        EXPECT_EQ(stage.model().snapshot().state, TransportState::playing) << "stopped for nothing";
+        EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
+        EXPECT_GT(stage.model().elapsedSeconds(), elapsed + 0.3) << "the music goes on";
+        EXPECT_EQ(stage.model().status(), c.status);
+        EXPECT_FALSE(stage.model().playlistFileURL());
+        EXPECT_EQ(stage.model().document().songs.size(), 4u);
+        EXPECT_TRUE(stage.model().isDirty());
+    }
+
+    // An old folder playlist that cannot be copied in.
+    Stage stage;
+    const fs::path legacy = stage.shows / "Old";
+    ShowBundleIO::save(OrvoLibrary::newDocument("Old"), legacy);
+    stage.play();
+    stage.questions().answer = "Stop and continue";
+    {
+        const testing::FileFault fault(1);
+        stage.model().openPlaylist(legacy);
+        EXPECT_TRUE(fault.struck());
+    }
+    const double elapsed = stage.model().elapsedSeconds();
+    stage.rig.tick(10);
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_TRUE(stage.model().status().starts_with("Could not open the playlist: ")) << stage.model().status();
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing) << "stopped for nothing";
+    EXPECT_GT(stage.model().elapsedSeconds(), elapsed + 0.3) << "the music goes on";
+    EXPECT_EQ(stage.model().document().songs.size(), 4u);
 }
 
 TEST(OrvoModelQuestions, TheSaveQuestionSavesOrDiscardsOrKeepsThePlaylist) {
