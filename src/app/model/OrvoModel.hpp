@@ -314,8 +314,10 @@ public:
     void promptSaveAs(const std::function<void(bool)>& completion = {});
     /// Opens a playlist file (read in the background while the open playlist plays
     /// on, then asked about) or an old folder playlist, after the switch questions.
-    /// The open file itself, however the path spells it, and a file already being
-    /// read are ignored; a path where nothing is, and what cannot be opened, end in
+    /// The open file itself, however the path spells it, is ignored while it is on
+    /// disk as this window read or wrote it (changed since, its version on disk
+    /// opens like any other file); a file already being read is ignored too; a
+    /// path where nothing is, and what cannot be opened, end in
     /// `status` and the open playlist stays. Files handed over one after another
     /// are read and asked about in turn. A playlist chosen after the file was
     /// handed over (new, a folder playlist, saved under a new name, another file)
@@ -645,7 +647,8 @@ private:
     /// checked again what is open, what was chosen meanwhile and the file itself.
     void askToSwitchTo(const Switch& opening, const OpeningRead& prepared);
     /// Whether the opening gives way: a playlist chosen later took effect (which
-    /// `status` says), the file is open already, or songs are being added (which says so).
+    /// `status` says), the file is open already as this window knows it, or songs
+    /// are being added (which says so).
     bool openingGivesWay(const Switch& opening);
     /// Whether the file is still as it was read; when not, `status` says it was not opened.
     bool isStillAsRead(const Switch& opening);
@@ -662,6 +665,9 @@ private:
     }
     /// Whether the open file is on disk as this window last read or wrote it.
     bool isOpenFileAsKnown() const;
+    /// Whether the path names the open file, on disk as this window knows it:
+    /// opening it has nothing new to open.
+    bool isOpenFileAsKnown(const std::filesystem::path& path) const { return isOpenFile(path) && isOpenFileAsKnown(); }
     /// The open file as this window just read or wrote it; what the status said
     /// about it having changed on disk holds no more.
     void knowOpenFile(std::optional<FileIdentity> file);

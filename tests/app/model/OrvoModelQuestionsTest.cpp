@@ -364,6 +364,63 @@ TEST(OrvoModelQuestions, TheMusicAgreedToStopPlaysOnWhenTheSwitchEndsWithoutActi
     EXPECT_EQ(stage.model().document().songs.size(), 4u);
 }
 
+TEST(OrvoModelQuestions, TheOpenFileChangedOnDiskIsAskedAboutAndOpensAsItIsOnDisk) {
+    struct Case {
+        const char* name;
+        /// The answer to the question about the unsaved changes.
+        const char* save;
+        /// The file the save panel saves them to.
+        std::optional<std::string> savedAs;
+    };
+    const Case cases[] = {
+        {"given up", "Don’t save", {}},
+        // Saved in place they would take the place of the version on disk: they go to a new file.
+        {"saved", "Save", "Mine.cadenzioorvo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const fs::path file =
+            testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"}, {}, /*seconds=*/5);
+        stage.model().openPlaylist(file);
+        stage.awaitOpening();
+        awaitAnalysis(stage);
+        ASSERT_EQ(stage.model().playlistFileURL(), file);
+        stage.play();
+        stage.edit();
+
+        // Handed over again as this window read and saved it: nothing to ask, nothing to open.
+        stage.model().openPlaylist(stage.shows / "." / "Tour.cadenzioorvo");
+        EXPECT_FALSE(stage.model().openingName());
+        stage.awaitOpening();
+        EXPECT_TRUE(stage.questions().asked.empty());
+
+        // Another version copied over it, then handed over again: asked about as any other playlist.
+        testing::packPlaylist(file, {"Version two"});
+        stage.questions().queued = {"Stop and continue", c.save};
+        if (c.savedAs) stage.rig.panels->answers.push_back(stage.shows / *c.savedAs);
+        stage.model().openPlaylist(file);
+        stage.awaitOpening();
+
+        ASSERT_EQ(stage.questions().asked.size(), 2u);
+        EXPECT_EQ(stage.questions().asked[0].title, "Playback is running");
+        EXPECT_EQ(stage.questions().asked[1].title, "Save changes to “Tour”?");
+        EXPECT_EQ(stage.model().playlistFileURL(), file);
+        EXPECT_EQ(testing::playlistTitles(stage.model().document()), Titles{"Version two"});
+        EXPECT_FALSE(stage.model().isDirty());
+        EXPECT_EQ(stage.model().status(), "");
+        EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+        awaitAnalysis(stage);
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), Titles{"Version two"});
+        if (c.savedAs) {
+            const ShowDocument mine = testing::readPlaylist(stage.shows / *c.savedAs);
+            EXPECT_EQ(testing::playlistTitles(mine), (Titles{"One", "Two"}));
+            EXPECT_EQ(mine.playlists.at(0).crossfadeMilliseconds, 2000) << "with the changes";
+        }
+        EXPECT_EQ(testing::hiddenEntries(stage.model().openRoot()), Titles{});
+    }
+}
+
 TEST(OrvoModelQuestions, TheSaveQuestionSavesOrDiscardsOrKeepsThePlaylist) {
     struct Case {
         const char* answer;

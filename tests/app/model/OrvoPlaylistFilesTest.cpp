@@ -78,12 +78,9 @@ TEST(OrvoPlaylistFiles, AFileLivesThroughOpeningEditingSavingClosingAndReopening
     EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Two", "Opening"}));
     EXPECT_TRUE(fs::exists(working / "marker"));
 
-    // Changed outside while it is open: opening it again does nothing; after
-    // the next start the changed file is unpacked afresh.
+    // Changed outside while it is open: after the next start the changed file is
+    // unpacked afresh.
     testing::packPlaylist(file, {"Changed elsewhere"});
-    reopened.openPlaylist(shows / "." / "Tour.cadenzioorvo");
-    EXPECT_FALSE(reopened.openingName());
-    EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Two", "Opening"}));
     test.rig.stop();
     OrvoModel& third = test.rig.start();
     EXPECT_EQ(testing::playlistTitles(third.document()), (Titles{"Changed elsewhere"}));
@@ -219,30 +216,35 @@ TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
         {"its folder's real name", file, shows / "link" / "Tour.cadenzioorvo"},
         {"another name of the file", file, sameFile},
     };
+    const auto linkSameFile = [&] {
+        fs::remove(sameFile);
+        fs::create_hard_link(file, sameFile);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::packPlaylist(file, {"One", "Two"});
+        linkSameFile();
         FileModel test;
         OrvoModel& model = test.model();
         test.open(c.opened);
         ASSERT_EQ(model.playlistFileURL(), c.opened);
         const fs::path working = model.bundleURL();
         const std::string media = testing::readFile(working / "media" / "One.wav");
-        // Saved again elsewhere, and an edit not saved yet.
-        testing::packPlaylist(file, {"Changed elsewhere"});
-        fs::remove(sameFile);
-        fs::create_hard_link(file, sameFile);
+        // An edit not saved yet.
         model.setCrossfade(2);
         test.rig.questions->answer = "Cancel";
 
         test.open(c.spelling);
-        EXPECT_TRUE(test.rig.questions->asked.empty()) << "nothing to ask: it is open";
+        EXPECT_TRUE(test.rig.questions->asked.empty()) << "nothing to ask: it is open, as it was read";
         EXPECT_EQ(model.bundleURL(), working);
         EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
         EXPECT_TRUE(model.isDirty());
         EXPECT_EQ(testing::readFile(working / "media" / "One.wav"), media) << "its working folder is as it was";
         EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
 
+        // Saved again elsewhere: the operator's Save puts the window's playlist back, with its audio.
+        testing::packPlaylist(file, {"Changed elsewhere"});
+        linkSameFile();
         ASSERT_TRUE(model.saveNow());
         EXPECT_EQ(model.status(), "");
         const ShowDocument saved = testing::readPlaylist(file);

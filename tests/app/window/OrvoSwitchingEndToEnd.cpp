@@ -1,8 +1,12 @@
 // Playlist files handed to the real application by a second start while its
 // music plays, with what it plays recorded from JACK: "Stop and continue" stops
-// the music only when the other playlist opens.
+// the music only when the other playlist opens, and the open file, replaced on
+// disk by another version, opens again as it is on disk.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/ModelRig.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 
 #include <gtest/gtest.h>
@@ -81,6 +85,38 @@ TEST_F(OrvoSwitchingEndToEnd, TheMusicAgreedToStopSoundsOnWhenTheFileChangesBefo
     EXPECT_GT(level("after-the-answer"), 0.01) << "the music stopped for a playlist that did not open";
     EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(another, library() / "Open"))) << "opened";
     quit({"Return"});
+}
+
+TEST_F(OrvoSwitchingEndToEnd, TheOpenFileReplacedOnDiskIsAskedAboutAndOpensAsItIsOnDisk) {
+    const fs::path tour = home.path() / "Tour.cadenzioorvo";
+    startPlaying(tour);
+    ASSERT_FALSE(HasFailure());
+    const fs::path working = OrvoModel::workingFolder(tour, library() / "Open");
+
+    // A colleague's version of one song copied over it.
+    const fs::path theirs = home.path() / "theirs";
+    ShowDocument document = OrvoLibrary::newDocument("Tour");
+    testing::ModelRig::addSong(document, theirs, "Encore", 60);
+    ShowBundleIO::save(document, theirs);
+    ShowPackage::pack(theirs, tour, ShowPackageKind::orvoPlaylist);
+
+    handOver(tour);
+    const std::string question = awaitQuestion();
+    ASSERT_FALSE(question.empty()) << "the version on disk was not asked about";
+    EXPECT_GT(level("while-asked"), 0.01);
+    desktop->press(question, "Return"); // "Stop and continue"
+    const auto titles = [&] {
+        std::vector<std::string> read;
+        try {
+            for (const Song& song : ShowBundleIO::load(working).songs) read.push_back(song.title);
+        } catch (const std::exception&) {
+        }
+        return read;
+    };
+    EXPECT_TRUE(eventually([&] { return titles() == std::vector<std::string>{"Encore"}; }))
+        << "the version on disk did not open";
+    EXPECT_LT(level("after-the-answer"), 1e-4) << "the music did not stop for the playlist that opened";
+    quit({});
 }
 
 } // namespace
