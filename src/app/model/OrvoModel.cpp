@@ -220,6 +220,7 @@ void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
         publish(soundCardStatus_, soundCardStatusText_.text(), Property::soundCardStatus);
     } else {
         statusText_ = std::move(text);
+        statusWarnsOfOpenFile_ = false;
         statusSaidAfter_ = switches_.choicesMade();
         publish(status_, statusText_.text(), Property::status);
     }

@@ -289,14 +289,17 @@ public:
     /// Whether two paths name the same file (its device and inode, or else the same
     /// path once links are resolved), however they are spelled.
     static bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-    /// Makes the working folder the current playlist: its document (a folder that
-    /// cannot be read is moved aside, never written over), its waveforms, the
-    /// remembered last playlist, the engine (keeping the transport when asked),
-    /// the loudness gains and the sound card. With `removePrevious`, the previous
-    /// working folder in the "Open" folder goes with its stamp. `damagedMedia` are
-    /// the media the file could not give the folder (see PreparedFolder).
+    /// Makes the working folder the current playlist: the open file, known as
+    /// `fileAsKnown` (how this window read or wrote it) before anything may save
+    /// into it, its document (a folder that cannot be read is moved aside, never
+    /// written over), its waveforms, the remembered last playlist, the engine
+    /// (keeping the transport when asked), the loudness gains and the sound card.
+    /// With `removePrevious`, the previous working folder in the "Open" folder
+    /// goes with its stamp. `damagedMedia` are the media the file could not give
+    /// the folder (see PreparedFolder).
     void switchTo(const std::filesystem::path& bundle, const std::optional<std::filesystem::path>& file,
-                  bool keepTransport, bool removePrevious, std::set<std::string> damagedMedia = {});
+                  std::optional<FileIdentity> fileAsKnown, bool keepTransport, bool removePrevious,
+                  std::set<std::string> damagedMedia = {});
 
     // Playlist files ------------------------------------------------------------------------
 
@@ -311,8 +314,10 @@ public:
     void promptSaveAs(const std::function<void(bool)>& completion = {});
     /// Opens a playlist file (read in the background while the open playlist plays
     /// on, then asked about) or an old folder playlist, after the switch questions.
-    /// The open file itself, however the path spells it, and a file already being
-    /// read are ignored; a path where nothing is, and what cannot be opened, end in
+    /// The open file itself, however the path spells it, is ignored while it is on
+    /// disk as this window read or wrote it (changed since, its version on disk
+    /// opens like any other file); a file already being read is ignored too; a
+    /// path where nothing is, and what cannot be opened, end in
     /// `status` and the open playlist stays. Files handed over one after another
     /// are read and asked about in turn. A playlist chosen after the file was
     /// handed over (new, a folder playlist, saved under a new name, another file)
@@ -604,10 +609,17 @@ private:
     /// Runs the action once nothing it would stop or lose is left that the
     /// operator was not asked about: the music playing (the stop question), then
     /// unsaved changes (the save question), each judged again after every answer.
-    /// The action gets the switch with what the operator agreed to.
+    /// The action gets the switch with what the operator agreed to; an answer
+    /// stops nothing itself: the music plays on until the switch acts
+    /// (`replaceOpenPlaylist`), and a switch that ends without acting leaves it.
     void whenFreeToSwitch(Switch pending, AfterConsent action);
     void confirmStopIfPlaying(Switch pending, AfterConsent then);
     void confirmSaveIfDirty(Switch pending, AfterConsent then);
+    /// The switch acts: the music the operator agreed to stop stops now, and the
+    /// working folder becomes the open playlist in place of the open one.
+    void replaceOpenPlaylist(const Switch& agreed, const std::filesystem::path& bundle,
+                             const std::optional<std::filesystem::path>& file, std::optional<FileIdentity> fileAsKnown,
+                             std::set<std::string> damagedMedia = {});
     /// Save As, chosen as `choice`.
     bool saveAs(const std::filesystem::path& target, const Switch& choice);
     /// Whether the path is the open file's own entry: its name in its folder,
@@ -635,7 +647,8 @@ private:
     /// checked again what is open, what was chosen meanwhile and the file itself.
     void askToSwitchTo(const Switch& opening, const OpeningRead& prepared);
     /// Whether the opening gives way: a playlist chosen later took effect (which
-    /// `status` says), the file is open already, or songs are being added (which says so).
+    /// `status` says), the file is open already as this window knows it, or songs
+    /// are being added (which says so).
     bool openingGivesWay(const Switch& opening);
     /// Whether the file is still as it was read; when not, `status` says it was not opened.
     bool isStillAsRead(const Switch& opening);
@@ -650,6 +663,14 @@ private:
     bool isOpenFile(const std::filesystem::path& path) const {
         return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
     }
+    /// Whether the open file is on disk as this window last read or wrote it.
+    bool isOpenFileAsKnown() const;
+    /// Whether the path names the open file, on disk as this window knows it:
+    /// opening it has nothing new to open.
+    bool isOpenFileAsKnown(const std::filesystem::path& path) const { return isOpenFile(path) && isOpenFileAsKnown(); }
+    /// The open file as this window just read or wrote it; what the status said
+    /// about it having changed on disk holds no more.
+    void knowOpenFile(std::optional<FileIdentity> file);
     /// Deletes a working folder in the "Open" folder with its stamp; errors are ignored.
     static void removeWorkingFolder(const std::filesystem::path& working);
     /// The question port's answer to a dialog that runs no actions of its own.
@@ -856,6 +877,8 @@ private:
     bool documentPublishScheduled_ = false;
     LocalizedText statusText_;
     std::string status_;
+    /// `status` says the open file changed on disk and was not saved over.
+    bool statusWarnsOfOpenFile_ = false;
     /// How many playlists had been chosen when `status` was last said: an opening
     /// clears only what was said before it was chosen.
     std::uint64_t statusSaidAfter_ = 0;

@@ -116,8 +116,10 @@ void OrvoModel::openHandedOver(const std::vector<fs::path>& files) {
 
 std::optional<OrvoModel::Refusal> OrvoModel::startOpening(const fs::path& url) {
     const fs::path path = standardizedPath(url);
-    // The open file, however it is spelled: nothing happens, even when it changed on disk.
-    if (isOpenFile(path)) return std::nullopt;
+    // The open file, however it is spelled, as this window read or wrote it:
+    // nothing happens. Changed on disk since (another version copied over it), it
+    // is read and asked about like any other playlist.
+    if (isOpenFileAsKnown(path)) return std::nullopt;
     std::error_code error;
     const fs::file_status found = fs::status(path, error);
     // Nothing there, say a path handed over by a second start: the operator learns why nothing opens.
@@ -212,8 +214,8 @@ bool OrvoModel::openingGivesWay(const Switch& opening) {
     const fs::path& file = *opening.file;
     // A playlist chosen after this file was handed over (a new one, a folder
     // playlist, a save under a new name, another file) stands, and so does the file
-    // when it is the open one by now (a save onto it).
-    if (isOpenFile(file)) return true;
+    // when this window's playlist is in it by now (a save onto it).
+    if (isOpenFileAsKnown(file)) return true;
     if (switches_.givesWay(opening)) {
         sayAboutOpening(opening, LocalizedText("“%@” was not opened: another playlist was chosen after it.",
                                                file.filename().string()));
@@ -252,18 +254,20 @@ void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared
     // cleared before asking; what files chosen with it or after it have to say stays.
     if (statusSaidAfter_ < opening.order) setStatus({});
     whenFreeToSwitch(opening, [this, prepared](const Switch& agreed) {
-        // A save in the question may have made this very file the open one, and
-        // the file may have changed while the questions were open.
+        // A save in the question may have put this window's playlist into this
+        // very file, and the file may have changed while the questions were open.
         const fs::path& file = *agreed.file;
-        if (isOpenFile(file) || refusesWhileImporting() || !isStillAsRead(agreed)) return;
+        if (isOpenFileAsKnown(file) || refusesWhileImporting() || !isStillAsRead(agreed)) return;
+        // The open file read again takes the place of its working folder: a cache
+        // still being written for the folder must not land in what replaces it.
+        waveformWriter_.flush();
         try {
             placeWorkingFolder(*prepared);
         } catch (const std::exception& error) {
             sayAboutOpening(agreed, LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
-        switchTo(prepared->folder, file, false, true, prepared->damagedMedia);
-        switches_.tookEffect(agreed, true, agreed.asRead);
+        replaceOpenPlaylist(agreed, prepared->folder, file, agreed.asRead, prepared->damagedMedia);
     });
 }
 
@@ -275,9 +279,17 @@ void OrvoModel::newPlaylist() {
         fs::remove_all(untitledBundleURL_, ignored);
         setStatus({});
         // The emptied folder cannot be read: a fresh playlist is written into it.
-        switchTo(untitledBundleURL_, std::nullopt, false, true);
-        switches_.tookEffect(agreed, true, std::nullopt);
+        replaceOpenPlaylist(agreed, untitledBundleURL_, std::nullopt, std::nullopt);
     });
+}
+
+void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle, const std::optional<fs::path>& file,
+                                    std::optional<FileIdentity> fileAsKnown, std::set<std::string> damagedMedia) {
+    // Only now, with every question answered and nothing left that could keep the
+    // switch from acting, does the music the operator agreed to stop stop.
+    if (agreed.consent.musicStartsStopped) engine_.submit(TransportCommand::Stop{});
+    switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
+    switches_.tookEffect(agreed, true);
 }
 
 // The switch questions ----------------------------------------------------------------------------
@@ -295,11 +307,12 @@ void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
 }
 
 void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
+    // The answer is the operator's consent: the music plays on until the switch
+    // acts, and goes on when a later question or the file itself ends the switch.
     ask(OrvoQuestion(L("Playback is running"), L("Another playlist stops playback."), false,
                      {Choice(L("Stop and continue"), Choice::Role::normal,
                              [this, alive = std::weak_ptr(alive_), pending, then]() mutable {
                                  if (alive.expired()) return;
-                                 engine_.submit(TransportCommand::Stop{});
                                  switches_.agreeToStop(pending.consent);
                                  then(pending);
                              }),
@@ -313,7 +326,9 @@ void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
         L("Save changes to “%@”?", playlistDisplayName()),
         L("If you don't save, the changes since the last save are lost."), true,
         {Choice(L("Save"), Choice::Role::normal, whileAlive([this, pending, then] {
-                    if (isUntitled()) {
+                    // The open file read again is not saved over: its version on
+                    // disk is what is to be opened. The playlist goes to a new file.
+                    if (isUntitled() || (pending.file && isOpenFile(*pending.file))) {
                         promptSaveAs([pending, then](bool saved) {
                             if (saved) then(pending);
                         });

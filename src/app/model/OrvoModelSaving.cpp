@@ -173,7 +173,7 @@ bool OrvoModel::saveNow() {
             return false;
         }
         writeStamp(*playlistFileURL_, bundleURL_);
-        switches_.knowOpenFile(FileIdentity::of(*playlistFileURL_));
+        knowOpenFile(FileIdentity::of(*playlistFileURL_));
         checkMedia();
         if (!lost.lost.empty()) {
             publish(isDirty_, false, Property::isDirty);
@@ -186,16 +186,26 @@ bool OrvoModel::saveNow() {
 }
 
 bool OrvoModel::saveAutomatically() {
-    if (playlistFileURL_ &&
-        switches_.openFile(FileIdentity::of(*playlistFileURL_)) != OrvoPlaylistSwitches::OpenFile::asKnown) {
+    if (playlistFileURL_ && !isOpenFileAsKnown()) {
         // Someone else's version, or a file moved away: it may hold what this
         // playlist does not, and nobody asked for this save.
         setStatus(LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved over. "
                                 "Use Save As to save the playlist to a new file.",
                                 playlistFileURL_->filename().string()));
+        statusWarnsOfOpenFile_ = true;
         return false;
     }
     return saveNow();
+}
+
+bool OrvoModel::isOpenFileAsKnown() const {
+    return playlistFileURL_ &&
+           switches_.openFile(FileIdentity::of(*playlistFileURL_)) == OrvoPlaylistSwitches::OpenFile::asKnown;
+}
+
+void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
+    switches_.knowOpenFile(file);
+    if (statusWarnsOfOpenFile_) setStatus({});
 }
 
 bool OrvoModel::isOpenFileEntry(const fs::path& path) const {
@@ -274,8 +284,8 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
         }
     }
     writeStamp(file, working);
-    switchTo(working, file, true, false);
-    switches_.tookEffect(choice, false, FileIdentity::of(file));
+    switchTo(working, file, FileIdentity::of(file), true, false);
+    switches_.tookEffect(choice, false);
     setStatus(lost.empty() ? LocalizedText()
                            : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
                                            fileNames(lost)));

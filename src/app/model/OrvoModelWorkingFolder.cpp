@@ -262,8 +262,9 @@ ShowDocument OrvoModel::loadFolder(const fs::path& bundle) {
     return document;
 }
 
-void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file, bool keepTransport,
-                         bool removePrevious, std::set<std::string> damagedMedia) {
+void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file,
+                         std::optional<FileIdentity> fileAsKnown, bool keepTransport, bool removePrevious,
+                         std::set<std::string> damagedMedia) {
     // What is measured or read for the folder being left must not reach this one,
     // and a cache about to be read is written first.
     cancelAnalysis();
@@ -276,6 +277,8 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     }
     publish(bundleURL_, bundle, Property::bundleURL);
     publish(playlistFileURL_, file, Property::playlistFileURL);
+    // Known before the loudness gains below may save into it.
+    knowOpenFile(fileAsKnown);
     suggestedName_.reset();
     damagedMedia_ = std::move(damagedMedia);
 
@@ -324,8 +327,7 @@ void OrvoModel::openLegacyFolder(const fs::path& folder, const Switch& choice) {
         setStatus(LocalizedText("Could not open the playlist: %@", messageOf(error)));
         return;
     }
-    switchTo(untitledBundleURL_, std::nullopt, false, true);
-    switches_.tookEffect(choice, true, std::nullopt);
+    replaceOpenPlaylist(choice, untitledBundleURL_, std::nullopt, std::nullopt);
     suggestedName_ = folder.stem().string();
     setDirty();
     setStatus(LocalizedText(

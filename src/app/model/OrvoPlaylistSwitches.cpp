@@ -18,12 +18,11 @@ void OrvoPlaylistSwitches::finishReading(Switch& opening, std::optional<FileIden
     opening.asRead = asRead;
 }
 
-void OrvoPlaylistSwitches::tookEffect(const Switch& done, bool replacesPlaylist, std::optional<FileIdentity> file) {
+void OrvoPlaylistSwitches::tookEffect(const Switch& done, bool replacesPlaylist) {
     // The latest by order, not the last to finish: an opening that waited on its
     // questions never undoes a choice made after it.
     latestInEffect_ = std::max(latestInEffect_, done.order);
     if (replacesPlaylist) ++playlistsOpened_;
-    openFile_ = file;
 }
 
 OrvoPlaylistSwitches::Due OrvoPlaylistSwitches::due(const Consent& consent, bool playing, bool unsaved) const {

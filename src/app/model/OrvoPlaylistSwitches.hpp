@@ -69,9 +69,9 @@ public:
     /// finished: the switch gives way.
     bool givesWay(const Switch& pending) const { return latestInEffect_ > pending.order; }
     /// The switch took effect: its playlist is the open one, or (`replacesPlaylist`
-    /// false) the open one was saved under its name. `file` is the open file as it is
-    /// now; none for the untitled playlist.
-    void tookEffect(const Switch& done, bool replacesPlaylist, std::optional<FileIdentity> file);
+    /// false) the open one was saved under its name. The open file is known by then
+    /// (`knowOpenFile`): its playlist may have been saved on the way.
+    void tookEffect(const Switch& done, bool replacesPlaylist);
     /// Counts the playlists made the open one: a question about the open playlist
     /// holds to the one it was raised for. A save under a new name keeps the count.
     std::uint64_t playlistsOpened() const { return playlistsOpened_; }
@@ -90,7 +90,8 @@ public:
 
     // The open playlist's file ------------------------------------------------------------------
 
-    /// The open file as this window read or last wrote it; none for the untitled playlist.
+    /// The open file as this window read or last wrote it; none for the untitled
+    /// playlist. Known before anything may save the playlist into it.
     void knowOpenFile(std::optional<FileIdentity> file) { openFile_ = file; }
     /// The open file as it is `now`: as this window knows it, changed by someone else, or gone.
     OpenFile openFile(const std::optional<FileIdentity>& now) const;

@@ -14,7 +14,7 @@ OrvoTopBarState OrvoTopBarState::of(const OrvoModel& model, const OrvoUpdater& u
     OrvoTopBarState state;
     state.playlistName = model.playlistDisplayName();
     state.isUntitled = model.isUntitled();
-    state.bundlePath = model.bundleURL().string();
+    if (const std::optional<std::filesystem::path>& file = model.playlistFileURL()) state.filePath = file->string();
     if (const auto& progress = model.importProgress()) state.importProgress = Progress{progress->done, progress->total};
     if (const Playlist* playlist = OrvoLibrary::playlist(model.document())) {
         state.hasPlaylist = true;
@@ -42,7 +42,7 @@ RgbaColor OrvoTopBarState::nameColor(const DesignTokens& tokens) const {
 }
 
 std::string OrvoTopBarState::nameToolTip() const {
-    return isUntitled ? L("Not saved to a file yet – Save keeps it under a name") : bundlePath;
+    return isUntitled ? L("Not saved to a file yet – Save keeps it under a name") : filePath;
 }
 
 std::optional<std::string> OrvoTopBarState::progressText() const {

@@ -58,8 +58,8 @@ struct OrvoTopBarState {
     std::string playlistName;
     /// The playlist has no file yet.
     bool isUntitled = true;
-    /// The working folder, the name's tooltip once the playlist has a file.
-    std::string bundlePath;
+    /// The playlist file, the name's tooltip once the playlist has one.
+    std::string filePath;
     std::optional<Progress> importProgress;
     /// Without a playlist, looping and evening read as off and the crossfade as 0.
     bool hasPlaylist = false;
@@ -87,6 +87,7 @@ struct OrvoTopBarState {
     static RgbaColor barColor(const DesignTokens& tokens) { return tokens.surface(); }
     /// Secondary while the playlist has no file.
     RgbaColor nameColor(const DesignTokens& tokens) const;
+    /// Where the playlist file is; for the untitled playlist, that it has none yet.
     std::string nameToolTip() const;
     /// "Adding 3/10" while songs are being added.
     std::optional<std::string> progressText() const;

@@ -228,7 +228,7 @@ TEST(OrvoModelEdits, LoudnessEveningSetsTheGainsTowardTheTarget) {
     };
 
     // Made current, the gains follow; with nothing else unsaved they are saved at once.
-    model.switchTo(model.bundleURL(), file, false, false);
+    model.switchTo(model.bundleURL(), file, FileIdentity::of(file), false, false);
     // "Quiet" would need +14 dB, but a peak of 0 dBFS leaves no headroom.
     const std::map<std::string, double> evened{{"Loud", -6}, {"Quiet", 0}, {"Unmeasured", 0}};
     EXPECT_EQ(model.loudnessTarget(), -16);

@@ -4,6 +4,7 @@
 // questions before the open playlist is replaced, the two before quitting, and
 // the removal questions, which act on the items asked about.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/ModelTestAccess.hpp"
@@ -71,6 +72,17 @@ struct Stage {
     ScratchFolder shows;
     ModelRig rig;
 };
+
+/// Runs the model until the songs' tags and loudness are in, and the save that follows them is made.
+void awaitAnalysis(Stage& stage) {
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            stage.rig.tick();
+            const OrvoModel& model = stage.model();
+            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
+        },
+        std::chrono::seconds(60)));
+}
 
 struct Expected {
     std::string title, message;
@@ -266,21 +278,147 @@ TEST(OrvoModelQuestions, TheStopQuestionStopsAndGoesOnOrLeavesEverything) {
     Stage stage;
     stage.play();
     stage.edit();
-    // "Stop and continue", then the save question: cancelling it still leaves the music stopped.
+    // "Stop and continue", then the save question: cancelling it ends the switch,
+    // and the music it was to stop plays on.
     stage.questions().queued = {"Stop and continue", "Escape"};
     stage.model().newPlaylist();
     stage.rig.tick(2);
-    EXPECT_EQ(stage.model().snapshot().state, TransportState::stopped);
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
     EXPECT_EQ(stage.questions().asked.size(), 2u);
     EXPECT_EQ(stage.model().document().songs.size(), 4u);
     EXPECT_TRUE(stage.model().isDirty());
 
-    stage.questions().queued = {"Return"}; // Save: the untitled playlist goes to the save panel
+    // Save: the untitled playlist goes to the save panel; then the music stops for the new playlist.
+    stage.questions().queued = {"Stop and continue", "Return"};
     stage.rig.panels->answers.push_back(stage.shows / "Saved.cadenzioorvo");
     stage.model().newPlaylist();
     EXPECT_TRUE(fs::exists(stage.shows / "Saved.cadenzioorvo"));
     EXPECT_TRUE(stage.model().document().songs.empty()) << "saved, then the new playlist";
     EXPECT_FALSE(stage.model().isDirty());
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+}
+
+TEST(OrvoModelQuestions, TheMusicAgreedToStopPlaysOnWhenTheSwitchEndsWithoutActing) {
+    struct Case {
+        const char* name;
+        /// The answers after "Stop and continue".
+        std::deque<std::optional<std::string>> answers;
+        /// A colleague's save replaces the file being opened while the save question is open.
+        bool replacedMeanwhile;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the file changed on disk after the answer",
+         {"Don’t save"},
+         true,
+         "“Other.cadenzioorvo” changed on disk while it was being opened and was not opened. Open it again."},
+        {"the save question cancelled", {"Escape"}, false, ""},
+        {"the save panel cancelled", {"Save"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"});
+        stage.play();
+        stage.edit();
+        const std::optional<Uuid> playing = stage.model().snapshot().currentSongID;
+        stage.questions().whileShown = [&] {
+            if (c.replacedMeanwhile && stage.questions().asked.size() == 2)
+                testing::packPlaylist(other, {"Other, version two"});
+        };
+        stage.questions().queued = c.answers;
+        stage.questions().queued.push_front("Stop and continue");
+        stage.model().openPlaylist(other);
+        stage.awaitOpening();
+        const double elapsed = stage.model().elapsedSeconds();
+        stage.rig.tick(10);
+
+        ASSERT_EQ(stage.questions().asked.size(), 2u);
+        EXPECT_EQ(stage.questions().asked[1].title, "Save changes to “Untitled playlist”?");
+        EXPECT_EQ(stage.model().snapshot().state, TransportState::playing) << "stopped for nothing";
+        EXPECT_EQ(stage.model().snapshot().currentSongID, playing);
+        EXPECT_GT(stage.model().elapsedSeconds(), elapsed + 0.3) << "the music goes on";
+        EXPECT_EQ(stage.model().status(), c.status);
+        EXPECT_FALSE(stage.model().playlistFileURL());
+        EXPECT_EQ(stage.model().document().songs.size(), 4u);
+        EXPECT_TRUE(stage.model().isDirty());
+    }
+
+    // An old folder playlist that cannot be copied in.
+    Stage stage;
+    const fs::path legacy = stage.shows / "Old";
+    ShowBundleIO::save(OrvoLibrary::newDocument("Old"), legacy);
+    stage.play();
+    stage.questions().answer = "Stop and continue";
+    {
+        const testing::FileFault fault(1);
+        stage.model().openPlaylist(legacy);
+        EXPECT_TRUE(fault.struck());
+    }
+    const double elapsed = stage.model().elapsedSeconds();
+    stage.rig.tick(10);
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_TRUE(stage.model().status().starts_with("Could not open the playlist: ")) << stage.model().status();
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing) << "stopped for nothing";
+    EXPECT_GT(stage.model().elapsedSeconds(), elapsed + 0.3) << "the music goes on";
+    EXPECT_EQ(stage.model().document().songs.size(), 4u);
+}
+
+TEST(OrvoModelQuestions, TheOpenFileChangedOnDiskIsAskedAboutAndOpensAsItIsOnDisk) {
+    struct Case {
+        const char* name;
+        /// The answer to the question about the unsaved changes.
+        const char* save;
+        /// The file the save panel saves them to.
+        std::optional<std::string> savedAs;
+    };
+    const Case cases[] = {
+        {"given up", "Don’t save", {}},
+        // Saved in place they would take the place of the version on disk: they go to a new file.
+        {"saved", "Save", "Mine.cadenzioorvo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const fs::path file =
+            testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"}, {}, /*seconds=*/5);
+        stage.model().openPlaylist(file);
+        stage.awaitOpening();
+        awaitAnalysis(stage);
+        ASSERT_EQ(stage.model().playlistFileURL(), file);
+        stage.play();
+        stage.edit();
+
+        // Handed over again as this window read and saved it: nothing to ask, nothing to open.
+        stage.model().openPlaylist(stage.shows / "." / "Tour.cadenzioorvo");
+        EXPECT_FALSE(stage.model().openingName());
+        stage.awaitOpening();
+        EXPECT_TRUE(stage.questions().asked.empty());
+
+        // Another version copied over it, then handed over again: asked about as any other playlist.
+        testing::packPlaylist(file, {"Version two"});
+        stage.questions().queued = {"Stop and continue", c.save};
+        if (c.savedAs) stage.rig.panels->answers.push_back(stage.shows / *c.savedAs);
+        stage.model().openPlaylist(file);
+        stage.awaitOpening();
+
+        ASSERT_EQ(stage.questions().asked.size(), 2u);
+        EXPECT_EQ(stage.questions().asked[0].title, "Playback is running");
+        EXPECT_EQ(stage.questions().asked[1].title, "Save changes to “Tour”?");
+        EXPECT_EQ(stage.model().playlistFileURL(), file);
+        EXPECT_EQ(testing::playlistTitles(stage.model().document()), Titles{"Version two"});
+        EXPECT_FALSE(stage.model().isDirty());
+        EXPECT_EQ(stage.model().status(), "");
+        EXPECT_TRUE(stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
+        awaitAnalysis(stage);
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), Titles{"Version two"});
+        if (c.savedAs) {
+            const ShowDocument mine = testing::readPlaylist(stage.shows / *c.savedAs);
+            EXPECT_EQ(testing::playlistTitles(mine), (Titles{"One", "Two"}));
+            EXPECT_EQ(mine.playlists.at(0).crossfadeMilliseconds, 2000) << "with the changes";
+        }
+        EXPECT_EQ(testing::hiddenEntries(stage.model().openRoot()), Titles{});
+    }
 }
 
 TEST(OrvoModelQuestions, TheSaveQuestionSavesOrDiscardsOrKeepsThePlaylist) {
@@ -778,17 +916,6 @@ TEST(OrvoModelQuestions, NoOpeningCardShowsWhileAQuestionIsOpenAndAFileHandedOve
     EXPECT_FALSE(stage.model().openingName());
 }
 
-/// Runs the model until the songs' tags and loudness are in, and the save that follows them is made.
-void awaitAnalysis(Stage& stage) {
-    ASSERT_TRUE(testing::waitFor(
-        [&] {
-            stage.rig.tick();
-            const OrvoModel& model = stage.model();
-            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
-        },
-        std::chrono::seconds(60)));
-}
-
 TEST(OrvoModelQuestions, AFileSavedOverWhileItsOpeningWaitsIsNotOpenedFromItsOldReading) {
     Stage stage;
     stage.edit();
@@ -843,6 +970,30 @@ TEST(OrvoModelQuestions, AFileChangedOnDiskWhileItsQuestionIsOpenIsNotOpenedFrom
     stage.awaitOpening();
     EXPECT_EQ(stage.model().playlistFileURL(), b);
     EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"Version two", "Added later"}));
+}
+
+TEST(OrvoModelQuestions, WhatTheStatusSaysOfTheOpenFileGoesWithIt) {
+    Stage stage;
+    const fs::path tour = stage.openFile();
+    awaitAnalysis(stage);
+    const fs::path other = testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"});
+    stage.play();
+    // While the question about the other playlist is open, a colleague's version
+    // replaces the open file, which an automatic save then leaves as it is.
+    const std::string warning = "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was "
+                                "not saved over. Use Save As to save the playlist to a new file.";
+    stage.questions().whileShown = [&] {
+        testing::packPlaylist(tour, {"Colleague's"});
+        EXPECT_FALSE(stage.model().saveAutomatically());
+        EXPECT_EQ(stage.model().status(), warning);
+    };
+    stage.questions().answer = "Stop and continue";
+    stage.model().openPlaylist(other);
+    stage.awaitOpening();
+    ASSERT_EQ(stage.questions().asked.size(), 1u);
+    EXPECT_EQ(stage.model().playlistFileURL(), other);
+    EXPECT_EQ(stage.model().status(), "") << "it was about the file that is no longer open";
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(tour)), Titles{"Colleague's"});
 }
 
 TEST(OrvoModelQuestions, QuittingWhileSongsAreStillBeingAddedAsksAsForUnsavedChanges) {

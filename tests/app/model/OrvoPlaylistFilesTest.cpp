@@ -13,6 +13,7 @@
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/loudness/LoudnessNormalization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
@@ -77,12 +78,9 @@ TEST(OrvoPlaylistFiles, AFileLivesThroughOpeningEditingSavingClosingAndReopening
     EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Two", "Opening"}));
     EXPECT_TRUE(fs::exists(working / "marker"));
 
-    // Changed outside while it is open: opening it again does nothing; after
-    // the next start the changed file is unpacked afresh.
+    // Changed outside while it is open: after the next start the changed file is
+    // unpacked afresh.
     testing::packPlaylist(file, {"Changed elsewhere"});
-    reopened.openPlaylist(shows / "." / "Tour.cadenzioorvo");
-    EXPECT_FALSE(reopened.openingName());
-    EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Two", "Opening"}));
     test.rig.stop();
     OrvoModel& third = test.rig.start();
     EXPECT_EQ(testing::playlistTitles(third.document()), (Titles{"Changed elsewhere"}));
@@ -218,30 +216,35 @@ TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
         {"its folder's real name", file, shows / "link" / "Tour.cadenzioorvo"},
         {"another name of the file", file, sameFile},
     };
+    const auto linkSameFile = [&] {
+        fs::remove(sameFile);
+        fs::create_hard_link(file, sameFile);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::packPlaylist(file, {"One", "Two"});
+        linkSameFile();
         FileModel test;
         OrvoModel& model = test.model();
         test.open(c.opened);
         ASSERT_EQ(model.playlistFileURL(), c.opened);
         const fs::path working = model.bundleURL();
         const std::string media = testing::readFile(working / "media" / "One.wav");
-        // Saved again elsewhere, and an edit not saved yet.
-        testing::packPlaylist(file, {"Changed elsewhere"});
-        fs::remove(sameFile);
-        fs::create_hard_link(file, sameFile);
+        // An edit not saved yet.
         model.setCrossfade(2);
         test.rig.questions->answer = "Cancel";
 
         test.open(c.spelling);
-        EXPECT_TRUE(test.rig.questions->asked.empty()) << "nothing to ask: it is open";
+        EXPECT_TRUE(test.rig.questions->asked.empty()) << "nothing to ask: it is open, as it was read";
         EXPECT_EQ(model.bundleURL(), working);
         EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
         EXPECT_TRUE(model.isDirty());
         EXPECT_EQ(testing::readFile(working / "media" / "One.wav"), media) << "its working folder is as it was";
         EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
 
+        // Saved again elsewhere: the operator's Save puts the window's playlist back, with its audio.
+        testing::packPlaylist(file, {"Changed elsewhere"});
+        linkSameFile();
         ASSERT_TRUE(model.saveNow());
         EXPECT_EQ(model.status(), "");
         const ShowDocument saved = testing::readPlaylist(file);
@@ -344,6 +347,56 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     model.save();
     EXPECT_EQ(model.status(), "");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
+}
+
+/// A playlist file of one song measured at −20 LUFS (peak −10 dBFS) with evening
+/// on, whose stored gain (0 dB) is not the one evening gives it at −16 LUFS.
+fs::path packStaleGain(const fs::path& file, const std::string& title) {
+    ScratchFolder source;
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    testing::ModelRig::addSong(document, source.path(), title, 0.5);
+    for (Song& stored : document.songs) {
+        stored.measuredLoudnessLUFS = -20;
+        stored.measuredPeakDBFS = -10;
+        stored.loudnessGainDecibels = 0;
+    }
+    document.playlists.at(0).evensLoudness = true;
+    ShowBundleIO::save(document, source.path());
+    ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
+    return file;
+}
+
+TEST(OrvoPlaylistFiles, LoudnessGainsWorkedOutAnewAtOpeningAreSavedIntoTheFileJustOpened) {
+    const double evened = LoudnessNormalization::gain(-20, -10, -16).decibels;
+    ASSERT_NE(evened, 0);
+    for (const bool fromAnotherFile : {false, true}) {
+        SCOPED_TRACE(fromAnotherFile ? "from another open file" : "from the untitled playlist");
+        ScratchFolder shows;
+        const fs::path stale = packStaleGain(shows / "Stale.cadenzioorvo", "Stale");
+        FileModel test;
+        OrvoModel& model = test.model();
+        if (fromAnotherFile) test.open(testing::packPlaylist(shows / "Other.cadenzioorvo", {"Other"}));
+        test.open(stale);
+
+        ASSERT_EQ(model.playlistFileURL(), stale);
+        EXPECT_EQ(model.status(), "") << "nothing changed on disk";
+        EXPECT_EQ(model.document().songs.at(0).loudnessGainDecibels, evened);
+        EXPECT_FALSE(model.isDirty());
+        EXPECT_EQ(testing::readPlaylist(stale).songs.at(0).loudnessGainDecibels, evened) << "saved";
+
+        // A version copied over it before the songs' tags and waveforms are in,
+        // after which the model saves by itself: left as it is.
+        packStaleGain(stale, "Colleague's");
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                model.tick();
+                return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
+            },
+            std::chrono::seconds(60)));
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(stale)), Titles{"Colleague's"});
+        EXPECT_EQ(model.status(), "“Stale.cadenzioorvo” changed on disk after it was opened or saved here, and was "
+                                  "not saved over. Use Save As to save the playlist to a new file.");
+    }
 }
 
 TEST(OrvoPlaylistFiles, AnOldFolderPlaylistIsCopiedInAndTheFolderLeftAsItWas) {

@@ -35,7 +35,7 @@ TEST(OrvoPlaylistSwitches, AnOpeningGivesWayOnlyToAChoiceMadeAfterItThatTookEffe
         const std::vector<Switches::Switch> chosen{switches.choose("/shows/A.cadenzioorvo"), switches.choose(),
                                                    switches.choose("/shows/B.cadenzioorvo")};
         EXPECT_EQ(chosen[2].order, 3u);
-        for (const std::size_t index : c.tookEffect) switches.tookEffect(chosen[index], true, std::nullopt);
+        for (const std::size_t index : c.tookEffect) switches.tookEffect(chosen[index], true);
         std::vector<bool> givesWay;
         for (const Switches::Switch& pending : chosen) givesWay.push_back(switches.givesWay(pending));
         EXPECT_EQ(givesWay, c.givesWay);
@@ -43,9 +43,9 @@ TEST(OrvoPlaylistSwitches, AnOpeningGivesWayOnlyToAChoiceMadeAfterItThatTookEffe
 
     // A save under a new name keeps the playlist a question was raised for; the others replace it.
     Switches switches;
-    switches.tookEffect(switches.choose(), false, std::nullopt);
+    switches.tookEffect(switches.choose(), false);
     EXPECT_EQ(switches.playlistsOpened(), 0u);
-    switches.tookEffect(switches.choose(), true, std::nullopt);
+    switches.tookEffect(switches.choose(), true);
     EXPECT_EQ(switches.playlistsOpened(), 1u);
 }
 
@@ -111,7 +111,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
         EXPECT_FALSE(Switches::isStillAsRead(opening, now));
     EXPECT_FALSE(Switches::isStillAsRead(other, read)) << "not read yet";
 
-    switches.tookEffect(opening, true, opening.asRead);
+    switches.knowOpenFile(opening.asRead);
     EXPECT_EQ(switches.openFile(read), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::changed);
     EXPECT_EQ(switches.openFile(replaced), OpenFile::changed);

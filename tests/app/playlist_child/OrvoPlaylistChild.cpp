@@ -37,7 +37,8 @@ public:
 };
 
 int saveUntilKilled(OrvoModel& model, const std::string& mode, const std::filesystem::path (&files)[2]) {
-    model.switchTo(OrvoModel::prepareWorkingFolder(files[0], model.openRoot()).folder, files[0], false, true);
+    model.switchTo(OrvoModel::prepareWorkingFolder(files[0], model.openRoot()).folder, files[0],
+                   FileIdentity::of(files[0]), false, true);
     int version = 0;
     if (!model.document().songs.empty()) {
         const std::string& title = model.document().songs.front().title;

@@ -1,7 +1,8 @@
 // Space, the operator's Play/Pause key, pressed at the questions the real window
-// asks while the music plays: the question stays open, the music goes on (or
-// stays stopped) and nothing is quit, switched or saved, until Escape, Return,
-// a command key or Tab and Space answer it.
+// asks while the music plays: the question stays open, the music goes on and
+// nothing is quit, switched or saved, until Escape, Return, a command key or Tab
+// and Space answer it. "Stop and continue" stops nothing until the switch acts: a
+// switch cancelled at the next question leaves the music sounding.
 #include "app/model/OrvoModel.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -29,7 +30,7 @@ enum class Question {
     quit,
     /// Another playlist file handed over while the music plays.
     stopToSwitch,
-    /// The same with unsaved changes, once "Stop and continue" has stopped the music.
+    /// The same with unsaved changes, once "Stop and continue" has agreed to stop the music.
     saveToSwitch,
 };
 
@@ -101,13 +102,15 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     ASSERT_FALSE(question.empty());
     if (asked == Question::saveToSwitch) {
         desktop->press(question, "Return"); // "Stop and continue"
-        ASSERT_TRUE(eventually([&] { return level("stopped") < 1e-4; }));
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<std::string> open = desktop->windowsNamed(questionName);
+            return !open.empty() && open.front() != question;
+        })) << "no question about the unsaved changes";
         question = awaitQuestion();
-        ASSERT_FALSE(question.empty()) << "no question about the unsaved changes";
+        EXPECT_GT(level("asked-to-save"), 0.01) << "the music stopped before the switch acted";
     }
-    // The music was stopped to ask about the unsaved changes. A playlist without
-    // changes is saved by itself as its songs are measured; one with changes
-    // stays on disk as it was until it is saved.
+    // A playlist without changes is saved by itself as its songs are measured;
+    // one with changes stays on disk as it was until it is saved.
     const bool edited = asked == Question::saveToSwitch;
     const auto stamp = [&] {
         return std::pair(fs::file_size(tour), fs::last_write_time(tour).time_since_epoch().count());
@@ -116,12 +119,9 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     const auto asBefore = [&](const std::string& when) {
         EXPECT_EQ(desktop->windowsNamed(Launch::title()).size(), 1u) << when << ": the window is gone";
         EXPECT_FALSE(fs::exists(OrvoModel::workingFolder(another, library / "Open"))) << when << ": switched";
-        const double now = level(when);
+        EXPECT_GT(level(when), 0.01) << when << ": the music stopped";
         if (edited) {
-            EXPECT_LT(now, 1e-4) << when << ": the music started";
             EXPECT_EQ(stamp(), saved) << when << ": the changes were saved";
-        } else {
-            EXPECT_GT(now, 0.01) << when << ": the music stopped";
         }
     };
 
@@ -149,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"Quit", Question::quit, "application-space-at-the-quit-question-dark-en", {"Tab", "space"}},
         QuestionCase{
             "StopToSwitch", Question::stopToSwitch, "application-space-at-the-stop-question-dark-en", {"Return"}},
-        QuestionCase{
-            "SaveToSwitch", Question::saveToSwitch, "application-space-at-the-save-question-dark-en", {"ctrl+d"}}),
+        QuestionCase{"SaveToSwitch",
+                     Question::saveToSwitch,
+                     "application-space-at-the-save-question-dark-en",
+                     {"Return", "ctrl+d"}}),
     [](const ::testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/StatusDot.hpp"
 #include "core/text/Format.hpp"
+#include "support/ScratchFolder.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/support/RepaintSteps.hpp"
@@ -35,7 +36,7 @@ State fullModeState() {
     State state;
     state.playlistName = "Friday show";
     state.isUntitled = false;
-    state.bundlePath = "/home/op/.local/share/Cadenzio Orvo/Open/2f.cadenzio";
+    state.filePath = "/home/op/Shows/Friday show.cadenzioorvo";
     state.hasPlaylist = true;
     state.isFullMode = true;
     state.loops = true;
@@ -157,7 +158,7 @@ TEST(OrvoTopBarState, NotesAppearOnlyWhileThereIsSomethingToSay) {
     EXPECT_FALSE(state.phoneText());
 
     state = fullModeState();
-    EXPECT_EQ(state.nameToolTip(), state.bundlePath);
+    EXPECT_EQ(state.nameToolTip(), "/home/op/Shows/Friday show.cadenzioorvo");
     EXPECT_EQ(state.nameColor(DesignTokens(AppTheme::light)), DesignTokens(AppTheme::light).textPrimary());
     state.importProgress = State::Progress{3, 10};
     state.loudnessPending = 3;
@@ -211,6 +212,21 @@ struct ShownBar {
     OrvoTopBar bar;
     std::vector<std::string> asked;
 };
+
+TEST(OrvoTopBar, TheNameShowsWhereThePlaylistFileIsNotItsWorkingFolder) {
+    testing::ModelRig rig;
+    rig.writeLibrary({1});
+    OrvoModel& model = rig.start();
+    OrvoUpdater updater;
+    EXPECT_EQ(State::of(model, updater).nameToolTip(), "Not saved to a file yet – Save keeps it under a name");
+    const testing::ScratchFolder shows;
+    const std::filesystem::path file = shows / "Friday show.cadenzioorvo";
+    ASSERT_TRUE(model.saveAs(file));
+    ASSERT_NE(model.bundleURL(), file);
+    EXPECT_EQ(State::of(model, updater).nameToolTip(), file.string());
+    const ShownBar shown(State::of(model, updater));
+    EXPECT_EQ(shown.bar.nameText()->toolTip().toStdString(), file.string());
+}
 
 TEST(OrvoTopBar, RendersInBothThemesAndLanguages) {
     for (const test::LookCase& look : test::allLooks()) {

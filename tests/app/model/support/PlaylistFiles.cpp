@@ -13,10 +13,10 @@ namespace cadenzio::testing {
 namespace fs = std::filesystem;
 
 fs::path packPlaylist(const fs::path& file, const std::vector<std::string>& titles,
-                      const std::map<std::string, std::string>& otherFiles) {
+                      const std::map<std::string, std::string>& otherFiles, double seconds) {
     ScratchFolder source;
     ShowDocument document = OrvoLibrary::newDocument("Playlist");
-    for (const std::string& title : titles) ModelRig::addSong(document, source.path(), title, 0.5);
+    for (const std::string& title : titles) ModelRig::addSong(document, source.path(), title, seconds);
     ShowBundleIO::save(document, source.path());
     for (const auto& [path, contents] : otherFiles) writeFile(source / path, contents);
     fs::create_directories(file.parent_path());

@@ -13,10 +13,11 @@
 
 namespace cadenzio::testing {
 
-/// A playlist file packed from a folder with a half-second song of each title, and
-/// the other files given by their paths in the folder and their contents.
+/// A playlist file packed from a folder with a song of each title (half a second
+/// long unless `seconds` says otherwise), and the other files given by their paths
+/// in the folder and their contents.
 std::filesystem::path packPlaylist(const std::filesystem::path& file, const std::vector<std::string>& titles,
-                                   const std::map<std::string, std::string>& otherFiles = {});
+                                   const std::map<std::string, std::string>& otherFiles = {}, double seconds = 0.5);
 /// The document a playlist file holds, unpacked into a folder of its own.
 ShowDocument readPlaylist(const std::filesystem::path& file);
 /// The titles of the songs of the document's playlist, in playlist order.
