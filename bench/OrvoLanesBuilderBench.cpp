@@ -1,9 +1,11 @@
 // What building the playlist's lanes costs the main window on every change the
 // model reports while music plays (up to every 50 ms tick): 500 songs in Full
 // mode with a crossfade, a chosen next song and a stop-after entry, loudness
-// evening on, and waveforms of the full overview resolution shared with the
-// lanes. The counter "tickShare" is the share of the 50 ms tick one build takes.
+// evening on, waveforms of the full overview resolution shared with the lanes,
+// and the songs' texts kept from build to build as the window keeps them. The
+// counter "tickShare" is the share of the 50 ms tick one build takes.
 #include "app/window/OrvoLanesBuilder.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "support/ViewBench.hpp"
 
@@ -55,6 +57,7 @@ void lanesOfFiveHundredSongs(benchmark::State& state) {
     const ShowDocument document = evening();
     const std::map<std::string, OrvoWaveform> waveforms = waveformsOf(document);
     OrvoLaneEnvelopes envelopes;
+    OrvoSongTexts texts;
     const OrvoLanesBuilder::Inputs inputs{
         .document = &document,
         .currentIndex = 120,
@@ -64,6 +67,7 @@ void lanesOfFiveHundredSongs(benchmark::State& state) {
         .loudnessTarget = -16,
         .envelopes =
             [&](const Song& song) { return envelopes.of(waveforms.at(*song.tracks.front().mediaRelativePath)); },
+        .texts = &texts,
     };
     std::size_t built = 0;
     for (auto _ : state) {

@@ -10,7 +10,8 @@
 
 namespace cadenzio::bench {
 
-BenchLibrary::BenchLibrary(int songs, double songSeconds, double toneSeconds)
+BenchLibrary::BenchLibrary(int songs, double songSeconds, double toneSeconds,
+                           const std::function<void(ShowDocument&)>& adjust)
     : path_(std::filesystem::temp_directory_path() / ("cadenzio-model-bench-" + std::to_string(::getpid()))) {
     const auto folder = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, path_);
     testing::writeFloatWav(ShowBundleIO::mediaDirectory(folder) / "tone.wav", 48000, 2,
@@ -23,6 +24,7 @@ BenchLibrary::BenchLibrary(int songs, double songSeconds, double toneSeconds)
         song.measuredLoudnessLUFS = -15;
         song.measuredPeakDBFS = -12;
     }
+    if (adjust) adjust(document);
     ShowBundleIO::save(document, folder);
     const OrvoWaveform waveform{std::vector<float>(OrvoWaveform::points, 0.25f),
                                 std::vector<float>(OrvoWaveform::points, 0.25f)};

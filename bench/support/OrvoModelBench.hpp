@@ -7,6 +7,7 @@
 #include "audio/device/FakeAudioDevice.hpp"
 
 #include <filesystem>
+#include <functional>
 
 namespace cadenzio::bench {
 
@@ -21,10 +22,12 @@ public:
 
 /// A library folder whose untitled playlist holds `songs` songs of `songSeconds`,
 /// each of one stereo track on a tone file `toneSeconds` long, with their tags,
-/// loudness and waveform measured already; removed afterwards.
+/// loudness and waveform measured already, and whatever `adjust` changes of
+/// that; removed afterwards.
 class BenchLibrary {
 public:
-    BenchLibrary(int songs, double songSeconds, double toneSeconds);
+    BenchLibrary(int songs, double songSeconds, double toneSeconds,
+                 const std::function<void(ShowDocument&)>& adjust = {});
     ~BenchLibrary();
     BenchLibrary(const BenchLibrary&) = delete;
     BenchLibrary& operator=(const BenchLibrary&) = delete;

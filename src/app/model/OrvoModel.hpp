@@ -410,7 +410,8 @@ public:
     void setFadeOnAllSongs(std::optional<double> fadeIn, std::optional<double> fadeOut);
     /// Seeks on every move and at the end of a scrub gesture.
     void scrub(const TimelineScrubEvent& event);
-    /// Blanks around the title are dropped and it is stored composed; a blank title changes nothing.
+    /// Blanks around the title are dropped and it is stored composed; a blank title,
+    /// or the one the song has, changes nothing.
     void rename(const Uuid& songID, const std::string& title);
     /// The playing song takes its new trims and fades at once; another song is
     /// replaced in the engine and prepared again where it was preloaded.

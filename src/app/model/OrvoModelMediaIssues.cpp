@@ -9,6 +9,7 @@
 #include "core/io/SafeRelativePath.hpp"
 #include "core/localization/LocalizedText.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/text/DisplayTextCap.hpp"
 
 #include <map>
 #include <string>
@@ -24,7 +25,10 @@ LocalizedText damagedInFileText(const std::string& name) {
     return LocalizedText("Audio damaged in the playlist file: %@", name);
 }
 
-std::string nameOf(const std::string& relativePath) { return fs::path(relativePath).filename().string(); }
+/// The file's name as the lines that quote it show it.
+std::string nameOf(const std::string& relativePath) {
+    return cappedForDisplay(fs::path(relativePath).filename().string());
+}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "core/text/DisplayTextCap.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -193,7 +194,7 @@ void OrvoModel::removeItem(std::int64_t index, std::function<void()> then) {
     // removes the item asked about, found again by its id, or nothing once it is gone.
     const Uuid itemID = playlist()->items[static_cast<std::size_t>(index)].id;
     using Choice = OrvoQuestion::Choice;
-    ask(OrvoQuestion(L("Remove “%@” from the playlist?", target ? target->title : std::string()),
+    ask(OrvoQuestion(L("Remove “%@” from the playlist?", target ? cappedForDisplay(target->title) : std::string()),
                      L("The song and its copy in the playlist are removed when you save the playlist."), true,
                      {Choice(L("Remove"), Choice::Role::destructive,
                              [this, alive = std::weak_ptr(alive_), itemID, then = std::move(then)] {

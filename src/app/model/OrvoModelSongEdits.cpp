@@ -89,7 +89,7 @@ void OrvoModel::rename(const Uuid& songID, const std::string& title) {
     const std::string cleaned = nfc(trimmedWhitespace(title));
     if (cleaned.empty()) return;
     Song* song = mutableSong(songID);
-    if (!song) return;
+    if (!song || song->title == cleaned) return;
     song->title = cleaned;
     documentDidChange();
     engine_.renameSong(songID, cleaned);

@@ -1,6 +1,7 @@
 #include "app/window/OrvoLanesBuilder.hpp"
 
 #include "app/model/OrvoModel.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "app/window/OrvoTimeText.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
@@ -8,7 +9,6 @@
 #include "core/text/Format.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <unordered_map>
 
 namespace cadenzio {
@@ -34,15 +34,10 @@ std::string issueOf(const OrvoLanesBuilder::Inputs& inputs, const Uuid& songID) 
     return found == inputs.songIssues->end() ? std::string() : found->second;
 }
 
-/// "media/intro.wav" gives "intro.wav"; a trailing separator is not a component.
-std::string lastPathComponent(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return std::filesystem::path(path).filename().string();
-}
-
 } // namespace
 
-OrvoLanesBuilder::Inputs OrvoLanesBuilder::of(const OrvoModel& model, OrvoLaneEnvelopes& envelopes) {
+OrvoLanesBuilder::Inputs OrvoLanesBuilder::of(const OrvoModel& model, OrvoLaneEnvelopes& envelopes,
+                                              OrvoSongTexts& texts) {
     return {
         .document = &model.document(),
         .currentIndex = model.currentIndex(),
@@ -52,6 +47,7 @@ OrvoLanesBuilder::Inputs OrvoLanesBuilder::of(const OrvoModel& model, OrvoLaneEn
         .loudnessTarget = model.loudnessTarget(),
         .envelopes = [&model, &envelopes](const Song& song) { return envelopes.of(model.waveform(song)); },
         .songIssues = &model.songIssues(),
+        .texts = &texts,
     };
 }
 
@@ -95,11 +91,14 @@ std::vector<OrvoLane> OrvoLanesBuilder::lanes(const Inputs& inputs) {
             zones[at(*next[at(i)])] =
                 OrvoLibrary::crossfadeZoneSeconds(crossfade, lengths[at(i)], lengths[at(*next[at(i)])]);
 
+    OrvoSongTexts builtTexts;
+    OrvoSongTexts& texts = inputs.texts ? *inputs.texts : builtTexts;
     std::vector<OrvoLane> lanes;
     lanes.reserve(items.size());
     for (std::int64_t i = 0; i < count; ++i) {
         const Song* song = songs[at(i)];
         if (!song) continue;
+        const OrvoSongTexts::Shown& shown = texts.of(*song);
         const PlaylistItem& item = items[at(i)];
         const double sourceSeconds = std::max(0.0, song->durationSeconds);
         const Caption captionParts = caption(*song, playlist, inputs.loudnessTarget);
@@ -109,7 +108,7 @@ std::vector<OrvoLane> OrvoLanesBuilder::lanes(const Inputs& inputs) {
         lanes.push_back(OrvoLane{
             .id = item.id,
             .songID = song->id,
-            .title = song->title,
+            .title = shown.title,
             .volume = song->tracks.empty() ? 1 : song->tracks.front().mix.volume,
             .sourceSeconds = sourceSeconds,
             .trimStartSeconds = std::min(std::max(0.0, song->trimStartSeconds), sourceSeconds),
@@ -124,11 +123,11 @@ std::vector<OrvoLane> OrvoLanesBuilder::lanes(const Inputs& inputs) {
             .crossfadeInSeconds = zones[at(i)].value_or(0),
             .fadeInSeconds = song->fadeInSeconds,
             .fadeOutSeconds = song->fadeOutSeconds,
-            .fileName = fileName(*song),
+            .fileName = shown.fileName,
             .isSkipped = item.isSkipped,
             .stopsAfter = inputs.stopAfterIndex == i,
-            .tagLine = song->tagLine(),
-            .tags = song->tags.value_or(std::vector<SongTag>{}),
+            .tagLine = shown.tagLine,
+            .tags = shown.tags,
             .issue = issueOf(inputs, song->id),
         });
     }
@@ -155,16 +154,6 @@ std::string OrvoLanesBuilder::detail(const Song& song, const Playlist* playlist,
         text += "\n" + L("The song can't be raised more without its peaks going over −1 dBFS (or over +12 dB) – it "
                          "stays a little quieter.");
     return text;
-}
-
-std::string OrvoLanesBuilder::fileName(const Song& song) {
-    if (song.tracks.empty()) return "";
-    const TrackDefinition& track = song.tracks.front();
-    const std::string path = track.mediaRelativePath.value_or("");
-    if (track.name.empty()) return lastPathComponent(path);
-    std::string extension = std::filesystem::path(lastPathComponent(path)).extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
-    return extension.empty() ? track.name : track.name + "." + extension;
 }
 
 } // namespace cadenzio

@@ -1,8 +1,8 @@
 // The display values of the playlist's lane list, built from the document and the
 // transport's positions: one lane per playlist entry whose song exists, in
-// playlist order, with its caption and loudness detail, its file name and the
-// crossfade zones at its two ends. Plain values in, lanes out; the window builds
-// the lanes afresh whenever the model changes.
+// playlist order, with its caption and loudness detail, its texts as the lanes
+// show them (OrvoSongTexts) and the crossfade zones at its two ends. Plain values
+// in, lanes out; the window builds the lanes afresh whenever the model changes.
 //
 // Crossfade zones exist only in Full mode with a crossfade: every entry that is
 // not skipped leads into the next playable one (round the end when the playlist
@@ -29,6 +29,7 @@
 namespace cadenzio {
 
 class OrvoModel;
+class OrvoSongTexts;
 
 class OrvoLanesBuilder {
 public:
@@ -47,6 +48,8 @@ public:
         std::function<OrvoLaneEnvelopes::Pair(const Song&)> envelopes{};
         /// What keeps a song from playing, by song id; must outlive the build.
         const std::map<Uuid, std::string>* songIssues = nullptr;
+        /// The songs' texts kept from earlier builds; none: worked out for this build alone.
+        OrvoSongTexts* texts = nullptr;
     };
 
     /// The caption line of a lane: the playing length, and the loudness gain applied.
@@ -59,8 +62,9 @@ public:
         friend bool operator==(const Caption&, const Caption&) = default;
     };
 
-    /// The model's document and positions; the envelopes shared through `envelopes`.
-    static Inputs of(const OrvoModel& model, OrvoLaneEnvelopes& envelopes);
+    /// The model's document and positions; the envelopes shared through `envelopes`,
+    /// the songs' texts kept in `texts`.
+    static Inputs of(const OrvoModel& model, OrvoLaneEnvelopes& envelopes, OrvoSongTexts& texts);
 
     static std::vector<OrvoLane> lanes(const Inputs& inputs);
 
@@ -68,8 +72,6 @@ public:
     static Caption caption(const Song& song, const Playlist* playlist, double loudnessTarget);
     /// One to three lines: the measured loudness, the gain evening applies and why it is limited.
     static std::string detail(const Song& song, const Playlist* playlist, double loudnessTarget);
-    /// The first track's name with the extension of its media, else its media's file name; empty without tracks.
-    static std::string fileName(const Song& song);
 };
 
 } // namespace cadenzio

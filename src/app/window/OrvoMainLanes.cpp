@@ -2,6 +2,7 @@
 
 #include "app/model/OrvoModel.hpp"
 #include "app/window/OrvoLanesBuilder.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
 
@@ -44,9 +45,9 @@ OrvoMainLanes::LanesTransport OrvoMainLanes::lanesTransport(const OrvoModel& mod
     return {model.currentIndex(), model.preselectedIndex(), model.stopAfterIndex()};
 }
 
-OrvoLanesViewInputs OrvoMainLanes::inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes) {
+OrvoLanesViewInputs OrvoMainLanes::inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes, OrvoSongTexts& texts) {
     OrvoLanesViewInputs inputs = transport(model);
-    inputs.lanes = OrvoLanesBuilder::lanes(OrvoLanesBuilder::of(model, envelopes));
+    inputs.lanes = OrvoLanesBuilder::lanes(OrvoLanesBuilder::of(model, envelopes, texts));
     if (model.isSelecting()) inputs.selectedIDs = model.selectedItemIDs();
     inputs.selectHelp = model.isFullMode() ? L("Play now") : L("Select the song – Play starts it");
 

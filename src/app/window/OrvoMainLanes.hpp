@@ -14,11 +14,13 @@
 namespace cadenzio {
 
 class OrvoModel;
+class OrvoSongTexts;
 
 namespace OrvoMainLanes {
 
-/// The model must outlive the list that is given the callbacks.
-OrvoLanesViewInputs inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes);
+/// The model must outlive the list that is given the callbacks; the envelopes and
+/// the songs' texts are kept in the window's `envelopes` and `texts`.
+OrvoLanesViewInputs inputs(OrvoModel& model, OrvoLaneEnvelopes& envelopes, OrvoSongTexts& texts);
 /// Only where the transport stands, for the list's `setTransport`.
 OrvoLanesViewInputs transport(const OrvoModel& model);
 

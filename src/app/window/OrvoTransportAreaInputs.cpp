@@ -1,6 +1,7 @@
 #include "app/window/OrvoTransportAreaInputs.hpp"
 
 #include "app/model/OrvoModel.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "core/levels/MeterScale.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
@@ -18,7 +19,7 @@ constexpr double clipDecibels = -0.1;
 
 } // namespace
 
-OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, Clocks clocks) {
+OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTexts& texts, Clocks clocks) {
     OrvoTransportAreaInputs area;
     const Playlist* playlist = OrvoLibrary::playlist(model.document());
     const bool hasItems = playlist && !playlist->items.empty();
@@ -29,8 +30,8 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, Clocks clo
     area.meterClipping = clipping(model.outputPeaks());
 
     ZeloTransportHeaderInputs& header = area.header;
-    header.songTitle = song ? song->title : "—";
-    header.songTagLine = song ? song->tagLine() : "";
+    header.songTitle = song ? texts.of(*song).title : "—";
+    header.songTagLine = song ? texts.of(*song).tagLine : "";
     if (song)
         if (const auto issue = model.songIssues().find(song->id); issue != model.songIssues().end())
             header.songIssue = issue->second;

@@ -15,6 +15,7 @@
 namespace cadenzio {
 
 class OrvoModel;
+class OrvoSongTexts;
 
 struct OrvoTransportAreaInputs {
     /// The band's height, the padding outside it above and below, and its insets.
@@ -38,8 +39,9 @@ struct OrvoTransportAreaInputs {
     std::vector<double> meterLevels;
     std::vector<bool> meterClipping;
 
-    /// The model must outlive whoever is given the actions.
-    static OrvoTransportAreaInputs of(OrvoModel& model, Clocks clocks);
+    /// The model must outlive whoever is given the actions; the song's texts are
+    /// kept in the window's `texts`.
+    static OrvoTransportAreaInputs of(OrvoModel& model, OrvoSongTexts& texts, Clocks clocks);
 
     /// One meter position per linear peak.
     static std::vector<double> levels(const std::vector<double>& peaks);

@@ -95,7 +95,10 @@ Song Song::independentCopy() const {
     return copy;
 }
 
-std::string Song::tagLine() const { return AudioTagReader::tagLine(tags.value_or(std::vector<SongTag>{}), title); }
+std::string Song::tagLine() const {
+    static const std::vector<SongTag> none;
+    return AudioTagReader::tagLine(tags ? *tags : none, title);
+}
 
 double Song::transportDurationSeconds() const {
     return playRegion().playRegionDurationSeconds(isPause, hasImportedMedia());

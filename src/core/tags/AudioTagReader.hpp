@@ -25,7 +25,9 @@ public:
     static std::vector<SongTag> read(const std::filesystem::path& url);
 
     /// "Artist – Title" of the tags, or empty when that would show nothing or only
-    /// repeat the song's title.
+    /// repeat the song's title. The line is made of, and compared as, the texts
+    /// capped for display (cappedForDisplay): its cost and its length stay those
+    /// of ordinary names, however long the tags and the title are.
     static std::string tagLine(const std::vector<SongTag>& tags, std::string_view songTitle);
 
     /// Without leading and trailing blanks, tabs, line breaks and NUL characters.

@@ -1,6 +1,7 @@
 // The one-line summary of a song's tags shown under its name.
 #include "core/tags/AudioTagReader.hpp"
 
+#include "core/text/DisplayTextCap.hpp"
 #include "core/text/TrimmedText.hpp"
 #include "core/text/UnicodeText.hpp"
 
@@ -9,9 +10,10 @@
 namespace cadenzio {
 namespace {
 
+/// The first value of the key, capped for display.
 std::optional<std::string> firstValue(const std::vector<SongTag>& tags, std::string_view key) {
     for (const SongTag& tag : tags) {
-        if (tag.key == key && !tag.value.empty()) return tag.value;
+        if (tag.key == key && !tag.value.empty()) return cappedForDisplay(tag.value);
     }
     return std::nullopt;
 }
@@ -28,7 +30,7 @@ std::string AudioTagReader::tagLine(const std::vector<SongTag>& tags, std::strin
     std::string line = artist.value_or("");
     if (artist && title) line += " \u2013 ";
     line += title.value_or("");
-    if (line.empty() || canonicallyEqual(comparable(line), comparable(songTitle))) return {};
+    if (line.empty() || canonicallyEqual(comparable(line), comparable(cappedForDisplay(songTitle)))) return {};
     return line;
 }
 

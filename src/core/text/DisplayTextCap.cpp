@@ -24,9 +24,26 @@ void appendWithMarks(std::string& text, std::string_view character, std::size_t 
     }
 }
 
+/// True when the cap keeps the text whole for certain, which a look at its code
+/// points tells: it has no more bytes than the cap keeps characters or bytes
+/// (a character has a byte at least), and no more marks in all than the cap
+/// keeps on one character.
+bool surelyWithin(std::string_view text, const DisplayTextCap& cap) {
+    if (text.size() > cap.bytes || text.size() > cap.characters) return false;
+    std::size_t marks = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        UChar32 codePoint;
+        at = codePointEnd(text, at, &codePoint);
+        if (isCombiningMark(codePoint) && ++marks > cap.marksPerCharacter) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string cappedForDisplay(std::string_view text, const DisplayTextCap& cap) {
+    // Most names: no characters to count.
+    if (surelyWithin(text, cap)) return std::string(text);
     // The bytes that may be kept end on a code point; one code point more tells
     // whether the last character they hold ends there.
     std::size_t reach = 0;
@@ -51,6 +68,11 @@ std::string cappedForDisplay(std::string_view text, const DisplayTextCap& cap) {
     }
     if (kept < text.size()) shown += "…";
     return shown;
+}
+
+std::string_view readForDisplay(std::string_view text, const DisplayTextCap& cap) {
+    // A character is read beyond the bytes: a code point, at most four bytes.
+    return text.substr(0, cap.bytes + 5);
 }
 
 } // namespace cadenzio

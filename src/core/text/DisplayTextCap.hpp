@@ -32,4 +32,9 @@ struct DisplayTextCap {
 /// time taken grows with the cap, not with the text.
 std::string cappedForDisplay(std::string_view text, const DisplayTextCap& cap = {});
 
+/// The start of the text that `cappedForDisplay` reads: a character beyond the
+/// bytes the cap keeps, and a byte more, which tells whether the text goes on.
+/// Texts that start alike as far as that are capped alike.
+std::string_view readForDisplay(std::string_view text, const DisplayTextCap& cap = {});
+
 } // namespace cadenzio

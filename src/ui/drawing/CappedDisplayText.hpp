@@ -12,6 +12,8 @@ class CappedDisplayText {
 public:
     /// The text capped for display; the text given last time is not capped again.
     const std::string& of(std::string_view text);
+    /// The text given last, whole.
+    const std::string& given() const { return whole_; }
 
 private:
     std::string whole_;

@@ -13,6 +13,7 @@
 
 #include "core/foundation/Uuid.hpp"
 #include "core/model/SongTag.hpp"
+#include "core/text/DisplayTextCap.hpp"
 #include "ui/lanes/LaneEnvelope.hpp"
 
 #include <string>
@@ -21,10 +22,17 @@
 namespace cadenzio {
 
 struct OrvoLane {
+    /// How much of a song's title a lane carries: all of any real title, which
+    /// renaming starts from, yet no more than a one-line field edits at ease (the
+    /// bytes the display keeps, and ever so many marks on a character). A row
+    /// draws it capped for display.
+    static constexpr DisplayTextCap titleCap{.bytes = 4096, .characters = 4096, .marksPerCharacter = 64};
+
     /// The playlist entry's id: the lane's identity, unique within one array.
     Uuid id{};
     /// The id of the song the entry plays.
     Uuid songID{};
+    /// The song's title, within `titleCap`.
     std::string title{};
     /// Linear gain, 1 = 0 dB.
     double volume = 1;

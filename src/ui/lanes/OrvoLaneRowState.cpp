@@ -1,6 +1,7 @@
 #include "ui/lanes/OrvoLaneRowState.hpp"
 
 #include "core/localization/Localization.hpp"
+#include "core/text/DisplayTextCap.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,7 @@ void OrvoLaneRowState::resetViewState() {
     fadeEditor_.reset();
     isRenaming_ = false;
     nameDraft_.clear();
+    renamedFrom_.clear();
     nameFocused_ = false;
     showsTags_ = false;
     reorderPressY_.reset();
@@ -143,7 +145,7 @@ void OrvoLaneRowState::choose(MenuAction action) {
 }
 
 void OrvoLaneRowState::startRenaming() {
-    nameDraft_ = inputs_.lane.title;
+    renamedFrom_ = nameDraft_ = cappedForDisplay(title_.given(), OrvoLane::titleCap);
     isRenaming_ = true;
     nameFocused_ = false;
     changed();
@@ -166,7 +168,7 @@ void OrvoLaneRowState::submitRename() {
     isRenaming_ = false;
     nameFocused_ = false;
     changed();
-    if (onRename) onRename(name);
+    if (onRename && name != renamedFrom_) onRename(name);
 }
 
 void OrvoLaneRowState::cancelRename() {

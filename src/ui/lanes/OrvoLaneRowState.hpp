@@ -55,11 +55,10 @@ public:
 
     /// Takes the list's values for this row, the lane's texts from the document
     /// (title, tag line, file name, issue) capped for display: the row measures,
-    /// shapes and paints no more of them, and renaming starts from the title as
-    /// shown. A row given another entry or another index starts afresh: no
-    /// previews, no editor, no renaming, no popover. True when the values differ
-    /// from the last ones at most in where the playheads stand: only the waveform
-    /// area shows the difference.
+    /// shapes and paints no more of them. A row given another entry or another
+    /// index starts afresh: no previews, no editor, no renaming, no popover. True
+    /// when the values differ from the last ones at most in where the playheads
+    /// stand: only the waveform area shows the difference.
     bool setInputs(OrvoLaneRowInputs inputs);
     const OrvoLaneRowInputs& inputs() const { return inputs_; }
     /// Called after every change of the view-local state.
@@ -92,9 +91,13 @@ public:
     std::vector<MenuEntry> menu() const;
     void choose(MenuAction action);
 
+    /// The rename field starts from the title the list gave, not the one shown,
+    /// within the lanes' title cap (OrvoLane::titleCap): whole for any real title.
     void startRenaming();
     void editName(std::string text) { nameDraft_ = std::move(text); }
-    /// Return in the field: reports the name as typed.
+    /// Return in the field: reports the name as typed, unless it is the text the
+    /// field started from: a rename that changes nothing renames nothing, and the
+    /// title stays whole where the field holds less of it.
     void submitRename();
     /// Escape: back to the title, nothing reported.
     void cancelRename();
@@ -147,6 +150,8 @@ private:
     std::optional<OrvoFadeEdit> fadeEditor_;
     bool isRenaming_ = false;
     std::string nameDraft_;
+    /// What the rename field started from.
+    std::string renamedFrom_;
     bool nameFocused_ = false;
     bool showsTags_ = false;
     std::optional<double> reorderPressY_;

@@ -155,6 +155,8 @@ TEST(OrvoModelEdits, TitlesAreCleanedAndABlankOneChangesNothing) {
     testing::FileModel test({"Old title"});
     OrvoModel& model = test.model();
     const Uuid id = model.document().songs.at(0).id;
+    model.rename(id, "Old title ");
+    EXPECT_FALSE(model.isDirty()) << "the title it has already: nothing renamed";
     const std::pair<const char*, const char*> cases[] = {
         {" \t\n ", "Old title"},
         {"  Intro \n", "Intro"},

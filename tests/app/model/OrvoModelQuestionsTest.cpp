@@ -2,7 +2,8 @@
 // choices, roles and shortcuts of every question in English and Czech, the
 // keys the dialog's buttons answer to, and what each answer does — the two
 // questions before the open playlist is replaced, the two before quitting, and
-// the removal questions, which act on the items asked about.
+// the removal questions, which act on the items asked about; and long titles and
+// file names quoted as far as they are shown.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ImportFixtures.hpp"
@@ -582,6 +583,24 @@ TEST(OrvoModelQuestions, RemovingTheSelectionLeavesOutTheItemThatStartedPlayingM
     model.removeSelected();
     EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"Song 3"}));
     EXPECT_FALSE(model.isSelecting()) << "selection mode ends after the removal";
+}
+
+TEST(OrvoModelQuestions, LongTitlesAndFileNamesAreQuotedAsFarAsTheyAreShown) {
+    // A title of 100,000 letters in the removal question, and the missing media
+    // file of a name as long in the song's issue, which the lanes and the
+    // transport header show on every tick.
+    ModelRig rig;
+    ShowDocument document = rig.writeLibrary({5, 5});
+    document.songs[0].title = std::string(100'000, 'x');
+    document.songs[1].tracks[0].mediaRelativePath = std::string(100'000, 'y') + ".wav";
+    ShowBundleIO::save(document, rig.untitledFolder());
+    OrvoModel& model = rig.start();
+    rig.questions->answer = "Cancel";
+    model.removeItem(0);
+    ASSERT_EQ(rig.questions->asked.size(), 1u);
+    EXPECT_EQ(rig.questions->asked[0].title, "Remove “" + std::string(256, 'x') + "…” from the playlist?");
+    ASSERT_TRUE(model.songIssues().contains(document.songs[1].id));
+    EXPECT_EQ(model.songIssues().at(document.songs[1].id), "File missing: " + std::string(256, 'y') + "…");
 }
 
 TEST(OrvoModelQuestions, AFileThatIsNoPlaylistIsRefusedBeforeAnythingTouchesTheMusic) {

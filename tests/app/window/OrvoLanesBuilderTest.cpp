@@ -2,8 +2,10 @@
 // at both ends of each lane (modes, skipped entries, looping, the chosen next
 // song, stop-after, indices left over from a longer playlist), the captions and
 // loudness details around the silence threshold, the file names, the other
-// fields as the document holds them, and the short clock text of the captions.
+// fields as the document holds them, texts beyond any name as far as the lanes
+// show them, and the short clock text of the captions.
 #include "app/window/OrvoLanesBuilder.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "app/window/OrvoTimeText.hpp"
 #include "core/library/OrvoLibrary.hpp"
 
@@ -193,6 +195,40 @@ TEST(OrvoLanesBuilder, LanesCarryTheSongsValuesAsTheDocumentHoldsThem) {
     EXPECT_EQ(lanes[2].caption, "0:00") << "nothing to play without media";
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(OrvoLanesBuilder, TextsBeyondAnyNameComeAsFarAsTheLanesShowThem) {
+    // A title, a tag's name and value and a track's name of 100,000 letters, and
+    // an artist of one letter with 64 KB of marks (alternating U+0301 and
+    // U+0316): the lanes get them capped for display, the title as far as the
+    // rename field takes it, and the tag line made of the capped texts.
+    const std::string letters(100'000, 'x');
+    const std::string pair = "\xCC\x81\xCC\x96";
+    const std::string marks = "a" + repeated(pair, 16'384);
+    const std::string shownLetters = std::string(256, 'x') + "…";
+    const std::string shownMarks = "a" + repeated(pair, 4) + "…";
+    ShowDocument document = library({60, 60});
+    Song& first = document.songs[0];
+    first.title = letters;
+    first.tags = std::vector<SongTag>{{"artist", marks}, {"title", letters}, {letters, "x"}};
+    first.tracks.front().name = letters;
+    Song& second = document.songs[1];
+    second.title = repeated("Harbour Lights ", 20);
+    const std::vector<OrvoLane> lanes = Builder::lanes({.document = &document});
+    ASSERT_EQ(lanes.size(), 2u);
+
+    EXPECT_EQ(lanes[0].title, std::string(4096, 'x') + "…");
+    EXPECT_EQ(lanes[0].tagLine, shownMarks + " – " + shownLetters);
+    EXPECT_EQ(lanes[0].tags,
+              (std::vector<SongTag>{{"artist", shownMarks}, {"title", shownLetters}, {shownLetters, "x"}}));
+    EXPECT_EQ(lanes[0].fileName, shownLetters + ".wav");
+    EXPECT_EQ(lanes[1].title, second.title) << "300 characters: whole";
+}
+
 TEST(OrvoLanesBuilder, CaptionsAndDetailsShowTheLoudnessAndTheGainThatEvensIt) {
     struct Case {
         const char* name;
@@ -288,10 +324,10 @@ TEST(OrvoLanesBuilder, TheFileNameIsTheFirstTracksNameWithItsMediasExtension) {
         song.tracks.front().mediaRelativePath = c.path;
         song.tracks.push_back(song.tracks.front());
         song.tracks.back().name = "Second";
-        EXPECT_EQ(Builder::fileName(song), c.fileName);
+        EXPECT_EQ(OrvoSongTexts::fileName(song), c.fileName);
     }
     Song none;
-    EXPECT_EQ(Builder::fileName(none), "") << "no track";
+    EXPECT_EQ(OrvoSongTexts::fileName(none), "") << "no track";
 }
 
 TEST(OrvoTimeText, WholeMinutesAndSecondsRoundedDown) {

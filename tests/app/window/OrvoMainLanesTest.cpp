@@ -5,6 +5,7 @@
 #include "app/window/OrvoMainLanes.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "support/ScratchFolder.hpp"
@@ -23,7 +24,8 @@ TEST(OrvoMainLanes, ThePositionsAndTheSelectionComeFromTheModel) {
     OfflineModel test({.seconds = {30, 30, 30}});
     OrvoModel& model = test.model();
     OrvoLaneEnvelopes envelopes;
-    OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes);
+    OrvoSongTexts texts;
+    OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes, texts);
     ASSERT_EQ(inputs.lanes.size(), 3u);
     EXPECT_EQ(inputs.currentIndex, 0);
     EXPECT_FALSE(inputs.isPlaying);
@@ -38,16 +40,16 @@ TEST(OrvoMainLanes, ThePositionsAndTheSelectionComeFromTheModel) {
     model.movePreselection(1);
     model.toggleSelected(2);
     test.rig.tick();
-    inputs = OrvoMainLanes::inputs(model, envelopes);
+    inputs = OrvoMainLanes::inputs(model, envelopes, texts);
     EXPECT_TRUE(inputs.isPlaying);
     EXPECT_EQ(inputs.preselectedIndex, 1);
     EXPECT_EQ(inputs.nextIndex, 1);
     EXPECT_EQ(inputs.selectedIDs, (std::unordered_set<Uuid>{playlistOf(model).items[2].id}));
     model.setFullMode(true);
-    EXPECT_EQ(OrvoMainLanes::inputs(model, envelopes).selectHelp, "Play now");
+    EXPECT_EQ(OrvoMainLanes::inputs(model, envelopes, texts).selectHelp, "Play now");
 
     OfflineModel empty({.seconds = {}});
-    EXPECT_FALSE(OrvoMainLanes::inputs(empty.model(), envelopes).currentIndex) << "no entries, no current lane";
+    EXPECT_FALSE(OrvoMainLanes::inputs(empty.model(), envelopes, texts).currentIndex) << "no entries, no current lane";
 }
 
 TEST(OrvoMainLanes, SongEditsByEntryReachTheEntrysSong) {
@@ -57,7 +59,8 @@ TEST(OrvoMainLanes, SongEditsByEntryReachTheEntrysSong) {
                        }});
     OrvoModel& model = test.model();
     OrvoLaneEnvelopes envelopes;
-    const OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes);
+    OrvoSongTexts texts;
+    const OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes, texts);
     const Uuid entry = inputs.lanes[1].id;
     ASSERT_NE(entry, inputs.lanes[1].songID) << "entries and songs have ids of their own";
     const auto second = [&] { return *model.document().song(inputs.lanes[1].songID); };
@@ -97,7 +100,8 @@ TEST(OrvoMainLanes, DroppedFilesAreAddedWhereTheyWereDroppedAndTheDropLaneAsksFo
     const std::filesystem::path file = folder / "Encore.wav";
     testing::writeFloatWav(file, 48000, 2, testing::constantSamples(2, 48000, 2, 0.25f));
     OrvoLaneEnvelopes envelopes;
-    const OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes);
+    OrvoSongTexts texts;
+    const OrvoLanesViewInputs inputs = OrvoMainLanes::inputs(model, envelopes, texts);
 
     inputs.onDropFiles({file}, 1);
     ASSERT_TRUE(model.importProgress()) << "the model takes the drop";
@@ -119,14 +123,15 @@ TEST(OrvoMainLanes, LanesShareTheModelsWaveformsUntilTheyChange) {
                            OrvoWaveformCache::write(rig.untitledFolder(), waveforms);
                        }});
     OrvoLaneEnvelopes envelopes;
-    const std::vector<OrvoLane> first = OrvoMainLanes::inputs(test.model(), envelopes).lanes;
-    const std::vector<OrvoLane> second = OrvoMainLanes::inputs(test.model(), envelopes).lanes;
+    OrvoSongTexts texts;
+    const std::vector<OrvoLane> first = OrvoMainLanes::inputs(test.model(), envelopes, texts).lanes;
+    const std::vector<OrvoLane> second = OrvoMainLanes::inputs(test.model(), envelopes, texts).lanes;
     ASSERT_EQ(first[0].peaks.size(), 2u);
     EXPECT_EQ(first[0].peaks[1], 0.8f);
     EXPECT_EQ(first[0].rms[0], 0.2f);
     EXPECT_TRUE(first[0].peaks.sharesStorageWith(second[0].peaks)) << "built again, not copied again";
     envelopes.clear();
-    const std::vector<OrvoLane> third = OrvoMainLanes::inputs(test.model(), envelopes).lanes;
+    const std::vector<OrvoLane> third = OrvoMainLanes::inputs(test.model(), envelopes, texts).lanes;
     EXPECT_FALSE(third[0].peaks.sharesStorageWith(first[0].peaks));
     EXPECT_EQ(third[0].peaks, first[0].peaks);
 }

@@ -127,6 +127,20 @@ TEST(OrvoMainView, TheBarsTheTransportAreaAndTheLanesStandInAColumnOnTheBackgrou
     EXPECT_NE(L("Save playlist"), "Save playlist");
 }
 
+TEST(OrvoMainView, TheLanesAndTheHeaderShowASongsNewTitleAtOnce) {
+    // The songs' texts are worked out once and kept until the document changes.
+    OfflineModel test;
+    ShownView shown(test);
+    const OrvoMainView& view = shown.view;
+    const auto shownTitles = [&] {
+        return std::vector{view.lanes()->state().inputs().lanes.at(0).title,
+                           view.transportArea()->header()->inputs().songTitle};
+    };
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Song 1", "Song 1"}));
+    test.model().rename(test.model().document().songs.at(0).id, "Opening");
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Opening", "Opening"}));
+}
+
 TEST(OrvoMainView, TheToolbarsButtonsAreTheModelsOperations) {
     OfflineModel test;
     ShownView shown(test);

@@ -5,6 +5,7 @@
 // model and the engine.
 #include "app/window/qt/OrvoTransportArea.hpp"
 #include "app/window/MainViewTestSupport.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "app/window/OrvoTransportAreaInputs.hpp"
 #include "app/window/WindowTestSupport.hpp"
 #include "core/levels/MeterScale.hpp"
@@ -31,7 +32,10 @@ namespace {
 using Inputs = OrvoTransportAreaInputs;
 using test::OfflineModel;
 
-Inputs inputsOf(OrvoModel& model) { return Inputs::of(model, {}); }
+Inputs inputsOf(OrvoModel& model) {
+    OrvoSongTexts texts;
+    return Inputs::of(model, texts, {});
+}
 
 TEST(OrvoTransportAreaInputs, AnEmptyPlaylistShowsADashAndOffersNothingToStep) {
     OfflineModel test({.seconds = {}, .mode = PlaylistAdvanceMode::automatic});
@@ -73,6 +77,22 @@ TEST(OrvoTransportAreaInputs, SingleModeDisablesStopAfterAndCountsNoCrossfade) {
     EXPECT_FALSE(header.stopAfterSong->isEnabled) << "Single mode, although a song plays";
     EXPECT_NEAR(*header.playlistRemaining, 55 - model.elapsedSeconds(), 1e-9) << "no crossfade in Single mode";
     EXPECT_GT(model.elapsedSeconds(), 0.5);
+}
+
+TEST(OrvoTransportAreaInputs, TitleAndTagLineComeAsFarAsTheHeaderShowsThem) {
+    // A title and tags of 100,000 letters: the header is given the title as far
+    // as the lanes carry it and the tag line made of the texts capped for display.
+    OfflineModel test({.seconds = {30, 20}, .adjust = [](ShowDocument& document) {
+                           document.songs[0].title = std::string(100'000, 'x');
+                           document.songs[0].tags = std::vector<SongTag>{{"artist", std::string(100'000, 'y')},
+                                                                         {"title", std::string(100'000, 'z')}};
+                       }});
+    OrvoModel& model = test.model();
+    test.playPause();
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    const ZeloTransportHeaderInputs header = inputsOf(model).header;
+    EXPECT_EQ(header.songTitle, std::string(4096, 'x') + "…");
+    EXPECT_EQ(header.songTagLine, std::string(256, 'y') + "… – " + std::string(256, 'z') + "…");
 }
 
 TEST(OrvoTransportAreaInputs, FullModeArmsStopAfterAndCountsTheOverlaps) {
@@ -134,12 +154,13 @@ TEST(OrvoTransportArea, TheAreaShowsTheModelAndItsControlsActOnIt) {
     OrvoModel& model = test.model();
     ZeloTransportClockMode clock = ZeloTransportClockMode::countUp;
     OrvoTransportArea area([&](double decibels) { model.setOutputTrim(decibels); });
+    OrvoSongTexts texts;
     const auto refresh = [&] {
-        area.setInputs(Inputs::of(model, {.song = clock, .toggleSong = [&] {
-                                              clock = clock == ZeloTransportClockMode::countUp
-                                                          ? ZeloTransportClockMode::countDown
-                                                          : ZeloTransportClockMode::countUp;
-                                          }}));
+        area.setInputs(Inputs::of(model, texts, {.song = clock, .toggleSong = [&] {
+                                                     clock = clock == ZeloTransportClockMode::countUp
+                                                                 ? ZeloTransportClockMode::countDown
+                                                                 : ZeloTransportClockMode::countUp;
+                                                 }}));
     };
     refresh();
     test::showAt(area, {1200, area.sizeHint().height()});

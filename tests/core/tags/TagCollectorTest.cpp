@@ -140,6 +140,33 @@ TEST(TagLine, ShowsArtistAndTitleUnlessItRepeatsTheSongTitle) {
     for (const Case& c : cases) EXPECT_EQ(AudioTagReader::tagLine(c.tags, c.songTitle), c.expected) << c.songTitle;
 }
 
+TEST(TagLine, IsMadeOfAndComparedAsTheTextsCappedForDisplay) {
+    // Tags and titles of 100,000 letters, and an artist of one letter with 10 KB
+    // of marks out of canonical order (alternating U+0301 and U+0316): the line
+    // holds what the display keeps of them, and compares that with the title.
+    const std::string letters(100'000, 'x');
+    std::string marks = "a";
+    for (int i = 0; i < 2'560; ++i) marks += "\xCC\x81\xCC\x96";
+    const std::string shownLetters = std::string(256, 'x') + "…";
+    const std::string shownMarks = "a\xCC\x81\xCC\x96\xCC\x81\xCC\x96\xCC\x81\xCC\x96\xCC\x81\xCC\x96…";
+    struct Case {
+        const char* name;
+        tagfixtures::Tags tags;
+        std::string songTitle;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a long artist", tagfixtures::Tags{{"artist", letters}, {"title", "Blue Hour"}}, "Song",
+         shownLetters + " – Blue Hour"},
+        {"an artist of marks", tagfixtures::Tags{{"artist", marks}}, "Song", shownMarks},
+        {"a long title", tagfixtures::Tags{{"title", letters}}, "Song", shownLetters},
+        {"the long title of the song", tagfixtures::Tags{{"title", letters}}, letters, ""},
+        {"titles that differ beyond what is shown", tagfixtures::Tags{{"title", letters + "y"}}, letters, ""},
+        {"a long song title", tagfixtures::Tags{{"title", "Blue Hour"}}, letters, "Blue Hour"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AudioTagReader::tagLine(c.tags, c.songTitle), c.expected) << c.name;
+}
+
 TEST(TagText, DecodesTheTagEncodings) {
     EXPECT_EQ(TagText::latin1(bytes("caf\xE9")), "caf\u00E9");
     EXPECT_EQ(TagText::utf8(bytes("caf\xC3\xA9")), "caf\u00E9");

@@ -232,6 +232,59 @@ TEST(OrvoLaneRowStateTest, ARenameReportsOnceWhateverEndsIt) {
     EXPECT_EQ(row.names, (std::vector<std::string>{""})) << "the text goes as typed, even empty";
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(OrvoLaneRowStateTest, RenamingStartsFromTheWholeTitleAndOnlyATypedNameRenames) {
+    // Titles the row draws shortened: 300 characters, and a letter with nine
+    // marks (alternating U+0301 and U+0316); and one of 64 KB of such marks,
+    // which the field holds as far as the lanes' title cap.
+    const std::string marks = repeated("\xCC\x81\xCC\x96", 16'384);
+    const struct {
+        const char* name;
+        std::string title;
+        std::string draft;
+    } titles[] = {
+        {"300 characters", repeated("Harbour Lights ", 20), repeated("Harbour Lights ", 20)},
+        {"nine marks on a letter", "Cafe" + repeated("\xCC\x81\xCC\x96", 4) + "\xCC\x81 noir",
+         "Cafe" + repeated("\xCC\x81\xCC\x96", 4) + "\xCC\x81 noir"},
+        {"64 KB of marks on a letter", "a" + marks, "a" + repeated("\xCC\x81\xCC\x96", 32) + "…"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(OrvoLaneRowState&)> end;
+    } ends[] = {
+        {"Return", [](auto& state) { state.submitRename(); }},
+        {"leaving the field", [](auto& state) { state.nameFocusChanged(false); }},
+    };
+    for (const auto& title : titles) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(title.name) + ", " + end.name);
+            RecordingRow row;
+            OrvoLaneRowInputs inputs = sampleRow();
+            inputs.lane.title = title.title;
+            row.show(inputs);
+            row.state.startRenaming();
+            EXPECT_EQ(row.state.nameDraft(), title.draft);
+            row.queue.runDue();
+            row.state.nameFocusChanged(true);
+            end.end(row.state);
+            EXPECT_FALSE(row.state.isRenaming());
+            EXPECT_EQ(row.names, std::vector<std::string>{}) << "nothing typed, nothing renamed";
+
+            row.state.startRenaming();
+            row.queue.runDue();
+            row.state.nameFocusChanged(true);
+            row.state.editName(title.draft + " (live)");
+            end.end(row.state);
+            EXPECT_EQ(row.names, std::vector<std::string>{title.draft + " (live)"}) << "a typed name renames";
+        }
+    }
+}
+
 TEST(OrvoLaneRowStateTest, TrimDragShowsAPreviewAndCommitsOnceAtTheEnd) {
     RecordingRow row;
     row.show();

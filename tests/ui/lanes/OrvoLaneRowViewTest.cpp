@@ -770,6 +770,60 @@ TEST(OrvoLaneRowViewTest, ARenameReportsOnceHoweverItEnds) {
     }
 }
 
+TEST(OrvoLaneRowViewTest, TheRenameFieldHoldsTheWholeTitleAndKeepsItWithoutTyping) {
+    // A title of 300 characters and a letter with nine marks, both drawn
+    // shortened: Return, or a click elsewhere, without typing renames nothing;
+    // typing renames.
+    const struct {
+        const char* name;
+        std::string title;
+    } titles[] = {
+        {"300 characters", repeated("Harbour Lights ", 20)},
+        {"nine marks on a letter", "Cafe" + repeated("\xCC\x81\xCC\x96", 4) + "\xCC\x81 noir"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit* field, QLineEdit* other)> end;
+    } ends[] = {
+        {"Return", [](QLineEdit* field, QLineEdit*) { QTest::keyClick(field, Qt::Key_Return); }},
+        {"a click into another control", [](QLineEdit*, QLineEdit* other) { other->setFocus(Qt::MouseFocusReason); }},
+    };
+    for (const auto& title : titles) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(title.name) + ", " + end.name);
+            QWidget window;
+            OrvoLaneRowInputs inputs = sampleRow();
+            inputs.lane.title = title.title;
+            RecordedRow recorded(inputs);
+            recorded.row->setParent(&window);
+            auto* other = new QLineEdit(&window);
+            other->setGeometry(0, 70, 100, 20);
+            window.resize(rowWidth, 100);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+            const auto rename = [&](const std::string& typed) {
+                test::doubleClick(recorded.row->titleLine(), QPoint(10, 5));
+                QLineEdit* field = recorded.row->nameField();
+                EXPECT_EQ(field->text().toStdString(), title.title);
+                recorded.queue.runDue();
+                EXPECT_TRUE(field->hasFocus());
+                field->end(false);
+                QTest::keyClicks(field, QString::fromStdString(typed));
+                end.end(field, other);
+                QApplication::processEvents();
+                EXPECT_FALSE(field->isVisible());
+            };
+            rename("");
+            EXPECT_EQ(recorded.names, std::vector<std::string>{}) << "nothing typed, nothing renamed";
+            rename(" (live)");
+            EXPECT_EQ(recorded.names, std::vector<std::string>{title.title + " (live)"});
+            recorded.row->setParent(nullptr);
+        }
+    }
+}
+
 TEST(OrvoLaneRowViewTest, ContextMenuAndTagsPopover) {
     OrvoLaneRowInputs inputs = sampleRow();
     inputs.lane.tags = {{"artist", "Anna"}, {"title", "Sunrise"}};

@@ -179,6 +179,7 @@ OrvoModel& OrvoMainView::model() const { return changes_.model(); }
 void OrvoMainView::modelChanged(OrvoModel::Property property) {
     if (property == Property::theme) applyTokens();
     if (property == Property::waveforms) envelopes_.clear();
+    if (property == Property::document) songTexts_.forgetChanged(model().document());
     if (affectsBars(property)) refreshBars();
     if (affectsTransport(property)) refreshTransport();
     if (movesTransport(property))
@@ -214,23 +215,23 @@ void OrvoMainView::refreshBars() {
 }
 
 void OrvoMainView::refreshTransport() {
-    transportArea_->setInputs(OrvoTransportAreaInputs::of(model(), {.song = clockMode_,
-                                                                    .playlist = playlistClockMode_,
-                                                                    .toggleSong =
-                                                                        [this] {
-                                                                            clockMode_ = flipped(clockMode_);
-                                                                            refreshTransport();
-                                                                        },
-                                                                    .togglePlaylist =
-                                                                        [this] {
-                                                                            playlistClockMode_ =
-                                                                                flipped(playlistClockMode_);
-                                                                            refreshTransport();
-                                                                        }}));
+    transportArea_->setInputs(OrvoTransportAreaInputs::of(model(), songTexts_,
+                                                          {.song = clockMode_,
+                                                           .playlist = playlistClockMode_,
+                                                           .toggleSong =
+                                                               [this] {
+                                                                   clockMode_ = flipped(clockMode_);
+                                                                   refreshTransport();
+                                                               },
+                                                           .togglePlaylist =
+                                                               [this] {
+                                                                   playlistClockMode_ = flipped(playlistClockMode_);
+                                                                   refreshTransport();
+                                                               }}));
 }
 
 void OrvoMainView::refreshLanes() {
-    lanes_->setInputs(OrvoMainLanes::inputs(model(), envelopes_));
+    lanes_->setInputs(OrvoMainLanes::inputs(model(), envelopes_, songTexts_));
     lanesTransport_ = OrvoMainLanes::lanesTransport(model());
 }
 

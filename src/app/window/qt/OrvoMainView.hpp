@@ -20,6 +20,7 @@
 #include "app/window/OrvoLaneEnvelopes.hpp"
 #include "app/window/OrvoMainLanes.hpp"
 #include "app/window/OrvoSettingsPanel.hpp"
+#include "app/window/OrvoSongTexts.hpp"
 #include "app/window/qt/OrvoModelSignals.hpp"
 #include "ui/help/qt/HelpPanelView.hpp"
 #include "ui/lanes/ZeloTransportClockMode.hpp"
@@ -127,6 +128,8 @@ private:
     bool showsHelp_ = false;
     std::optional<std::string> initialHelpTopic_;
     OrvoLaneEnvelopes envelopes_;
+    /// The songs' texts the lanes and the header show, each until its song's texts change.
+    OrvoSongTexts songTexts_;
     /// Where the transport stood when the lanes were last built.
     OrvoMainLanes::LanesTransport lanesTransport_;
     QTimer releaseNotesWaiter_;
