@@ -136,6 +136,38 @@ TEST(PlaybackEngineDocumentSyncTest, AShowFolderMovedWhileItPlaysKeepsItsSongsDe
     EXPECT_EQ(rig.engine.snapshot().state, TransportState::playing);
 }
 
+TEST(PlaybackEngineDocumentSyncTest, ASongDecodedFromTheOldPlaceOfAMovedFolderIsReadAgainAtTheNewOne) {
+    EngineRig rig;
+    const std::string prefix = Uuid::random().string().substr(0, 8);
+    const std::string shortMedia = rig.addMedia("short.wav", constantSamples(2, 48000, 2, 0.5f));
+    const std::string longMedia = rig.addMedia("long.wav", constantSamples(20, 48000, 2, 0.25f));
+    ShowDocument document = EngineRig::document({EngineRig::audioSong(prefix + " first", shortMedia, 2),
+                                                  EngineRig::audioSong(prefix + " long", longMedia, 20),
+                                                  EngineRig::audioSong(prefix + " chosen", shortMedia, 2)});
+    std::vector<std::string> preloaded;
+    rig.engine.setOnNextSongDidPreload([&](const Song& song, const auto&) { preloaded.push_back(song.title); });
+    rig.load(document);
+    // The long song's preload takes the one thread of preloads; the chosen song's
+    // decode, its reading place fixed now, waits behind it while the folder moves.
+    rig.engine.serviceTransport(1);
+    rig.queue.runPending();
+    rig.engine.submit(TransportCommand::SetNextSong{2});
+    rig.engine.serviceTransport(1);
+    rig.engine.serviceTransport(1);
+    rig.queue.runPending();
+    testing::ScratchFolder elsewhere;
+    const std::filesystem::path moved = elsewhere / "Moved.cadenzio";
+    std::filesystem::rename(rig.show.path(), moved);
+    rig.engine.relocateBundle(moved);
+    ASSERT_TRUE(rig.pumpUntil([&] { return !preloaded.empty(); }));
+    EXPECT_EQ(preloaded, std::vector<std::string>{prefix + " chosen"});
+    rig.engine.submit(TransportCommand::CueIndex{2});
+    rig.engine.serviceTransport(1);
+    EXPECT_EQ(rig.engine.snapshot().playlistIndex, 2);
+    EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "a file of the old place taken for missing";
+    std::filesystem::rename(moved, rig.show.path());
+}
+
 TEST(PlaybackEngineDocumentSyncTest, ThePlayingSongWhoseFileChangedIsDecodedAgainAsItPlaysAndTakesOverWhereTheMusicIs) {
     EngineRig rig;
     const std::string prefix = Uuid::random().string().substr(0, 8);
