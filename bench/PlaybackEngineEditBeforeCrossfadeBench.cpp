@@ -43,10 +43,10 @@ struct Show {
     Show() {
         const std::string opener = rig.addMedia("opener.wav", testing::constantSamples(6, 48000, 2, 0.5f));
         std::filesystem::create_hard_link(longMedia(), rig.show / "media" / "long.wav");
-        document = EngineRig::document({EngineRig::audioSong("Opener", opener, 6),
-                                        EngineRig::audioSong("Long", "long.wav", kLongSeconds),
-                                        EngineRig::audioSong("Third", opener, 6), EngineRig::audioSong("Fourth", opener, 6)},
-                                       PlaylistAdvanceMode::automatic, 4000);
+        document = EngineRig::document(
+            {EngineRig::audioSong("Opener", opener, 6), EngineRig::audioSong("Long", "long.wav", kLongSeconds),
+             EngineRig::audioSong("Third", opener, 6), EngineRig::audioSong("Fourth", opener, 6)},
+            PlaylistAdvanceMode::automatic, 4000);
         rig.engine.setOnNextSongDidPreload([this](const Song& song, const auto&) {
             if (song.title == "Long") ++longPreloads;
         });
@@ -126,7 +126,8 @@ void BM_EditBeforeCrossfade(benchmark::State& state) {
             show.rig.cycle();
             ++cycles;
             if (!crossfadeFrom)
-                if (const auto status = show.rig.engine.crossfadeOutgoingStatus()) crossfadeFrom = status->samplePosition;
+                if (const auto status = show.rig.engine.crossfadeOutgoingStatus())
+                    crossfadeFrom = status->samplePosition;
             const TransportSnapshot now = show.rig.engine.snapshot();
             if (!longFrom && now.currentSongID == longSong && now.state == TransportState::playing)
                 longFrom = kStart + cycles * 512;
@@ -138,8 +139,10 @@ void BM_EditBeforeCrossfade(benchmark::State& state) {
         const int clearedBefore = show.cleared;
         const auto start = Clock::now();
         edit.apply(show);
-        editMicroseconds = std::max(editMicroseconds, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        show.rig.pumpUntil([&] { return device.between([&] { return longFrom.has_value(); }); }, std::chrono::seconds(60));
+        editMicroseconds =
+            std::max(editMicroseconds, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        show.rig.pumpUntil([&] { return device.between([&] { return longFrom.has_value(); }); },
+                           std::chrono::seconds(60));
         device.stop();
         dropped = std::max(dropped, show.cleared - clearedBefore);
         late = std::max(late, crossfadeFrom ? *crossfadeFrom - due : longFrom.value_or(due) - due);

@@ -348,8 +348,8 @@ private:
         explicit operator bool() const { return loaded != nullptr; }
     };
 
-    /// How the songs of a document decode now, built on the main thread before
-    /// the render lock is taken: the songs the engine holds or will prepare next.
+    /// How the songs the engine holds would decode now, built on the main thread
+    /// before the render lock is taken.
     struct WantedDecodes {
         std::vector<SongDecodeContext> contexts;
         const SongDecodeContext* find(const Uuid& songID) const;
@@ -428,7 +428,6 @@ private:
     void storePreparedSong(const PreparedSong& song);
     void releasePreparedSongs(const std::function<bool(const PreparedEntry&)>& release);
     void releaseExpiredPreparedSongs();
-    void releasePreparedSongsMissingFrom(const ShowDocument& document);
     static bool isAppliedOnMainThread(const TransportCommand& command);
     void applyOnMainThread(const TransportCommand& command);
 
@@ -542,8 +541,8 @@ private:
     std::optional<std::filesystem::path> relocatedMediaBase(const std::optional<std::filesystem::path>& base) const;
     /// Whether the song's decoded media serve the song as `wanted` would decode it.
     bool serves(const PreparedSong& song, const SongDecodeContext& wanted) const;
-    /// How the songs the engine holds (current, preloaded, prepared) and the next
-    /// target would decode from the document, the folder and at the rate.
+    /// How the songs the engine holds (current, preloaded, prepared for commands)
+    /// would decode from the document, the folder and at the rate.
     WantedDecodes wantedDecodes(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
                                 double rate) const;
     /// The rate songs are decoded at now: the device's rate the transport moves to,

@@ -58,7 +58,8 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
     }
     const float trim = static_cast<float>(OutputTrim::linearGain(stored->manifest.outputTrimDecibels));
     const double rate = playbackRateFor(*stored);
-    auto bundle = *bundleURL_ == bundleURL ? nullptr : std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
+    auto bundle =
+        *bundleURL_ == bundleURL ? nullptr : std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
     const WantedDecodes wanted = wantedDecodes(*stored, bundleURL, rate);
     releasePreparedSongsNotServing(wanted);
 

@@ -282,10 +282,6 @@ void PlaybackEngine::releaseExpiredPreparedSongs() {
     releasePreparedSongs([&](const PreparedEntry& entry) { return now - entry.preparedAt >= kPreparedSongLifetime; });
 }
 
-void PlaybackEngine::releasePreparedSongsMissingFrom(const ShowDocument& document) {
-    releasePreparedSongs([&](const PreparedEntry& entry) { return !document.song(entry.song.loaded->song().id); });
-}
-
 void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
                                 std::function<void(const PreparedSong&)> consumer) {
     for (auto& running : decodesInFlight_) {
@@ -314,7 +310,8 @@ void PlaybackEngine::finishSongDecode(const SongDecodeContext& context, DecodedS
     decodesInFlight_.erase(running);
     // The show folder moved while the decode read it: what it could not read is
     // read again at the new place.
-    if (const auto moved = relocatedMediaBase(context.mediaBase); moved != context.mediaBase && !decoded.issues.empty()) {
+    if (const auto moved = relocatedMediaBase(context.mediaBase);
+        moved != context.mediaBase && !decoded.issues.empty()) {
         SongDecodeContext again = context;
         again.mediaBase = moved;
         for (auto& consumer : consumers) decodeSong(again, priority, std::move(consumer));

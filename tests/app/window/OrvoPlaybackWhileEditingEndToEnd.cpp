@@ -112,8 +112,9 @@ std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& chan
     if (channels.empty()) return levels;
     const std::vector<double>& samples = channels.front();
     for (std::size_t start = skipped; start + stretch <= samples.size(); start += stretch)
-        levels.push_back(testing::rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                                           samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
+        levels.push_back(
+            testing::rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                              samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
     return levels;
 }
 
@@ -155,8 +156,8 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     std::this_thread::sleep_for(2s);
 
     // Recorded across the save: the panel, the name typed, the file written.
-    auto recording = std::async(std::launch::async,
-                                [&] { return desktop->record(home.path() / "across-the-save.wav", 16); });
+    auto recording =
+        std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-save.wav", 16); });
     std::this_thread::sleep_for(2s);
     const fs::path saved = home.path() / "Saved.cadenzioorvo";
     app.activate();
@@ -218,7 +219,6 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     EXPECT_GT(told, 48000u * 12) << "the song did not play across the save";
     EXPECT_LT(lateBuffers, left.size() / 256 / 25) << "more buffers late than a busy machine explains";
     EXPECT_LT(silent, 4800u) << "a drop-out";
-
 }
 
 TEST_F(OrvoPlaybackWhileEditingEndToEnd, AnEditJustBeforeTheCrossfadeIntoALongSongLeavesTheCrossfadeOnTime) {
@@ -248,7 +248,8 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, AnEditJustBeforeTheCrossfadeIntoALongSo
 
     // The crossfade begins 2 s before the opener's end.
     at(openerSeconds - 7);
-    auto recording = std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-crossfade.wav", 9); });
+    auto recording =
+        std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-crossfade.wav", 9); });
     at(openerSeconds - 5);
     app.activate();
     app.key("ctrl+i");

@@ -278,11 +278,10 @@ public:
     OpenerIntoALongSong() {
         const std::string opener = rig.addMedia("opener.wav", constantSamples(6, 48000, 2, 0.5f));
         std::filesystem::create_hard_link(longMedia(), rig.show / "media" / "long.wav");
-        document = EngineRig::document({EngineRig::audioSong("01 Opener", opener, 6),
-                                        EngineRig::audioSong("02 Long Show", "long.wav", 120),
-                                        EngineRig::audioSong("03 Third", opener, 6),
-                                        EngineRig::audioSong("04 Fourth", opener, 6)},
-                                       PlaylistAdvanceMode::automatic, 4000);
+        document = EngineRig::document(
+            {EngineRig::audioSong("01 Opener", opener, 6), EngineRig::audioSong("02 Long Show", "long.wav", 120),
+             EngineRig::audioSong("03 Third", opener, 6), EngineRig::audioSong("04 Fourth", opener, 6)},
+            PlaylistAdvanceMode::automatic, 4000);
         rig.engine.setOnNextSongDidPreload([this](const Song& song, const auto&) {
             if (song.title == "02 Long Show") ++longSongPreloads;
         });
@@ -367,7 +366,8 @@ TEST(PlaybackEngineAdvanceTest, AnEditJustBeforeTheCrossfadeKeepsTheLongNextSong
             if (++cycles > 1)
                 for (const float sample : output) quietest = std::min(quietest, std::abs(sample));
             if (!crossfadeFrom)
-                if (const auto status = show.rig.engine.crossfadeOutgoingStatus()) crossfadeFrom = status->samplePosition;
+                if (const auto status = show.rig.engine.crossfadeOutgoingStatus())
+                    crossfadeFrom = status->samplePosition;
         });
         // The crossfade begins after the first buffer that leaves no more than its
         // overlap (half the setting) of the opener; the edit comes four buffers

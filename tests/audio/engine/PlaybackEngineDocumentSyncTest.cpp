@@ -114,7 +114,9 @@ TEST(PlaybackEngineDocumentSyncTest, AShowFolderMovedWhileItPlaysKeepsItsSongsDe
     });
     rig.pumpUntil([&] { return device.steps() > 20; });
     const std::size_t loads = loadsOf(prefix);
-    const auto played = [&] { return device.between([&] { return std::pair(rig.engine.snapshot().samplePosition, frames); }); };
+    const auto played = [&] {
+        return device.between([&] { return std::pair(rig.engine.snapshot().samplePosition, frames); });
+    };
     const auto before = played();
 
     // Save As: the working folder moves to its new name, the audio unchanged.
@@ -142,8 +144,8 @@ TEST(PlaybackEngineDocumentSyncTest, ASongDecodedFromTheOldPlaceOfAMovedFolderIs
     const std::string shortMedia = rig.addMedia("short.wav", constantSamples(2, 48000, 2, 0.5f));
     const std::string longMedia = rig.addMedia("long.wav", constantSamples(20, 48000, 2, 0.25f));
     ShowDocument document = EngineRig::document({EngineRig::audioSong(prefix + " first", shortMedia, 2),
-                                                  EngineRig::audioSong(prefix + " long", longMedia, 20),
-                                                  EngineRig::audioSong(prefix + " chosen", shortMedia, 2)});
+                                                 EngineRig::audioSong(prefix + " long", longMedia, 20),
+                                                 EngineRig::audioSong(prefix + " chosen", shortMedia, 2)});
     std::vector<std::string> preloaded;
     rig.engine.setOnNextSongDidPreload([&](const Song& song, const auto&) { preloaded.push_back(song.title); });
     rig.load(document);

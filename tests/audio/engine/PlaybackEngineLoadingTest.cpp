@@ -159,7 +159,8 @@ TEST(PlaybackEngineLoadingTest, ADeviceRateChangeWhilePlayingHandsTheSongOverAtT
         std::int64_t expected = positionBefore + 512;
         if (rate != rateBefore) {
             ++changes;
-            expected = static_cast<std::int64_t>(std::llround(static_cast<double>(positionBefore) * rate / rateBefore)) + 512;
+            expected =
+                static_cast<std::int64_t>(std::llround(static_cast<double>(positionBefore) * rate / rateBefore)) + 512;
         }
         ASSERT_EQ(position, expected) << "after buffer " << i;
     }
