@@ -414,7 +414,7 @@ public:
     /// or the one the song has, changes nothing.
     void rename(const Uuid& songID, const std::string& title);
     /// The playing song takes its new trims and fades at once; another song is
-    /// replaced in the engine and prepared again where it was preloaded.
+    /// replaced in the engine, a preloaded one keeping its decoded media.
     void pushSongDefinition(const Song& song);
 
     // Playlist edits and selection ----------------------------------------------------------

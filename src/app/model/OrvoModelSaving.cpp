@@ -280,6 +280,8 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
             fs::remove_all(key, ignored);
             fs::rename(bundleURL_, key);
             working = key;
+            // The music plays on from what is decoded: the audio only moved.
+            engine_.relocateBundle(key);
         } catch (const std::exception&) {
         }
     }

@@ -25,8 +25,8 @@ void OrvoModel::pushSongDefinition(const Song& song) {
         engine_.applySongTrimFromUI(song);
         return;
     }
+    // A preloaded next song stays unless what its decode reads changed.
     engine_.syncSongDefinitionFromUI(song);
-    engine_.invalidateNextSongPreload();
 }
 
 void OrvoModel::setVolume(const Uuid& songID, double linearGain) {

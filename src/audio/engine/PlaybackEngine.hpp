@@ -13,7 +13,9 @@
 // The render thread never decodes, allocates or frees: songs reach it prepared,
 // with their MIDI and timecode players built; a load it cannot serve from a
 // prepared, preloaded or current song plays silence while the main thread
-// decodes the song and installs it; document edits, which copy the document, are
+// decodes the song and installs it; a current song decoded again (its media, the
+// rate or the folder changed) plays on meanwhile and is handed over where the
+// music has got to; document edits, which copy the document, are
 // applied on the main thread, and every object the render thread may hold is
 // also kept alive by the main thread, which frees it once the render thread has
 // let go.
@@ -279,22 +281,39 @@ public:
     /// The length of the song's timeline.
     double timelineSourceSeconds(const Uuid& songID) const;
 
-    /// After the device was selected and started: plays at the device's rate,
-    /// decoding the current song again at it when the rate changed, and keeps the
-    /// play position in seconds.
+    /// After the device was selected and started: plays at the device's rate. When
+    /// the rate changed, the current song is decoded again at it on a background
+    /// queue while it plays on, and handed over at the time the music has reached
+    /// then; until that hand-over the transport counts at the old rate.
     void syncPlaybackSampleRateToDevice();
-    /// Decodes the current song again and installs it; the position stays.
+    /// Decodes the current song again on a background queue and hands it over at
+    /// the position the music has reached when it is done; returns at once.
     void reloadCurrentSongMedia();
 
     // Document sync and edits ---------------------------------------------------------
 
-    /// Takes a changed document without disturbing the transport; the current
-    /// song is decoded again only when something that affects its playback changed.
+    /// Takes a changed document without disturbing the transport. The songs the
+    /// engine holds keep their decoded media while what their decode reads stays
+    /// the same (files, rate, media folder, placeholder mode, clicks): other edits
+    /// play over those media at once. A current song whose media changed is decoded
+    /// again on a background queue while it plays on, and handed over at the
+    /// position the music has reached then; the preloaded next song stays while it
+    /// is still the next one, else the next song is prepared at once.
     void syncDocumentPreservingTransport(const ShowDocument& document,
                                          const std::optional<std::filesystem::path>& bundleURL,
                                          const std::optional<Playlist>& playlist);
+    /// The same for an edited playlist; the current song is not touched.
     void replaceActivePlaylistKeepingTransport(const ShowDocument& document, const Playlist& playlist);
+    /// The show folder has moved (or been copied) to `bundleURL` with its media
+    /// unchanged: every song decoded from the old place keeps its media and plays
+    /// on, nothing is decoded again, and later decodes read the new place. A decode
+    /// still reading the old place when it moved is done again at the new one.
+    void relocateBundle(const std::filesystem::path& bundleURL);
+    /// Drops the preloaded next song and prepares the next one again later.
     void invalidateNextSongPreload();
+    /// The song's new definition, into the document and the current song (over its
+    /// decoded media). A preloaded next song whose decode reads something else now
+    /// is dropped and prepared again at once.
     void syncSongDefinitionFromUI(const Song& song);
     void applySongTrimFromUI(const Song& song);
     void applyAutomationFromUI(const Uuid& trackID, AutomatableParameter parameter, double timeSeconds, double value);
@@ -324,7 +343,16 @@ private:
     struct PreparedSong {
         std::shared_ptr<const LoadedSong> loaded;
         std::shared_ptr<SongPlayers> players;
+        /// What its media were decoded from.
+        std::shared_ptr<const SongDecodeContext> decodedFrom;
         explicit operator bool() const { return loaded != nullptr; }
+    };
+
+    /// How the songs the engine holds would decode now, built on the main thread
+    /// before the render lock is taken.
+    struct WantedDecodes {
+        std::vector<SongDecodeContext> contexts;
+        const SongDecodeContext* find(const Uuid& songID) const;
     };
 
     struct PreparedEntry {
@@ -400,7 +428,6 @@ private:
     void storePreparedSong(const PreparedSong& song);
     void releasePreparedSongs(const std::function<bool(const PreparedEntry&)>& release);
     void releaseExpiredPreparedSongs();
-    void releasePreparedSongsMissingFrom(const ShowDocument& document);
     static bool isAppliedOnMainThread(const TransportCommand& command);
     void applyOnMainThread(const TransportCommand& command);
 
@@ -510,6 +537,40 @@ private:
     void decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
                     std::function<void(const PreparedSong&)> consumer);
     void finishSongDecode(const SongDecodeContext& context, DecodedSongMedia decoded);
+    /// Where the media folder of a song decoded earlier lies now (the show folder may have moved since).
+    std::optional<std::filesystem::path> relocatedMediaBase(const std::optional<std::filesystem::path>& base) const;
+    /// Whether the song's decoded media serve the song as `wanted` would decode it.
+    bool serves(const PreparedSong& song, const SongDecodeContext& wanted) const;
+    /// How the songs the engine holds (current, preloaded, prepared for commands)
+    /// would decode from the document, the folder and at the rate.
+    WantedDecodes wantedDecodes(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
+                                double rate) const;
+    /// The rate songs are decoded at now: the device's rate the transport moves to,
+    /// else the playback rate (main thread).
+    double decodeRate() const;
+    /// The rate a synced document plays at: the decode rate; a document's own rate
+    /// only while no device runs (while one runs, its rate wins).
+    double playbackRateFor(const ShowDocument& document) const;
+    /// Under the render lock: keeps the preloaded next song while it is still the
+    /// next target and its media serve `wanted` (none: the document's songs decode
+    /// as before), else drops it; then prepares the next song unless one is kept or
+    /// under way. Any thread that runs the cycle.
+    void refreshNextSongPreload(const WantedDecodes* wanted);
+    /// Lets go of songs prepared for commands whose media no longer serve.
+    void releasePreparedSongsNotServing(const WantedDecodes& wanted);
+    /// The current song plays its new definition over its decoded media.
+    void redefineCurrentSong(const Song& song, const std::shared_ptr<const LoadedSong>& current);
+    /// Decodes the current song again from `context` on a background queue; the
+    /// newest such decode is handed over when done.
+    void reloadCurrentSong(SongDecodeContext context);
+    void cancelCurrentSongReload();
+    void finishCurrentSongReload(std::int64_t token, const PreparedSong& song);
+    /// Under the render lock: the reloaded song becomes current at the position
+    /// the clock has reached, converted to its rate and kept in its play region.
+    void handOverReloadedSong(const PreparedSong& song);
+    /// Under the render lock: the transport counts at `rate` from now on, its
+    /// position kept in seconds.
+    void switchPlaybackRate(double rate);
     /// Hands a finished preparation's command on unless a pause, stop or panic overtook it.
     void resumeSubmissions(std::int64_t generation, TransportCommand command);
     bool isStillPreloadTarget(const Uuid& songID) const;
@@ -526,7 +587,7 @@ private:
     std::optional<Uuid> currentSongID() const;
     SongDecodeContext makeDecodeContext(const Song& song, const ShowDocument* document,
                                         const std::optional<std::filesystem::path>& bundleURL, double rate) const;
-    PreparedSong makePrepared(LoadedSong loaded);
+    PreparedSong makePrepared(LoadedSong loaded, const SongDecodeContext& decodedFrom);
     /// The MIDI output, made on the first call; null when there is none. Main thread.
     MIDIOutput* midiOutput();
     PreparedSong assembleLoadedSong(const SongDecodeContext& context, DecodedSongMedia decoded);
@@ -570,10 +631,6 @@ private:
     void publishActivePlaylistID();
     /// The current song as the document now defines it, sharing its media; null without one.
     std::shared_ptr<const LoadedSong> currentSongAsDefined() const;
-    /// Whether a synced document leaves the current song's decoded media as they
-    /// are; the part that needs no render state (main thread).
-    bool documentKeepsSongMedia(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
-                                const std::optional<Uuid>& currentID) const;
     /// A playlist to hand over, built before the render lock is taken; null for none.
     static std::shared_ptr<const Playlist> sharedPlaylist(const std::optional<Playlist>& playlist);
     void setActivePlaylist(std::shared_ptr<const Playlist> playlist);
@@ -716,9 +773,18 @@ private:
     /// its song, so that a song asked for twice is decoded once.
     struct DecodeInFlight {
         SongDecodeContext context;
+        BackgroundQueue::Priority priority;
         std::vector<std::function<void(const PreparedSong&)>> consumers;
     };
     std::vector<DecodeInFlight> decodesInFlight_;
+    /// Main thread only: where the show folder moved, oldest first (media folders).
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> relocations_;
+    /// Main thread only: numbers the decodes of the current song again; only the
+    /// newest is handed over.
+    std::int64_t currentReloadToken_ = 0;
+    /// Main thread only: the device's new rate, until the current song has been
+    /// decoded at it and the transport counts at it.
+    std::optional<double> pendingRate_;
 
     /// Render-cycle state.
     RenderTiming slowestRender_;

@@ -236,7 +236,7 @@ void PlaybackEngine::startPreload(const Uuid& songID, std::int64_t token) {
         if (preloadToken_ == token) preloadNextScheduled_ = false;
         return;
     }
-    if (const PreparedSong prepared = peekPreparedSong(songID)) {
+    if (const PreparedSong prepared = peekPreparedSong(songID); prepared && serves(prepared, *context)) {
         finishPreload(songID, token, prepared);
         return;
     }
@@ -250,11 +250,14 @@ void PlaybackEngine::finishPreload(const Uuid& songID, std::int64_t token, const
         if (preloadToken_ != token) return; // a newer request runs
         preloadNextScheduled_ = false;
     }
+    // The song's media, the folder or the rate may have changed while it was decoded.
+    const std::optional<SongDecodeContext> context = publishedDecodeContext(songID);
+    const bool current = context && serves(prepared, *context);
     bool wanted = false;
     std::shared_ptr<const std::optional<std::filesystem::path>> bundle;
     {
         RenderLockScope scope(*this);
-        wanted = isStillPreloadTarget(songID);
+        wanted = current && isStillPreloadTarget(songID);
         if (wanted)
             preloadedNextSong_ = prepared;
         else

@@ -316,8 +316,7 @@ void PlaybackEngine::replaceActivePlaylist(const Playlist& playlist) {
     setActivePlaylist(std::move(next));
     editSnapshot([](TransportSnapshot& stored) { stored.nextSongIndex.reset(); });
     syncPlaylistIndexLocked(hint);
-    clearPreloadedNextSong();
-    schedulePreloadNextSong();
+    refreshNextSongPreload(nullptr);
 }
 
 void PlaybackEngine::syncPlaylistIndexWithCurrentSong() {

@@ -1,10 +1,10 @@
 // The application pushes every change of its document to the engine while music
-// may play: a whole document (the decoded song is kept unless something that
-// affects its playback changed), an edited playlist, and edits of one song's
-// definition, trims, automation and MIDI destinations.
+// may play: a whole document (decoded songs keep their media unless what their
+// decode reads changed, and the current song is otherwise decoded again while it
+// plays on), an edited playlist, and edits of one song's definition, trims,
+// automation and MIDI destinations.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
-#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "core/levels/OutputTrim.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
@@ -34,21 +34,6 @@ SongPlayers::DestinationLookup resolvedDestinations(const Song& song, const Song
 // Everything that grows with the document (copies, comparisons, lookups) is done
 // before the render lock is taken; under it the new values are only handed over.
 
-bool PlaybackEngine::documentKeepsSongMedia(const ShowDocument& document,
-                                            const std::optional<std::filesystem::path>& bundleURL,
-                                            const std::optional<Uuid>& currentID) const {
-    if (!currentID || !document_) return false;
-    const ShowDocument& old = *document_;
-    if (*bundleURL_ != bundleURL) return false;
-    if (old.manifest.sampleRate != document.manifest.sampleRate ||
-        old.manifest.usesRehearsalPlaceholderAudio != document.manifest.usesRehearsalPlaceholderAudio)
-        return false;
-    if (old.groups != document.groups) return false;
-    const Song* before = old.song(*currentID);
-    const Song* after = document.song(*currentID);
-    return before && after && before->playbackRelevant() == after->playbackRelevant();
-}
-
 std::shared_ptr<const Playlist> PlaybackEngine::sharedPlaylist(const std::optional<Playlist>& playlist) {
     return playlist ? std::make_shared<const Playlist>(*playlist) : nullptr;
 }
@@ -61,9 +46,7 @@ void PlaybackEngine::setActivePlaylist(std::shared_ptr<const Playlist> playlist)
 void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& document,
                                                      const std::optional<std::filesystem::path>& bundleURL,
                                                      const std::optional<Playlist>& playlist) {
-    auto stored = std::make_shared<ShowDocument>(withShowGroups(document));
-    const std::optional<Uuid> currentID = snapshot().currentSongID;
-    const bool keepsMedia = documentKeepsSongMedia(*stored, bundleURL, currentID);
+    auto stored = std::make_shared<const ShowDocument>(withShowGroups(document));
     // The playlist the engine plays: the given one, else the new document's copy
     // of the active one (unchanged when the document has none).
     std::shared_ptr<const Playlist> next = activePlaylist_;
@@ -73,71 +56,48 @@ void PlaybackEngine::syncDocumentPreservingTransport(const ShowDocument& documen
         if (const Playlist* same = firstWithID(stored->playlists, activePlaylist_->id))
             next = std::make_shared<const Playlist>(*same);
     }
-    const bool playlistChanged = playlist && (!activePlaylist_ || *playlist != *activePlaylist_);
-    releasePreparedSongsMissingFrom(*stored);
     const float trim = static_cast<float>(OutputTrim::linearGain(stored->manifest.outputTrimDecibels));
+    const double rate = playbackRateFor(*stored);
+    auto bundle =
+        *bundleURL_ == bundleURL ? nullptr : std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
+    const WantedDecodes wanted = wantedDecodes(*stored, bundleURL, rate);
+    releasePreparedSongsNotServing(wanted);
 
-    TransportSnapshot remembered;
-    std::int64_t position = 0;
-    bool keep = false;
-    std::optional<SongDecodeContext> context;
+    PreparedSong current;
+    const SongDecodeContext* currentWanted = nullptr;
+    bool reloads = false;
     {
         RenderLockScope scope(*this);
-        remembered = snapshot();
-        position = clock_.currentSamplePosition();
-        keep = keepsMedia && currentSong_ && remembered.currentSongID == currentID;
-        if (keep) {
-            publishDocument(stored);
-            setOutputTrimGain(trim);
-            setActivePlaylist(std::move(next));
-            if (playlistChanged) {
-                clearPreloadedNextSong();
-                schedulePreloadNextSong();
-            }
-            return;
-        }
+        publishDocument(stored);
+        if (bundle) bundleURL_ = keepAlive_.retain(std::move(bundle));
+        setOutputTrimGain(trim);
+        setActivePlaylist(std::move(next));
+        current = currentSong_;
+        currentWanted = current ? wanted.find(current.loaded->song().id) : nullptr;
+        reloads = currentWanted && !serves(current, *currentWanted);
+        // A song decoded again at another rate moves the transport to it when handed over.
+        if (!reloads && std::abs(rate - snapshotSampleRate()) > 0.5) switchPlaybackRate(rate);
+        refreshNextSongPreload(&wanted);
     }
-    if (remembered.currentSongID) {
-        double rate = snapshotSampleRate();
-        const double manifestRate = PlaybackSampleRate::whole(stored->manifest.sampleRate);
-        if (std::abs(manifestRate - rate) > 0.5) rate = manifestRate;
-        if (const Song* song = stored->song(*remembered.currentSongID))
-            context = makeDecodeContext(*song, stored.get(), bundleURL, rate);
+    if (!currentWanted) {
+        // No song, or one the document no longer holds: it plays on as it is.
+        cancelCurrentSongReload();
+        return;
     }
-
-    PreparedSong decoded;
-    if (context) decoded = prepareSongInto(*stored, *context);
-    const double manifestRate = PlaybackSampleRate::whole(stored->manifest.sampleRate);
-    auto bundle = std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
-    RenderLockScope scope(*this);
-    publishDocument(std::move(stored));
-    // The songs' media, rate or groups changed, or this is another show: what
-    // was prepared for commands may no longer fit.
-    releasePreparedSongs([](const PreparedEntry&) { return true; });
-    bundleURL_ = keepAlive_.retain(std::move(bundle));
-    setOutputTrimGain(trim);
-    setActivePlaylist(std::move(next));
-    if (std::abs(manifestRate - snapshotSampleRate()) > 0.5) {
-        editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = manifestRate; });
-        clock_.setSampleRate(manifestRate);
+    if (reloads) {
+        reloadCurrentSong(*currentWanted);
+        return;
     }
-    if (decoded) installLoadedSong(decoded);
-    editSnapshot([&](TransportSnapshot& snapshot) {
-        snapshot.state = remembered.state;
-        snapshot.playlistIndex = remembered.playlistIndex;
-        snapshot.currentSongID = remembered.currentSongID;
-    });
-    setPosition(position);
-    seekMIDISchedulers(static_cast<double>(position) / std::max(1.0, snapshotSampleRate()));
-    setMTCTransportPlaying(remembered.state == TransportState::playing);
-    clearPreloadedNextSong();
-    schedulePreloadNextSong();
+    cancelCurrentSongReload();
+    if (const Song* song = stored->song(current.loaded->song().id); song && *song != current.loaded->song())
+        redefineCurrentSong(*song, current.loaded);
 }
 
 void PlaybackEngine::replaceActivePlaylistKeepingTransport(const ShowDocument& document, const Playlist& playlist) {
     auto stored = std::make_shared<const ShowDocument>(withShowGroups(document));
     auto next = std::make_shared<const Playlist>(playlist);
-    releasePreparedSongsMissingFrom(*stored);
+    const WantedDecodes wanted = wantedDecodes(*stored, *bundleURL_, decodeRate());
+    releasePreparedSongsNotServing(wanted);
     RenderLockScope scope(*this);
     publishDocument(stored);
     setActivePlaylist(std::move(next));
@@ -147,20 +107,11 @@ void PlaybackEngine::replaceActivePlaylistKeepingTransport(const ShowDocument& d
         if (index < 0 || index >= static_cast<std::int64_t>(playlist.items.size()) || playlist.items[index].isSkipped)
             snapshot.nextSongIndex.reset();
     });
-    clearPreloadedNextSong();
-    schedulePreloadNextSong();
+    refreshNextSongPreload(&wanted);
 }
 
-void PlaybackEngine::syncSongDefinitionFromUI(const Song& song) {
-    if (!document_ || !document_->song(song.id)) return;
+void PlaybackEngine::redefineCurrentSong(const Song& song, const std::shared_ptr<const LoadedSong>& current) {
     const SongPlayers::DestinationLookup destinations = resolvedDestinations(song, destinationLookup_);
-    editDocument([&](ShowDocument& document) { *firstWithID(document.songs, song.id) = song; });
-    std::shared_ptr<const LoadedSong> current;
-    {
-        RenderLockScope scope(*this);
-        if (!currentSong_ || currentSong_.loaded->song().id != song.id) return;
-        current = currentSong_.loaded;
-    }
     auto edited = keepAlive_.retain(std::make_shared<const LoadedSong>(song, *current));
     MIDIOutput* output = SongPlayers::sendsMIDI(*edited) ? midiOutput() : nullptr;
     RenderLockScope scope(*this);
@@ -168,6 +119,20 @@ void PlaybackEngine::syncSongDefinitionFromUI(const Song& song) {
     if (currentSong_.loaded != current) return;
     currentSong_.loaded = std::move(edited);
     currentSong_.players->reconfigure(song, destinations, output);
+}
+
+void PlaybackEngine::syncSongDefinitionFromUI(const Song& song) {
+    if (!document_ || !document_->song(song.id)) return;
+    editDocument([&](ShowDocument& document) { *firstWithID(document.songs, song.id) = song; });
+    const WantedDecodes wanted = wantedDecodes(*document_, *bundleURL_, decodeRate());
+    std::shared_ptr<const LoadedSong> current;
+    {
+        RenderLockScope scope(*this);
+        if (preloadedNextSong_ && preloadedNextSong_.loaded->song().id == song.id) refreshNextSongPreload(&wanted);
+        if (currentSong_ && currentSong_.loaded->song().id == song.id) current = currentSong_.loaded;
+    }
+    releasePreparedSongsNotServing(wanted);
+    if (current) redefineCurrentSong(song, current);
 }
 
 void PlaybackEngine::applySongTrimFromUI(const Song& song) {

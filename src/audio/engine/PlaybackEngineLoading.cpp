@@ -9,6 +9,7 @@
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
 #include "audio/engine/song/PlaybackSampleRate.hpp"
+#include "audio/engine/song/SongDecodeInputs.hpp"
 #include "audio/engine/song/SongPreparation.hpp"
 #include "audio/midi/MIDIOutput.hpp"
 #include "core/foundation/Clamping.hpp"
@@ -36,23 +37,6 @@ std::optional<std::int64_t> startIndex(const Playlist& playlist, std::optional<s
 
 void replaceSong(ShowDocument& document, const Song& song) {
     if (Song* stored = firstWithID(document.songs, song.id)) *stored = song;
-}
-
-/// Whether decoding the one song reads the same media the same way as decoding
-/// the other: what differs between them (gains, trims, fades, mix, texts) is
-/// applied to the decoded material, not part of it.
-bool decodesAlike(const Song& a, const Song& b) {
-    if (a.durationSeconds != b.durationSeconds || a.countInBars != b.countInBars || a.markers != b.markers ||
-        a.tracks.size() != b.tracks.size())
-        return false;
-    for (std::size_t i = 0; i < a.tracks.size(); ++i) {
-        const TrackDefinition& x = a.tracks[i];
-        const TrackDefinition& y = b.tracks[i];
-        if (x.id != y.id || x.name != y.name || x.kind != y.kind || x.mediaRelativePath != y.mediaRelativePath ||
-            x.click != y.click)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -94,7 +78,7 @@ void PlaybackEngine::setMissingMediaIssues(std::map<std::string, LocalizedText> 
 std::optional<SongDecodeContext> PlaybackEngine::publishedDecodeContext(const Uuid& songID) const {
     const Song* song = document_ ? document_->song(songID) : nullptr;
     if (!song) return std::nullopt;
-    const double rate = snapshotSampleRate();
+    const double rate = decodeRate();
     return makeDecodeContext(*song, document_.get(), *bundleURL_, rate > 0 ? rate : document_->manifest.sampleRate);
 }
 
@@ -104,9 +88,10 @@ std::optional<Uuid> PlaybackEngine::currentSongID() const {
     return currentSong_.loaded->song().id;
 }
 
-PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded) {
+PlaybackEngine::PreparedSong PlaybackEngine::makePrepared(LoadedSong loaded, const SongDecodeContext& decodedFrom) {
     PreparedSong prepared;
     prepared.loaded = keepAlive_.retain(std::make_shared<const LoadedSong>(std::move(loaded)));
+    prepared.decodedFrom = keepAlive_.retain(std::make_shared<const SongDecodeContext>(decodedFrom));
     MIDIOutput* output = SongPlayers::sendsMIDI(*prepared.loaded) ? midiOutput() : nullptr;
     prepared.players = keepAlive_.retain(std::make_shared<SongPlayers>(*prepared.loaded, output, destinationLookup_));
     return prepared;
@@ -125,17 +110,18 @@ PlaybackEngine::PreparedSong PlaybackEngine::assembleLoadedSong(const SongDecode
     // trims, its volume): the edits are kept, the decode adds only the length it found.
     if (const Song* latest = document_ ? document_->song(context.song.id) : nullptr) {
         Song edited = SongNormalization::ensuringTrackAssignments(*latest, document_->groups);
-        if (edited != context.song && decodesAlike(edited, context.song)) {
+        const bool sameLength = assembled.songChanged || edited.durationSeconds == context.song.durationSeconds;
+        if (edited != context.song && sameLength && SongDecodeInputs::songsDecodeAlike(edited, context.song)) {
             if (assembled.songChanged) {
                 edited.durationSeconds = assembled.loaded.song().durationSeconds;
                 edited = edited.normalizedTrim(edited.durationSeconds);
                 persistSongInDocument(edited);
             }
-            return makePrepared(LoadedSong(std::move(edited), assembled.loaded));
+            return makePrepared(LoadedSong(std::move(edited), assembled.loaded), context);
         }
     }
     if (assembled.songChanged) persistSongInDocument(assembled.loaded.song());
-    return makePrepared(std::move(assembled.loaded));
+    return makePrepared(std::move(assembled.loaded), context);
 }
 
 void PlaybackEngine::persistSongInDocument(const Song& song) {
@@ -145,7 +131,7 @@ void PlaybackEngine::persistSongInDocument(const Song& song) {
 PlaybackEngine::PreparedSong PlaybackEngine::prepareSongInto(ShowDocument& document, const SongDecodeContext& context) {
     auto assembled = SongPreparation::assemble(context, SongPreparation::decodeSongMedia(context));
     if (assembled.songChanged) replaceSong(document, assembled.loaded.song());
-    return makePrepared(std::move(assembled.loaded));
+    return makePrepared(std::move(assembled.loaded), context);
 }
 
 PlaybackEngine::PreparedSong PlaybackEngine::decodeNow(const SongDecodeContext& context) {
@@ -176,8 +162,12 @@ void PlaybackEngine::load(const ShowDocument& document, const std::optional<std:
     auto published = std::make_shared<const ShowDocument>(std::move(stored));
     auto bundle = std::make_shared<const std::optional<std::filesystem::path>>(bundleURL);
     std::shared_ptr<const Playlist> playing = sharedPlaylist(active);
-    // Songs prepared for the old document's commands go with it.
+    // Songs prepared for the old document's commands go with it, and so does a
+    // decode of the old current song again.
     releasePreparedSongs([](const PreparedEntry&) { return true; });
+    cancelCurrentSongReload();
+    pendingRate_.reset();
+    relocations_.clear();
 
     RenderLockScope scope(*this);
     publishDocument(std::move(published));
@@ -242,8 +232,7 @@ PlaybackEngine::LoadResult PlaybackEngine::loadPlaylistIndex(std::int64_t index,
         if (snapshot.nextSongIndex == index) snapshot.nextSongIndex.reset();
     });
     alignClockToPlayRegionStart();
-    clearPreloadedNextSong();
-    schedulePreloadNextSong();
+    refreshNextSongPreload(nullptr);
     return LoadResult::loaded;
 }
 
@@ -390,7 +379,12 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
     if (!isAudioRunning()) return;
     if (!(audioEngine_.sampleRate() > 0)) return;
     const double deviceRate = PlaybackSampleRate::whole(audioEngine_.sampleRate());
-    const double playbackRate = snapshotSampleRate();
+    // A device back at the rate the transport counts at needs no decode at another one.
+    if (pendingRate_ && std::abs(deviceRate - snapshotSampleRate()) <= 0.5) {
+        pendingRate_.reset();
+        cancelCurrentSongReload();
+    }
+    const double playbackRate = decodeRate();
     if (std::abs(deviceRate - playbackRate) <= 0.5) {
         DiagnosticsLine line;
         line.append("SYNC rate ok device=").appendDecimal(audioEngine_.sampleRate()).append(" format=");
@@ -405,31 +399,22 @@ void PlaybackEngine::syncPlaybackSampleRateToDevice() {
     if (const std::optional<Uuid> current = currentSongID())
         if (const Song* song = document_ ? document_->song(*current) : nullptr)
             context = makeDecodeContext(*song, document_.get(), *bundleURL_, deviceRate);
-    PreparedSong decoded;
-    if (context) decoded = decodeNow(*context);
-
     editDocument([&](ShowDocument& document) { document.manifest.sampleRate = deviceRate; });
-    RenderLockScope scope(*this);
-    // The position keeps its time in the song: frames at the old rate become
-    // frames at the new one.
-    const double seconds = static_cast<double>(clock_.currentSamplePosition()) / (playbackRate > 0 ? playbackRate : 1);
-    editSnapshot([&](TransportSnapshot& snapshot) { snapshot.sampleRate = deviceRate; });
-    clock_.setSampleRate(deviceRate);
-    std::int64_t position = saturatedInt64(std::round(seconds * deviceRate));
-    if (decoded) {
-        installLoadedSong(decoded);
-        position = clampIntoPlayRegion(position, *decoded.loaded);
+    // The current song plays on at its own rate until it is decoded at the new
+    // one; the hand-over moves the transport to the new rate.
+    if (context) {
+        pendingRate_ = deviceRate;
+        reloadCurrentSong(std::move(*context));
+        return;
     }
-    setPosition(position);
+    RenderLockScope scope(*this);
+    switchPlaybackRate(deviceRate);
 }
 
 void PlaybackEngine::reloadCurrentSongMedia() {
     const std::optional<Uuid> current = currentSongID();
-    const std::optional<SongDecodeContext> context = current ? publishedDecodeContext(*current) : std::nullopt;
-    if (!context) return;
-    PreparedSong decoded = decodeNow(*context);
-    RenderLockScope scope(*this);
-    installLoadedSong(decoded);
+    std::optional<SongDecodeContext> context = current ? publishedDecodeContext(*current) : std::nullopt;
+    if (context) reloadCurrentSong(std::move(*context));
 }
 
 // MIDI and timecode hooks ---------------------------------------------------------------

@@ -252,7 +252,8 @@ void PlaybackEngine::storePreparedSong(const PreparedSong& song) {
     const auto now = std::chrono::steady_clock::now();
     const Uuid id = song.loaded->song().id;
     // A decode that the document has outrun serves nothing any more.
-    if (!document_ || !document_->song(id)) return;
+    const std::optional<SongDecodeContext> wanted = publishedDecodeContext(id);
+    if (!wanted || !serves(song, *wanted)) return;
     std::int64_t claims = 1;
     releasePreparedSongs([&](const PreparedEntry& entry) {
         if (entry.song.loaded->song().id != id) return now - entry.preparedAt >= kPreparedSongLifetime;
@@ -281,10 +282,6 @@ void PlaybackEngine::releaseExpiredPreparedSongs() {
     releasePreparedSongs([&](const PreparedEntry& entry) { return now - entry.preparedAt >= kPreparedSongLifetime; });
 }
 
-void PlaybackEngine::releasePreparedSongsMissingFrom(const ShowDocument& document) {
-    releasePreparedSongs([&](const PreparedEntry& entry) { return !document.song(entry.song.loaded->song().id); });
-}
-
 void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
                                 std::function<void(const PreparedSong&)> consumer) {
     for (auto& running : decodesInFlight_) {
@@ -293,7 +290,7 @@ void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Prio
             return;
         }
     }
-    decodesInFlight_.push_back({context, {std::move(consumer)}});
+    decodesInFlight_.push_back({context, priority, {std::move(consumer)}});
     BackgroundQueue& queue = priority == BackgroundQueue::Priority::userInitiated ? userInitiatedQueue_ : utilityQueue_;
     std::weak_ptr<const bool> alive = alive_;
     queue.post([this, alive, context = std::move(context)] {
@@ -308,8 +305,18 @@ void PlaybackEngine::finishSongDecode(const SongDecodeContext& context, DecodedS
     const auto running = std::find_if(decodesInFlight_.begin(), decodesInFlight_.end(),
                                       [&](const DecodeInFlight& entry) { return entry.context == context; });
     if (running == decodesInFlight_.end()) return;
-    const auto consumers = std::move(running->consumers);
+    auto consumers = std::move(running->consumers);
+    const BackgroundQueue::Priority priority = running->priority;
     decodesInFlight_.erase(running);
+    // The show folder moved while the decode read it: what it could not read is
+    // read again at the new place.
+    if (const auto moved = relocatedMediaBase(context.mediaBase);
+        moved != context.mediaBase && !decoded.issues.empty()) {
+        SongDecodeContext again = context;
+        again.mediaBase = moved;
+        for (auto& consumer : consumers) decodeSong(again, priority, std::move(consumer));
+        return;
+    }
     const PreparedSong prepared = assembleLoadedSong(context, std::move(decoded));
     for (const auto& consumer : consumers) consumer(prepared);
 }
@@ -477,8 +484,7 @@ void PlaybackEngine::setPlaylistLoops(bool loops) {
     RenderLockScope scope(*this);
     publishDocument(std::move(document));
     setActivePlaylist(std::move(playlist));
-    clearPreloadedNextSong();
-    schedulePreloadNextSong();
+    refreshNextSongPreload(nullptr);
 }
 
 std::shared_ptr<const ShowDocument> PlaybackEngine::documentWithPlaylist(const Playlist& playlist) const {

@@ -118,12 +118,13 @@ TEST(OrvoModelEdits, OtherSongsAndThePlaylistAreResyncedWithTheMusicGoingOn) {
         bool preparesTheNextSongAgain;
     };
     const Edit edits[] = {
-        {"trim another song", [&] { model.setTrim(other, 4.0, std::nullopt); }, true},
-        {"fade every song", [&] { model.setFadeOnAllSongs(std::nullopt, 1.5); }, true},
+        // The next song stays prepared unless another song becomes the next one.
+        {"trim another song", [&] { model.setTrim(other, 4.0, std::nullopt); }, false},
+        {"fade every song", [&] { model.setFadeOnAllSongs(std::nullopt, 1.5); }, false},
         {"rename", [&] { model.rename(other, "Encore"); }, false},
-        {"skip", [&] { model.toggleSkipped(3); }, true},
         {"move", [&] { model.moveItem(3, 1); }, true},
-        {"crossfade", [&] { model.setCrossfade(4); }, true},
+        {"skip", [&] { model.toggleSkipped(3); }, false},
+        {"crossfade", [&] { model.setCrossfade(4); }, false},
         {"remove",
          [&] {
              test.rig.questions->answer = "Remove";
@@ -131,8 +132,11 @@ TEST(OrvoModelEdits, OtherSongsAndThePlaylistAreResyncedWithTheMusicGoingOn) {
          },
          true},
     };
+    // The playing song and the next one, decoded.
+    const auto nextPrepared = [&] { return model.engine().loadedSongMemory().bytes == 2 * 30 * 48000 * 2 * 4; };
     for (const auto& [name, edit, preparesAgain] : edits) {
         SCOPED_TRACE(name);
+        ASSERT_TRUE(test.rig.serviceUntil(nextPrepared));
         const int cleared = test.preloadsCleared;
         edit();
         test.rig.awaitDecodes();

@@ -5,10 +5,12 @@
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/model/FirstWithID.hpp"
+#include "support/PacedLoop.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace cadenzio {
 namespace {
@@ -38,22 +40,26 @@ struct PlayingShow {
     ShowDocument document;
 };
 
-TEST(PlaybackEngineDocumentSyncTest, ATitleChangeKeepsTheDecodedSongWhileAFadeChangeDecodesItAgainInPlace) {
-    PlayingShow show;
-    const TransportSnapshot before = show.rig.engine.snapshot();
-    show.current().title += " (live)";
-    show.rig.engine.syncDocumentPreservingTransport(show.document, show.rig.show.path(), std::nullopt);
-    EXPECT_EQ(show.loadsOfCurrent(), 1u) << "nothing that plays changed";
-    EXPECT_EQ(show.rig.engine.snapshot(), before);
-
-    show.current().fadeOutSeconds = 2;
-    show.rig.engine.syncDocumentPreservingTransport(show.document, show.rig.show.path(), std::nullopt);
-    EXPECT_EQ(show.loadsOfCurrent(), 2u) << "the fade-out is part of playback";
-    const TransportSnapshot after = show.rig.engine.snapshot();
-    EXPECT_EQ(after.samplePosition, before.samplePosition);
-    EXPECT_EQ(after.state, TransportState::playing);
-    EXPECT_EQ(after.currentSongID, before.currentSongID);
-    EXPECT_FLOAT_EQ(show.rig.cycle()[0], 0.5f) << "it plays on at once";
+TEST(PlaybackEngineDocumentSyncTest, EditsOfWhatTheDecodeDoesNotReadKeepTheDecodedSong) {
+    const std::vector<std::pair<std::string, std::function<void(Song&)>>> edits = {
+        {"title", [](Song& song) { song.title += " (live)"; }},
+        {"fade-out", [](Song& song) { song.fadeOutSeconds = 2; }},
+        {"trims", [](Song& song) { song.trimEndSeconds = 9; }},
+        {"loudness gain", [](Song& song) { song.loudnessGainDecibels = -3; }},
+        {"volume", [](Song& song) { song.tracks[0].mix.volume = 0.5; }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        PlayingShow show;
+        const TransportSnapshot before = show.rig.engine.snapshot();
+        edit(show.current());
+        show.rig.engine.syncDocumentPreservingTransport(show.document, show.rig.show.path(), std::nullopt);
+        show.rig.engine.serviceTransport(1);
+        show.rig.queue.runPending();
+        EXPECT_EQ(show.loadsOfCurrent(), 1u) << "the media stay as they were decoded";
+        EXPECT_EQ(show.rig.engine.snapshot(), before);
+        EXPECT_GT(show.rig.cycle()[0], 0.2f) << "it plays on at once";
+    }
 }
 
 TEST(PlaybackEngineDocumentSyncTest, ASongMissingFromTheNewDocumentPlaysOn) {
@@ -67,13 +73,162 @@ TEST(PlaybackEngineDocumentSyncTest, ASongMissingFromTheNewDocumentPlaysOn) {
     EXPECT_FLOAT_EQ(show.rig.cycle()[0], 0.5f);
 }
 
-TEST(PlaybackEngineDocumentSyncTest, AnotherShowFolderAlwaysDecodesAgain) {
+TEST(PlaybackEngineDocumentSyncTest, AnotherShowFolderDecodesAgainOffTheCallingThread) {
     PlayingShow show;
     testing::ScratchFolder other;
     std::filesystem::create_directories(other / "media");
     std::filesystem::copy_file(show.rig.show / "media" / "level.wav", other / "media" / "level.wav");
     show.rig.engine.syncDocumentPreservingTransport(show.document, other.path(), std::nullopt);
-    EXPECT_EQ(show.loadsOfCurrent(), 2u);
+    EXPECT_EQ(show.loadsOfCurrent(), 1u) << "not on the calling thread";
+    EXPECT_TRUE(show.rig.pumpUntil([&] { return show.loadsOfCurrent() == 2; }));
+    EXPECT_FLOAT_EQ(show.rig.cycle()[0], 0.5f);
+}
+
+/// The shared playback log's LOAD lines of songs whose title begins with `prefix`.
+std::size_t loadsOf(const std::string& prefix) { return sharedLogLines("LOAD «" + prefix).size(); }
+
+/// One buffer of the fake device, at 48 kHz.
+constexpr auto kBufferTime = std::chrono::microseconds(512 * 1'000'000 / 48000);
+
+TEST(PlaybackEngineDocumentSyncTest, AShowFolderMovedWhileItPlaysKeepsItsSongsDecodedAndThePositionRunsOn) {
+    EngineRig rig;
+    const std::string prefix = Uuid::random().string().substr(0, 8);
+    const std::string media = rig.addMedia("long.wav", constantSamples(120, 48000, 2, 0.5f));
+    ShowDocument document = EngineRig::document(
+        {EngineRig::audioSong(prefix + " now", media, 120), EngineRig::audioSong(prefix + " next", media, 120)},
+        PlaylistAdvanceMode::automatic, 4000);
+    int preloads = 0;
+    int cleared = 0;
+    rig.engine.setOnNextSongDidPreload([&](const Song&, const auto&) { ++preloads; });
+    rig.load(document);
+    ASSERT_TRUE(rig.pumpUntil([&] { return preloads == 1; }));
+    document = *rig.engine.document();
+    rig.engine.setOnNextSongPreloadDidClear([&] { ++cleared; });
+    const std::int64_t memory = rig.engine.loadedSongMemory().bytes;
+    rig.start();
+    rig.engine.submit(TransportCommand::Play{});
+    std::int64_t frames = 0;
+    testing::PacedLoop device(kBufferTime, [&] {
+        rig.cycle();
+        frames += 512;
+    });
+    rig.pumpUntil([&] { return device.steps() > 20; });
+    const std::size_t loads = loadsOf(prefix);
+    const auto played = [&] {
+        return device.between([&] { return std::pair(rig.engine.snapshot().samplePosition, frames); });
+    };
+    const auto before = played();
+
+    // Save As: the working folder moves to its new name, the audio unchanged.
+    testing::ScratchFolder elsewhere;
+    const std::filesystem::path moved = elsewhere / "Moved.cadenzio";
+    std::filesystem::rename(rig.show.path(), moved);
+    rig.engine.relocateBundle(moved);
+    rig.engine.syncDocumentPreservingTransport(document, moved, std::nullopt);
+    EXPECT_EQ(loadsOf(prefix), loads) << "decoded on the calling thread";
+    rig.pumpUntil([&] { return played().second > before.second + 24000; });
+    const auto after = played();
+    device.stop();
+    std::filesystem::rename(moved, rig.show.path());
+
+    EXPECT_EQ(after.first - before.first, after.second - before.second) << "frames played twice or left out";
+    EXPECT_EQ(loadsOf(prefix), loads) << "a song decoded again";
+    EXPECT_EQ(cleared, 0) << "the next song was dropped";
+    EXPECT_EQ(rig.engine.loadedSongMemory().bytes, memory);
+    EXPECT_EQ(rig.engine.snapshot().state, TransportState::playing);
+}
+
+TEST(PlaybackEngineDocumentSyncTest, ASongDecodedFromTheOldPlaceOfAMovedFolderIsReadAgainAtTheNewOne) {
+    EngineRig rig;
+    const std::string prefix = Uuid::random().string().substr(0, 8);
+    const std::string shortMedia = rig.addMedia("short.wav", constantSamples(2, 48000, 2, 0.5f));
+    const std::string longMedia = rig.addMedia("long.wav", constantSamples(20, 48000, 2, 0.25f));
+    ShowDocument document = EngineRig::document({EngineRig::audioSong(prefix + " first", shortMedia, 2),
+                                                 EngineRig::audioSong(prefix + " long", longMedia, 20),
+                                                 EngineRig::audioSong(prefix + " chosen", shortMedia, 2)});
+    std::vector<std::string> preloaded;
+    rig.engine.setOnNextSongDidPreload([&](const Song& song, const auto&) { preloaded.push_back(song.title); });
+    rig.load(document);
+    // The long song's preload takes the one thread of preloads; the chosen song's
+    // decode, its reading place fixed now, waits behind it while the folder moves.
+    rig.engine.serviceTransport(1);
+    rig.queue.runPending();
+    rig.engine.submit(TransportCommand::SetNextSong{2});
+    rig.engine.serviceTransport(1);
+    rig.engine.serviceTransport(1);
+    rig.queue.runPending();
+    testing::ScratchFolder elsewhere;
+    const std::filesystem::path moved = elsewhere / "Moved.cadenzio";
+    std::filesystem::rename(rig.show.path(), moved);
+    rig.engine.relocateBundle(moved);
+    ASSERT_TRUE(rig.pumpUntil([&] { return !preloaded.empty(); }));
+    EXPECT_EQ(preloaded, std::vector<std::string>{prefix + " chosen"});
+    rig.engine.submit(TransportCommand::CueIndex{2});
+    rig.engine.serviceTransport(1);
+    EXPECT_EQ(rig.engine.snapshot().playlistIndex, 2);
+    EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "a file of the old place taken for missing";
+    std::filesystem::rename(moved, rig.show.path());
+}
+
+TEST(PlaybackEngineDocumentSyncTest, ThePlayingSongWhoseFileChangedIsDecodedAgainAsItPlaysAndTakesOverWhereTheMusicIs) {
+    EngineRig rig;
+    const std::string prefix = Uuid::random().string().substr(0, 8);
+    rig.addMedia("take1.wav", testing::positionSamples(60, 48000));
+    rig.addMedia("take2.wav", testing::positionSamples(60, 48000, true));
+    ShowDocument document = EngineRig::document({EngineRig::audioSong(prefix, "take1.wav", 60)});
+    rig.load(document);
+    document = *rig.engine.document();
+    rig.start();
+    rig.engine.submit(TransportCommand::Play{});
+    std::vector<float> heard;
+    heard.reserve(2 * 48000 * 10);
+    testing::PacedLoop device(kBufferTime, [&] {
+        const auto output = rig.cycle();
+        heard.insert(heard.end(), output.begin(), output.end());
+    });
+    rig.pumpUntil([&] { return device.steps() > 30; });
+    const std::size_t loads = loadsOf(prefix);
+
+    document.songs[0].tracks[0].mediaRelativePath = "take2.wav";
+    rig.engine.syncDocumentPreservingTransport(document, rig.show.path(), std::nullopt);
+    EXPECT_EQ(loadsOf(prefix), loads) << "decoded on the calling thread";
+    ASSERT_TRUE(rig.pumpUntil([&] { return loadsOf(prefix) > loads; }));
+    const std::int64_t handedOver = device.steps();
+    rig.pumpUntil([&] { return device.steps() > handedOver + 30; });
+    device.stop();
+    rig.engine.serviceTransport(1);
+    EXPECT_EQ(rig.engine.loadedSongMemory().bytes, 60 * 48000 * 2 * 4) << "only the new media are held";
+
+    // A frame is trusted when it and the eight after it tell consecutive positions
+    // of one take: the short de-click ramp mixes the two takes.
+    const std::size_t count = heard.size() / 2;
+    std::vector<std::optional<testing::FramePosition>> told(count);
+    for (std::size_t i = 0; i < count; ++i) told[i] = testing::framePosition(heard[2 * i], heard[2 * i + 1]);
+    const auto trusted = [&](std::size_t i) {
+        if (!told[i] || i + 8 >= count) return false;
+        for (std::size_t k = 1; k <= 8; ++k)
+            if (told[i + k] != testing::FramePosition{told[i]->index + static_cast<std::int64_t>(k), told[i]->negative})
+                return false;
+        return true;
+    };
+    std::optional<std::size_t> last;
+    std::size_t firstTake = 0, secondTake = 0, untrusted = 0;
+    for (std::size_t i = 0; i + 8 < count; ++i) {
+        if (!trusted(i)) {
+            if (last) ++untrusted;
+            continue;
+        }
+        if (last) {
+            ASSERT_EQ(told[i]->index - told[*last]->index, static_cast<std::int64_t>(i - *last))
+                << "at frame " << i << ": a jump from position " << told[*last]->index << " to " << told[i]->index;
+            ASSERT_TRUE(told[i]->negative || !told[*last]->negative) << "back to the old take at frame " << i;
+        }
+        (told[i]->negative ? secondTake : firstTake) += 1;
+        last = i;
+    }
+    EXPECT_GT(firstTake, 12000u);
+    EXPECT_GT(secondTake, 12000u) << "the new take took over";
+    EXPECT_LE(untrusted, 2u * 192) << "frames neither take tells: a gap";
 }
 
 TEST(PlaybackEngineDocumentSyncTest, EditingTrimsAndFadesOfThePlayingSongLeavesNoGap) {

@@ -3,10 +3,13 @@
 #include "audio/support/EngineRig.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/WavFile.hpp"
+#include "support/PacedLoop.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -104,7 +107,9 @@ TEST(PlaybackEngineLoadingTest, ADeviceRateChangeKeepsThePositionInSecondsAndDec
 
     rig.start();
     rig.engine.syncPlaybackSampleRateToDevice();
-    EXPECT_EQ(rig.engine.snapshot().sampleRate, 48000.0);
+    EXPECT_EQ(sharedLogLines("LOAD «" + title + "»").size(), 1u) << "decoded on the calling thread";
+    ASSERT_TRUE(rig.pumpUntil([&] { return rig.engine.snapshot().sampleRate == 48000.0; }))
+        << "the song decoded at the new rate is handed over";
     EXPECT_EQ(rig.engine.snapshot().samplePosition, 480000) << "still 10 s into the song";
     EXPECT_EQ(rig.engine.document()->manifest.sampleRate, 48000.0);
     const auto loads = sharedLogLines("LOAD «" + title + "»");
@@ -116,6 +121,71 @@ TEST(PlaybackEngineLoadingTest, ADeviceRateChangeKeepsThePositionInSecondsAndDec
     const auto sync = sharedLogLines("SYNC rate ok");
     ASSERT_FALSE(sync.empty());
     EXPECT_EQ(sync.back().rfind("SYNC rate ok device=48000.0 format=48000 Hz float", 0), 0u) << sync.back();
+}
+
+TEST(PlaybackEngineLoadingTest, ADeviceRateChangeWhilePlayingHandsTheSongOverAtTheTimeTheMusicHasReached) {
+    EngineRig rig;
+    rig.device.rate = 48000;
+    rig.device.acceptsAnyRate = false;
+    const std::string title = "Rate " + Uuid::random().string().substr(0, 8);
+    const std::string media = rig.addMedia("rate.wav", constantSamples(60, 44100, 2, 0.5f), 2, 44100);
+    ShowDocument document = EngineRig::document({EngineRig::audioSong(title, media, 60)});
+    document.manifest.sampleRate = 44100;
+    rig.load(document);
+    rig.start();
+    rig.engine.submit(TransportCommand::Play{});
+    // The rate and position the transport has after each buffer.
+    std::vector<std::pair<double, std::int64_t>> after;
+    after.reserve(2000);
+    testing::PacedLoop device(std::chrono::microseconds(512 * 1'000'000 / 48000), [&] {
+        rig.cycle();
+        after.emplace_back(rig.engine.snapshot().sampleRate, rig.engine.snapshot().samplePosition);
+    });
+    rig.pumpUntil([&] { return device.steps() > 20; });
+
+    rig.engine.syncPlaybackSampleRateToDevice();
+    EXPECT_EQ(sharedLogLines("LOAD «" + title + "»").size(), 1u) << "decoded on the calling thread";
+    ASSERT_TRUE(rig.pumpUntil([&] { return rig.engine.snapshot().sampleRate == 48000.0; }));
+    const std::int64_t handedOver = device.steps();
+    rig.pumpUntil([&] { return device.steps() > handedOver + 20; });
+    device.stop();
+
+    // Each buffer moves the position on by its frames; across the hand-over the
+    // position keeps its time in the song, counted at the new rate.
+    std::size_t changes = 0;
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        const auto [rate, position] = after[i];
+        const auto [rateBefore, positionBefore] = after[i - 1];
+        std::int64_t expected = positionBefore + 512;
+        if (rate != rateBefore) {
+            ++changes;
+            expected =
+                static_cast<std::int64_t>(std::llround(static_cast<double>(positionBefore) * rate / rateBefore)) + 512;
+        }
+        ASSERT_EQ(position, expected) << "after buffer " << i;
+    }
+    EXPECT_EQ(changes, 1u);
+    EXPECT_EQ(rig.engine.snapshot().state, TransportState::playing);
+}
+
+TEST(PlaybackEngineLoadingTest, WhileADeviceRunsADocumentKeepsTheDevicesRate) {
+    EngineRig rig;
+    rig.device.rate = 44100;
+    rig.device.acceptsAnyRate = false;
+    const std::string title = "Device " + Uuid::random().string().substr(0, 8);
+    const std::string media = rig.addMedia("rate.wav", constantSamples(5, 48000, 2, 0.5f));
+    ShowDocument document = EngineRig::document({EngineRig::audioSong(title, media, 5)});
+    rig.load(document);
+    rig.start();
+    rig.engine.syncPlaybackSampleRateToDevice();
+    ASSERT_TRUE(rig.pumpUntil([&] { return rig.engine.snapshot().sampleRate == 44100.0; }));
+    const std::size_t loads = sharedLogLines("LOAD «" + title + "»").size();
+
+    document.songs[0].title += " (encore)"; // the document still says 48 kHz
+    rig.engine.syncDocumentPreservingTransport(document, rig.show.path(), std::nullopt);
+    rig.pumpUntil([] { return false; }, std::chrono::milliseconds(500)); // a decode would be handed over
+    EXPECT_EQ(rig.engine.snapshot().sampleRate, 44100.0) << "the song would play at the wrong speed";
+    EXPECT_EQ(sharedLogLines("LOAD «" + title).size(), loads);
 }
 
 TEST(PlaybackEngineLoadingTest, ARateThatIsNotAWholeNumberOfHertzPlaysAtTheNearestWholeRate) {
@@ -141,6 +211,7 @@ TEST(PlaybackEngineLoadingTest, ARateThatIsNotAWholeNumberOfHertzPlaysAtTheNeare
             rig.device.acceptsAnyRate = false;
             rig.start();
             rig.engine.syncPlaybackSampleRateToDevice();
+            rig.pumpUntil([&] { return rig.engine.snapshot().sampleRate == c.expected; });
         }
         EXPECT_EQ(rig.engine.snapshot().sampleRate, c.expected);
         EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "the track decoded";

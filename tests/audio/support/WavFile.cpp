@@ -56,4 +56,24 @@ std::vector<float> noiseSamples(double seconds, int sampleRate, int channels, fl
     return samples;
 }
 
+std::vector<float> positionSamples(double seconds, int sampleRate, bool negative) {
+    const auto frames = static_cast<std::size_t>(std::llround(seconds * sampleRate));
+    const float sign = negative ? -1.0f : 1.0f;
+    std::vector<float> samples(frames * 2);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        samples[2 * frame] = sign * static_cast<float>((frame & 0xFFFF) + 1) / 131072.0f;
+        samples[2 * frame + 1] = sign * static_cast<float>((frame >> 16) + 1) / 1024.0f;
+    }
+    return samples;
+}
+
+std::optional<FramePosition> framePosition(float left, float right) {
+    const bool negative = left < 0;
+    if ((right < 0) != negative) return std::nullopt;
+    const float low = std::abs(left) * 131072.0f;
+    const float high = std::abs(right) * 1024.0f;
+    if (low < 1 || low > 65536 || high < 1 || low != std::floor(low) || high != std::floor(high)) return std::nullopt;
+    return FramePosition{static_cast<std::int64_t>(low) - 1 + 65536 * (static_cast<std::int64_t>(high) - 1), negative};
+}
+
 } // namespace cadenzio::testing

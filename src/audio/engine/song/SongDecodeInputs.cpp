@@ -1,0 +1,63 @@
+#include "audio/engine/song/SongDecodeInputs.hpp"
+
+#include <algorithm>
+
+namespace cadenzio::SongDecodeInputs {
+namespace {
+
+bool hasClickTrack(const Song& song) {
+    return std::any_of(song.tracks.begin(), song.tracks.end(),
+                       [](const TrackDefinition& track) { return track.kind == TrackKind::click; });
+}
+
+/// The markers that change the click, in order, are the same.
+bool sameClickChanges(const std::vector<SongMarker>& a, const std::vector<SongMarker>& b) {
+    auto x = a.begin();
+    auto y = b.begin();
+    const auto nextChange = [](auto at, auto end) {
+        return std::find_if(at, end, [](const SongMarker& marker) { return marker.isClickChange(); });
+    };
+    for (;;) {
+        x = nextChange(x, a.end());
+        y = nextChange(y, b.end());
+        if (x == a.end() || y == b.end()) return x == a.end() && y == b.end();
+        if (!(*x == *y)) return false;
+        ++x;
+        ++y;
+    }
+}
+
+bool tracksDecodeAlike(const TrackDefinition& x, const TrackDefinition& y) {
+    if (x.id != y.id || x.kind != y.kind || x.mediaRelativePath != y.mediaRelativePath || x.click != y.click ||
+        x.midiEvents != y.midiEvents)
+        return false;
+    // MIDI events are decoded with the track's offset added; audio is offset when it is mixed.
+    if (x.kind == TrackKind::midi && x.mediaOffsetSeconds != y.mediaOffsetSeconds) return false;
+    // A track without a file may get a placeholder tone, whose pitch its name gives.
+    if (!x.mediaRelativePath && x.name != y.name) return false;
+    return true;
+}
+
+} // namespace
+
+bool songsDecodeAlike(const Song& a, const Song& b) {
+    if (a.id != b.id || a.tracks.size() != b.tracks.size()) return false;
+    for (std::size_t i = 0; i < a.tracks.size(); ++i)
+        if (!tracksDecodeAlike(a.tracks[i], b.tracks[i])) return false;
+    if (hasClickTrack(a) && (a.countInBars != b.countInBars || !sameClickChanges(a.markers, b.markers))) return false;
+    return true;
+}
+
+bool sameMissingMediaIssues(const SongDecodeContext& a, const SongDecodeContext& b) {
+    for (const TrackDefinition& track : a.song.tracks) {
+        if (!track.hasMedia()) continue;
+        const auto x = a.missingMediaIssues.find(*track.mediaRelativePath);
+        const auto y = b.missingMediaIssues.find(*track.mediaRelativePath);
+        const bool xFound = x != a.missingMediaIssues.end();
+        const bool yFound = y != b.missingMediaIssues.end();
+        if (xFound != yFound || (xFound && !(x->second == y->second))) return false;
+    }
+    return true;
+}
+
+} // namespace cadenzio::SongDecodeInputs

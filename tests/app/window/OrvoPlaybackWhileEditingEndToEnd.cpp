@@ -1,0 +1,281 @@
+// The real application playing into a dummy JACK server while the operator saves
+// and edits, with what it plays recorded: a Save As while an hour-long song plays
+// repeats nothing and drops nothing, and an edit a few seconds before a crossfade
+// into a long song that was prepared long before leaves the crossfade on time.
+#include "app/model/OrvoWaveformCache.hpp"
+#include "app/window/ApplicationOnDesktop.hpp"
+#include "audio/support/WavFile.hpp"
+#include "core/library/OrvoLibrary.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <future>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::eventually;
+using testing::Launch;
+
+/// A 16-bit stereo WAV at 48 kHz whose every frame tells its own index: the left
+/// sample the index's low 16 bits, the right one the rest, each less 32768.
+void writeTellingPositions(const fs::path& file, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(std::llround(seconds * 48000));
+    const std::uint32_t dataBytes = frames * 4;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const auto put32 = [&](std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
+    const auto put16 = [&](std::uint16_t value) { out.write(reinterpret_cast<const char*>(&value), 2); };
+    out.write("RIFF", 4);
+    put32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1); // integer PCM
+    put16(2);
+    put32(48000);
+    put32(48000 * 4);
+    put16(4);
+    put16(16);
+    out.write("data", 4);
+    put32(dataBytes);
+    std::vector<std::int16_t> chunk(2 * 65536);
+    for (std::uint32_t start = 0; start < frames; start += 65536) {
+        const std::uint32_t count = std::min<std::uint32_t>(65536, frames - start);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            chunk[2 * k] = static_cast<std::int16_t>(static_cast<std::int32_t>(k) - 32768);
+            chunk[2 * k + 1] = static_cast<std::int16_t>(static_cast<std::int32_t>(start >> 16) - 32768);
+        }
+        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(count * 4));
+    }
+}
+
+struct LibrarySong {
+    std::string title;
+    /// A file of the test's, taken into the playlist's media.
+    fs::path file;
+    double seconds = 0;
+};
+
+/// The untitled playlist of the library folder: the songs, measured already (no
+/// loudness evening, nothing analysed in the background), in the given mode.
+void writeLibrary(const fs::path& library, const std::vector<LibrarySong>& songs, bool fullMode,
+                  double crossfadeMilliseconds = 0) {
+    const fs::path folder = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, library);
+    const fs::path media = ShowBundleIO::mediaDirectory(folder);
+    fs::create_directories(media);
+    ShowDocument document = OrvoLibrary::newDocument("Playlist");
+    std::map<std::string, OrvoWaveform> waveforms;
+    for (const LibrarySong& song : songs) {
+        const std::string name = song.file.filename().string();
+        fs::create_hard_link(song.file, media / name);
+        OrvoLibrary::addSong(document, song.title, name, 2, song.seconds, std::vector<SongTag>{});
+        waveforms[name] = OrvoWaveform{std::vector<float>(OrvoWaveform::points, 0.25f),
+                                       std::vector<float>(OrvoWaveform::points, 0.25f)};
+    }
+    for (Song& song : document.songs) {
+        song.measuredLoudnessLUFS = -15;
+        song.measuredPeakDBFS = -3;
+    }
+    for (Playlist& playlist : document.playlists) {
+        playlist.evensLoudness = false;
+        playlist.advanceMode = fullMode ? PlaylistAdvanceMode::automatic : PlaylistAdvanceMode::manual;
+        playlist.crossfadeMilliseconds = crossfadeMilliseconds;
+    }
+    ShowBundleIO::save(document, folder);
+    OrvoWaveformCache::write(folder, waveforms);
+}
+
+/// The application's playback log, as written so far.
+std::string playbackLog(const fs::path& home) {
+    std::ifstream in(home / "state" / "Cadenzio" / "playback.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The level of the first channel over stretches of 10 ms (at 48 kHz); the
+/// recorder's first 100 ms are left out.
+std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& channels) {
+    constexpr std::size_t stretch = 480, skipped = 4800;
+    std::vector<double> levels;
+    if (channels.empty()) return levels;
+    const std::vector<double>& samples = channels.front();
+    for (std::size_t start = skipped; start + stretch <= samples.size(); start += stretch)
+        levels.push_back(
+            testing::rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                              samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
+    return levels;
+}
+
+class OrvoPlaybackWhileEditingEndToEnd : public testing::OnDesktop<> {
+protected:
+    /// Quits while the music plays, answering "Quit" and then, with unsaved
+    /// changes, "Don't save".
+    void quit(Launch& app, bool unsaved) {
+        const std::string question = "Cadenzio Orvo";
+        app.activate();
+        app.key("ctrl+q");
+        std::vector<std::string> asked;
+        ASSERT_TRUE(eventually([&] { return !(asked = desktop->windowsNamed(question)).empty(); }, 10s));
+        desktop->press(asked.front(), "Return");
+        const auto another = [&] {
+            const std::vector<std::string> now = desktop->windowsNamed(question);
+            return !now.empty() && now.front() != asked.front();
+        };
+        if (unsaved) {
+            ASSERT_TRUE(eventually(another, 10s));
+            desktop->press(desktop->windowsNamed(question).front(), "ctrl+d");
+        }
+        EXPECT_EQ(app.process->wait(60s), 0);
+    }
+};
+
+TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNothingAndDropsNothing) {
+    const fs::path song = home.path() / "Hour.wav";
+    writeTellingPositions(song, 3600);
+    const fs::path library = home.path() / "library";
+    writeLibrary(library, {{"The Hour", song, 3600}}, false);
+    fs::remove(song);
+    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    ASSERT_TRUE(eventually([&] { return playbackLog(home.path()).find("LOAD «The Hour»") != std::string::npos; }, 120s))
+        << "the song is not loaded";
+    app.activate();
+    app.key("space");
+    std::this_thread::sleep_for(2s);
+
+    // Recorded across the save: the panel, the name typed, the file written.
+    auto recording =
+        std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-save.wav", 16); });
+    std::this_thread::sleep_for(2s);
+    const fs::path saved = home.path() / "Saved.cadenzioorvo";
+    app.activate();
+    app.key("ctrl+shift+s");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Save playlist").empty(); }, 10s));
+    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Save playlist").front()});
+    desktop->x({"xdotool", "type", "--delay", "20", saved.string()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+    const std::vector<std::vector<double>> channels = recording.get();
+    EXPECT_TRUE(fs::exists(saved)) << "the playlist was not saved while recording";
+
+    // The engine's own account, every 250 buffers of 256 frames: the position
+    // moved on by exactly the frames it played, before, during and after the save.
+    quit(app, false);
+    std::int64_t lines = 0;
+    std::optional<std::pair<std::int64_t, std::int64_t>> previous;
+    std::istringstream log(playbackLog(home.path()));
+    for (std::string line; std::getline(log, line);) {
+        const std::size_t at = line.find(" RENDER #");
+        if (at == std::string::npos || line.find(" playing pos=") == std::string::npos) continue;
+        const std::int64_t buffer = std::stoll(line.substr(at + 9));
+        const std::int64_t position = std::stoll(line.substr(line.find(" pos=") + 5));
+        if (previous && buffer - previous->first == 250) {
+            ++lines;
+            EXPECT_EQ(position - previous->second, 250 * 256) << line;
+        }
+        previous = {buffer, position};
+    }
+    EXPECT_GT(lines, 10) << "the music did not play on";
+
+    // What was heard: each frame tells the song's frame it came from, and across
+    // the save they follow one another. A busy machine may have the dummy server
+    // take one of the application's buffers late (the recorder then gets a buffer
+    // again or misses one); the engine playing music twice, leaving some out or
+    // going silent is something else.
+    ASSERT_EQ(channels.size(), 2u);
+    const std::vector<double>& left = channels[0];
+    const std::vector<double>& right = channels[1];
+    std::optional<std::pair<std::size_t, std::int64_t>> last;
+    std::size_t silent = 0, told = 0, lateBuffers = 0;
+    for (std::size_t i = 4800; i < left.size(); ++i) {
+        if (left[i] == 0 && right[i] == 0) {
+            if (last) ++silent;
+            continue;
+        }
+        const std::int64_t position =
+            std::llround(left[i] * 32768) + 32768 + 65536 * (std::llround(right[i] * 32768) + 32768);
+        if (last) {
+            const std::int64_t step = position - last->second - static_cast<std::int64_t>(i - last->first);
+            if (step != 0) {
+                ++lateBuffers;
+                EXPECT_TRUE(step % 256 == 0 && std::abs(step) <= 4 * 256)
+                    << "at recorded frame " << i << " the song jumped by " << step << " frames";
+            }
+        }
+        last = {i, position};
+        ++told;
+    }
+    EXPECT_GT(told, 48000u * 12) << "the song did not play across the save";
+    EXPECT_LT(lateBuffers, left.size() / 256 / 25) << "more buffers late than a busy machine explains";
+    EXPECT_LT(silent, 4800u) << "a drop-out";
+}
+
+TEST_F(OrvoPlaybackWhileEditingEndToEnd, AnEditJustBeforeTheCrossfadeIntoALongSongLeavesTheCrossfadeOnTime) {
+    // Full mode with a 4 s crossfade: the opener (level 0.2) runs into a
+    // ten-minute song (0.4) prepared long before; a song is added to the end of
+    // the playlist 3 s before the crossfade.
+    constexpr double openerSeconds = 16;
+    const fs::path opener = home.path() / "Opener.wav";
+    const fs::path longSong = home.path() / "Long.wav";
+    const fs::path encore = home.path() / "Encore.wav";
+    testing::writeFloatWav(opener, 48000, 2, testing::constantSamples(openerSeconds, 48000, 2, 0.2f));
+    testing::writeFloatWav(longSong, 48000, 2, testing::constantSamples(600, 48000, 2, 0.4f));
+    testing::writeFloatWav(encore, 48000, 2, testing::constantSamples(5, 48000, 2, 0.1f));
+    const fs::path library = home.path() / "library";
+    writeLibrary(library, {{"Opener", opener, openerSeconds}, {"Long Show", longSong, 600}}, true, 4000);
+    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    ASSERT_TRUE(
+        eventually([&] { return playbackLog(home.path()).find("LOAD «Long Show»") != std::string::npos; }, 120s))
+        << "the long song is not prepared";
+    app.activate();
+    app.key("space");
+    const auto started = std::chrono::steady_clock::now();
+    const auto at = [&](double seconds) {
+        std::this_thread::sleep_until(started + std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+    };
+
+    // The crossfade begins 2 s before the opener's end.
+    at(openerSeconds - 7);
+    auto recording =
+        std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-crossfade.wav", 9); });
+    at(openerSeconds - 5);
+    app.activate();
+    app.key("ctrl+i");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Add songs").empty(); }, 10s));
+    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Add songs").front()});
+    desktop->x({"xdotool", "type", "--delay", "10", encore.string()});
+    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+    const std::vector<double> levels = levelsEvery10ms(recording.get());
+    const fs::path working = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, library);
+    EXPECT_TRUE(fs::exists(ShowBundleIO::mediaDirectory(working) / "Encore.wav")) << "the song was not added";
+
+    ASSERT_GT(levels.size(), 600u);
+    EXPECT_NEAR(levels.front(), 0.2, 0.02) << "the opener";
+    EXPECT_NEAR(levels.back(), 0.4, 0.04) << "the long song";
+    EXPECT_GT(*std::min_element(levels.begin(), levels.end()), 0.15) << "silence at the change of song";
+    // The equal-power crossfade of the two levels rises above both (to 0.45 at
+    // most) and comes back to the long song's over its overlap of 2 s: from just
+    // above the opener's level to the last stretch above 0.41 lie 95 % of it.
+    const auto rising = std::find_if(levels.begin(), levels.end(), [](double level) { return level > 0.21; });
+    const auto above = std::find_if(levels.rbegin(), levels.rend(), [](double level) { return level > 0.41; });
+    ASSERT_NE(above, levels.rend()) << "no crossfade";
+    const double overlap = static_cast<double>(levels.rend() - above - 1 - (rising - levels.begin())) / 100;
+    EXPECT_NEAR(overlap, 1.9, 0.15) << "the crossfade was not whole";
+
+    quit(app, true);
+}
+
+} // namespace
+} // namespace cadenzio
