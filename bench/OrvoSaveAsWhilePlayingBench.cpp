@@ -1,13 +1,16 @@
 // The window's longest step while the playlist is saved under a new name and a
-// ten-minute song plays on a sound card running at a real card's pace: the
-// Save As call itself (the working folder written and packed into the new file,
-// the folder moved to the file's name, the engine told) and the heartbeats of
-// the second after it, a heartbeat's time apart. "longest_ms" is the longest of
-// them over the rounds and "saveAs_ms" the longest Save As call; "repeated" is
-// how many frames the card played that the position did not move on by across
-// a save (frames heard twice), the most of any round.
+// ten-minute song plays on a sound card running at a real card's pace. The save
+// packs the file beside the window, as the application's event loop runs it: the
+// steps are the Save As call's own work on the window's thread before and after
+// the packing (the working folder written; the folder moved to the file's name,
+// the engine told), the heartbeats while the file is packed and those of the
+// second after it, a heartbeat's time apart. "longest_ms" is the longest of them
+// over the rounds and "saveAs_ms" the longest Save As call from start to end;
+// "repeated" is how many frames the card played that the position did not move
+// on by across a save (frames heard twice), the most of any round.
 #include "support/OrvoModelBench.hpp"
 
+#include "app/model/support/ModelPorts.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "support/PacedLoop.hpp"
 
@@ -44,7 +47,11 @@ void BM_SaveAsWhilePlaying(benchmark::State& state) {
     bench::BenchLibrary library(2, kSongSeconds, kSongSeconds);
     testing::FakeDeviceSystem devices;
     testing::FakeDeviceState& card = devices.add("bench:card", 2);
-    OrvoModel model(bench::benchModelPorts(library.path(), devices));
+    OrvoModelPorts ports = bench::benchModelPorts(library.path(), devices);
+    auto busyWork = std::make_shared<testing::ScriptedBusyWork>();
+    busyWork->beside = true;
+    ports.busyWork = busyWork;
+    OrvoModel model(std::move(ports));
     if (!card.running) {
         state.SkipWithError("the sound card did not start");
         return;
@@ -76,17 +83,34 @@ void BM_SaveAsWhilePlaying(benchmark::State& state) {
     double saveAs = 0;
     std::int64_t repeated = 0;
     int round = 0;
+    // The window's event loop while the file is packed: a heartbeat every 50 ms.
+    Clock::time_point packingStarted, lastTurn;
+    busyWork->whileWorking = [&] {
+        const auto now = Clock::now();
+        if (now - lastTurn > std::chrono::milliseconds(60)) {
+            // The first turn: the call's work before the packing ends here.
+            packingStarted = now;
+        } else {
+            std::this_thread::sleep_until(lastTurn + std::chrono::milliseconds(50));
+            const auto heartbeat = Clock::now();
+            model.tick();
+            longest = std::max(longest, millisecondsSince(heartbeat));
+        }
+        lastTurn = Clock::now();
+    };
     for (auto _ : state) {
         const auto before = played();
         const auto start = Clock::now();
+        lastTurn = {};
         const bool saved = model.saveAs(shows / ("Tour " + std::to_string(round++ % 2) + ".cadenzioorvo"));
         const double call = millisecondsSince(start);
-        if (!saved) {
-            state.SkipWithError("the playlist was not saved");
+        if (!saved || busyWork->runs != round) {
+            state.SkipWithError("the playlist was not saved beside the window");
             return;
         }
         saveAs = std::max(saveAs, call);
-        longest = std::max(longest, call);
+        longest = std::max({longest, std::chrono::duration<double, std::milli>(packingStarted - start).count(),
+                            millisecondsSince(lastTurn)});
         for (int tick = 0; tick < 20; ++tick) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const auto heartbeat = Clock::now();

@@ -108,6 +108,7 @@ public:
         selectedItemIDs,
         activeDeviceUID,
         loudnessPending,
+        isSaving,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -186,6 +187,9 @@ public:
     /// The name of the playlist file being read, for the card that says so; none
     /// while no file is read and while a question or file panel is open.
     const std::optional<std::string>& openingName() const { return openingName_; }
+    /// A save the operator asked for is writing the playlist file while the window
+    /// goes on (through the busy-work port); the window says "Saving…".
+    bool isSaving() const { return isSaving_; }
     /// The window's status line: what became of the last file action and other
     /// messages that are not about the sound card; empty when all is well. A
     /// successful save, opening or new playlist clears it. Shown anew in a new language.
@@ -334,15 +338,21 @@ public:
     /// place that clears `status` when it succeeds.
     void save();
     /// Writes the working folder and brings the playlist file up to date; false
-    /// (with `status` saying why, `isDirty` kept) when it fails.
+    /// (with `status` saying why, `isDirty` kept) when it fails. The file work runs
+    /// through the busy-work port: the heartbeat goes on, and the call returns once
+    /// it is done. An edit made meanwhile stays unsaved.
     bool saveNow();
     /// The save nobody asked for (after tags, loudness, the demonstration import):
     /// `saveNow`, unless the playlist file changed on disk since this window read or
-    /// wrote it (or is gone); then it is left as it is and `status` says so.
+    /// wrote it (or is gone); then it is left as it is and `status` says so. It
+    /// runs on the main thread, from timers and queued tasks where the window's
+    /// event loop must not turn; while a save the operator asked for runs, it
+    /// waits until that save has ended (and answers false).
     bool saveAutomatically();
     /// Saves into another file, which then is the open one; false (with `status`
     /// saying why, the open playlist and the target as they were) when it fails.
     /// The open file's own entry, however its folder is reached, is saved in place.
+    /// The file work runs as `saveNow`'s does.
     bool saveAs(const std::filesystem::path& target);
     /// Asks before quitting while music plays, then offers to save unsaved changes;
     /// music started or edits made while it asked are asked about in turn.
@@ -712,6 +722,29 @@ private:
     /// Writes the document into the working folder; a failure names `file`, the file being saved.
     bool writeWorkingFolder(const std::filesystem::path& file);
     void pruneUnusedMedia();
+    /// Where a save's file work runs: beside the window, for a save the operator
+    /// asked for; on this thread, for an automatic one, which timers and queued
+    /// tasks start, where the window's event loop must not turn.
+    enum class FileWork { besideTheWindow, onThisThread };
+    /// `saveNow` with its file work run as given.
+    bool saveInPlace(FileWork fileWork);
+    /// Runs the file work of a save beside the window through the busy-work port,
+    /// counted as open like a dialog and with `isSaving` set, then lets the tasks
+    /// held meanwhile run; on this thread at once when asked so or without the port.
+    void writeFiles(FileWork fileWork, const std::function<void()>& work);
+    /// Runs the task at once, or once the save that is writing the playlist file
+    /// has ended: what would change the document or write into the working folder
+    /// meanwhile (the background pools' results, the phone's edits, automatic
+    /// saves). Held tasks run in the order given.
+    void afterSaving(std::function<void()> task);
+    void runHeldTasks();
+    /// Sets the task aside until the event loop turns with no save under way:
+    /// true while a save the operator asked for is writing the playlist file.
+    bool waitsForSave(std::function<void()> again);
+    /// While such a save runs, the operator's commands that would change the
+    /// playlist or start another save are not taken (the window offers none
+    /// meanwhile): true then.
+    bool refusesWhileSaving() const { return isSaving_; }
     /// The playlist-file text for a package failure of the file.
     static LocalizedText playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
     /// The media of the document that the working folder lost and could not take
@@ -724,10 +757,16 @@ private:
         std::set<std::string> damaged;
         /// The file is there, but its index cannot be read: nothing of it is known.
         bool fileUnreadable = false;
+        /// The file was asked for what the folder lost; `damaged` is what it holds damaged.
+        bool fileWasRead = false;
     };
-    /// Takes back from the playlist file the media of the document that the
-    /// working folder lost, and tells what stays lost.
-    LostMedia restoreLostMedia();
+    /// Takes back from the playlist file (none: the untitled playlist) the media
+    /// of the `referenced` paths (relative to the media folder) that the working
+    /// folder lost, and tells what stays lost. Touches no model state: any thread.
+    static LostMedia restoreLostMedia(const std::set<std::string>& referenced, const std::filesystem::path& bundle,
+                                      const std::optional<std::filesystem::path>& file);
+    /// What the playlist file holds damaged of it, once it was read.
+    void noteDamagedMedia(const LostMedia& media);
     /// The status text of what a save in place could not give back.
     static LocalizedText lostMediaText(const LostMedia& media);
     /// "media/<path>": where the playlist file keeps a media file.
@@ -870,6 +909,9 @@ private:
     bool remotePairingStopped_ = false;
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
+    bool isSaving_ = false;
+    /// What waits for the save under way to end (`afterSaving`).
+    std::deque<std::function<void()>> heldWhileSaving_;
     /// The playlists chosen in place of the open one, and what the operator agreed to.
     OrvoPlaylistSwitches switches_;
     std::shared_ptr<SyncServerSecurity> syncSecurity_;
@@ -922,10 +964,22 @@ private:
     bool isSelecting_ = false;
     std::unordered_set<Uuid> selectedItemIDs_;
     std::optional<Uuid> selectionAnchor_;
+    /// The pools' way to the main thread: through the main queue, their results
+    /// held while a save writes the playlist file (`afterSaving`), so that the
+    /// document and the working folder stay what is being saved.
+    class PoolResults final : public MainQueue {
+    public:
+        explicit PoolResults(OrvoModel& model) : model_(model) {}
+        void post(std::function<void()> task) override;
+
+    private:
+        OrvoModel& model_;
+    };
+    PoolResults poolResults_{*this};
     /// Classifies and copies offered files; measures songs and reads their tags.
     /// Both run behind every decode for playback, at the lowest priority.
-    OrvoWorkPool importWorkers_{mainQueue_, BackgroundQueue::Priority::background};
-    OrvoWorkPool analysisWorkers_{mainQueue_, BackgroundQueue::Priority::background};
+    OrvoWorkPool importWorkers_{poolResults_, BackgroundQueue::Priority::background};
+    OrvoWorkPool analysisWorkers_{poolResults_, BackgroundQueue::Priority::background};
     /// Declared after the pools: it asks the running measurements to stop before
     /// the pools wait for them.
     AnalysisRun analysis_;

@@ -82,7 +82,7 @@ std::vector<std::string> OrvoModel::importableExtensions() {
 }
 
 void OrvoModel::promptImport() {
-    if (!ports_.filePanels) return;
+    if (!ports_.filePanels || refusesWhileSaving()) return;
     std::vector<fs::path> chosen = whileModal([&] {
         return ports_.filePanels->chooseToOpen({
             .title = L("Add songs"),
@@ -98,7 +98,7 @@ void OrvoModel::promptImport() {
 }
 
 void OrvoModel::importFiles(std::vector<fs::path> urls, std::optional<std::int64_t> at) {
-    if (importProgress_ || urls.empty()) return;
+    if (importProgress_ || urls.empty() || refusesWhileSaving()) return;
     publish(importProgress_, std::optional(ImportProgress{0, static_cast<std::int64_t>(urls.size())}),
             Property::importProgress);
     struct Classifying {
@@ -250,7 +250,8 @@ void OrvoModel::importDemoIfRequested() {
 }
 
 void OrvoModel::finishDemoImportWhenCopied() {
-    if (importProgress_) {
+    // Its edits and its save wait for a save under way too.
+    if (importProgress_ || isSaving_) {
         if (ports_.scheduler)
             ports_.scheduler->after(kDemoPollSeconds, whileAlive([this] { finishDemoImportWhenCopied(); }));
         return;

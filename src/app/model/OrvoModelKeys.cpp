@@ -1,6 +1,7 @@
 // The keyboard control of the main window. Keys with Ctrl, Alt or Meta held
 // belong to the menus, and nothing is taken while a dialog is up, the window is
-// not active, a popup has the keyboard or text is being typed.
+// not active, a popup has the keyboard or text is being typed. While a save
+// writes the playlist file the transport keys work and the deleting keys do not.
 #include "app/model/OrvoModel.hpp"
 
 namespace cadenzio {
@@ -24,9 +25,12 @@ bool OrvoModel::handleKey(const OrvoKeyEvent& event) {
         if (!isSelecting_) return false;
         stopSelecting();
         return true;
-    case Key::backspace: removeSelected(); return true;
+    case Key::backspace:
+        if (refusesWhileSaving()) return false;
+        removeSelected();
+        return true;
     case Key::forwardDelete:
-        if (!isSelecting_) return false;
+        if (!isSelecting_ || refusesWhileSaving()) return false;
         removeSelected();
         return true;
     case Key::left: previous(); return true;

@@ -54,7 +54,7 @@ void OrvoModel::sayAboutOpening(const Switch& opening, LocalizedText text) {
 // The panels --------------------------------------------------------------------------------------
 
 void OrvoModel::promptOpenPlaylist() {
-    if (!ports_.filePanels) return;
+    if (!ports_.filePanels || refusesWhileSaving()) return;
     // A folder is an old folder playlist.
     const std::vector<fs::path> chosen = whileModal([&] {
         return ports_.filePanels->chooseToOpen({L("Open playlist"), L("Open"), true, false, {}, {}});
@@ -63,6 +63,10 @@ void OrvoModel::promptOpenPlaylist() {
 }
 
 void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
+    if (refusesWhileSaving()) {
+        if (completion) completion(false);
+        return;
+    }
     const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist")) : playlistDisplayName();
     // Chosen now: a file handed over while the panel is open comes after it.
     const Switch choice = switches_.choose();
@@ -85,6 +89,7 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
 }
 
 void OrvoModel::save() {
+    if (refusesWhileSaving()) return;
     if (isUntitled()) {
         promptSaveAs();
         return;
@@ -97,10 +102,12 @@ void OrvoModel::save() {
 // Opening -----------------------------------------------------------------------------------------
 
 void OrvoModel::openPlaylist(const fs::path& url) {
+    if (refusesWhileSaving()) return;
     if (std::optional<Refusal> refusal = startOpening(url)) setStatus(std::move(refusal->text));
 }
 
 void OrvoModel::openHandedOver(const std::vector<fs::path>& files) {
+    if (waitsForSave([this, files] { openHandedOver(files); })) return;
     // Said at once for all of them, after every playlist among them was chosen:
     // their openings clear only what was said before they were chosen.
     std::vector<LocalizedText> refusals;
@@ -272,7 +279,7 @@ void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared
 }
 
 void OrvoModel::newPlaylist() {
-    if (refusesWhileImporting()) return;
+    if (refusesWhileSaving() || refusesWhileImporting()) return;
     whenFreeToSwitch(switches_.choose(), [this](const Switch& agreed) {
         if (refusesWhileImporting()) return;
         std::error_code ignored;

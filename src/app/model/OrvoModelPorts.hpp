@@ -1,12 +1,14 @@
 // Everything the application model reaches outside itself, handed in when it is
 // made: the settings store, the environment, the output devices and the MIDI
 // output of its engine, the clock, the main thread's timers, the question
-// dialogs, the file panels, the key monitor, the display-awake activity and
-// where the phone remote listens. The window passes the real ones, tests pass fakes; a port left
-// empty stands for something this process does not have.
+// dialogs, the file panels, the work a save waits for, the key monitor, the
+// display-awake activity and where the phone remote listens. The window passes
+// the real ones, tests pass fakes; a port left empty stands for something this
+// process does not have.
 #pragma once
 
 #include "app/model/OrvoEnvironment.hpp"
+#include "app/model/ports/OrvoBusyWork.hpp"
 #include "app/model/ports/OrvoDisplayAwake.hpp"
 #include "app/model/ports/OrvoFilePanels.hpp"
 #include "app/model/ports/OrvoKeyMonitor.hpp"
@@ -38,6 +40,9 @@ struct OrvoModelPorts {
     std::shared_ptr<OrvoScheduler> scheduler;
     std::shared_ptr<OrvoQuestionPresenter> questions;
     std::shared_ptr<OrvoFilePanels> filePanels;
+    /// Runs the file work of the saves the operator asks for while the window
+    /// goes on; none: it runs on the main thread, which waits for it.
+    std::shared_ptr<OrvoBusyWork> busyWork;
     std::shared_ptr<OrvoKeyMonitor> keyMonitor;
     std::shared_ptr<OrvoDisplayAwake> displayAwake;
     /// Holds back the start-up's steps after the working folder (the audio, the

@@ -98,6 +98,12 @@ void OrvoModel::makeNewRemotePIN() {
 
 void OrvoModel::handleRemote(const TransportCommand& command) {
     using C = TransportCommand;
+    // The phone's edits wait for a save under way; its transport does not.
+    if (isSaving_ && (std::holds_alternative<C::SetItemsSkipped>(command.value()) ||
+                      std::holds_alternative<C::MovePlaylistItem>(command.value()))) {
+        afterSaving([this, command] { handleRemote(command); });
+        return;
+    }
     // Phones are shown the engine's own state, which can be a heartbeat ahead of
     // ours: the command is judged by the state its sender saw.
     adoptEngineSnapshot();

@@ -8,6 +8,14 @@
 // the status, naming the user's file (never a hidden one) and the system's
 // reason; hidden files of saves that were cut short go at the next save to their
 // folder.
+//
+// A save the operator asked for writes the working folder's document on the main
+// thread and leaves the heavy file work (the playlist file packed or brought up
+// to date, lost audio taken back from it) to the busy-work port, which runs it on
+// a thread of its own while the window's heartbeat goes on. Meanwhile nothing
+// writes into the working folder or changes the document: the pools' results,
+// the phone's edits and automatic saves wait until the save has ended, and what
+// the operator asks for waits for the event loop.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
@@ -23,6 +31,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <set>
 #include <system_error>
 
@@ -58,6 +67,15 @@ std::string fileNames(const std::set<std::string>& paths) {
     return names;
 }
 
+/// "Could not save the playlist: " and why the file work failed.
+LocalizedText saveFailureText(const fs::path& file, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return LocalizedText("Could not save the playlist: %@", fileFailureText(file, error));
+    }
+}
+
 } // namespace
 
 std::string OrvoModel::packedMediaPath(const std::string& mediaRelativePath) {
@@ -72,28 +90,33 @@ std::set<std::string> OrvoModel::mediaPathsIn(const std::set<std::string>& packe
     return paths;
 }
 
-OrvoModel::LostMedia OrvoModel::restoreLostMedia() {
+OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& referenced, const fs::path& bundle,
+                                                 const std::optional<fs::path>& file) {
     LostMedia media;
-    for (const std::string& path : ShowBundleIO::referencedMediaRelativePaths(document_))
-        if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundleURL_) / path))
+    for (const std::string& path : referenced)
+        if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundle) / path))
             media.lost.insert(packedMediaPath(path));
-    if (media.lost.empty() || !playlistFileURL_) return media;
+    if (media.lost.empty() || !file) return media;
     // A file that is gone holds nothing: the save writes it anew.
     std::error_code error;
-    if (fs::status(*playlistFileURL_, error).type() == fs::file_type::not_found) return media;
+    if (fs::status(*file, error).type() == fs::file_type::not_found) return media;
+    media.fileWasRead = true;
     try {
         ShowPackage::Restoration restoration =
-            ShowPackage::restoreMissing(*playlistFileURL_, bundleURL_, ShowPackage::Kind::orvoPlaylist,
+            ShowPackage::restoreMissing(*file, bundle, ShowPackage::Kind::orvoPlaylist,
                                         [&](const std::string& path) { return media.lost.contains(path); });
         media.held = std::move(restoration.held);
         media.damaged = std::move(restoration.damaged);
     } catch (const std::exception&) {
         media.fileUnreadable = true;
     }
-    std::erase_if(media.lost, [&](const std::string& path) { return FileHandle::isReadable(bundleURL_ / path); });
+    std::erase_if(media.lost, [&](const std::string& path) { return FileHandle::isReadable(bundle / path); });
     std::erase_if(media.held, [&](const std::string& path) { return !media.lost.contains(path); });
-    damagedMedia_ = mediaPathsIn(media.damaged);
     return media;
+}
+
+void OrvoModel::noteDamagedMedia(const LostMedia& media) {
+    if (media.fileWasRead) damagedMedia_ = mediaPathsIn(media.damaged);
 }
 
 LocalizedText OrvoModel::lostMediaText(const LostMedia& media) {
@@ -147,45 +170,115 @@ void OrvoModel::pruneUnusedMedia() {
     for (const fs::path& path : unused) fs::remove_all(path, error);
 }
 
-bool OrvoModel::saveNow() {
+bool OrvoModel::saveNow() { return saveInPlace(FileWork::besideTheWindow); }
+
+bool OrvoModel::saveInPlace(FileWork fileWork) {
     if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
+    // What is saved is the document as it is now: an edit made while the file is
+    // written stays unsaved.
+    const std::uint64_t editsSaved = switches_.edits();
     if (playlistFileURL_) {
-        // The playlist file carries the waveform cache as it is now.
-        waveformWriter_.flush();
-        removeStaleTemporaries(playlistFileURL_->parent_path());
-        // A song's audio that the working folder lost is never dropped from the
-        // file: it is taken back from the file, or else its entry stays as it is.
-        // A file that cannot be read is not written over: the only copy of that
-        // audio may be in it.
-        const LostMedia lost = restoreLostMedia();
-        if (lost.fileUnreadable) {
+        const fs::path file = *playlistFileURL_;
+        struct Written {
+            LostMedia lost;
+            std::exception_ptr failure;
+            std::optional<FileIdentity> identity;
+        } written;
+        writeFiles(fileWork,
+                   [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
+                       // The playlist file carries the waveform cache as it is now.
+                       waveformWriter_.flush();
+                       removeStaleTemporaries(file.parent_path());
+                       // A song's audio that the working folder lost is never dropped from the
+                       // file: it is taken back from the file, or else its entry stays as it is.
+                       // A file that cannot be read is not written over: the only copy of that
+                       // audio may be in it.
+                       written.lost = restoreLostMedia(referenced, bundle, file);
+                       if (written.lost.fileUnreadable) return;
+                       try {
+                           ShowPackage::update(bundle, file, ShowPackage::Kind::orvoPlaylist, {},
+                                               ShowPackageKeys::defaultKeys(), written.lost.held);
+                       } catch (const std::exception&) {
+                           written.failure = std::current_exception();
+                           return;
+                       }
+                       writeStamp(file, bundle);
+                       written.identity = FileIdentity::of(file);
+                   });
+        noteDamagedMedia(written.lost);
+        if (written.lost.fileUnreadable) {
             setStatus(
                 LocalizedText("Could not save the playlist: %@",
                               LocalizedText("“%@” cannot be read. Use Save As to save the playlist to a new file.",
-                                            playlistFileURL_->filename().string())));
+                                            file.filename().string())));
             return false;
         }
-        try {
-            ShowPackage::update(bundleURL_, *playlistFileURL_, ShowPackage::Kind::orvoPlaylist, {},
-                                ShowPackageKeys::defaultKeys(), lost.held);
-        } catch (const std::exception& error) {
-            setStatus(LocalizedText("Could not save the playlist: %@", fileFailureText(*playlistFileURL_, error)));
+        if (written.failure) {
+            setStatus(saveFailureText(file, written.failure));
             return false;
         }
-        writeStamp(*playlistFileURL_, bundleURL_);
-        knowOpenFile(FileIdentity::of(*playlistFileURL_));
+        knowOpenFile(written.identity);
         checkMedia();
-        if (!lost.lost.empty()) {
-            publish(isDirty_, false, Property::isDirty);
-            setStatus(lostMediaText(lost));
+        if (!written.lost.lost.empty()) {
+            if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
+            setStatus(lostMediaText(written.lost));
             return true;
         }
     }
-    publish(isDirty_, false, Property::isDirty);
+    if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
     return true;
 }
 
+void OrvoModel::writeFiles(FileWork fileWork, const std::function<void()>& work) {
+    if (fileWork == FileWork::onThisThread || !ports_.busyWork) {
+        work();
+        return;
+    }
+    publish(isSaving_, true, Property::isSaving);
+    struct Ended {
+        OrvoModel& model;
+        ~Ended() {
+            model.publish(model.isSaving_, false, Property::isSaving);
+            // Run from the main queue, as they came: a held task may ask a question.
+            if (!model.heldWhileSaving_.empty()) model.mainQueue_.post([&model = model] { model.runHeldTasks(); });
+        }
+    } ended{*this};
+    whileModal([&] { ports_.busyWork->run(work); });
+}
+
+void OrvoModel::afterSaving(std::function<void()> task) {
+    // Behind those held already, so that the pools' results keep their order.
+    if (isSaving_ || !heldWhileSaving_.empty())
+        heldWhileSaving_.push_back(std::move(task));
+    else
+        task();
+}
+
+void OrvoModel::runHeldTasks() {
+    // A save that starts meanwhile holds the rest again.
+    while (!isSaving_ && !heldWhileSaving_.empty()) {
+        std::function<void()> task = std::move(heldWhileSaving_.front());
+        heldWhileSaving_.pop_front();
+        task();
+    }
+}
+
+bool OrvoModel::waitsForSave(std::function<void()> again) {
+    if (!isSaving_) return false;
+    // The event loop's tasks wait while the save is counted as open.
+    inEventLoop(std::move(again));
+    return true;
+}
+
+void OrvoModel::PoolResults::post(std::function<void()> task) {
+    model_.mainQueue_.post([&model = model_, task = std::move(task)]() mutable { model.afterSaving(std::move(task)); });
+}
+
 bool OrvoModel::saveAutomatically() {
+    if (isSaving_) {
+        afterSaving([this] { saveAutomatically(); });
+        return false;
+    }
     if (playlistFileURL_ && !isOpenFileAsKnown()) {
         // Someone else's version, or a file moved away: it may hold what this
         // playlist does not, and nobody asked for this save.
@@ -195,7 +288,7 @@ bool OrvoModel::saveAutomatically() {
         statusWarnsOfOpenFile_ = true;
         return false;
     }
-    return saveNow();
+    return saveInPlace(FileWork::onThisThread);
 }
 
 bool OrvoModel::isOpenFileAsKnown() const {
@@ -239,58 +332,88 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
         return false;
     }
     if (!writeWorkingFolder(file)) return false;
-    const std::set<std::string> lost = restoreLostMedia().lost;
-
-    removeStaleTemporaries(file.parent_path());
-    const fs::path temporary = ShowPackageTemporaries::saving(file);
-    std::optional<Trash::Item> trashed;
-    waveformWriter_.flush();
-    try {
-        ShowPackage::pack(bundleURL_, temporary, ShowPackage::Kind::orvoPlaylist);
-        // An old folder playlist in the way goes to the trash; a file is replaced
-        // by the rename itself, so that the target is never missing. A folder that
-        // came meanwhile and is no playlist fails the rename.
-        std::error_code error;
-        if (fs::is_directory(fs::symlink_status(file, error)) && !isForeignFolder(file))
-            trashed = Trash::home().moveToTrash(file);
-        if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileError::fromErrno(file, "replace", errno);
-        syncFolder(file.parent_path());
-    } catch (const std::exception& error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        if (trashed) {
-            try {
-                Trash::putBack(*trashed, file);
-            } catch (const FileError&) {
-                // It stays in the trash, where the operator finds it.
-            }
-        }
-        setStatus(LocalizedText("Could not save the playlist: %@", fileFailureText(file, error)));
-        return false;
-    }
+    const std::uint64_t editsSaved = switches_.edits();
 
     // The working folder follows the file to its key; where it cannot move, it
     // stays in use under its old name.
-    fs::path working = bundleURL_;
     const fs::path key = workingFolder(file, openRoot_);
-    if (key.lexically_normal() != bundleURL_.lexically_normal()) {
+    struct Written {
+        LostMedia lost;
+        std::exception_ptr failure;
+        /// Nothing is in the way of the working folder at its key.
+        bool keyCleared = false;
+    } written;
+    writeFiles(FileWork::besideTheWindow, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_),
+                                           bundle = bundleURL_, openFile = playlistFileURL_, root = openRoot_] {
+        written.lost = restoreLostMedia(referenced, bundle, openFile);
+        removeStaleTemporaries(file.parent_path());
+        const fs::path temporary = ShowPackageTemporaries::saving(file);
+        std::optional<Trash::Item> trashed;
+        waveformWriter_.flush();
         try {
-            createOpenRoot(openRoot_);
+            ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist);
+            // An old folder playlist in the way goes to the trash; a file is replaced
+            // by the rename itself, so that the target is never missing. A folder that
+            // came meanwhile and is no playlist fails the rename.
+            std::error_code error;
+            if (fs::is_directory(fs::symlink_status(file, error)) && !isForeignFolder(file))
+                trashed = Trash::home().moveToTrash(file);
+            if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileError::fromErrno(file, "replace", errno);
+            syncFolder(file.parent_path());
+        } catch (const std::exception&) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            if (trashed) {
+                try {
+                    Trash::putBack(*trashed, file);
+                } catch (const FileError&) {
+                    // It stays in the trash, where the operator finds it.
+                }
+            }
+            written.failure = std::current_exception();
+            return;
+        }
+        if (key.lexically_normal() == bundle.lexically_normal()) return;
+        try {
+            createOpenRoot(root);
             std::error_code ignored;
             fs::remove_all(key, ignored);
-            fs::rename(bundleURL_, key);
+            written.keyCleared = true;
+        } catch (const std::exception&) {
+        }
+    });
+    noteDamagedMedia(written.lost);
+    if (written.failure) {
+        setStatus(saveFailureText(file, written.failure));
+        return false;
+    }
+
+    fs::path working = bundleURL_;
+    if (written.keyCleared) {
+        std::error_code error;
+        fs::rename(bundleURL_, key, error);
+        if (!error) {
             working = key;
             // The music plays on from what is decoded: the audio only moved.
             engine_.relocateBundle(key);
-        } catch (const std::exception&) {
         }
     }
     writeStamp(file, working);
+    // The folder holds what was saved; an edit made while the file was written
+    // stays, unsaved.
+    std::optional<ShowDocument> editedMeanwhile;
+    if (switches_.edits() != editsSaved) editedMeanwhile = document_;
     switchTo(working, file, FileIdentity::of(file), true, false);
     switches_.tookEffect(choice, false);
-    setStatus(lost.empty() ? LocalizedText()
-                           : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
-                                           fileNames(lost)));
+    if (editedMeanwhile) {
+        setDocument(std::move(*editedMeanwhile));
+        setDirty();
+        reloadEngineKeepingTransport();
+    }
+    setStatus(written.lost.lost.empty()
+                  ? LocalizedText()
+                  : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
+                                  fileNames(written.lost.lost)));
     return true;
 }
 

@@ -1,8 +1,13 @@
-// Saving under a new name while a song plays on a sound card: the working folder
-// moves to the new file's name with its audio unchanged, so the music runs on
-// from what is decoded, frame for frame, and nothing is decoded again.
+// Saving while a song plays on a sound card. The file work of a save the
+// operator asks for runs beside the heartbeat, which goes on following the
+// music; under a new name the working folder moves to the new file's name with
+// its audio unchanged, so the music runs on from what is decoded, frame for
+// frame, and nothing is decoded again. What would change the document or write
+// into the working folder meanwhile waits until the save has ended.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
+#include "app/model/support/PlaylistFiles.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -11,69 +16,275 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace cadenzio {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using testing::ModelRig;
+using Key = OrvoKeyEvent::Key;
 
-TEST(OrvoModelSaveWhilePlaying, TheFirstSaveAndSaveAsLetTheMusicRunOnFrameForFrame) {
-    struct Case {
-        const char* name;
-        /// The playlist has a file already, saved under another name.
-        bool titled;
-    };
-    for (const Case c : {Case{"the first save of the untitled playlist", false}, Case{"save as", true}}) {
-        SCOPED_TRACE(c.name);
-        ModelRig rig;
-        testing::FakeDeviceState& card = rig.fakeDevices.add("fake:a", 2);
-        const std::string title = "Long " + Uuid::random().string().substr(0, 8);
-        ShowDocument document = OrvoLibrary::newDocument("Playlist");
-        ModelRig::addSong(document, rig.untitledFolder(), title, 120);
-        ModelRig::addSong(document, rig.untitledFolder(), title + " next", 30);
-        ShowBundleIO::save(document, rig.untitledFolder());
-        OrvoModel& model = rig.start();
-        rig.awaitDecodes();
-        testing::ScratchFolder shows;
-        if (c.titled) {
-            ASSERT_TRUE(model.saveAs(shows / "First.cadenzioorvo"));
-            rig.awaitDecodes();
+/// The ways an explicit save is asked for.
+enum class Save { untitledFirst, saveAs, inPlace };
+
+/// A two-minute song (and a short one after it) in a playlist saved as "First"
+/// beforehand unless untitled, playing on a fake card run at a real card's pace
+/// once `play` was called.
+class Stage {
+public:
+    /// Songs of these lengths, titled "Song 1", "Song 2" …, unmeasured.
+    explicit Stage(bool titled, const std::vector<double>& seconds = {}) {
+        if (seconds.empty()) {
+            ShowDocument document = OrvoLibrary::newDocument("Playlist");
+            ModelRig::addSong(document, rig.untitledFolder(), title, 120);
+            ModelRig::addSong(document, rig.untitledFolder(), title + " next", 30);
+            ShowBundleIO::save(document, rig.untitledFolder());
+        } else {
+            rig.writeLibrary(seconds);
         }
-        model.togglePlayPause();
-        rig.awaitDecodes();
+        card = &rig.fakeDevices.add("fake:a", 2);
+        rig.start();
+        if (titled) {
+            EXPECT_TRUE(model().saveAs(shows / "First.cadenzioorvo")) << model().status();
+        }
+    }
 
-        std::int64_t frames = 0;
-        testing::PacedLoop device(std::chrono::microseconds(512 * 1'000'000 / 48000), [&] {
-            rig.runDevice(card, 2);
+    void play() {
+        rig.awaitDecodes();
+        model().togglePlayPause();
+        rig.awaitDecodes();
+        device = std::make_unique<testing::PacedLoop>(std::chrono::microseconds(512 * 1'000'000 / 48000), [this] {
+            rig.runDevice(*card, 2);
             frames += 512;
         });
-        const auto played = [&] {
-            return device.between([&] { return std::pair(model.engine().snapshot().samplePosition, frames); });
-        };
-        const auto loads = [&] { return testing::sharedLogLines("LOAD «" + title).size(); };
         ASSERT_TRUE(rig.tickUntil([&] { return played().second > 24000; }));
-        const std::size_t loadsBefore = loads();
-        const auto before = played();
+    }
 
-        if (c.titled) {
-            ASSERT_TRUE(model.saveAs(shows / "Second.cadenzioorvo")) << model.status();
-        } else {
+    /// The save asked for as the operator asks for it; false when it failed.
+    bool save(Save how) {
+        switch (how) {
+        case Save::untitledFirst:
             rig.panels->answers.push_back(shows / "Tour.cadenzioorvo");
-            model.save();
-            ASSERT_EQ(model.playlistFileURL(), shows / "Tour.cadenzioorvo") << model.status();
+            model().save();
+            return model().playlistFileURL() == shows / "Tour.cadenzioorvo";
+        case Save::saveAs: return model().saveAs(shows / "Second.cadenzioorvo");
+        case Save::inPlace: model().save(); return model().status().empty() && !model().isDirty();
         }
-        EXPECT_EQ(loads(), loadsBefore) << "a song decoded on the window's thread";
-        ASSERT_TRUE(rig.tickUntil([&] { return played().second > before.second + 24000; }));
-        const auto after = played();
-        device.stop();
+        return false;
+    }
 
+    /// The next save's file work runs beside the test's thread, which meanwhile
+    /// sleeps a little and runs `turn` with the turn's number, `turns` times at least.
+    void whileSaving(int turns, std::function<void(int)> turn) {
+        rig.busyWork->beside = true;
+        rig.busyWork->turns = turns;
+        rig.busyWork->whileWorking = [turn = std::move(turn), count = 0]() mutable {
+            std::this_thread::sleep_for(10ms);
+            turn(count++);
+        };
+    }
+
+    /// The engine's position and the frames the card played, read between two cycles.
+    std::pair<std::int64_t, std::int64_t> played() {
+        return device->between([&] { return std::pair(model().engine().snapshot().samplePosition, frames); });
+    }
+    std::size_t loads() const { return testing::sharedLogLines("LOAD «" + title).size(); }
+    OrvoModel& model() { return *rig.model; }
+    bool press(Key key) const { return rig.keys->press({.key = key}); }
+
+    ModelRig rig;
+    const std::string title = "Long " + Uuid::random().string().substr(0, 8);
+    testing::ScratchFolder shows;
+    testing::FakeDeviceState* card = nullptr;
+    std::int64_t frames = 0;
+    /// Declared last: the card stops before the model goes.
+    std::unique_ptr<testing::PacedLoop> device;
+};
+
+TEST(OrvoModelSaveWhilePlaying, TheHeartbeatFollowsTheMusicWhileTheFileIsWrittenAndTheMusicRunsOnFrameForFrame) {
+    struct Case {
+        const char* name;
+        Save how;
+    };
+    for (const Case c : {Case{"the first save of the untitled playlist", Save::untitledFirst},
+                         Case{"save as", Save::saveAs}, Case{"save in place", Save::inPlace}}) {
+        SCOPED_TRACE(c.name);
+        Stage stage(c.how != Save::untitledFirst);
+        ASSERT_NO_FATAL_FAILURE(stage.play());
+        OrvoModel& model = stage.model();
+        const std::size_t loadsBefore = stage.loads();
+        const std::vector<Song> songs = model.document().songs;
+        const std::vector<Playlist> playlists = model.document().playlists;
+        const int runsBefore = stage.rig.busyWork->runs;
+
+        int heartbeats = 0;
+        bool sayingSaving = true;
+        std::vector<std::int64_t> published;
+        stage.whileSaving(20, [&](int) {
+            stage.rig.tick();
+            ++heartbeats;
+            sayingSaving = sayingSaving && model.isSaving();
+            published.push_back(model.snapshot().samplePosition);
+        });
+        const auto before = stage.played();
+        ASSERT_TRUE(stage.save(c.how)) << model.status();
+        EXPECT_EQ(stage.rig.busyWork->runs, runsBefore + 1) << "the file was written on the window's thread";
+        EXPECT_GE(heartbeats, 20) << "no heartbeat while the file was written";
+        EXPECT_TRUE(sayingSaving) << "the window did not say the playlist is being saved";
+        EXPECT_FALSE(model.isSaving());
+        ASSERT_FALSE(published.empty());
+        EXPECT_GT(published.back(), published.front()) << "the heartbeat did not follow the music";
+        EXPECT_EQ(model.document().songs, songs) << "what the save left open is not what was in memory";
+        EXPECT_EQ(model.document().playlists, playlists);
+        EXPECT_EQ(stage.loads(), loadsBefore) << "a song decoded on the window's thread";
+
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.played().second > before.second + 24000; }));
+        const auto after = stage.played();
+        stage.device->stop();
         EXPECT_EQ(after.first - before.first, after.second - before.second) << "frames played twice or left out";
-        EXPECT_EQ(loads(), loadsBefore) << "a song decoded again";
+        EXPECT_EQ(stage.loads(), loadsBefore) << "a song decoded again";
         EXPECT_EQ(model.engine().snapshot().state, TransportState::playing);
         EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(*model.playlistFileURL(), model.openRoot()));
     }
+}
+
+TEST(OrvoModelSaveWhilePlaying, WhileTheFileIsWrittenSpacePausesTheMusicAndTheDeletingKeysRemoveNothing) {
+    Stage stage(true);
+    ASSERT_NO_FATAL_FAILURE(stage.play());
+    OrvoModel& model = stage.model();
+    model.startSelecting();
+    model.toggleSelected(1);
+    bool pausedMeanwhile = false;
+    bool deletingTaken = false;
+    stage.whileSaving(12, [&](int turn) {
+        if (turn == 2) {
+            EXPECT_TRUE(stage.press(Key::space));
+        }
+        if (turn == 3) deletingTaken = stage.press(Key::backspace) || stage.press(Key::forwardDelete);
+        stage.rig.tick();
+        if (turn > 2 && model.snapshot().state == TransportState::paused) pausedMeanwhile = true;
+    });
+    ASSERT_TRUE(stage.save(Save::saveAs)) << model.status();
+    stage.rig.tick(10);
+
+    EXPECT_TRUE(pausedMeanwhile) << "Space did not pause the music while the file was written";
+    EXPECT_EQ(model.snapshot().state, TransportState::paused);
+    EXPECT_FALSE(deletingTaken);
+    EXPECT_TRUE(stage.rig.questions->asked.empty()) << "a deleting key asked to remove a song";
+    EXPECT_EQ(OrvoLibrary::playlist(model.document())->items.size(), 2u);
+}
+
+TEST(OrvoModelSaveWhilePlaying, WhatWouldChangeThePlaylistMeanwhileWaitsAndTheAutomaticSaveRunsAfter) {
+    // Measured and tagged in the background from the start: the results come
+    // while the file is written. The first action is the save.
+    Stage stage(false, {20, 20});
+    OrvoModel& model = stage.model();
+    const std::vector<Song> songs = model.document().songs;
+    const std::vector<Playlist> playlists = model.document().playlists;
+    const Uuid secondItem = playlists.front().items.at(1).id;
+    const fs::path file = stage.shows / "Tour.cadenzioorvo";
+
+    bool unchangedMeanwhile = true;
+    bool automaticSaveWaited = false;
+    stage.whileSaving(5, [&](int turn) {
+        if (turn == 0) {
+            // The two songs' measurements and their tags are in, and wait.
+            EXPECT_TRUE(stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 3; }));
+            model.handleRemote(TransportCommand::SetItemsSkipped{{secondItem}, true});
+            automaticSaveWaited = !model.saveAutomatically();
+        }
+        stage.rig.tick();
+        unchangedMeanwhile =
+            unchangedMeanwhile && model.document().songs == songs && model.document().playlists == playlists;
+    });
+    ASSERT_TRUE(model.saveAs(file)) << model.status();
+    EXPECT_TRUE(unchangedMeanwhile) << "the playlist changed while it was being saved";
+    EXPECT_TRUE(automaticSaveWaited) << "an automatic save ran while the file was written";
+    EXPECT_EQ(model.document().songs, songs) << "what the save left open is not what was in memory";
+    EXPECT_EQ(model.document().playlists, playlists);
+    EXPECT_TRUE(testing::readPlaylist(file).songs == songs);
+
+    // Then the phone's edit comes in, the songs are measured, and the
+    // automatic save puts both into the file.
+    ASSERT_TRUE(stage.rig.tickUntil([&] {
+        const ShowDocument saved = testing::readPlaylist(file);
+        return saved.songs.size() == 2 && saved.songs[1].measuredLoudnessLUFS && saved.songs[1].tags &&
+               saved.playlists.front().items.at(1).isSkipped;
+    })) << "what waited for the save was not saved after it";
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_TRUE(model.document().playlists.front().items.at(1).isSkipped);
+}
+
+TEST(OrvoModelSaveWhilePlaying, AnEditMadeWhileTheFileIsWrittenStaysAndIsLeftUnsaved) {
+    // A song's name field that loses the keyboard while the file is written renames it.
+    for (const Save how : {Save::saveAs, Save::inPlace}) {
+        SCOPED_TRACE(how == Save::saveAs ? "save as" : "save in place");
+        Stage stage(true);
+        OrvoModel& model = stage.model();
+        const Uuid songID = model.document().songs.front().id;
+        stage.whileSaving(3, [&](int turn) {
+            if (turn == 1) model.rename(songID, "Renamed meanwhile");
+        });
+        model.setCrossfade(2);
+        stage.save(how);
+        ASSERT_TRUE(model.status().empty()) << model.status();
+        EXPECT_EQ(model.document().song(songID)->title, "Renamed meanwhile");
+        EXPECT_TRUE(model.isDirty()) << "an edit that is not in the file was marked saved";
+        const ShowDocument saved = testing::readPlaylist(*model.playlistFileURL());
+        EXPECT_EQ(saved.song(songID)->title, stage.title);
+        EXPECT_EQ(saved.playlists.front().crossfadeMilliseconds, 2000) << "the edit made before the save";
+    }
+}
+
+TEST(OrvoModelSaveWhilePlaying, TheSwitchAndQuitQuestionsSaveBesideTheHeartbeatAndAutomaticSavesDoNot) {
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> ask;
+    };
+    const std::vector<Case> cases{
+        {"the save question of a new playlist",
+         [](Stage& stage) {
+             stage.rig.questions->answer = "Save";
+             stage.model().newPlaylist();
+             stage.rig.tick();
+             EXPECT_TRUE(stage.model().isUntitled()) << "the new playlist did not follow the save";
+         }},
+        {"the quit question",
+         [](Stage& stage) {
+             stage.rig.questions->answer = "Save";
+             EXPECT_EQ(stage.model().handleTerminateRequest(), OrvoModel::TerminateReply::now);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(true);
+        OrvoModel& model = stage.model();
+        const fs::path file = *model.playlistFileURL();
+        const int runsBefore = stage.rig.busyWork->runs;
+        int heartbeats = 0;
+        stage.whileSaving(3, [&](int) {
+            stage.rig.tick();
+            ++heartbeats;
+        });
+        model.setCrossfade(3);
+        c.ask(stage);
+        EXPECT_EQ(stage.rig.busyWork->runs, runsBefore + 1);
+        EXPECT_GE(heartbeats, 3);
+        EXPECT_EQ(testing::readPlaylist(file).playlists.front().crossfadeMilliseconds, 3000) << "not saved";
+    }
+
+    Stage stage(true);
+    const int runsBefore = stage.rig.busyWork->runs;
+    stage.model().setCrossfade(3);
+    ASSERT_TRUE(stage.model().saveAutomatically());
+    EXPECT_EQ(stage.rig.busyWork->runs, runsBefore) << "an automatic save ran beside its caller";
+    EXPECT_FALSE(stage.model().isDirty());
 }
 
 } // namespace

@@ -1,15 +1,17 @@
 // The main view on a real model without a sound card, driven with real Qt
 // events: its composition, the toolbar's actions, selection mode, the help
 // panel (also as the environment opens it), the settings card and its dimmed
-// surround, the card while a playlist opens, the report sheet, the release
-// notes and their wait, and renders of the whole window in both themes and
-// languages.
+// surround, the card while a playlist opens, the badge while a save writes the
+// playlist file, the report sheet, the release notes and their wait, and
+// renders of the whole window in both themes and languages.
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/WindowTestSupport.hpp"
+#include "app/window/qt/ActivitySpinner.hpp"
 #include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/OrvoOpeningCard.hpp"
+#include "app/window/qt/OrvoSavingBadge.hpp"
 #include "app/window/qt/OrvoSelectionBar.hpp"
 #include "app/window/qt/OrvoSettingsFlyout.hpp"
 #include "app/window/qt/OrvoToolbar.hpp"
@@ -323,6 +325,65 @@ TEST(OrvoMainView, ThePlaylistBeingOpenedShowsACardThatBlocksTheWindow) {
     shown.settle();
     EXPECT_FALSE(view.openingLayer()->isVisible());
     EXPECT_EQ(model.playlistDisplayName(), "Friday evening");
+}
+
+TEST(OrvoMainView, WhileASaveWritesThePlaylistFileTheBottomSaysSavingOverThePlayingWindow) {
+    for (const test::LookCase look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        const test::InterfaceLanguage language(AppLanguage::english);
+        OfflineModel test;
+        OrvoModel& model = test.model();
+        model.setTheme(look.theme);
+        model.setLanguage(look.language);
+        const DesignTokens tokens(look.theme);
+        ShownView shown(test);
+        OrvoSavingBadge& badge = *shown.view.savingBadge();
+        EXPECT_FALSE(badge.isVisible());
+        test.playPause();
+
+        struct Seen {
+            bool shown = false;
+            QString text;
+            QRect frame;
+            QImage image;
+        };
+        std::optional<Seen> seen;
+        test.rig.busyWork->beside = true;
+        test.rig.busyWork->turns = 1;
+        test.rig.busyWork->whileWorking = [&] {
+            if (seen) return;
+            // The window's event loop turns: the heartbeat, then the paint.
+            test.rig.tick();
+            QApplication::processEvents();
+            seen = Seen{badge.isVisible(), badge.text(), badge.geometry(), shown.render()};
+        };
+        const testing::ScratchFolder folder;
+        ASSERT_TRUE(model.saveAs(folder / "Friday evening.cadenzioorvo")) << model.status();
+        ASSERT_TRUE(seen);
+        test::saveRender(seen->image, "orvo-main-view-saving-" + look.suffix());
+
+        EXPECT_TRUE(seen->shown) << "nothing said the playlist is being saved";
+        EXPECT_EQ(seen->text.toStdString(), look.language == AppLanguage::czech ? "Ukládání…" : "Saving…");
+        const QRect& frame = seen->frame;
+        EXPECT_NEAR(frame.center().x(), windowSize.width() / 2, 1) << "not centred";
+        EXPECT_EQ(frame.bottom() + 1, windowSize.height() - OrvoSavingBadge::bottomMargin) << "not at the bottom";
+        EXPECT_GT(frame.width(), frame.height());
+        // The capsule on the lanes' background, the text on the capsule.
+        const int middle = frame.center().y();
+        EXPECT_TRUE(test::colorsClose(seen->image.pixelColor(frame.right() - 4, middle),
+                                      test::opaque(tokens.surfaceElevated())));
+        EXPECT_FALSE(test::colorsClose(seen->image.pixelColor(frame.right() + 6, middle),
+                                       test::opaque(tokens.surfaceElevated())));
+        const int textLeft = frame.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize +
+                             OrvoSavingBadge::spacing;
+        EXPECT_TRUE(test::regionHolds(seen->image, QRect(textLeft, frame.top(), frame.right() - textLeft, frame.height()),
+                                      test::opaque(tokens.textPrimary()), 40))
+            << "no text on the badge";
+
+        QApplication::processEvents();
+        EXPECT_FALSE(badge.isVisible()) << "the badge stayed once the file was written";
+        EXPECT_EQ(model.snapshot().state, TransportState::playing);
+    }
 }
 
 TEST(OrvoMainView, ALongPlaylistNameTakesTwoLinesAtMostOnTheOpeningCard) {

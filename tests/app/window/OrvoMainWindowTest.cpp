@@ -2,7 +2,8 @@
 // smallest size, every menu command (by its shortcut as the keyboard gives it,
 // or from its menu) reaching the model, the update item following the driver,
 // the content built anew for another theme or language with the settings card
-// kept open, and the close button asking to quit instead of closing.
+// kept open, the commands offered while a save writes the playlist file, and the
+// close button asking to quit instead of closing.
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/OrvoAppDelegate.hpp"
@@ -11,6 +12,7 @@
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/window/qt/OrvoSettingsFlyout.hpp"
 #include "core/product/AppVersion.hpp"
+#include "support/ScratchFolder.hpp"
 #include "ui/support/RenderOutput.hpp"
 
 #include <QAction>
@@ -23,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -316,6 +320,30 @@ TEST(OrvoMainWindow, AnotherThemeOrLanguageBuildsTheContentAnewAndKeepsTheSettin
     test::saveRender(shown.window.grab().toImage(), "main-window-rebuilt-light-cs");
     shown.model().setLanguage(AppLanguage::english);
     shown.model().setTheme(AppTheme::dark);
+}
+
+TEST(OrvoMainWindow, WhileASaveWritesThePlaylistFileTheCommandsThatChangeThePlaylistAreOff) {
+    ShownWindow shown;
+    shown.play();
+    const std::vector<std::string> playlistCommands{"newPlaylist", "openPlaylist", "addSongs",
+                                                    "save",        "saveAs",       "settings"};
+    const std::vector<std::string> others{"playPause", "stop", "fadeOut", "nextSong", "help", "quit"};
+    std::map<std::string, bool> enabledMeanwhile;
+    testing::ScriptedBusyWork& work = *shown.offline.rig.busyWork;
+    work.beside = true;
+    work.turns = 1;
+    work.whileWorking = [&] {
+        for (const auto& names : {playlistCommands, others})
+            for (const std::string& name : names)
+                enabledMeanwhile[name] = shown.window.command(QString::fromStdString(name))->isEnabled();
+    };
+    const testing::ScratchFolder folder;
+    ASSERT_TRUE(shown.model().saveAs(folder / "Friday.cadenzioorvo"));
+    for (const std::string& name : playlistCommands) {
+        EXPECT_FALSE(enabledMeanwhile[name]) << name << " offered while the file was written";
+        EXPECT_TRUE(shown.window.command(QString::fromStdString(name))->isEnabled()) << name << " after";
+    }
+    for (const std::string& name : others) EXPECT_TRUE(enabledMeanwhile[name]) << name;
 }
 
 TEST(OrvoMainWindow, TheCloseButtonAsksToQuitAndTheWindowStaysUntilTheApplicationQuits) {

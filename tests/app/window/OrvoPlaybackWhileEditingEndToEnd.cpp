@@ -1,12 +1,16 @@
 // The real application playing into a dummy JACK server while the operator saves
 // and edits, with what it plays recorded: a Save As while an hour-long song plays
-// repeats nothing and drops nothing, and an edit a few seconds before a crossfade
-// into a long song that was prepared long before leaves the crossfade on time.
+// repeats nothing and drops nothing, and the window goes on while the file is
+// written; and an edit a few seconds before a crossfade into a long song that was
+// prepared long before leaves the crossfade on time.
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "ui/support/RenderOutput.hpp"
+#include "ui/theme/DesignTokens.hpp"
+#include "ui/theme/qt/QtColor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,18 @@ std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& chan
     return levels;
 }
 
+/// Whether the window shows "Saving…" on its badge at the middle of its bottom
+/// (its capsule in the dark theme, the application's first).
+bool showsSavingBadge(const QImage& window) {
+    const QColor capsule = toQColor(DesignTokens(AppTheme::dark).surfaceElevated());
+    const QRect middle(window.width() / 2 - 40, window.height() - 40, 80, 20);
+    int matching = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            if (test::colorsClose(window.pixelColor(x, y), capsule, 6)) ++matching;
+    return matching > middle.width() * middle.height() / 4;
+}
+
 class OrvoPlaybackWhileEditingEndToEnd : public testing::OnDesktop<> {
 protected:
     /// Quits while the music plays, answering "Quit" and then, with unsaved
@@ -165,9 +181,29 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Save playlist").empty(); }, 10s));
     desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Save playlist").front()});
     desktop->x({"xdotool", "type", "--delay", "20", saved.string()});
+    const QRect frame = desktop->frameOf(app.window);
     desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+
+    // While the hour is packed into the file the window goes on: "Saving…" at its
+    // bottom, and the clocks in its header move on from one screenshot to the next.
+    std::vector<QImage> headers;
+    const auto givingUp = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < givingUp) {
+        const QImage window = desktop->screenshot().copy(frame);
+        if (showsSavingBadge(window)) {
+            if (headers.empty()) test::saveRender(window, "orvo-e2e-saving-an-hour");
+            headers.push_back(window.copy(0, window.height() / 10, window.width() / 2, window.height() / 5));
+        } else if (fs::exists(saved)) {
+            break;
+        }
+    }
+    EXPECT_TRUE(fs::exists(saved)) << "the playlist was not saved";
+    ASSERT_GE(headers.size(), 2u) << "the window did not say it was saving in two screenshots or more";
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < headers.size(); ++i) moves += headers[i] != headers[i - 1] ? 1 : 0;
+    EXPECT_GE(moves * 2, headers.size() - 1) << "the header stood still while the file was written";
+    EXPECT_NE(headers.front(), headers.back()) << "the clocks did not move on while the file was written";
     const std::vector<std::vector<double>> channels = recording.get();
-    EXPECT_TRUE(fs::exists(saved)) << "the playlist was not saved while recording";
 
     // The engine's own account, every 250 buffers of 256 frames: the position
     // moved on by exactly the frames it played, before, during and after the save.

@@ -3,6 +3,7 @@
 #include "app/window/qt/DBusDisplayAwake.hpp"
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "app/window/qt/OrvoModelSignals.hpp"
+#include "app/window/qt/QtBusyWork.hpp"
 #include "app/window/qt/QtFilePanels.hpp"
 #include "app/window/qt/QtKeyMonitor.hpp"
 #include "app/window/qt/QtMainQueue.hpp"
@@ -20,7 +21,8 @@ namespace cadenzio {
 OrvoApplication::OrvoApplication(QObject* parent)
     : QObject(parent), mainQueue_(std::make_shared<QtMainQueue>()), updateTimer_(std::make_shared<QtUpdateTimer>()),
       scheduler_(std::make_shared<QtScheduler>()), questions_(std::make_shared<QtQuestionPresenter>()),
-      filePanels_(std::make_shared<QtFilePanels>()), keyMonitor_(std::make_shared<QtKeyMonitor>()) {
+      filePanels_(std::make_shared<QtFilePanels>()), keyMonitor_(std::make_shared<QtKeyMonitor>()),
+      busyWork_(std::make_shared<QtBusyWork>(keyMonitor_)) {
     updateWindow_ = std::make_shared<QtUpdateUserDriver>(
         [this] { return DesignTokens(model_ ? model_->theme() : AppTheme::dark); });
     UpdaterConfiguration configuration;
@@ -31,7 +33,7 @@ OrvoApplication::OrvoApplication(QObject* parent)
         relaunchTarget_ = executable;
         requestQuit();
         // Staying after all: the new version starts next time.
-        if (!hasQuit_) relaunchTarget_.reset();
+        if (!hasQuit_ && !quitsAfterSave_) relaunchTarget_.reset();
     };
     updater_ = std::make_shared<OrvoUpdater>(std::move(configuration));
 }
@@ -49,6 +51,7 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
     ports.scheduler = scheduler_;
     ports.questions = questions_;
     ports.filePanels = filePanels_;
+    ports.busyWork = busyWork_;
     ports.keyMonitor = keyMonitor_;
     ports.displayAwake = std::make_shared<DBusDisplayAwake>(QStringLiteral("Cadenzio Orvo"));
     ports.updater = updater_;
@@ -56,6 +59,12 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
     ports.afterFirstPaint = [this](std::function<void()> rest) { restOfStartUp_ = std::move(rest); };
     model_ = std::make_unique<OrvoModel>(std::move(ports));
     changes_ = std::make_unique<OrvoModelSignals>(*model_, *updater_);
+    connect(changes_.get(), &OrvoModelSignals::modelChanged, this, [this](OrvoModel::Property property) {
+        // Asked from the event loop, once the save's own call has returned.
+        if (property == OrvoModel::Property::isSaving && !model_->isSaving() && std::exchange(quitsAfterSave_, false))
+            QMetaObject::invokeMethod(
+                this, [this] { requestQuit(); }, Qt::QueuedConnection);
+    });
     window_ = std::make_unique<OrvoMainWindow>(
         *changes_, settingsPanel,
         OrvoMainWindow::Hooks{.requestQuit = [this] { requestQuit(); },
@@ -66,6 +75,7 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
                                       OrvoAppDelegate::didFinishLaunching(*updater_);
                                   }});
     keyMonitor_->setWindow(*window_);
+    busyWork_->setWindow(*window_);
     questions_->setWindow(window_.get());
     filePanels_->setWindow(window_.get());
     updateWindow_->setWindow(window_.get());
@@ -85,6 +95,12 @@ void OrvoApplication::open(const std::vector<std::filesystem::path>& files) {
 void OrvoApplication::requestQuit() {
     // One question at a time: a second request while the first one asks is the same request.
     if (isAsking_ || hasQuit_) return;
+    // The save's event loop runs inside the call that asked for it: its questions
+    // and the quit wait until it has returned.
+    if (model_ && model_->isSaving()) {
+        quitsAfterSave_ = true;
+        return;
+    }
     isAsking_ = true;
     const OrvoModel::TerminateReply reply = delegate_.shouldTerminate();
     isAsking_ = false;

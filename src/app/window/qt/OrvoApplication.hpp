@@ -1,7 +1,8 @@
 // The running application: it puts together the model's ports on Qt (timers,
-// questions, file panels, key monitor, the screen saver), the update driver with
-// its window, daily timer and relaunch, the model, the delegate and the one
-// window; and it decides every request to quit through the delegate.
+// questions, file panels, the work a save waits for, key monitor, the screen
+// saver), the update driver with its window, daily timer and relaunch, the
+// model, the delegate and the one window; and it decides every request to quit
+// through the delegate, once a save under way has ended.
 //
 // The model is built when the window is first needed (`start`); its start-up
 // steps from the sound card on wait for the window's first paint. Files opened
@@ -26,6 +27,7 @@ namespace cadenzio {
 
 class OrvoMainWindow;
 class OrvoModelSignals;
+class QtBusyWork;
 class QtFilePanels;
 class QtKeyMonitor;
 class QtMainQueue;
@@ -49,6 +51,7 @@ public:
     /// the state it had (maximized, full screen, or at its size and place).
     void open(const std::vector<std::filesystem::path>& files);
     /// Asks the delegate; quits the event loop when the answer is to quit now.
+    /// While a save writes the playlist file, asks once it has ended.
     void requestQuit();
 
     OrvoAppDelegate& delegate() { return delegate_; }
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<QtQuestionPresenter> questions_;
     std::shared_ptr<QtFilePanels> filePanels_;
     std::shared_ptr<QtKeyMonitor> keyMonitor_;
+    std::shared_ptr<QtBusyWork> busyWork_;
     OrvoAppDelegate delegate_;
     std::unique_ptr<OrvoModel> model_;
     std::unique_ptr<OrvoModelSignals> changes_;
@@ -76,6 +80,8 @@ private:
     std::function<void()> restOfStartUp_;
     bool isAsking_ = false;
     bool hasQuit_ = false;
+    /// A request to quit came while a save was under way.
+    bool quitsAfterSave_ = false;
 };
 
 } // namespace cadenzio

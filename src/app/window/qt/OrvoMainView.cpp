@@ -6,6 +6,7 @@
 #include "app/window/OrvoTransportAreaInputs.hpp"
 #include "app/window/qt/OrvoModelSignals.hpp"
 #include "app/window/qt/OrvoOpeningCard.hpp"
+#include "app/window/qt/OrvoSavingBadge.hpp"
 #include "app/window/qt/OrvoSelectionBar.hpp"
 #include "app/window/qt/OrvoSettingsFlyout.hpp"
 #include "app/window/qt/OrvoToolbar.hpp"
@@ -83,7 +84,8 @@ bool affectsLanes(Property property) {
     case Property::sendsCrashReportsAutomatically:
     case Property::showsReportSheet:
     case Property::activeDeviceUID:
-    case Property::loudnessPending: return false;
+    case Property::loudnessPending:
+    case Property::isSaving: return false;
     default: return true;
     }
 }
@@ -109,8 +111,9 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
       topBar_(new OrvoTopBar(content_)), selectionBar_(new OrvoSelectionBar(content_)),
       transportArea_(new OrvoTransportArea([this](double decibels) { model().setOutputTrim(decibels); }, content_)),
       lanes_(new OrvoLanesView(content_)), openingLayer_(new WindowLayer(openingLook, *this)),
-      openingCard_(new OrvoOpeningCard), settingsLayer_(new WindowLayer(settingsLook, *this)),
-      reportLayer_(new WindowLayer(sheetLook, *this)), whatsNewLayer_(new WindowLayer(sheetLook, *this)) {
+      openingCard_(new OrvoOpeningCard), savingBadge_(new OrvoSavingBadge(this)),
+      settingsLayer_(new WindowLayer(settingsLook, *this)), reportLayer_(new WindowLayer(sheetLook, *this)),
+      whatsNewLayer_(new WindowLayer(sheetLook, *this)) {
     setObjectName("mainView");
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +165,7 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
     refreshTransport();
     refreshLanes();
     refreshOpening();
+    refreshSaving();
     refreshReportSheet();
     refreshWhatsNew();
     setSettingsPanel(settingsPanel);
@@ -188,6 +192,7 @@ void OrvoMainView::modelChanged(OrvoModel::Property property) {
         refreshLanes();
     switch (property) {
     case Property::openingName: refreshOpening(); break;
+    case Property::isSaving: refreshSaving(); break;
     case Property::showsReportSheet: refreshReportSheet(); break;
     case Property::whatsNew: refreshWhatsNew(); break;
     case Property::language: refreshOpening(); break;
@@ -201,6 +206,7 @@ void OrvoMainView::applyTokens() {
     transportArea_->setTokens(tokens_);
     lanes_->setTokens(tokens_);
     openingCard_->setTokens(tokens_);
+    savingBadge_->setTokens(tokens_);
     if (helpPanel_) helpPanel_->setTokens(tokens_);
     if (ProblemReportForm* form = reportForm()) form->setTokens(tokens_);
     if (WhatsNewSheet* sheet = whatsNewSheet()) sheet->setTokens(tokens_);
@@ -253,6 +259,14 @@ void OrvoMainView::refreshOpening() {
     } else if (openingLayer_->isPresented()) {
         openingLayer_->dismiss();
     }
+}
+
+void OrvoMainView::refreshSaving() {
+    const bool saving = model().isSaving();
+    savingBadge_->setVisible(saving);
+    if (!saving) return;
+    savingBadge_->place();
+    restack();
 }
 
 ProblemReportForm* OrvoMainView::reportForm() const {
@@ -388,6 +402,7 @@ bool OrvoMainView::isAnimating() const {
 
 void OrvoMainView::restack() {
     if (helpPanel_) helpPanel_->raise();
+    savingBadge_->raise();
     for (WindowLayer* layer : {openingLayer_, settingsLayer_, reportLayer_, whatsNewLayer_})
         if (layer->isVisible()) layer->raise();
 }
@@ -403,6 +418,7 @@ void OrvoMainView::resizeEvent(QResizeEvent* event) {
     if (helpSlide_ && helpSlide_->state() == QAbstractAnimation::Running)
         helpSlide_->setCurrentTime(helpSlide_->totalDuration());
     if (helpPanel_) helpPanel_->setGeometry(helpFrame(showsHelp_));
+    savingBadge_->place();
 }
 
 void OrvoMainView::showEvent(QShowEvent* event) {

@@ -1,8 +1,9 @@
 // The content of the main window. From the top: the toolbar, the top bar (the
 // selection bar while songs are being selected), the transport area and the
 // playlist's lanes, on the window's background. Over them: the help panel along
-// the trailing edge, the card shown while a playlist file is being opened, and
-// the settings card over a dimmed window that a click beside the card closes.
+// the trailing edge, the card shown while a playlist file is being opened, the
+// badge at the bottom while a save writes the playlist file, and the settings
+// card over a dimmed window that a click beside the card closes.
 // As sheets: the problem report form while the model asks for it, and the
 // release notes. The view follows the model through the window's change signals,
 // builds the lanes and the transport area from it, and turns every action into
@@ -38,6 +39,7 @@ namespace cadenzio {
 
 class OrvoLanesView;
 class OrvoOpeningCard;
+class OrvoSavingBadge;
 class OrvoSelectionBar;
 class OrvoSettingsFlyout;
 class OrvoToolbar;
@@ -77,6 +79,8 @@ public:
     HelpPanelView* helpPanel() const { return helpPanel_; }
     WindowLayer* openingLayer() const { return openingLayer_; }
     OrvoOpeningCard* openingCard() const { return openingCard_; }
+    /// Shown while the model says a save writes the playlist file.
+    OrvoSavingBadge* savingBadge() const { return savingBadge_; }
     WindowLayer* settingsLayer() const { return settingsLayer_; }
     /// The settings card, made when the settings first open; null before.
     OrvoSettingsFlyout* settingsFlyout() const { return settingsFlyout_; }
@@ -109,6 +113,7 @@ private:
     /// The lanes follow a moving transport; they are built anew only where they show it.
     void followTransport();
     void refreshOpening();
+    void refreshSaving();
     void refreshReportSheet();
     void refreshWhatsNew();
     void lookForReleaseNotes();
@@ -144,6 +149,7 @@ private:
     QPointer<QPropertyAnimation> helpSlide_;
     WindowLayer* openingLayer_;
     OrvoOpeningCard* openingCard_;
+    OrvoSavingBadge* savingBadge_;
     WindowLayer* settingsLayer_;
     OrvoSettingsFlyout* settingsFlyout_ = nullptr;
     WindowLayer* reportLayer_;

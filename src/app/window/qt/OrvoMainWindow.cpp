@@ -79,6 +79,7 @@ OrvoAboutBox* OrvoMainWindow::aboutBox() const { return aboutBox_; }
 QAction* OrvoMainWindow::command(const QString& name) const { return menuBar()->findChild<QAction*>(name); }
 
 void OrvoMainWindow::modelChanged(OrvoModel::Property property) {
+    if (property == OrvoModel::Property::isSaving) refreshPlaylistCommands();
     if (property != OrvoModel::Property::theme && property != OrvoModel::Property::language) return;
     if (property == OrvoModel::Property::theme) applyPalette();
     if (property == OrvoModel::Property::language) {
@@ -180,6 +181,13 @@ void OrvoMainWindow::buildMenus() {
     refreshUpdateItem();
     help->addSeparator();
     addCommand(*help, "about", "About Cadenzio Orvo", {}, [this] { showAboutBox(); });
+    refreshPlaylistCommands();
+}
+
+void OrvoMainWindow::refreshPlaylistCommands() {
+    const bool enabled = !model().isSaving();
+    for (const char* name : {"newPlaylist", "openPlaylist", "addSongs", "save", "saveAs", "settings"})
+        if (QAction* item = command(QString::fromLatin1(name))) item->setEnabled(enabled);
 }
 
 void OrvoMainWindow::showAboutBox() {

@@ -12,6 +12,8 @@
 //
 // Every way of closing the window (its close button, Close Window, Quit) asks the
 // application to quit; the window closes only when the application's answer lets it.
+// While a save writes the playlist file, the commands that would change the
+// playlist or save it again are disabled; the transport stays.
 #pragma once
 
 #include "app/window/OrvoSettingsPanel.hpp"
@@ -76,6 +78,8 @@ private:
     void buildContent();
     void buildMenus();
     void refreshUpdateItem();
+    /// Enables the commands that change the playlist unless a save is under way.
+    void refreshPlaylistCommands();
     void showAboutBox();
     void applyPalette();
     void reportFirstPaint();

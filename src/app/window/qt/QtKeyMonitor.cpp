@@ -65,6 +65,10 @@ bool QtKeyMonitor::eventFilter(QObject* receiver, QEvent* event) {
     // A press that nobody takes is passed on to the parents of its receiver and
     // comes by here once for each; the handler changes nothing for a key it does
     // not take, so seeing it again is harmless.
+    return offer(receiver, event);
+}
+
+bool QtKeyMonitor::offer(QObject* receiver, QEvent* event) const {
     if (event->type() != QEvent::KeyPress || !handler_ || !window_) return false;
     const auto* widget = qobject_cast<const QWidget*>(receiver);
     if (!widget || widget->window() != window_) return false;

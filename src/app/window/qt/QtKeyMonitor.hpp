@@ -33,6 +33,9 @@ public:
 
     /// The press as the model sees it.
     static OrvoKeyEvent describe(const QKeyEvent& press);
+    /// Hands a key press on its way to `receiver` to the handler, as the monitor
+    /// does with every press it watches; true when the handler took it.
+    bool offer(QObject* receiver, QEvent* event) const;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

@@ -1,9 +1,11 @@
 // Fakes of the model's ports: timers and a clock on virtual time that a test
 // moves by hand, a question presenter and file panels that answer as scripted
-// and record what they were asked, a key monitor a test presses keys into, and
-// a display-awake activity that counts.
+// and record what they were asked, the work a save waits for run on the test's
+// thread or beside it, a key monitor a test presses keys into, and a
+// display-awake activity that counts.
 #pragma once
 
+#include "app/model/ports/OrvoBusyWork.hpp"
 #include "app/model/ports/OrvoDisplayAwake.hpp"
 #include "app/model/ports/OrvoFilePanels.hpp"
 #include "app/model/ports/OrvoKeyMonitor.hpp"
@@ -11,12 +13,16 @@
 #include "app/model/ports/OrvoScheduler.hpp"
 #include "core/foundation/Date.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cadenzio::testing {
@@ -155,6 +161,45 @@ private:
         answers.pop_front();
         return chosen;
     }
+};
+
+/// Runs each work on the test's own thread, where the file faults a test arms
+/// strike; with `beside` set, on a thread of its own while the test's thread
+/// runs `whileWorking` over and over (a heartbeat, as the window's event loop
+/// would), until the work has ended and `whileWorking` ran `turns` times at least.
+class ScriptedBusyWork final : public OrvoBusyWork {
+public:
+    void run(const std::function<void()>& work) override {
+        ++runs;
+        if (!beside) {
+            work();
+            return;
+        }
+        std::exception_ptr failure;
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            done = true;
+        });
+        for (int turn = 0; !done || turn < turns; ++turn) {
+            if (whileWorking)
+                whileWorking();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        worker.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    bool beside = false;
+    int turns = 0;
+    std::function<void()> whileWorking;
+    /// The works run so far.
+    int runs = 0;
 };
 
 class RecordingKeyMonitor final : public OrvoKeyMonitor {

@@ -63,6 +63,7 @@ OrvoModelPorts ModelRig::ports() {
     made.scheduler = scheduler;
     made.questions = questions;
     made.filePanels = panels;
+    made.busyWork = busyWork;
     made.keyMonitor = keys;
     made.displayAwake = awake;
     made.remotePort = 0;

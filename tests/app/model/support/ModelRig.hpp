@@ -1,9 +1,10 @@
 // An application model under test with fake ports: a library of songs written
 // into the untitled working folder of the XDG data folder (or a folder of the
-// test's own), settings in memory, virtual time, scripted questions, and either
-// fake output devices or a real JACK server, reports sent to the loopback and an
-// optional update driver. Helpers run the heartbeat and wait for the engine's
-// background decodes.
+// test's own), settings in memory, virtual time, scripted questions and panels,
+// a save's file work run on the test's thread unless a test asks otherwise, and
+// either fake output devices or a real JACK server, reports sent to the loopback
+// and an optional update driver. Helpers run the heartbeat and wait for the
+// engine's background decodes.
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
@@ -115,6 +116,7 @@ public:
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<ScriptedQuestions> questions = std::make_shared<ScriptedQuestions>();
     std::shared_ptr<ScriptedFilePanels> panels = std::make_shared<ScriptedFilePanels>();
+    std::shared_ptr<ScriptedBusyWork> busyWork = std::make_shared<ScriptedBusyWork>();
     std::shared_ptr<RecordingKeyMonitor> keys = std::make_shared<RecordingKeyMonitor>();
     std::shared_ptr<CountingDisplayAwake> awake = std::make_shared<CountingDisplayAwake>();
     PluggableDevices pluggable;

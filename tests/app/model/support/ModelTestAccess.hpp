@@ -1,6 +1,6 @@
 // What tests set in the model that another part of it drives (songs being added),
-// whether a read of the device list is still out, and a heartbeat that lets no
-// time pass (while a test waits for decodes or other threads).
+// whether a read of the device list is still out, what waits for a save, and a
+// heartbeat that lets no time pass (while a test waits for decodes or other threads).
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
@@ -23,6 +23,8 @@ public:
     }
     /// Whether playlist files handed over are still being read.
     static bool isReadingPlaylistFiles(const OrvoModel& model) { return !model.switches_.beingRead().empty(); }
+    /// The tasks waiting for the save under way to end.
+    static std::size_t heldWhileSaving(const OrvoModel& model) { return model.heldWhileSaving_.size(); }
 };
 
 } // namespace cadenzio

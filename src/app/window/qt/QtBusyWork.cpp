@@ -1,0 +1,72 @@
+#include "app/window/qt/QtBusyWork.hpp"
+
+#include "app/window/qt/QtKeyMonitor.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+
+#include <exception>
+#include <thread>
+
+namespace cadenzio {
+
+namespace {
+
+/// What a person does to a window with the mouse, the keyboard, a pen or a finger.
+bool isInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+QtBusyWork::QtBusyWork(std::shared_ptr<const QtKeyMonitor> keys) : keys_(std::move(keys)) {}
+
+void QtBusyWork::run(const std::function<void()>& work) {
+    QEventLoop loop;
+    std::exception_ptr failure;
+    QCoreApplication::instance()->installEventFilter(this);
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    // The application quitting ends every event loop at once: the work is waited for all the same.
+    worker.join();
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (failure) std::rethrow_exception(failure);
+}
+
+bool QtBusyWork::eventFilter(QObject* receiver, QEvent* event) {
+    if (!window_ || !isInput(event->type())) return false;
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (!widget || widget->window() != window_) return false;
+    if (event->type() == QEvent::KeyPress && keys_) keys_->offer(receiver, event);
+    return true;
+}
+
+} // namespace cadenzio

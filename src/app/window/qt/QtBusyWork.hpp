@@ -1,0 +1,38 @@
+// The model's busy work in a Qt application: the work runs on a thread of its
+// own while a nested event loop keeps the application going (the heartbeat's
+// timer, repaints, other windows). Meanwhile the main window takes no input but
+// the key presses the key monitor hands to the model (the transport keys):
+// clicks, the wheel, drops and every other key press to it are swallowed, so
+// that nothing in it is edited. Menu shortcuts are the window's to disable.
+#pragma once
+
+#include "app/model/ports/OrvoBusyWork.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace cadenzio {
+
+class QtKeyMonitor;
+
+class QtBusyWork final : public QObject, public OrvoBusyWork {
+    Q_OBJECT
+public:
+    explicit QtBusyWork(std::shared_ptr<const QtKeyMonitor> keys);
+
+    /// The window that takes no input while work runs; none: every window takes it.
+    void setWindow(QWidget& window) { window_ = &window; }
+    void run(const std::function<void()>& work) override;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    std::shared_ptr<const QtKeyMonitor> keys_;
+    QPointer<QWidget> window_;
+};
+
+} // namespace cadenzio

@@ -1,0 +1,110 @@
+// The work a save waits for, in the Qt application: it runs on a thread of its
+// own while the event loop goes on (timers fire, the window repaints), and the
+// call returns once it has ended, with what it threw. Meanwhile the window takes
+// no clicks, no wheel, no drops and no typing; the key presses the key monitor's
+// handler takes (the transport keys) still reach it; other windows take input.
+#include "app/window/qt/QtBusyWork.hpp"
+#include "app/window/qt/QtKeyMonitor.hpp"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace cadenzio {
+namespace {
+
+using namespace std::chrono_literals;
+using Key = OrvoKeyEvent::Key;
+
+/// A window with a button and a text field, watched by a key monitor whose
+/// handler takes Space, and another window with a field of its own.
+struct Windows {
+    Windows() {
+        auto* column = new QVBoxLayout(&window);
+        button = new QPushButton("Remove", &window);
+        field = new QLineEdit(&window);
+        column->addWidget(button);
+        column->addWidget(field);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        keys->install([this](const OrvoKeyEvent& event) {
+            pressed.push_back(event.key);
+            return event.key == Key::space;
+        });
+        work.setWindow(window);
+        window.show();
+        other.show();
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    QPushButton* button = nullptr;
+    QLineEdit* field = nullptr;
+    QLineEdit other;
+    int clicks = 0;
+    std::vector<Key> pressed;
+    std::shared_ptr<QtKeyMonitor> keys = std::make_shared<QtKeyMonitor>(window);
+    QtBusyWork work{keys};
+};
+
+TEST(QtBusyWork, TheEventLoopGoesOnWhileTheWindowTakesOnlyTheTransportKeys) {
+    Windows windows;
+    QTimer heartbeat;
+    int beats = 0;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++beats; });
+    heartbeat.start(50);
+
+    std::atomic<bool> mayEnd = false;
+    std::atomic<bool> ended = false;
+    int beatsMeanwhile = -1;
+    QTimer::singleShot(0, [&] {
+        // Inside the call: the work runs and waits to be let go.
+        QTest::mouseClick(windows.button, Qt::LeftButton);
+        windows.field->setFocus();
+        QTest::keyClicks(windows.field, "x");
+        QTest::keyClick(windows.field, Qt::Key_Space);
+        QTest::keyClick(windows.button, Qt::Key_Space);
+        QTest::keyClick(windows.button, Qt::Key_Backspace);
+        QTest::keyClicks(&windows.other, "typed");
+        QTest::qWait(500);
+        beatsMeanwhile = beats;
+        mayEnd = true;
+    });
+    windows.work.run([&] {
+        while (!mayEnd) std::this_thread::sleep_for(1ms);
+        ended = true;
+    });
+    EXPECT_TRUE(ended);
+    // 10 beats in 0.5 s; a slow sanitizer build may lose a few.
+    EXPECT_GE(beatsMeanwhile, 6) << "the event loop stopped while the work ran";
+    EXPECT_EQ(windows.clicks, 0) << "a click reached the window";
+    EXPECT_TRUE(windows.field->text().isEmpty()) << "typing reached the window";
+    EXPECT_EQ(windows.pressed, (std::vector<Key>{Key::other, Key::space, Key::space, Key::backspace}))
+        << "the key monitor did not see the window's presses";
+    EXPECT_EQ(windows.other.text(), "typed") << "another window took no typing";
+
+    // Afterwards the window takes input again.
+    QTest::mouseClick(windows.button, Qt::LeftButton);
+    EXPECT_EQ(windows.clicks, 1);
+}
+
+TEST(QtBusyWork, WhatTheWorkThrowsIsThrownByTheCall) {
+    Windows windows;
+    EXPECT_THROW(windows.work.run([] { throw std::runtime_error("disk full"); }), std::runtime_error);
+    QTest::mouseClick(windows.button, Qt::LeftButton);
+    EXPECT_EQ(windows.clicks, 1) << "the window took no input after the work failed";
+}
+
+} // namespace
+} // namespace cadenzio
