@@ -1,7 +1,9 @@
 // The sample storage of decoded sound. Blocks of a quarter megabyte and more are
 // mapped from the system and unmapped when freed, so that the memory of a song
 // that was let go leaves the process at once; the C library would keep it in
-// the arena of the decoding thread. Smaller blocks come from the heap.
+// the arena of the decoding thread. A large block is unmapped piece by piece,
+// so that the other threads of the process never wait long for the address
+// space. Smaller blocks come from the heap.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@ namespace mappedMemory {
 inline constexpr std::size_t threshold = std::size_t{256} * 1024;
 /// Fresh zero pages; throws std::bad_alloc when the system refuses.
 void* map(std::size_t bytes);
+/// Gives a mapped block back in pieces of a bounded size.
 void unmap(void* block, std::size_t bytes) noexcept;
 
 } // namespace mappedMemory

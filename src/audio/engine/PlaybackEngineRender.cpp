@@ -302,7 +302,7 @@ std::optional<std::pair<double, double>> PlaybackEngine::auditionLoopSeconds() c
 void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     serveRenderRequests();
     releaseExpiredPreparedSongs();
-    keepAlive_.collect();
+    releaseUnused();
     if (isAudioRunning()) {
         if (audioEngine_.deviceLost()) handleLostDevice();
         return;
@@ -335,6 +335,14 @@ void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     }
     setSnapshotPosition(clock_.currentSamplePosition());
     runFadeOutCountdown(n);
+}
+
+void PlaybackEngine::releaseUnused() {
+    std::vector<std::shared_ptr<const void>> unused = keepAlive_.takeUnused();
+    if (unused.empty()) return;
+    // Giving an hour of stereo samples back to the system takes a quarter of a
+    // second, which neither the heartbeat nor the render thread may wait for.
+    releaseQueue_.post([unused = std::move(unused)]() mutable { unused.clear(); });
 }
 
 void PlaybackEngine::handleLostDevice() {
