@@ -23,6 +23,21 @@ void* map(std::size_t bytes);
 /// Gives a mapped block back in pieces of a bounded size.
 void unmap(void* block, std::size_t bytes) noexcept;
 
+/// While one lives, the blocks the thread that made it unmaps go back with a
+/// short pause after each piece, in which the threads waiting for the address
+/// space get it; without the pauses, the unmapping thread takes it again at once.
+/// For threads that may take their time, such as the one that releases songs.
+class PacedUnmapping {
+public:
+    PacedUnmapping() noexcept;
+    ~PacedUnmapping();
+    PacedUnmapping(const PacedUnmapping&) = delete;
+    PacedUnmapping& operator=(const PacedUnmapping&) = delete;
+
+private:
+    bool outer_;
+};
+
 } // namespace mappedMemory
 
 template <class T>
