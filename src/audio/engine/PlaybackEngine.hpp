@@ -227,6 +227,10 @@ public:
     void submit(TransportCommand command);
     /// Whether submitted commands wait for a song to be decoded.
     bool hasPendingSubmissions() const { return isPreparingSubmission_ || !waitingSubmissions_.empty(); }
+    /// The song the transport waits for while it is decoded: the target of a
+    /// command waiting for its decode, else the song of a load the render thread
+    /// could not serve and plays silence for; none when nothing waits.
+    std::optional<Uuid> songBeingPrepared() const;
 
     /// The application's tick. Hands the main thread's share of what the render
     /// thread asked for (preloads, loads it could not serve, a lost device) on
@@ -713,6 +717,8 @@ private:
     /// Main thread only: the submission pipeline.
     std::vector<TransportCommand> waitingSubmissions_;
     bool isPreparingSubmission_ = false;
+    /// The song decoded for the command being prepared.
+    std::optional<Uuid> preparingSongID_;
     std::int64_t submissionGeneration_ = 0;
     /// Main thread only: the decodes under way, each with everyone waiting for
     /// its song, so that a song asked for twice is decoded once.
