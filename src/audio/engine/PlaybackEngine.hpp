@@ -15,8 +15,8 @@
 // prepared, preloaded or current song plays silence while the main thread
 // decodes the song and installs it; document edits, which copy the document, are
 // applied on the main thread, and every object the render thread may hold is
-// also kept alive by the main thread, which hands it to a release thread below
-// normal priority once the render thread has let go.
+// also kept alive by the main thread, which hands it to a release thread once
+// the render thread has let go.
 //
 // Locks. The render state (current, preloaded and outgoing songs, the playlist,
 // the counters of count-in, ramps, fade-out and crossfade, scratch buffers) sits
@@ -737,9 +737,13 @@ private:
 
     /// Main thread only: keeps what the render thread may hold alive.
     KeepAlivePool keepAlive_;
-    /// Releases what the engine let go of, below normal priority, so that neither
-    /// the render thread nor the heartbeat pays for giving memory back.
-    BackgroundQueue releaseQueue_{BackgroundQueue::Priority::utility, 1};
+    /// Releases what the engine let go of, so that neither the render thread nor
+    /// the heartbeat pays for giving memory back. At normal priority: the release
+    /// holds the address space for one piece at a time, and a thread below the
+    /// others could be held off the processor in the middle of a piece while every
+    /// thread that maps memory waits for it; the pauses between pieces keep its
+    /// share of the processor small.
+    BackgroundQueue releaseQueue_{BackgroundQueue::Priority::userInitiated, 1};
     /// Declared last, so that they stop (and drop queued work) before anything
     /// their running tasks' hand-overs might reach.
     BackgroundQueue userInitiatedQueue_{BackgroundQueue::Priority::userInitiated, 2};
