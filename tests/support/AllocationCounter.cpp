@@ -1,6 +1,7 @@
 // The global operator new of the test programs: plain malloc (so AddressSanitizer
 // still sees every block) plus a per-thread count and the bytes the thread holds
-// (a block freed by another thread counts there) for AllocationCounter.
+// (a block freed by another thread counts there), and a per-thread count of
+// frees, for AllocationCounter.
 #include "support/AllocationCounter.hpp"
 
 #include <malloc.h>
@@ -13,6 +14,7 @@
 namespace {
 
 thread_local std::size_t allocations = 0;
+thread_local std::size_t freed = 0;
 thread_local std::int64_t heldBytes = 0;
 thread_local std::int64_t peakHeldBytes = 0;
 
@@ -34,6 +36,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 void release(void* block) noexcept {
     if (block == nullptr) return;
+    ++freed;
     heldBytes -= static_cast<std::int64_t>(malloc_usable_size(block));
     std::free(block);
 }
@@ -43,9 +46,11 @@ void release(void* block) noexcept {
 namespace cadenzio::testing {
 
 AllocationCounter::AllocationCounter()
-    : start_(allocations), heldAtStart_(heldBytes), outerPeak_(std::exchange(peakHeldBytes, heldBytes)) {}
+    : start_(allocations), freesAtStart_(freed), heldAtStart_(heldBytes),
+      outerPeak_(std::exchange(peakHeldBytes, heldBytes)) {}
 AllocationCounter::~AllocationCounter() { peakHeldBytes = std::max(peakHeldBytes, outerPeak_); }
 std::size_t AllocationCounter::count() const { return allocations - start_; }
+std::size_t AllocationCounter::frees() const { return freed - freesAtStart_; }
 std::size_t AllocationCounter::peakBytes() const {
     return static_cast<std::size_t>(std::max<std::int64_t>(0, peakHeldBytes - heldAtStart_));
 }

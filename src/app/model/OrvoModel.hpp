@@ -81,6 +81,7 @@ public:
         snapshot,
         pendingCurrentIndex,
         pendingNextSong,
+        preparingSongID,
         outputDevices,
         outputPeaks,
         patchLevels,
@@ -167,6 +168,9 @@ public:
     const TransportSnapshot& snapshot() const { return snapshot_; }
     const std::optional<PendingIndex>& pendingCurrentIndex() const { return pendingCurrentIndex_; }
     const std::optional<PendingNextSong>& pendingNextSong() const { return pendingNextSong_; }
+    /// The song the transport waits for while the engine decodes it; it does not
+    /// sound yet.
+    const std::optional<Uuid>& preparingSongID() const { return preparingSongID_; }
     const std::vector<AudioDeviceInfo>& outputDevices() const { return outputDevices_; }
     /// The device the audio runs on; none while it is stopped or failed.
     const std::optional<std::string>& activeDeviceUID() const { return activeDeviceUID_; }
@@ -392,6 +396,11 @@ public:
     double playheadSeconds() const;
     /// The song the engine has current (not a pending jump's); null without one.
     const Song* currentSong() const;
+    /// The song being prepared; null while none is.
+    const Song* preparingSong() const;
+    /// The entry whose song is being prepared: the pending jump's when it goes
+    /// there, else the first entry of that song; none while no song is prepared.
+    std::optional<std::int64_t> preparingIndex() const;
     double totalSeconds() const { return playlistLengths_.totalSeconds(); }
     /// The lengths of the playlist's entries, worked out once per document change.
     const OrvoPlaylistLengths& playlistLengths() const { return playlistLengths_; }
@@ -895,6 +904,7 @@ private:
     TransportSnapshot snapshot_;
     std::optional<PendingIndex> pendingCurrentIndex_;
     std::optional<PendingNextSong> pendingNextSong_;
+    std::optional<Uuid> preparingSongID_;
     std::vector<AudioDeviceInfo> outputDevices_;
     std::optional<std::string> activeDeviceUID_;
     std::vector<double> outputPeaks_{0, 0};

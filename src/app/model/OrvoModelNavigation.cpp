@@ -35,8 +35,11 @@ void OrvoModel::requestNextSong(std::optional<std::int64_t> index) {
 void OrvoModel::settlePendingNavigation() {
     const Date time = now();
     auto expired = [&](const Date& at) { return time.secondsSince(at) > pendingExpirySeconds; };
+    // A jump to a song that is still being prepared stays, however long the decode takes.
+    const Song* target = pendingCurrentIndex_ ? song(pendingCurrentIndex_->index) : nullptr;
+    const bool preparing = target && preparingSongID_ == target->id;
     if (pendingCurrentIndex_ &&
-        (pendingCurrentIndex_->index == snapshot_.playlistIndex || expired(pendingCurrentIndex_->at)))
+        (pendingCurrentIndex_->index == snapshot_.playlistIndex || (expired(pendingCurrentIndex_->at) && !preparing)))
         publish(pendingCurrentIndex_, std::optional<PendingIndex>(), Property::pendingCurrentIndex);
     // A choice stays while a jump is pending, whatever its age.
     if (pendingNextSong_ && !pendingCurrentIndex_ &&

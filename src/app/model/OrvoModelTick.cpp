@@ -45,6 +45,7 @@ void OrvoModel::tick() {
 void OrvoModel::adoptEngineSnapshot() {
     const TransportState previousState = snapshot_.state;
     publishSnapshot(engine_.snapshot());
+    publish(preparingSongID_, engine_.songBeingPrepared(), Property::preparingSongID);
     settlePendingNavigation();
     if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd())
         if (const std::optional<std::int64_t> target = nextTargetIndex()) requestJump(*target, false);

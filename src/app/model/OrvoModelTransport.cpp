@@ -79,6 +79,19 @@ const Song* OrvoModel::currentSong() const {
     return snapshot_.currentSongID ? songsByID_.find(document_.songs, *snapshot_.currentSongID) : nullptr;
 }
 
+const Song* OrvoModel::preparingSong() const {
+    return preparingSongID_ ? songsByID_.find(document_.songs, *preparingSongID_) : nullptr;
+}
+
+std::optional<std::int64_t> OrvoModel::preparingIndex() const {
+    const Playlist* list = playlist();
+    if (!preparingSongID_ || !list) return std::nullopt;
+    if (const Song* target = song(currentIndex()); target && target->id == *preparingSongID_) return currentIndex();
+    for (std::size_t i = 0; i < list->items.size(); ++i)
+        if (list->items[i].songID == *preparingSongID_) return static_cast<std::int64_t>(i);
+    return std::nullopt;
+}
+
 double OrvoModel::elapsedSeconds() const {
     const Song* current = currentSong();
     if (!current || !(snapshot_.sampleRate > 0)) return 0;

@@ -35,6 +35,7 @@ OrvoLanesViewInputs OrvoMainLanes::transport(const OrvoModel& model) {
     inputs.isPlaying = model.snapshot().state == TransportState::playing;
     inputs.playheadSeconds = model.playheadSeconds();
     inputs.preselectedIndex = narrowed(model.preselectedIndex());
+    inputs.preparingIndex = narrowed(model.preparingIndex());
     inputs.nextIndex = narrowed(model.nextTargetIndex());
     inputs.outgoingIndex = narrowed(model.crossfadeOutgoingIndex());
     inputs.outgoingSeconds = model.crossfadeOutgoing() ? model.crossfadeOutgoing()->seconds : 0;

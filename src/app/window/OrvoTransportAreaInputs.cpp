@@ -2,6 +2,7 @@
 
 #include "app/model/OrvoModel.hpp"
 #include "app/window/OrvoSongTexts.hpp"
+#include "core/foundation/Clamping.hpp"
 #include "core/levels/MeterScale.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
@@ -23,7 +24,9 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTe
     OrvoTransportAreaInputs area;
     const Playlist* playlist = OrvoLibrary::playlist(model.document());
     const bool hasItems = playlist && !playlist->items.empty();
-    const Song* song = model.currentSong();
+    // A song being prepared is shown at its start, saying so, until it sounds.
+    const Song* preparing = model.preparingSong();
+    const Song* song = preparing ? preparing : model.currentSong();
     const TransportSnapshot& snapshot = model.snapshot();
     area.trimDecibels = model.document().manifest.outputTrimDecibels;
     area.meterLevels = levels(model.outputPeaks());
@@ -37,9 +40,14 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTe
             header.songIssue = issue->second;
     header.playlistName = L("Playlist");
     header.snapshot = snapshot;
+    header.isPreparing = preparing != nullptr;
     header.songDuration = song ? song->transportDurationSeconds() : 0;
     header.playRegionStartSeconds =
         song ? std::min(std::max(0.0, song->trimStartSeconds), std::max(0.0, song->durationSeconds)) : 0;
+    if (preparing) {
+        header.snapshot.samplePosition = saturatedInt64(header.playRegionStartSeconds * snapshot.sampleRate);
+        header.snapshot.countInRemainingSeconds = 0;
+    }
     header.playlistTotalDuration = model.totalSeconds();
     header.outputMeterLevels = area.meterLevels;
     header.outputMeterClipping = area.meterClipping;
@@ -58,8 +66,9 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTe
     header.clickEnabled = true;
     header.subtitle = subtitle(snapshot.sampleRate);
     const double crossfade = model.isFullMode() && playlist ? playlist->crossfadeMilliseconds / 1000 : 0;
-    header.playlistRemaining = model.playlistLengths().remainingSeconds(
-        model.currentIndex(), model.elapsedSeconds(), crossfade, model.preselectedIndex(), model.stopAfterIndex());
+    header.playlistRemaining =
+        model.playlistLengths().remainingSeconds(model.currentIndex(), preparing ? 0 : model.elapsedSeconds(),
+                                                 crossfade, model.preselectedIndex(), model.stopAfterIndex());
     header.titleColumnWidth = titleColumnWidth;
     header.timeScale = timeScale;
     header.playlistClockMode = clocks.playlist;

@@ -1,7 +1,9 @@
 // The sample storage of decoded sound. Blocks of a quarter megabyte and more are
 // mapped from the system and unmapped when freed, so that the memory of a song
 // that was let go leaves the process at once; the C library would keep it in
-// the arena of the decoding thread. Smaller blocks come from the heap.
+// the arena of the decoding thread. A large block is unmapped piece by piece,
+// so that the other threads of the process never wait long for the address
+// space. Smaller blocks come from the heap.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +20,23 @@ namespace mappedMemory {
 inline constexpr std::size_t threshold = std::size_t{256} * 1024;
 /// Fresh zero pages; throws std::bad_alloc when the system refuses.
 void* map(std::size_t bytes);
+/// Gives a mapped block back in pieces of a bounded size.
 void unmap(void* block, std::size_t bytes) noexcept;
+
+/// While one lives, the blocks the thread that made it unmaps go back with a
+/// short pause after each piece, in which the threads waiting for the address
+/// space get it; without the pauses, the unmapping thread takes it again at once.
+/// For threads that may take their time, such as the one that releases songs.
+class PacedUnmapping {
+public:
+    PacedUnmapping() noexcept;
+    ~PacedUnmapping();
+    PacedUnmapping(const PacedUnmapping&) = delete;
+    PacedUnmapping& operator=(const PacedUnmapping&) = delete;
+
+private:
+    bool outer_;
+};
 
 } // namespace mappedMemory
 

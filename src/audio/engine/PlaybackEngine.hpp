@@ -17,8 +17,8 @@
 // rate or the folder changed) plays on meanwhile and is handed over where the
 // music has got to; document edits, which copy the document, are
 // applied on the main thread, and every object the render thread may hold is
-// also kept alive by the main thread, which frees it once the render thread has
-// let go.
+// also kept alive by the main thread, which hands it to a release thread once
+// the render thread has let go.
 //
 // Locks. The render state (current, preloaded and outgoing songs, the playlist,
 // the counters of count-in, ramps, fade-out and crossfade, scratch buffers) sits
@@ -229,6 +229,10 @@ public:
     void submit(TransportCommand command);
     /// Whether submitted commands wait for a song to be decoded.
     bool hasPendingSubmissions() const { return isPreparingSubmission_ || !waitingSubmissions_.empty(); }
+    /// The song the transport waits for while it is decoded: the target of a
+    /// command waiting for its decode, else the song of a load the render thread
+    /// could not serve and plays silence for; none when nothing waits.
+    std::optional<Uuid> songBeingPrepared() const;
 
     /// The application's tick. Hands the main thread's share of what the render
     /// thread asked for (preloads, loads it could not serve, a lost device) on
@@ -639,6 +643,8 @@ private:
 
     // Main-thread chores the render thread asked for.
     void serveRenderRequests();
+    /// Hands what only the keep-alive pool still holds to the release queue.
+    void releaseUnused();
     void handleLostDevice();
 
     // Snapshot helpers.
@@ -768,6 +774,8 @@ private:
     /// Main thread only: the submission pipeline.
     std::vector<TransportCommand> waitingSubmissions_;
     bool isPreparingSubmission_ = false;
+    /// The song decoded for the command being prepared.
+    std::optional<Uuid> preparingSongID_;
     std::int64_t submissionGeneration_ = 0;
     /// Main thread only: the decodes under way, each with everyone waiting for
     /// its song, so that a song asked for twice is decoded once.
@@ -795,6 +803,13 @@ private:
 
     /// Main thread only: keeps what the render thread may hold alive.
     KeepAlivePool keepAlive_;
+    /// Releases what the engine let go of, so that neither the render thread nor
+    /// the heartbeat pays for giving memory back. At normal priority: the release
+    /// holds the address space for one piece at a time, and a thread below the
+    /// others could be held off the processor in the middle of a piece while every
+    /// thread that maps memory waits for it; the pauses between pieces keep its
+    /// share of the processor small.
+    BackgroundQueue releaseQueue_{BackgroundQueue::Priority::userInitiated, 1};
     /// Declared last, so that they stop (and drop queued work) before anything
     /// their running tasks' hand-overs might reach.
     BackgroundQueue userInitiatedQueue_{BackgroundQueue::Priority::userInitiated, 2};

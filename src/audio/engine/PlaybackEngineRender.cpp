@@ -4,6 +4,7 @@
 // clock, the end of the song and the fade-out countdown; last, the output bound
 // on what the device gets. The offline service runs the same steps on the main
 // thread while no device runs.
+#include "audio/decoding/PCMSamples.hpp"
 #include "audio/device/HostClock.hpp"
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
@@ -302,7 +303,7 @@ std::optional<std::pair<double, double>> PlaybackEngine::auditionLoopSeconds() c
 void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     serveRenderRequests();
     releaseExpiredPreparedSongs();
-    keepAlive_.collect();
+    releaseUnused();
     if (isAudioRunning()) {
         if (audioEngine_.deviceLost()) handleLostDevice();
         return;
@@ -335,6 +336,18 @@ void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     }
     setSnapshotPosition(clock_.currentSamplePosition());
     runFadeOutCountdown(n);
+}
+
+void PlaybackEngine::releaseUnused() {
+    std::vector<std::shared_ptr<const void>> unused = keepAlive_.takeUnused();
+    if (unused.empty()) return;
+    // Giving an hour of stereo samples back to the system takes a quarter of a
+    // second, which neither the heartbeat nor the render thread may wait for;
+    // the release thread may take its time and lets the others in between.
+    releaseQueue_.post([unused = std::move(unused)]() mutable {
+        const mappedMemory::PacedUnmapping paced;
+        unused.clear();
+    });
 }
 
 void PlaybackEngine::handleLostDevice() {

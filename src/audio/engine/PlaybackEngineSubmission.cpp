@@ -101,6 +101,7 @@ void PlaybackEngine::submit(TransportCommand command) {
         ++submissionGeneration_;
         waitingSubmissions_.clear();
         isPreparingSubmission_ = false;
+        preparingSongID_.reset();
         commandQueue_.enqueue(std::move(command));
         return;
     }
@@ -128,6 +129,7 @@ void PlaybackEngine::drainSubmissions() {
             continue;
         }
         isPreparingSubmission_ = true;
+        preparingSongID_ = songID;
         const std::int64_t generation = submissionGeneration_;
         decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
                    [this, generation, command = std::move(command)](const PreparedSong& prepared) {
@@ -142,7 +144,15 @@ void PlaybackEngine::resumeSubmissions(std::int64_t generation, TransportCommand
     if (generation != submissionGeneration_) return; // overtaken: the command is dropped
     commandQueue_.enqueue(std::move(command));
     isPreparingSubmission_ = false;
+    preparingSongID_.reset();
     drainSubmissions();
+}
+
+std::optional<Uuid> PlaybackEngine::songBeingPrepared() const {
+    if (isPreparingSubmission_) return preparingSongID_;
+    std::lock_guard guard(renderLock_);
+    if (awaitingLoad_) return awaitingLoad_->songID;
+    return std::nullopt;
 }
 
 std::optional<Uuid> PlaybackEngine::songToPrepare(const TransportCommand& command) {

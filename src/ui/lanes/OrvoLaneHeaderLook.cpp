@@ -26,8 +26,10 @@ OrvoLaneHeaderLook::NumberButton numberButtonLook(const OrvoLaneRowInputs& row, 
             button.color = tokens.textSecondary().fadedTo(row.isPlaying ? 0.3 : 1.0);
         }
     } else if (row.isCurrent) {
-        button.symbol = row.isPlaying ? LaneSymbol::speakerWave : LaneSymbol::play;
-        button.color = row.isPlaying ? tokens.meterYellow() : tokens.accent();
+        // A song being prepared does not sound yet, whatever the transport does.
+        const bool sounds = row.isPlaying && !row.isPreparing;
+        button.symbol = sounds ? LaneSymbol::speakerWave : LaneSymbol::play;
+        button.color = sounds ? tokens.meterYellow() : tokens.accent();
     } else {
         button.number = std::to_string(row.index + 1);
         button.color = row.isPreselected ? tokens.playlistNext() : tokens.textSecondary();
@@ -63,11 +65,16 @@ OrvoLaneHeaderLook OrvoLaneHeaderLook::of(const OrvoLaneRowInputs& row, const De
                                          : tokens.textSecondary().fadedTo(0.35);
     look.nameOpacity = dimmed ? dimmedNameOpacity : 1;
     look.skipButton = skipButtonLook(row, tokens);
-    look.caption.push_back({lane.caption, tokens.textSecondary()});
-    if (!lane.gainCaption.empty()) {
-        look.caption.push_back({" · ", tokens.textSecondary()});
-        look.caption.push_back(
-            {lane.gainCaption, lane.captionIsWarning ? systemOrange(tokens.theme()) : tokens.meterYellow()});
+    if (row.isPreparing) {
+        // Until the song sounds, its caption says that it is being prepared.
+        look.caption.push_back({L("Preparing…"), tokens.accent()});
+    } else {
+        look.caption.push_back({lane.caption, tokens.textSecondary()});
+        if (!lane.gainCaption.empty()) {
+            look.caption.push_back({" · ", tokens.textSecondary()});
+            look.caption.push_back(
+                {lane.gainCaption, lane.captionIsWarning ? systemOrange(tokens.theme()) : tokens.meterYellow()});
+        }
     }
     look.previewOpacity = previewOpacityOf(row);
     if (row.isSelecting() && *row.selection && !row.isPlaying) look.selectionFill = tokens.accent().fadedTo(0.14);

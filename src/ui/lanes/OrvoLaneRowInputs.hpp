@@ -28,6 +28,8 @@ struct OrvoLaneRowInputs {
     bool isPreselected = false;
     /// Current and playing.
     bool isPlaying = false;
+    /// The entry's song is being prepared to play; it does not sound yet.
+    bool isPreparing = false;
     /// Position of the current song, seconds from the start of its audio.
     double playheadSeconds = 0;
     /// During a crossfade, on the row of the outgoing song: its position.

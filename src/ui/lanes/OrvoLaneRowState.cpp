@@ -46,6 +46,7 @@ bool OrvoLaneRowState::setInputs(OrvoLaneRowInputs inputs) {
 bool OrvoLaneRowState::differInPlayheadsOnly(const OrvoLaneRowInputs& before, const OrvoLaneRowInputs& after) {
     return before.index == after.index && before.isCurrent == after.isCurrent &&
            before.isPreselected == after.isPreselected && before.isPlaying == after.isPlaying &&
+           before.isPreparing == after.isPreparing &&
            before.outgoingSeconds.has_value() == after.outgoingSeconds.has_value() &&
            before.isCrossfading == after.isCrossfading && before.songCount == after.songCount &&
            before.selection == after.selection && before.reorder.isSource == after.reorder.isSource &&

@@ -77,6 +77,7 @@ std::vector<int> OrvoLanesListState::setTransport(const OrvoLanesViewInputs& tra
     inputs_.isPlaying = transport.isPlaying;
     inputs_.playheadSeconds = transport.playheadSeconds;
     inputs_.preselectedIndex = transport.preselectedIndex;
+    inputs_.preparingIndex = transport.preparingIndex;
     inputs_.nextIndex = transport.nextIndex;
     inputs_.outgoingIndex = transport.outgoingIndex;
     inputs_.outgoingSeconds = transport.outgoingSeconds;
@@ -92,6 +93,7 @@ OrvoLanesListState::RowValues OrvoLanesListState::rowValues(const OrvoLanesViewI
     values.isCurrent = inputs.currentIndex == index;
     values.isPreselected = inputs.preselectedIndex == index && !values.isCurrent;
     values.isPlaying = inputs.isPlaying && values.isCurrent;
+    values.isPreparing = inputs.preparingIndex == index;
     // Every row is given the playhead, but only the current one shows it: a moving
     // playhead changes no other row.
     values.playheadSeconds = values.isCurrent ? inputs.playheadSeconds : 0;
@@ -117,6 +119,7 @@ OrvoLaneRowInputs OrvoLanesListState::rowInputs(int index) const {
     row.isCurrent = values.isCurrent;
     row.isPreselected = values.isPreselected;
     row.isPlaying = values.isPlaying;
+    row.isPreparing = values.isPreparing;
     row.playheadSeconds = inputs_.playheadSeconds;
     row.outgoingSeconds = values.outgoingSeconds;
     row.isCrossfading = values.isCrossfading;

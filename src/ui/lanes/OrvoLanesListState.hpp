@@ -110,6 +110,7 @@ private:
         bool isCurrent = false;
         bool isPreselected = false;
         bool isPlaying = false;
+        bool isPreparing = false;
         /// Only on the current row.
         double playheadSeconds = 0;
         std::optional<double> outgoingSeconds;

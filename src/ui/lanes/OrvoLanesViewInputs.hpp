@@ -34,6 +34,8 @@ struct OrvoLanesViewInputs {
     double playheadSeconds = 0;
     /// The entry the operator chose to play next.
     std::optional<int> preselectedIndex;
+    /// The entry whose song is being prepared to play; it does not sound yet.
+    std::optional<int> preparingIndex;
     /// The entry that plays after the current one.
     std::optional<int> nextIndex;
     /// During a crossfade, the entry fading out.

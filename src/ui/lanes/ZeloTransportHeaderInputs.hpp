@@ -29,6 +29,9 @@ struct ZeloTransportHeaderInputs {
     /// What keeps the song from playing, on a warning chip under the title in
     /// place of the tag line; empty when nothing does.
     std::string songIssue;
+    /// The song is being prepared and does not sound yet: a chip under the title
+    /// says so, in place of the tag line and of an issue.
+    bool isPreparing = false;
     /// Song time (`samplePosition` ÷ `sampleRate`) and the count-in left.
     TransportSnapshot snapshot;
     /// Seconds.

@@ -64,11 +64,11 @@ struct ZeloTransportHeaderLayout::Measures {
     double titleWidth = 0;
     double titleSpacing = 0;
     std::vector<Line> titleLines;
-    /// The issue chip's text and its padding and symbol around it.
-    std::optional<TextBlock> issue;
-    double issuePaddingX = 0;
-    double issuePaddingY = 0;
-    double issueSymbolSize = 0;
+    /// The notice chip's text and its padding and symbol around it.
+    std::optional<TextBlock> notice;
+    double noticePaddingX = 0;
+    double noticePaddingY = 0;
+    double noticeSymbolSize = 0;
     double titleHeight = 0;
 
     double clockWidth = 0;
@@ -107,7 +107,8 @@ struct ZeloTransportHeaderLayout::Measures {
 
 ZeloTransportHeaderLayout::ZeloTransportHeaderLayout(const ZeloTransportHeaderInputs& inputs, DrawSize size,
                                                      const DesignTokens& tokens, TextMetrics& metrics)
-    : inputs_(inputs), tokens_(tokens), metrics_(metrics), clocks_(ZeloTransportClocks::of(inputs)) {
+    : inputs_(inputs), tokens_(tokens), metrics_(metrics), clocks_(ZeloTransportClocks::of(inputs)),
+      noticeText_(inputs.isPreparing ? L("Preparing…") : inputs.songIssue) {
     std::optional<std::size_t> fitting;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         idealWidths_[i] = measure(variants[i]).idealWidth;
@@ -128,7 +129,7 @@ const ZeloTransportHeaderLayout::Button* ZeloTransportHeaderLayout::button(Contr
 std::vector<ZeloTransportHeaderLayout::Shape> ZeloTransportHeaderLayout::shapes() const {
     std::vector<Shape> shapes;
     shapes.reserve(buttons_.size() + 1);
-    if (issueChip_) shapes.push_back({issueChip_->plate, issueChip_->symbol});
+    if (noticeChip_) shapes.push_back({noticeChip_->plate, noticeChip_->symbol});
     for (const Button& button : buttons_)
         if (button.plate || button.symbol) shapes.push_back({button.plate, button.symbol});
     return shapes;
@@ -149,17 +150,18 @@ ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const Zel
     m.titleLines.push_back(
         {oneLine(uppercased(inputs_.playlistName), {std::max(10 * s, 8.0), Weight::semibold}, w, metrics_),
          tokens_.textSecondary(), inputs_.playlistName});
-    const bool hasIssue = !inputs_.songIssue.empty();
-    const int titleLines = inputs_.songTagLine.empty() && !hasIssue ? 2 : 1;
+    const std::string& notice = noticeText_;
+    const bool hasNotice = !notice.empty();
+    const int titleLines = inputs_.songTagLine.empty() && !hasNotice ? 2 : 1;
     m.titleLines.push_back({TextBlock::make(inputs_.songTitle, {std::max(22 * s, 12.0), Weight::bold}, w, metrics_,
                                             titleLines, titleMinimumScale),
                             tokens_.textPrimary(), inputs_.songTitle});
-    if (hasIssue) {
-        m.issuePaddingX = 6 * s;
-        m.issuePaddingY = 3 * s;
-        m.issueSymbolSize = std::max(11 * s, 9.0);
-        m.issue = oneLine(inputs_.songIssue, {std::max(11 * s, 9.0), Weight::medium},
-                          w - 2 * m.issuePaddingX - m.issueSymbolSize - 4, metrics_);
+    if (hasNotice) {
+        m.noticePaddingX = 6 * s;
+        m.noticePaddingY = 3 * s;
+        m.noticeSymbolSize = std::max(11 * s, 9.0);
+        m.notice = oneLine(notice, {std::max(11 * s, 9.0), Weight::medium},
+                           w - 2 * m.noticePaddingX - m.noticeSymbolSize - 4, metrics_);
     } else if (!inputs_.songTagLine.empty())
         m.titleLines.push_back({oneLine(inputs_.songTagLine, {std::max(13 * s, 10.0), Weight::medium}, w, metrics_),
                                 tokens_.textSecondary(), inputs_.songTagLine});
@@ -171,7 +173,8 @@ ZeloTransportHeaderLayout::Measures ZeloTransportHeaderLayout::measure(const Zel
     std::vector<const TextBlock*> titleBlocks;
     for (const Line& line : m.titleLines) titleBlocks.push_back(&line.block);
     m.titleHeight = stackedHeight(titleBlocks, m.titleSpacing);
-    if (m.issue) m.titleHeight += m.titleSpacing + std::max(m.issue->height(), m.issueSymbolSize) + 2 * m.issuePaddingY;
+    if (m.notice)
+        m.titleHeight += m.titleSpacing + std::max(m.notice->height(), m.noticeSymbolSize) + 2 * m.noticePaddingY;
 
     // Clock column.
     const double T = m.clockFontSize;
@@ -246,29 +249,30 @@ void ZeloTransportHeaderLayout::placeTitleColumn(const Measures& m, double x, do
         if (&line == &m.titleLines[1] || line.block.isCut)
             wholeTexts_.push_back({{x, y, m.titleWidth, line.block.height()}, line.whole});
         y += line.block.height() + m.titleSpacing;
-        // The issue stands right under the song's title.
-        if (m.issue && &line == &m.titleLines[1]) y = placeIssueChip(m, x, y);
+        // The notice stands right under the song's title.
+        if (m.notice && &line == &m.titleLines[1]) y = placeNoticeChip(m, x, y);
     }
 }
 
-double ZeloTransportHeaderLayout::placeIssueChip(const Measures& m, double x, double y) {
-    const double content = std::max(m.issue->height(), m.issueSymbolSize);
-    const double height = content + 2 * m.issuePaddingY;
-    const double width = 2 * m.issuePaddingX + m.issueSymbolSize + 4 + m.issue->width;
-    const RgbaColor foreground = tokens_.textOnDanger();
-    const double left = x + m.issuePaddingX;
-    issueChip_ = IssueChip{
+double ZeloTransportHeaderLayout::placeNoticeChip(const Measures& m, double x, double y) {
+    const double content = std::max(m.notice->height(), m.noticeSymbolSize);
+    const double height = content + 2 * m.noticePaddingY;
+    const double width = 2 * m.noticePaddingX + m.noticeSymbolSize + 4 + m.notice->width;
+    const bool preparing = inputs_.isPreparing;
+    const RgbaColor foreground = preparing ? tokens_.textOnAccent() : tokens_.textOnDanger();
+    const double left = x + m.noticePaddingX;
+    noticeChip_ = NoticeChip{
         .plate = {.rect = {x, y, width, height},
-                  .fill = tokens_.danger().fadedTo(0.92),
+                  .fill = (preparing ? tokens_.accent() : tokens_.danger()).fadedTo(0.92),
                   .cornerRadius = 5,
                   .border = {}},
-        .symbol = {.name = "exclamationmark.triangle.fill",
-                   .rect = {left, y + (height - m.issueSymbolSize) / 2, m.issueSymbolSize, m.issueSymbolSize},
+        .symbol = {.name = preparing ? "clock" : "exclamationmark.triangle.fill",
+                   .rect = {left, y + (height - m.noticeSymbolSize) / 2, m.noticeSymbolSize, m.noticeSymbolSize},
                    .color = foreground},
     };
-    m.issue->draw(texts_, left + m.issueSymbolSize + 4, y + (height - m.issue->height()) / 2, m.issue->width,
-                  Alignment::leading, foreground);
-    if (m.issue->isCut) wholeTexts_.push_back({issueChip_->plate.rect, inputs_.songIssue});
+    m.notice->draw(texts_, left + m.noticeSymbolSize + 4, y + (height - m.notice->height()) / 2, m.notice->width,
+                   Alignment::leading, foreground);
+    if (m.notice->isCut) wholeTexts_.push_back({noticeChip_->plate.rect, noticeText_});
     return y + height + m.titleSpacing;
 }
 

@@ -79,8 +79,9 @@ public:
         friend bool operator==(const Symbol&, const Symbol&) = default;
     };
 
-    /// The song's issue under the title: a warning symbol and the text on the danger colour.
-    struct IssueChip {
+    /// Under the title: the song's issue (a warning symbol and the text on the
+    /// danger colour), or that the song is being prepared (on the accent colour).
+    struct NoticeChip {
         Plate plate;
         Symbol symbol;
     };
@@ -119,9 +120,9 @@ public:
     const ZeloTransportClocks& clocks() const { return clocks_; }
     const std::vector<Button>& buttons() const { return buttons_; }
     const Button* button(Control control) const;
-    /// Drawn under the texts; none without an issue.
-    const std::optional<IssueChip>& issueChip() const { return issueChip_; }
-    /// Everything painted under the texts, in painting order: the issue chip, then
+    /// Drawn under the texts; none without an issue or a song being prepared.
+    const std::optional<NoticeChip>& noticeChip() const { return noticeChip_; }
+    /// Everything painted under the texts, in painting order: the notice chip, then
     /// the buttons' plates and symbols.
     std::vector<Shape> shapes() const;
     /// Every text, on top of the shapes.
@@ -133,7 +134,7 @@ public:
         std::string text;
     };
     /// The song's title (which may be cut) and every other text of the title
-    /// column that is cut, the issue over its whole chip.
+    /// column that is cut, the notice over its whole chip.
     const std::vector<WholeText>& wholeTexts() const { return wholeTexts_; }
 
 private:
@@ -143,7 +144,7 @@ private:
     void place(const Measures& measures, DrawSize size);
     void placeTitleColumn(const Measures& measures, double x, double midY);
     /// Returns where the next line starts.
-    double placeIssueChip(const Measures& measures, double x, double y);
+    double placeNoticeChip(const Measures& measures, double x, double y);
     void placeClockColumn(const Measures& measures, double x, double midY);
     double placeControls(const Measures& measures, double x, double midY);
     void placeTotalBox(const Measures& measures, double x, double midY);
@@ -158,7 +159,9 @@ private:
     std::array<double, variants.size()> idealWidths_{};
     double idealHeight_ = 0;
     std::vector<Button> buttons_;
-    std::optional<IssueChip> issueChip_;
+    std::optional<NoticeChip> noticeChip_;
+    /// A song being prepared says so rather than what else may be wrong with it.
+    std::string noticeText_;
     DrawList texts_;
     std::vector<WholeText> wholeTexts_;
 };

@@ -1,5 +1,6 @@
-// Songs the player lets go of leave the process: its resident memory follows
-// what the engine says it holds, after cues and after a switch to another playlist.
+// Songs the player lets go of leave the process within moments: its resident
+// memory follows what the engine says it holds, after cues and after a switch to
+// another playlist.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/model/support/ModelRig.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,13 +74,17 @@ TEST(OrvoModelMemory, ResidentMemoryFollowsTheSongsTheEngineHoldsAfterCuesAndADo
         rig.tick(4);
     }
     ASSERT_TRUE(rig.tickUntil([&] { return held() > 3 * song / 2; }, 4000)) << "the next song is preloaded";
-    EXPECT_LE(keptBeyondHeld(), 15 * kMB) << "after cues, the engine holds " << held() / kMB << " MB";
+    // The engine's release thread gives the songs back piece by piece, within moments.
+    EXPECT_TRUE(rig.tickUntil([&] { return keptBeyondHeld() <= 15 * kMB; }, 400, std::chrono::milliseconds(5)))
+        << "after cues, the engine holds " << held() / kMB << " MB and the process keeps " << keptBeyondHeld() / kMB
+        << " MB more";
 
     rig.questions->answer = "Stop and continue";
     model.newPlaylist();
     ASSERT_TRUE(rig.tickUntil([&] { return held() < song / 2; }, 4000)) << held();
-    rig.tick(4);
-    EXPECT_LE(keptBeyondHeld(), 15 * kMB) << "after the switch, the engine holds " << held() / kMB << " MB";
+    EXPECT_TRUE(rig.tickUntil([&] { return keptBeyondHeld() <= 15 * kMB; }, 400, std::chrono::milliseconds(5)))
+        << "after the switch, the engine holds " << held() / kMB << " MB and the process keeps "
+        << keptBeyondHeld() / kMB << " MB more";
 }
 
 } // namespace

@@ -271,6 +271,32 @@ TEST(OrvoModelTransport, PendingJumpsSettleOnConfirmationOrAfterThreeSeconds) {
     EXPECT_EQ(model.currentIndex(), 2);
 }
 
+TEST(OrvoModelTransport, AJumpToASongBeingPreparedStaysAndSaysSoUntilTheSongIsInstalled) {
+    // Ten minutes of samples take the engine a while to decode; the heartbeats
+    // meanwhile run in virtual time, more than three seconds of it.
+    Offline test({3, 3, 600});
+    OrvoModel& model = test.model();
+    const Uuid target = test.document.songs[2].id;
+    EXPECT_FALSE(model.preparingSongID());
+    model.requestJump(2, false);
+    test.rig.tick(64);
+    if (!model.engine().hasPendingSubmissions()) GTEST_SKIP() << "the decode was over before the heartbeats";
+    EXPECT_EQ(model.preparingSongID(), target);
+    EXPECT_EQ(model.preparingIndex(), 2);
+    ASSERT_NE(model.preparingSong(), nullptr);
+    EXPECT_EQ(model.preparingSong()->id, target);
+    EXPECT_TRUE(model.pendingCurrentIndex()) << "the jump stays while its song is being prepared";
+    EXPECT_EQ(model.currentIndex(), 2);
+    EXPECT_EQ(model.snapshot().playlistIndex, 0) << "the engine still holds the first song";
+
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    EXPECT_FALSE(model.preparingSongID());
+    EXPECT_EQ(model.preparingIndex(), std::nullopt);
+    EXPECT_EQ(model.snapshot().playlistIndex, 2);
+    EXPECT_FALSE(model.pendingCurrentIndex()) << "confirmed";
+}
+
 TEST(OrvoModelTransport, EndOfSongAndElapsedTimeOnTheTrimmedPlayRegion) {
     ModelRig rig;
     rig.environment.isTestHost = true;

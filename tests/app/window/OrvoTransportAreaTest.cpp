@@ -124,6 +124,32 @@ TEST(OrvoTransportAreaInputs, FullModeArmsStopAfterAndCountsTheOverlaps) {
     EXPECT_EQ(model.currentIndex(), 1) << "Stop keeps the song";
 }
 
+TEST(OrvoTransportAreaInputs, ASongBeingPreparedIsShownAtItsStartSayingSoUntilItSounds) {
+    // The third song's ten minutes take the engine a while to decode.
+    OfflineModel test(
+        {.seconds = {30, 30, 600}, .adjust = [](ShowDocument& document) { document.songs[2].trimStartSeconds = 2; }});
+    OrvoModel& model = test.model();
+    test.playPause();
+    test.rig.tick(20);
+    model.play(2);
+    test.rig.tick();
+    if (!model.engine().hasPendingSubmissions()) GTEST_SKIP() << "the decode was over before the heartbeat";
+    ZeloTransportHeaderInputs header = inputsOf(model).header;
+    EXPECT_TRUE(header.isPreparing);
+    EXPECT_EQ(header.songTitle, "Song 3") << "the song asked for, not the one still playing";
+    EXPECT_EQ(header.songDuration, 598);
+    EXPECT_EQ(header.playRegionStartSeconds, 2);
+    EXPECT_EQ(header.snapshot.samplePosition, 2 * 48000) << "its clock stands at its start";
+    EXPECT_NEAR(*header.playlistRemaining, 598, 1e-9) << "none of it has been played";
+
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    header = inputsOf(model).header;
+    EXPECT_FALSE(header.isPreparing);
+    EXPECT_EQ(header.songTitle, "Song 3");
+    EXPECT_EQ(model.snapshot().playlistIndex, 2);
+}
+
 TEST(OrvoTransportAreaInputs, APeakWithinATenthOfADecibelOfFullScaleClips) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();

@@ -1,6 +1,7 @@
 #include "audio/decoding/PCMBuffer.hpp"
 
 #include "core/preflight/ProcessMemory.hpp"
+#include "support/UnmapCounter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,19 @@ TEST(PCMBufferTest, TheSamplesOfASongLetGoOnADecodingThreadLeaveTheProcessAtOnce
         }).join();
         ASSERT_GT(whileHeld, static_cast<std::int64_t>(samples * sizeof(float)) - slack) << "song " << song;
         EXPECT_LT(*ProcessMemory::residentBytes() - before, slack) << "song " << song;
+    }
+}
+
+TEST(PCMBufferTest, ALargeBlockGoesBackToTheSystemInPiecesOfAtMostTwoMebibytes) {
+    // While the system unmaps, every other thread that maps or unmaps memory
+    // waits for the address space: a bounded piece bounds that wait.
+    for (const std::size_t samples : {std::size_t{100'000}, std::size_t{6 * 1024 * 1024 + 123}}) {
+        const testing::UnmapCounter counter;
+        { const PCMBuffer buffer(48000, 2, PCMSamples(samples, 0.25f)); }
+        const std::size_t pages = (samples * sizeof(float) + 4095) / 4096 * 4096;
+        EXPECT_GE(counter.bytes(), samples * sizeof(float)) << samples << " samples";
+        EXPECT_LE(counter.bytes(), pages) << samples << " samples";
+        EXPECT_LE(counter.largestCall(), std::size_t{2} << 20) << samples << " samples";
     }
 }
 

@@ -1,6 +1,7 @@
 // Whole playlists played in real time into the test JACK server (dummy driver,
 // named in JACK_DEFAULT_SERVER by scripts/test), recorded by jack_rec: Full mode
-// with crossfades, Single mode, the stop-after marker, and a one-minute soak.
+// with crossfades, Single mode, the stop-after marker, a one-minute soak, and
+// jumps away from long songs.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/support/CountingDeviceSystem.hpp"
@@ -12,6 +13,7 @@
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/UnmapCounter.hpp"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -50,6 +52,24 @@ public:
             song.title = "Noise " + std::to_string(i);
             song.durationSeconds = seconds;
             song.tracks.emplace_back(Uuid::random(), "Noise", TrackKind::audioStereo, std::nullopt, OutputRouting{},
+                                     TrackMixState{}, name);
+            songs.push_back(song);
+        }
+        return songs;
+    }
+
+    /// Songs of the lengths, each a constant stereo level.
+    std::vector<Song> levelSongs(const std::vector<double>& lengths) {
+        std::vector<Song> songs;
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            const std::string name = "level" + std::to_string(i) + ".wav";
+            testing::writeFloatWav(ShowBundleIO::mediaDirectory(show.path()) / name, 48000, 2,
+                                   testing::constantSamples(lengths[i], 48000, 2, 0.2f));
+            Song song;
+            song.id = Uuid::random();
+            song.title = "Level " + std::to_string(i);
+            song.durationSeconds = lengths[i];
+            song.tracks.emplace_back(Uuid::random(), "Level", TrackKind::audioStereo, std::nullopt, OutputRouting{},
                                      TrackMixState{}, name);
             songs.push_back(song);
         }
@@ -312,6 +332,64 @@ TEST(PlaybackEngineEndToEnd, PauseStopAndSeekOfALoudSineStepNoFurtherThanTheSine
     const double ownStep = 2 * amplitude * std::sin(M_PI * hertz / 48000);
     EXPECT_GT(largest, 0.9 * ownStep) << "the sine was recorded";
     EXPECT_LE(largest, 1.05 * ownStep) << "no cut steps further than the sine's own steps";
+}
+
+TEST(PlaybackEngineEndToEnd, JumpsAwayFromLongSongsCostTheAudioThreadNoMoreThanJumpsBetweenShortOnes) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    // Periods of 1024 frames (21 ms) on a server of its own, so that the
+    // machine's other work does not make the dummy driver skip.
+    testing::PrivateJackServer server("cadenzio-test-" + std::to_string(::getpid()) + "-leave", 1024);
+    ASSERT_TRUE(server.waitUntilAnswering());
+    JackShow test;
+    // Two songs of ten minutes, 230 MB of samples each, and two short ones.
+    constexpr double longSeconds = 600;
+    test.load(test.levelSongs({longSeconds, 20, 20, longSeconds}), PlaylistAdvanceMode::manual, 0);
+    test.startOn(server, 1024);
+    std::size_t heartbeatUnmapped = 0;
+    // The application's tick, counting what it gives back to the system.
+    const auto tick = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const testing::UnmapCounter unmaps;
+        const bool held = test.runUntil(done, limit);
+        heartbeatUnmapped += unmaps.bytes();
+        return held;
+    };
+    const auto playFor = [&](std::chrono::milliseconds time) { tick([] { return false; }, time); };
+    const auto jump = [&](std::int64_t index) {
+        test.engine.submit(TransportCommand::CueIndex{index});
+        return tick([&] { return test.engine.snapshot().playlistIndex == index; }, 30s);
+    };
+    /// The dropouts in the two seconds after a jump.
+    const auto dropoutsAfterJump = [&](std::int64_t index) {
+        const std::int64_t before = test.engine.audioEngine().dropoutCount();
+        EXPECT_TRUE(jump(index)) << "no jump to " << index;
+        playFor(2s);
+        return test.engine.audioEngine().dropoutCount() - before;
+    };
+    const std::size_t unmappedBefore = testing::UnmapCounter::processBytes();
+
+    std::int64_t leavingLong = 0;
+    std::int64_t betweenShort = 0;
+    test.engine.submit(TransportCommand::Play{});
+    ASSERT_TRUE(tick([&] { return test.engine.snapshot().state == TransportState::playing; }, 10s));
+    playFor(1s);
+    leavingLong += dropoutsAfterJump(1);
+    betweenShort += dropoutsAfterJump(2);
+    ASSERT_TRUE(jump(3)) << "the second long song was not prepared";
+    playFor(1s);
+    leavingLong += dropoutsAfterJump(1);
+    betweenShort += dropoutsAfterJump(2);
+    test.engine.stopAudio();
+
+    // A busy machine may make the server skip a period now and then, whatever
+    // the song; leaving a long song must not add to that.
+    EXPECT_LE(leavingLong, betweenShort + 2) << betweenShort << " dropouts after the jumps between short songs";
+    EXPECT_TRUE(noDropoutOfTheEngine(test));
+    EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
+    EXPECT_EQ(test.counting.frees.load(), 0u) << "the render thread freed memory";
+    EXPECT_EQ(heartbeatUnmapped, 0u) << "the heartbeat gave the long songs' samples back to the system";
+    EXPECT_GE(testing::UnmapCounter::processBytes() - unmappedBefore,
+              static_cast<std::size_t>(2 * longSeconds * 48000 * 2 * sizeof(float)))
+        << "the long songs left are still in memory";
 }
 
 } // namespace

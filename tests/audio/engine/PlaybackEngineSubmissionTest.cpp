@@ -207,6 +207,38 @@ TEST(PlaybackEngineSubmissionTest, APauseStopOrPanicDuringADeferredLoadWinsOverT
     }
 }
 
+TEST(PlaybackEngineSubmissionTest, TheSongTheTransportWaitsForIsKnownUntilItIsInstalled) {
+    // A cue that waits for its decode, and a load the render thread hands to the
+    // main thread; the decodes are handed over when the test pumps the main queue.
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred load" : "waiting cue");
+        FourSongs show;
+        auto& engine = show.rig.engine;
+        show.rig.start();
+        engine.submit(TransportCommand::Play{});
+        show.rig.cycle();
+        EXPECT_EQ(engine.songBeingPrepared(), std::nullopt);
+        if (deferred) {
+            engine.commandQueue().enqueue(TransportCommand::CueIndex{2});
+            show.rig.cycles(2); // the jump's fade-out, then the load handed to the main thread
+        } else {
+            engine.submit(TransportCommand::CueIndex{2});
+        }
+        EXPECT_EQ(engine.songBeingPrepared(), show.songs[2].id);
+        ASSERT_TRUE(show.rig.pumpUntil([&] {
+            show.rig.cycle();
+            return show.snapshot().currentSongID == show.songs[2].id;
+        }));
+        EXPECT_EQ(engine.songBeingPrepared(), std::nullopt);
+    }
+    // A stop drops the waiting cue: nothing waits any more.
+    FourSongs show;
+    show.rig.engine.submit(TransportCommand::CueIndex{3});
+    EXPECT_EQ(show.rig.engine.songBeingPrepared(), show.songs[3].id);
+    show.rig.engine.submit(TransportCommand::Stop{});
+    EXPECT_EQ(show.rig.engine.songBeingPrepared(), std::nullopt);
+}
+
 /// Bytes of decoded stereo audio at 48 kHz.
 std::int64_t stereoBytes(double seconds) { return static_cast<std::int64_t>(seconds * 48000) * 2 * 4; }
 

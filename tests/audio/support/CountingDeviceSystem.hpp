@@ -1,6 +1,6 @@
-// Devices whose I/O callback counts the heap allocations made inside it, so
-// that a test can show that the render thread allocates nothing while a real
-// device drives it, and logs each cycle's time stamp and render times, so that
+// Devices whose I/O callback counts the heap allocations and frees made inside
+// it, so that a test can show that the render thread allocates and frees
+// nothing while a real device drives it, and logs each cycle's time stamp and render times, so that
 // it can tell whose doing a dropout was.
 #pragma once
 
@@ -31,8 +31,9 @@ public:
         return std::make_unique<CountingDevice>(std::move(opened), *this);
     }
 
-    /// Allocations made inside the callbacks, and how many callbacks ran.
+    /// Allocations and frees made inside the callbacks, and how many callbacks ran.
     std::atomic<std::uint64_t> allocations{0};
+    std::atomic<std::uint64_t> frees{0};
     std::atomic<std::uint64_t> cycles{0};
     RenderCycleLog renderCycles;
 
@@ -77,6 +78,7 @@ private:
             device.proc_(device.clientData_, time, output);
             const RenderThreadTimes end = system.threadTimes_();
             system.allocations += counter.count();
+            system.frees += counter.frees();
             ++system.cycles;
             const std::size_t frames = device.format_ ? AudioStreamFormat::frameCount(output, *device.format_) : 0;
             system.renderCycles.record(RenderCycle::between(start, end, time, static_cast<std::uint32_t>(frames)));

@@ -28,6 +28,9 @@ TEST(OrvoLaneHeaderLookTest, NumberButtonShowsTheEntrysSituation) {
          [](auto& t) { return t.accent(); }},
         {"current and playing", [](auto& row) { row.isCurrent = row.isPlaying = true; }, LaneSymbol::speakerWave, "",
          [](auto& t) { return t.meterYellow(); }},
+        {"current, playing, its song still being prepared",
+         [](auto& row) { row.isCurrent = row.isPlaying = row.isPreparing = true; }, LaneSymbol::play, "",
+         [](auto& t) { return t.accent(); }},
         {"another entry", {}, std::nullopt, "3", [](auto& t) { return t.textSecondary(); }},
         {"the preselected entry", [](auto& row) { row.isPreselected = true; }, std::nullopt, "3",
          [](auto& t) { return t.playlistNext(); }},
@@ -85,6 +88,15 @@ TEST(OrvoLaneHeaderLookTest, SkippedEntriesAndTheCaptionLine) {
 
     row.lane.captionIsWarning = true;
     EXPECT_EQ(Look::of(row, tokens).caption[2].color, systemOrange(AppTheme::light));
+
+    // Until its song sounds, the entry says that it is being prepared, in place of its caption.
+    row.isPreparing = true;
+    EXPECT_EQ(Look::of(row, tokens).caption, (std::vector<Look::TextRun>{{"Preparing…", tokens.accent()}}));
+    {
+        const test::InterfaceLanguage czech(AppLanguage::czech);
+        EXPECT_EQ(Look::of(row, tokens).caption, (std::vector<Look::TextRun>{{"Připravuje se…", tokens.accent()}}));
+    }
+    row.isPreparing = false;
 
     // A skipped entry that is current is not dimmed, and its skip button is gone.
     row.isCurrent = true;

@@ -547,6 +547,38 @@ TEST(OrvoLaneRowViewTest, HeaderAndRowLayersFollowTheEntrysState) {
     }
 }
 
+TEST(OrvoLaneRowViewTest, TheEntryWhoseSongIsBeingPreparedSaysSoAndShowsNoSoundYet) {
+    for (const AppTheme theme : themes) {
+        for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+            const test::InterfaceLanguage interfaceLanguage(language);
+            const std::string name = std::string(language == AppLanguage::czech ? "cs-" : "") + themeName(theme);
+            SCOPED_TRACE(name);
+            const DesignTokens tokens(theme);
+            // The jump's entry is current and the transport plays on while its song is decoded.
+            OrvoLaneRowInputs inputs = sampleRow();
+            inputs.isCurrent = inputs.isPlaying = inputs.isPreparing = true;
+            RecordedRow recorded(inputs, theme);
+            const QImage image = recorded.render(tokens);
+            test::saveRender(image, "lane-row-preparing-" + name);
+            OrvoLaneHeaderView* header = recorded.row->header();
+            const QRect caption(header->nameColumn()->mapTo(recorded.row.get(), header->captionLine()->pos()),
+                                header->captionLine()->size());
+            EXPECT_TRUE(test::regionHolds(image, caption, test::opaque(tokens.accent()), 40)) << "the caption says so";
+            // The number button (8 … 34 pt) shows the play symbol, not the sounding speaker.
+            const QRect button(8, 19, 26, 26);
+            EXPECT_TRUE(test::regionHolds(image, button, test::opaque(tokens.accent()), 40));
+            EXPECT_FALSE(test::regionHolds(image, button, test::opaque(tokens.meterYellow()), 40));
+
+            // Once the song sounds, the row looks as any playing row does.
+            inputs.isPreparing = false;
+            recorded.show(inputs);
+            const QImage sounding = recorded.render(tokens);
+            EXPECT_FALSE(test::regionHolds(sounding, caption, test::opaque(tokens.accent()), 40));
+            EXPECT_TRUE(test::regionHolds(sounding, button, test::opaque(tokens.meterYellow()), 40));
+        }
+    }
+}
+
 TEST(OrvoLaneRowViewTest, ASongThatCannotPlayShowsItsIssueOverItsWaveformEvenWhenSkipped) {
     const char* issues[] = {"File missing: 02 Harbour Lights.wav", "Chybí soubor: 02 Harbour Lights.wav"};
     for (const AppTheme theme : themes) {

@@ -327,6 +327,21 @@ TEST(OrvoLanesListStateTest, TheListFollowsPlaybackWhenShownAndWhenTheCurrentOrN
     EXPECT_EQ(list.follows.size(), 3u);
 }
 
+TEST(OrvoLanesListStateTest, TheTransportTellsTheRowWhoseSongIsBeingPrepared) {
+    RecordingList list;
+    OrvoLanesViewInputs in = list.inputs(4);
+    in.currentIndex = 1;
+    list.state.setInputs(in);
+    OrvoLanesViewInputs transport;
+    transport.currentIndex = 2;
+    transport.preparingIndex = 2;
+    EXPECT_EQ(list.state.setTransport(transport), (std::vector<int>{1, 2}));
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(list.state.rowInputs(row).isPreparing, row == 2) << row;
+    transport.preparingIndex.reset();
+    EXPECT_EQ(list.state.setTransport(transport), (std::vector<int>{2})) << "the song sounds";
+    EXPECT_FALSE(list.state.rowInputs(2).isPreparing);
+}
+
 TEST(OrvoLanesListStateTest, OnlyTheRowsWhoseValuesChangedAreNamed) {
     RecordingList list;
     OrvoLanesViewInputs in = list.inputs(6);

@@ -242,7 +242,7 @@ TEST(ZeloTransportHeaderViewTest, EveryCutTextOfTheTitleColumnIsReadInFullInItsT
     // The issue chip reads in full at every point of it, its symbol and its ends included.
     RecordedHeader header(damaged, 1600);
     test::saveRender(header.render(DesignTokens(AppTheme::dark)), "transport-header-cut-issue-dark");
-    const std::optional<ZeloTransportHeaderLayout::IssueChip> chip = header.view.layout().issueChip();
+    const std::optional<ZeloTransportHeaderLayout::NoticeChip> chip = header.view.layout().noticeChip();
     ASSERT_TRUE(chip);
     const DrawRect& plate = chip->plate.rect;
     for (const double x :
@@ -305,7 +305,7 @@ TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle)
             test::saveRender(image, std::string("transport-header-issue-") +
                                         (language == AppLanguage::czech ? "cs-" : "") + themeName(theme));
             const ZeloTransportHeaderLayout layout = header.view.layout();
-            const auto& chip = layout.issueChip();
+            const auto& chip = layout.noticeChip();
             ASSERT_TRUE(chip);
             // The chip stands in the title column, in place of the tag line, on the danger colour.
             EXPECT_LT(chip->plate.rect.x + chip->plate.rect.width, 4 + 230 + 1);
@@ -313,6 +313,42 @@ TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle)
             const QPoint inside(static_cast<int>(chip->plate.rect.x + chip->plate.rect.width - 3),
                                 static_cast<int>(chip->plate.rect.y + 2));
             EXPECT_TRUE(test::colorsClose(image.pixelColor(inside), plate, 4));
+        }
+    }
+}
+
+TEST(ZeloTransportHeaderViewTest, ASongBeingPreparedSaysSoUnderItsTitleInPlaceOfAnIssue) {
+    const std::pair<AppLanguage, const char*> texts[] = {{AppLanguage::english, "Preparing…"},
+                                                         {AppLanguage::czech, "Připravuje se…"}};
+    for (const auto& [language, text] : texts) {
+        const test::InterfaceLanguage interfaceLanguage(language);
+        for (const AppTheme theme : {AppTheme::dark, AppTheme::light}) {
+            SCOPED_TRACE(std::string(text) + " " + themeName(theme));
+            const DesignTokens tokens(theme);
+            ZeloTransportHeaderInputs inputs = sampleHeader();
+            inputs.songIssue = "File missing: 02 Harbour Lights.wav";
+            inputs.isPreparing = true;
+            RecordedHeader header(inputs, 1100, theme);
+            const QImage image = header.render(tokens);
+            test::saveRender(image, std::string("transport-header-preparing-") +
+                                        (language == AppLanguage::czech ? "cs-" : "") + themeName(theme));
+            const ZeloTransportHeaderLayout layout = header.view.layout();
+            const auto& chip = layout.noticeChip();
+            ASSERT_TRUE(chip);
+            const auto drawn = std::find_if(layout.texts().begin(), layout.texts().end(), [&](const DrawItem& item) {
+                const auto* shown = std::get_if<DrawText>(&item);
+                return shown && shown->text == text;
+            });
+            EXPECT_NE(drawn, layout.texts().end()) << "the chip says it, not the issue";
+            // In the title column, in place of the tag line, on the accent colour.
+            EXPECT_LT(chip->plate.rect.x + chip->plate.rect.width, 4 + 230 + 1);
+            const QColor plate = test::blended(tokens.accent().fadedTo(0.92), tokens.transportBar());
+            const QPoint inside(static_cast<int>(chip->plate.rect.x + chip->plate.rect.width - 3),
+                                static_cast<int>(chip->plate.rect.y + 2));
+            EXPECT_TRUE(test::colorsClose(image.pixelColor(inside), plate, 4));
+            EXPECT_TRUE(
+                test::regionHolds(image, QRect(0, 0, 240, image.height()), test::opaque(tokens.textOnAccent()), 40))
+                << "its text";
         }
     }
 }

@@ -47,6 +47,7 @@ bool affectsTransport(Property property) {
     case Property::snapshot:
     case Property::pendingCurrentIndex:
     case Property::pendingNextSong:
+    case Property::preparingSongID:
     case Property::outputPeaks:
     case Property::stopAfterItemID:
     case Property::songIssues:
@@ -59,7 +60,8 @@ bool affectsTransport(Property property) {
 /// while they stand where they stood for the lanes (`OrvoMainLanes::LanesTransport`).
 bool movesTransport(Property property) {
     return property == Property::snapshot || property == Property::pendingCurrentIndex ||
-           property == Property::pendingNextSong || property == Property::crossfadeOutgoing;
+           property == Property::pendingNextSong || property == Property::preparingSongID ||
+           property == Property::crossfadeOutgoing;
 }
 
 /// The model's values the lanes are not built from; a change of one leaves them as they are.
