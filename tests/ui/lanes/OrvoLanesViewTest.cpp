@@ -118,6 +118,7 @@ TEST(OrvoLanesViewTest, AFiveHundredSongListKeepsTheCurrentAndTheNextSongInView)
         std::optional<int> next;
         int scrolled;
     };
+    int furthest = 0;
     for (const Step& step : std::initializer_list<Step>{
              {"the current song far down comes to the top", 120, 121, 120 * lane},
              {"both in view: nothing moves", 121, 122, 120 * lane},
@@ -143,9 +144,13 @@ TEST(OrvoLanesViewTest, AFiveHundredSongListKeepsTheCurrentAndTheNextSongInView)
             EXPECT_EQ(shown.lane.id, list.inputs.lanes[static_cast<std::size_t>(index)].id);
             EXPECT_EQ(shown.isCurrent, index == step.current);
         }
+        // Rows never near the visible area were never made (a scroll's frames
+        // make the rows they pass, as many as the machine's pace gives).
+        furthest = std::max(furthest, step.scrolled);
+        if (furthest + 2 * 640 < 250 * lane) {
+            EXPECT_EQ(list.view.row(250), nullptr);
+        }
     }
-    // Rows never near the visible area were never made.
-    EXPECT_EQ(list.view.row(250), nullptr);
 
     // Other changes do not scroll.
     list.view.verticalScrollBar()->setValue(0);
