@@ -2,10 +2,9 @@
 // stop-after marker, the next-song preload and where the song-change callbacks
 // arrive.
 #include "audio/support/EngineRig.hpp"
+#include "audio/support/OpenerIntoALongSong.hpp"
 #include "audio/support/WavFile.hpp"
-#include "core/model/FirstWithID.hpp"
 #include "support/PacedLoop.hpp"
-#include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -259,100 +258,13 @@ TEST(PlaybackEngineAdvanceTest, TheCrossfadeStatusReportsTheOutgoingSongOnlyDuri
     EXPECT_EQ(show.rig.engine.crossfadeOutgoingStatus(), std::nullopt) << "gone after the crossfade";
 }
 
-/// A 6 s opener into a two-minute song prepared long before, in Full mode with a
-/// 4 s crossfade, played from 3.5 s into the opener on a device at a real
-/// device's pace.
-class OpenerIntoALongSong {
-public:
-    /// The long song's media, written once for every case.
-    static const std::filesystem::path& longMedia() {
-        static testing::ScratchFolder folder;
-        static const std::filesystem::path file = [] {
-            const std::filesystem::path path = folder / "long.wav";
-            testing::writeFloatWav(path, 48000, 2, constantSamples(120, 48000, 2, 0.25f));
-            return path;
-        }();
-        return file;
-    }
-
-    OpenerIntoALongSong() {
-        const std::string opener = rig.addMedia("opener.wav", constantSamples(6, 48000, 2, 0.5f));
-        std::filesystem::create_hard_link(longMedia(), rig.show / "media" / "long.wav");
-        document = EngineRig::document(
-            {EngineRig::audioSong("01 Opener", opener, 6), EngineRig::audioSong("02 Long Show", "long.wav", 120),
-             EngineRig::audioSong("03 Third", opener, 6), EngineRig::audioSong("04 Fourth", opener, 6)},
-            PlaylistAdvanceMode::automatic, 4000);
-        rig.engine.setOnNextSongDidPreload([this](const Song& song, const auto&) {
-            if (song.title == "02 Long Show") ++longSongPreloads;
-        });
-        rig.load(document);
-        document = *rig.engine.document();
-    }
-    Playlist& playlist() { return document.playlists[0]; }
-    Song& song(std::size_t index) { return *firstWithID(document.songs, playlist().items[index].songID); }
-
-    EngineRig rig;
-    ShowDocument document;
-    int longSongPreloads = 0;
-};
-
 TEST(PlaybackEngineAdvanceTest, AnEditJustBeforeTheCrossfadeKeepsTheLongNextSongAndTheCrossfadeOnTime) {
-    using Show = OpenerIntoALongSong;
-    struct Case {
-        const char* edit;
-        std::function<void(Show&)> apply;
-        /// The crossfade setting the edit leaves, in milliseconds.
-        double crossfadeMilliseconds = 4000;
-    };
-    const auto sync = [](Show& show) {
-        show.rig.engine.syncDocumentPreservingTransport(show.document, show.rig.show.path(), show.playlist());
-    };
-    const Case cases[] = {
-        {"none", [](Show&) {}},
-        {"skip another song",
-         [](Show& show) {
-             show.playlist().items[2].isSkipped = true;
-             show.rig.engine.replaceActivePlaylistKeepingTransport(show.document, show.playlist());
-         }},
-        {"reorder",
-         [](Show& show) {
-             std::swap(show.playlist().items[2], show.playlist().items[3]);
-             show.rig.engine.replaceActivePlaylist(show.playlist());
-         }},
-        {"add",
-         [&](Show& show) {
-             Song added = EngineRig::audioSong("05 Added", "opener.wav", 6);
-             show.document.songs.push_back(added);
-             show.playlist().items.push_back({Uuid::random(), added.id, std::nullopt, false});
-             sync(show);
-         }},
-        {"remove",
-         [&](Show& show) {
-             const Uuid gone = show.playlist().items[3].songID;
-             show.playlist().items.pop_back();
-             std::erase_if(show.document.songs, [&](const Song& song) { return song.id == gone; });
-             sync(show);
-         }},
-        {"rename", [](Show& show) { show.rig.engine.renameSong(show.song(2).id, "Encore"); }},
-        {"loudness evening switched on",
-         [&](Show& show) {
-             show.playlist().evensLoudness = true;
-             for (Song& song : show.document.songs) song.loudnessGainDecibels = -3;
-             show.rig.engine.syncSongDefinitionFromUI(show.song(0));
-             sync(show);
-         }},
-        {"crossfade setting",
-         [](Show& show) {
-             show.playlist().crossfadeMilliseconds = 3000;
-             show.rig.engine.replaceActivePlaylistKeepingTransport(show.document, show.playlist());
-         },
-         3000},
-        {"loop", [](Show& show) { show.rig.engine.submit(TransportCommand::SetPlaylistLoops{true}); }},
-    };
+    using testing::OpenerIntoALongSong;
     constexpr std::int64_t start = 168000; // 3.5 s into the opener
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.edit);
-        Show show;
+    for (const testing::EditBeforeACrossfade& edit : testing::editsBeforeACrossfade()) {
+        SCOPED_TRACE(edit.name);
+        // Played from 3.5 s into the opener on a device at a real device's pace.
+        OpenerIntoALongSong show(120);
         ASSERT_TRUE(show.rig.pumpUntil([&] { return show.longSongPreloads == 1; })) << "the long song prepared";
         show.rig.start();
         show.rig.engine.submit(TransportCommand::SeekSamplePosition{start});
@@ -369,20 +281,15 @@ TEST(PlaybackEngineAdvanceTest, AnEditJustBeforeTheCrossfadeKeepsTheLongNextSong
                 if (const auto status = show.rig.engine.crossfadeOutgoingStatus())
                     crossfadeFrom = status->samplePosition;
         });
-        // The crossfade begins after the first buffer that leaves no more than its
-        // overlap (half the setting) of the opener; the edit comes four buffers
-        // before the earlier of the crossfades with the old and the new setting.
-        const auto dueWith = [](double milliseconds) {
-            const auto overlap = static_cast<std::int64_t>(milliseconds / 2000 * 48000);
-            return start + (288000 - overlap - start + 511) / 512 * 512;
-        };
-        const std::int64_t due = dueWith(c.crossfadeMilliseconds);
-        const std::int64_t editAt = std::min(due, dueWith(4000)) - 4 * 512;
+        // The edit comes four buffers before the earlier of the crossfades with the
+        // old and the new setting.
+        const std::int64_t due = OpenerIntoALongSong::crossfadeDue(start, edit.crossfadeMilliseconds);
+        const std::int64_t editAt = std::min(due, OpenerIntoALongSong::crossfadeDue(start, 4000)) - 4 * 512;
         const auto position = [&] { return device.between([&] { return show.rig.engine.snapshot().samplePosition; }); };
         ASSERT_TRUE(show.rig.pumpUntil([&] { return position() >= editAt; }));
-        c.apply(show);
+        edit.apply(show);
         // To the opener's end.
-        show.rig.pumpUntil([&] { return device.steps() > (288000 - start) / 512 + 20; });
+        show.rig.pumpUntil([&] { return device.steps() > (OpenerIntoALongSong::openerFrames - start) / 512 + 20; });
         device.stop();
         EXPECT_EQ(crossfadeFrom, due);
         EXPECT_EQ(show.rig.engine.snapshot().currentSongID, show.song(1).id);
