@@ -45,6 +45,9 @@ bool PlaybackEngine::serves(const PreparedSong& song, const SongDecodeContext& w
 PlaybackEngine::WantedDecodes PlaybackEngine::wantedDecodes(const ShowDocument& document,
                                                             const std::optional<std::filesystem::path>& bundleURL,
                                                             double rate) const {
+    // Reserved before the locks, which the render thread takes too, so that
+    // nothing is allocated while they are held: the current and the next song and
+    // the few prepared ones fit.
     std::vector<Uuid> held;
     held.reserve(8);
     {
