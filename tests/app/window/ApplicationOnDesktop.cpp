@@ -56,6 +56,17 @@ double rms(const std::vector<std::vector<double>>& channels) {
     return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
+std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& channels) {
+    constexpr std::size_t stretch = 480, skipped = 4800;
+    std::vector<double> levels;
+    if (channels.empty()) return levels;
+    const std::vector<double>& samples = channels.front();
+    for (std::size_t start = skipped; start + stretch <= samples.size(); start += stretch)
+        levels.push_back(rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                                  samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
+    return levels;
+}
+
 Desktop::Desktop() : jack("cadenzio-e2e-" + std::to_string(::getpid())) {
     xvfb = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},

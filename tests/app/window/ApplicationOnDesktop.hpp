@@ -33,6 +33,9 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 
 /// The root mean square of the recorded samples.
 double rms(const std::vector<std::vector<double>>& channels);
+/// The level of the first channel over stretches of 10 ms (at 48 kHz), from the
+/// first to the last; the recorder's first 100 ms are left out.
+std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& channels);
 
 /// The X server, its window manager and the JACK server the tests of a suite share.
 class Desktop {

@@ -46,6 +46,7 @@ using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::eventually;
 using testing::Launch;
+using testing::levelsEvery10ms;
 using testing::output;
 using testing::rms;
 using testing::ScratchFolder;
@@ -91,7 +92,6 @@ protected:
     std::vector<std::vector<double>> record(const std::string& name, int seconds) {
         return desktop->record(home.path() / (name + ".wav"), seconds);
     }
-
 };
 
 TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancellingTheCloseKeepsTheMusic) {
@@ -626,19 +626,6 @@ TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {
     ChildProcess app({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
                       "HOME=" + home.path().string(), CADENZIO_ORVO_EXECUTABLE});
     EXPECT_NE(app.wait(30s), 0);
-}
-
-/// The level of the first channel over stretches of 10 ms (at 48 kHz), from the
-/// first to the last; the recorder's first 100 ms are left out.
-std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& channels) {
-    constexpr std::size_t stretch = 480, skipped = 4800;
-    std::vector<double> levels;
-    if (channels.empty()) return levels;
-    const std::vector<double>& samples = channels.front();
-    for (std::size_t start = skipped; start + stretch <= samples.size(); start += stretch)
-        levels.push_back(rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                                  samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
-    return levels;
 }
 
 /// The transport header of a shot of the 1280 × 720 window: the song's title, its

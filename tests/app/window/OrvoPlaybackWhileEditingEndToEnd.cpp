@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::eventually;
 using testing::Launch;
+using testing::levelsEvery10ms;
 
 /// A 16-bit stereo WAV at 48 kHz whose every frame tells its own index: the left
 /// sample the index's low 16 bits, the right one the rest, each less 32768.
@@ -106,20 +107,6 @@ void writeLibrary(const fs::path& library, const std::vector<LibrarySong>& songs
 std::string playbackLog(const fs::path& home) {
     std::ifstream in(home / "state" / "Cadenzio" / "playback.log");
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-/// The level of the first channel over stretches of 10 ms (at 48 kHz); the
-/// recorder's first 100 ms are left out.
-std::vector<double> levelsEvery10ms(const std::vector<std::vector<double>>& channels) {
-    constexpr std::size_t stretch = 480, skipped = 4800;
-    std::vector<double> levels;
-    if (channels.empty()) return levels;
-    const std::vector<double>& samples = channels.front();
-    for (std::size_t start = skipped; start + stretch <= samples.size(); start += stretch)
-        levels.push_back(
-            testing::rms({std::vector<double>(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                              samples.begin() + static_cast<std::ptrdiff_t>(start + stretch))}));
-    return levels;
 }
 
 /// Whether the window shows "Saving…" on its badge at the middle of its bottom
