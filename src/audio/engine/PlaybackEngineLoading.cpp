@@ -199,6 +199,7 @@ void PlaybackEngine::resetTransport() {
     });
     clock_.reset();
     clearCrossfade();
+    heldForChoice_ = false;
     setStopsAfterItemID(std::nullopt);
     seekMIDISchedulers(0);
 }

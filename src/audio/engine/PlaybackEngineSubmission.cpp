@@ -5,7 +5,6 @@
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
-#include "audio/engine/song/SongPreparation.hpp"
 #include "core/automation/AutomationParameterScale.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"

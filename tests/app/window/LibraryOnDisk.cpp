@@ -44,7 +44,8 @@ void writeLibrary(const fs::path& library, const std::vector<LibrarySong>& songs
     OrvoWaveformCache::write(folder, waveforms);
 }
 
-void writeLevelWav(const fs::path& file, double seconds, double level) {
+void writeWav16(const fs::path& file, double seconds,
+                const std::function<void(std::uint32_t start, std::span<std::int16_t> piece)>& fill) {
     const auto frames = static_cast<std::uint32_t>(std::llround(seconds * 48000));
     const std::uint32_t dataBytes = frames * 4;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -62,11 +63,19 @@ void writeLevelWav(const fs::path& file, double seconds, double level) {
     put16(16);
     out.write("data", 4);
     put32(dataBytes);
-    const std::vector<std::int16_t> chunk(2 * 65536, static_cast<std::int16_t>(std::lround(level * 32768)));
+    std::vector<std::int16_t> piece(2 * 65536);
     for (std::uint32_t start = 0; start < frames; start += 65536) {
         const std::uint32_t count = std::min<std::uint32_t>(65536, frames - start);
-        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(count * 4));
+        fill(start, std::span(piece).first(2 * count));
+        out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(count * 4));
     }
+}
+
+void writeLevelWav(const fs::path& file, double seconds, double level) {
+    const auto sample = static_cast<std::int16_t>(std::lround(level * 32768));
+    writeWav16(file, seconds, [&](std::uint32_t, std::span<std::int16_t> piece) {
+        std::fill(piece.begin(), piece.end(), sample);
+    });
 }
 
 std::string playbackLog(const fs::path& home) {

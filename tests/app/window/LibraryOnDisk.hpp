@@ -4,7 +4,10 @@
 // application writes under its home.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,13 @@ struct LibrarySong {
 void writeLibrary(const std::filesystem::path& library, const std::vector<LibrarySong>& songs, bool fullMode,
                   double crossfadeMilliseconds = 0);
 
-/// A 16-bit stereo WAV at 48 kHz of one constant level, written piece by piece,
-/// so that a song of hours takes little memory to write.
+/// A 16-bit stereo WAV at 48 kHz written piece by piece, so that a song of hours
+/// takes little memory to write: `fill` gives the interleaved samples of the
+/// frames from `start` on, as many as the piece holds.
+void writeWav16(const std::filesystem::path& file, double seconds,
+                const std::function<void(std::uint32_t start, std::span<std::int16_t> piece)>& fill);
+
+/// Such a WAV of one constant level.
 void writeLevelWav(const std::filesystem::path& file, double seconds, double level);
 
 /// The application's playback log, as written so far.

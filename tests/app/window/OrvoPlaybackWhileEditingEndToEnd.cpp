@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <sstream>
@@ -40,32 +39,12 @@ using testing::writeLibrary;
 /// A 16-bit stereo WAV at 48 kHz whose every frame tells its own index: the left
 /// sample the index's low 16 bits, the right one the rest, each less 32768.
 void writeTellingPositions(const fs::path& file, double seconds) {
-    const auto frames = static_cast<std::uint32_t>(std::llround(seconds * 48000));
-    const std::uint32_t dataBytes = frames * 4;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    const auto put32 = [&](std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
-    const auto put16 = [&](std::uint16_t value) { out.write(reinterpret_cast<const char*>(&value), 2); };
-    out.write("RIFF", 4);
-    put32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1); // integer PCM
-    put16(2);
-    put32(48000);
-    put32(48000 * 4);
-    put16(4);
-    put16(16);
-    out.write("data", 4);
-    put32(dataBytes);
-    std::vector<std::int16_t> chunk(2 * 65536);
-    for (std::uint32_t start = 0; start < frames; start += 65536) {
-        const std::uint32_t count = std::min<std::uint32_t>(65536, frames - start);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            chunk[2 * k] = static_cast<std::int16_t>(static_cast<std::int32_t>(k) - 32768);
-            chunk[2 * k + 1] = static_cast<std::int16_t>(static_cast<std::int32_t>(start >> 16) - 32768);
+    testing::writeWav16(file, seconds, [](std::uint32_t start, std::span<std::int16_t> piece) {
+        for (std::size_t k = 0; k < piece.size() / 2; ++k) {
+            piece[2 * k] = static_cast<std::int16_t>(static_cast<std::int32_t>(k) - 32768);
+            piece[2 * k + 1] = static_cast<std::int16_t>(static_cast<std::int32_t>(start >> 16) - 32768);
         }
-        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(count * 4));
-    }
+    });
 }
 
 /// Whether the window shows "Saving…" on its badge at the middle of its bottom

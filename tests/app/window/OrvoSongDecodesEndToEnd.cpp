@@ -12,7 +12,6 @@
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "app/window/qt/OrvoTopBar.hpp"
-#include "audio/support/WavFile.hpp"
 #include "core/loudness/LoudnessNormalization.hpp"
 #include "ui/support/RenderOutput.hpp"
 #include "ui/switches/qt/SmallSwitch.hpp"
@@ -28,6 +27,7 @@
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -99,15 +99,39 @@ bool heard(const std::vector<double>& levels, double level) {
     return std::any_of(levels.begin(), levels.end(), [&](double at) { return std::abs(at - level) < 0.01; });
 }
 
-/// A float WAV of one constant level in the home.
-fs::path levelFile(const fs::path& home, const std::string& name, double seconds, float level) {
-    const fs::path file = home / name;
-    testing::writeFloatWav(file, 48000, 2, testing::constantSamples(seconds, 48000, 2, level));
-    return file;
-}
+/// A song of one constant level, measured at `loudness`.
+struct LevelSong {
+    std::string title;
+    double seconds;
+    double level;
+    double loudness = -15;
+};
 
 class OrvoSongDecodesEndToEnd : public testing::OnDesktop<> {
 protected:
+    /// Starts the application on a library of the songs, and waits until it has
+    /// loaded the song titled `loaded`.
+    std::unique_ptr<Launch> launch(const std::vector<LevelSong>& songs, bool fullMode, double crossfadeMilliseconds,
+                                   const std::string& loaded) {
+        std::vector<LibrarySong> library;
+        for (const LevelSong& song : songs) {
+            const fs::path file = home.path() / (song.title + ".wav");
+            testing::writeLevelWav(file, song.seconds, song.level);
+            library.push_back({song.title, file, song.seconds, song.loudness});
+        }
+        testing::writeLibrary(libraryFolder(), library, fullMode, crossfadeMilliseconds);
+        // The library's media hold the only link to the songs' data.
+        for (const LibrarySong& song : library) fs::remove(song.file);
+        auto app = std::make_unique<Launch>(*desktop, home.path(),
+                                            std::vector<std::string>{"CADENZIO_ORVO_LIBRARY=" + libraryFolder().string()});
+        EXPECT_FALSE(app->awaitWindow().empty());
+        EXPECT_TRUE(eventually(
+            [&] { return playbackLog(home.path()).find("LOAD «" + loaded + "»") != std::string::npos; }, 120s))
+            << loaded << " is not loaded";
+        return app;
+    }
+    fs::path libraryFolder() const { return home.path() / "library"; }
+
     /// Quits, answering a question about the music with "Quit" and, with unsaved
     /// changes, the next one with "Don't save".
     void requestQuit(Launch& app) {
@@ -147,19 +171,10 @@ TEST_F(OrvoSongDecodesEndToEnd, AnEditWhileTheNextSongIsPreparedLeavesItDecodedO
     // Full mode with a 4 s crossfade: a short opener into an hour-long song whose
     // preparation begins as the application starts; loudness evening is switched
     // on while it runs, and the opener ends before it is done.
-    const fs::path longSong = home.path() / "Long.wav";
-    testing::writeLevelWav(longSong, 3600, 0.4);
-    const fs::path library = home.path() / "library";
-    testing::writeLibrary(library,
-                          {{"Opener", levelFile(home.path(), "Opener.wav", 6, 0.2f), 6},
-                           {"Long", longSong, 3600, -12},
-                           {"Third", levelFile(home.path(), "Third.wav", 5, 0.1f), 5}},
-                          true, 4000);
-    fs::remove(longSong);
     const QPoint evening = eveningSwitch();
-    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
-    ASSERT_FALSE(app.awaitWindow().empty());
-    ASSERT_TRUE(eventually([&] { return playbackLog(home.path()).find("LOAD «Opener»") != std::string::npos; }, 120s));
+    const std::unique_ptr<Launch> launched =
+        launch({{"Opener", 6, 0.2}, {"Long", 3600, 0.4, -12}, {"Third", 5, 0.1}}, true, 4000, "Opener");
+    Launch& app = *launched;
     app.activate();
     app.key("space");
     app.click(evening);
@@ -187,22 +202,14 @@ TEST_F(OrvoSongDecodesEndToEnd, AnEditWhileTheNextSongIsPreparedLeavesItDecodedO
 TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDecodeAndNeverTheSongAbandoned) {
     // Single mode: a song plays; the operator chooses an hour-long song nobody
     // prepared, then at once a short one.
-    const fs::path abandoned = home.path() / "Abandoned.wav";
-    testing::writeLevelWav(abandoned, 3600, 0.4);
-    const fs::path library = home.path() / "library";
-    testing::writeLibrary(library,
-                          {{"Playing", levelFile(home.path(), "Playing.wav", 60, 0.2f), 60},
-                           {"Next", levelFile(home.path(), "Next.wav", 5, 0.1f), 5},
-                           {"Abandoned", abandoned, 3600},
-                           {"After Abandoned", levelFile(home.path(), "AfterAbandoned.wav", 5, 0.15f), 5},
-                           {"Chosen", levelFile(home.path(), "Chosen.wav", 20, 0.3f), 20},
-                           {"After Chosen", levelFile(home.path(), "AfterChosen.wav", 5, 0.25f), 5}},
-                          false);
-    fs::remove(abandoned);
-    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
-    ASSERT_FALSE(app.awaitWindow().empty());
-    ASSERT_TRUE(eventually([&] { return playbackLog(home.path()).find("LOAD «Next»") != std::string::npos; }, 120s))
-        << "the next song is not prepared";
+    const std::unique_ptr<Launch> launched = launch({{"Playing", 60, 0.2},
+                                                     {"Next", 5, 0.1},
+                                                     {"Abandoned", 3600, 0.4},
+                                                     {"After Abandoned", 5, 0.15},
+                                                     {"Chosen", 20, 0.3},
+                                                     {"After Chosen", 5, 0.25}},
+                                                    false, 0, "Next");
+    Launch& app = *launched;
     app.activate();
     app.key("space");
     ASSERT_TRUE(eventually([&] { return rendersSongOf(playbackLog(home.path()), 60 * 48000); }, 30s));
@@ -226,15 +233,8 @@ TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDeco
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, AQuitWhileALongSongIsPreparedLetsANewStartHaveItsWindow) {
-    const fs::path longSong = home.path() / "Long.wav";
-    testing::writeLevelWav(longSong, 3600, 0.4);
-    const fs::path library = home.path() / "library";
-    testing::writeLibrary(
-        library, {{"Short", levelFile(home.path(), "Short.wav", 30, 0.2f), 30}, {"Long", longSong, 3600}}, false);
-    fs::remove(longSong);
-    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
-    ASSERT_FALSE(app.awaitWindow().empty());
-    ASSERT_TRUE(eventually([&] { return playbackLog(home.path()).find("LOAD «Short»") != std::string::npos; }, 120s));
+    const std::unique_ptr<Launch> launched = launch({{"Short", 30, 0.2}, {"Long", 3600, 0.4}}, false, 0, "Short");
+    Launch& app = *launched;
     app.activate();
     app.key("space");
     app.key("Right"); // the hour-long song: "Preparing…"
@@ -242,7 +242,7 @@ TEST_F(OrvoSongDecodesEndToEnd, AQuitWhileALongSongIsPreparedLetsANewStartHaveIt
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(Launch::title()).empty(); }, 30s));
 
     // Started while the first one shuts down: it is the first instance now.
-    Launch again(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
+    Launch again(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + libraryFolder().string()});
     EXPECT_FALSE(again.awaitWindow().empty()) << "the new start found no window";
     EXPECT_EQ(app.process->wait(60s), 0) << "the first instance did not end";
     requestQuit(again);

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <set>
+#include <map>
 #include <thread>
 
 namespace cadenzio {
@@ -31,6 +31,11 @@ using testing::EngineRig;
 /// A limit for a decode of a few seconds of sound under AddressSanitizer with every core busy.
 constexpr auto decodeLimit = std::chrono::seconds(120);
 
+/// Every sample of the stretch is `level` (within float rounding).
+bool allAt(const std::vector<float>& samples, float level) {
+    return std::all_of(samples.begin(), samples.end(), [&](float sample) { return std::abs(sample - level) < 1e-5f; });
+}
+
 /// A rig with a playlist of songs of constant, distinct levels, each `seconds`
 /// long, that tells which songs became current and which were preloaded.
 struct LevelShow {
@@ -42,6 +47,7 @@ struct LevelShow {
 
     LevelShow(const std::vector<Entry>& entries, PlaylistAdvanceMode mode, double crossfadeMilliseconds = 0) {
         for (const Entry& entry : entries) {
+            levels[entry.title] = entry.level;
             const std::string media =
                 rig.addMedia(entry.title + ".wav", constantSamples(entry.seconds, 48000, 2, entry.level));
             songs.push_back(EngineRig::audioSong(entry.title, media, entry.seconds));
@@ -70,18 +76,21 @@ struct LevelShow {
             },
             decodeLimit);
     }
+    /// Lets the song's held decode go; whether the song then becomes current and sounds at its level.
+    bool soundsOnceReleased(const std::string& title) {
+        rig.decodes.release(title);
+        if (!playUntilCurrent(title)) return false;
+        rig.cycles(2); // past the jump's short fade-in
+        return allAt(rig.cycles(4), levels.at(title));
+    }
 
     EngineRig rig;
     std::vector<Song> songs;
     ShowDocument document;
+    std::map<std::string, float> levels;
     std::vector<std::string> current;
     std::vector<std::string> preloaded;
 };
-
-/// Every sample of the stretch is `level` (within float rounding).
-bool allAt(const std::vector<float>& samples, float level) {
-    return std::all_of(samples.begin(), samples.end(), [&](float sample) { return std::abs(sample - level) < 1e-5f; });
-}
 
 /// Bytes of decoded stereo audio at 48 kHz.
 std::int64_t stereoBytes(double seconds) { return static_cast<std::int64_t>(seconds * 48000) * 2 * 4; }
@@ -158,11 +167,8 @@ TEST(PlaybackEngineDecodesTest, TheLatestChoiceWinsAtOnceAndTheSongAbandonedNeve
     ASSERT_TRUE(show.rig.pumpUntil([&] { return show.rig.decodes.stopped("Abandoned") == 1; }, decodeLimit))
         << "the abandoned decode runs on";
 
-    show.rig.decodes.release("Chosen");
-    ASSERT_TRUE(show.playUntilCurrent("Chosen"));
+    EXPECT_TRUE(show.soundsOnceReleased("Chosen"));
     EXPECT_FALSE(show.becameCurrent("Abandoned"));
-    show.rig.cycles(2);
-    EXPECT_TRUE(allAt(show.rig.cycles(4), 0.3f)) << "the chosen song plays";
     ASSERT_TRUE(show.rig.pumpUntil([&] { return show.preloaded.back() == "After Chosen"; }, decodeLimit))
         << "the song prepared next is the one after the chosen song";
     EXPECT_EQ(std::count(show.preloaded.begin(), show.preloaded.end(), "After Abandoned"), 0);
@@ -192,10 +198,7 @@ TEST(PlaybackEngineDecodesTest, AChoiceWhileTheChangeWaitsForTheNextSongWinsOver
     EXPECT_EQ(engine.songBeingPrepared(), show.song("Chosen").id);
     EXPECT_TRUE(allAt(show.rig.cycles(20), 0)) << "the output waits in silence";
 
-    show.rig.decodes.release("Chosen");
-    ASSERT_TRUE(show.playUntilCurrent("Chosen"));
-    show.rig.cycles(2);
-    EXPECT_TRUE(allAt(show.rig.cycles(4), 0.3f)) << "the chosen song plays";
+    EXPECT_TRUE(show.soundsOnceReleased("Chosen"));
     EXPECT_FALSE(show.becameCurrent("Next"));
 }
 
@@ -222,10 +225,7 @@ TEST(PlaybackEngineDecodesTest, WhileAChosenSongIsPreparedTheSoundingSongEndsInS
         EXPECT_TRUE(allAt({heard.end() - 2 * 48000 / 4, heard.end()}, 0)) << "past its end the output waits in silence";
         EXPECT_EQ(engine.songBeingPrepared(), show.song("Chosen").id);
 
-        show.rig.decodes.release("Chosen");
-        ASSERT_TRUE(show.playUntilCurrent("Chosen"));
-        show.rig.cycles(2);
-        EXPECT_TRUE(allAt(show.rig.cycles(4), 0.125f)) << "the chosen song plays";
+        EXPECT_TRUE(show.soundsOnceReleased("Chosen"));
         EXPECT_FALSE(show.becameCurrent("Following"));
     }
 }

@@ -39,29 +39,16 @@ bool HeldDecodes::awaitStarted(const std::string& title, int count, std::chrono:
     return changed_.wait_for(guard, limit, [&] { return started_[title] >= count; });
 }
 
-int HeldDecodes::started(const std::string& title) const {
+int HeldDecodes::countOf(const std::map<std::string, int>& counts, const std::string& title) const {
     std::lock_guard guard(lock_);
-    const auto found = started_.find(title);
-    return found == started_.end() ? 0 : found->second;
+    const auto found = counts.find(title);
+    return found == counts.end() ? 0 : found->second;
 }
 
-int HeldDecodes::stopped(const std::string& title) const {
-    std::lock_guard guard(lock_);
-    const auto found = stopped_.find(title);
-    return found == stopped_.end() ? 0 : found->second;
-}
-
-int HeldDecodes::niceOf(const std::string& title) const {
-    std::lock_guard guard(lock_);
-    const auto found = nice_.find(title);
-    return found == nice_.end() ? 0 : found->second;
-}
-
-int HeldDecodes::finished(const std::string& title) const {
-    std::lock_guard guard(lock_);
-    const auto found = finished_.find(title);
-    return found == finished_.end() ? 0 : found->second;
-}
+int HeldDecodes::started(const std::string& title) const { return countOf(started_, title); }
+int HeldDecodes::stopped(const std::string& title) const { return countOf(stopped_, title); }
+int HeldDecodes::finished(const std::string& title) const { return countOf(finished_, title); }
+int HeldDecodes::niceOf(const std::string& title) const { return countOf(nice_, title); }
 
 DecodedSongMedia HeldDecodes::decode(const SongDecodeContext& context, std::stop_token stop) {
     const std::string& title = context.song.title;

@@ -38,6 +38,8 @@ public:
 
 private:
     DecodedSongMedia decode(const SongDecodeContext& context, std::stop_token stop);
+    /// The song's entry under the lock; 0 without one.
+    int countOf(const std::map<std::string, int>& counts, const std::string& title) const;
 
     mutable std::mutex lock_;
     std::condition_variable_any changed_;
