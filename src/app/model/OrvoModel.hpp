@@ -744,8 +744,10 @@ private:
     /// Runs the task at once, or once the save that is writing the playlist file
     /// has ended: what would change the document or write into the working folder
     /// meanwhile (the background pools' results, the phone's edits, automatic
-    /// saves). Held tasks run in the order given.
+    /// saves). Held tasks run in the order given, and before anything replaces
+    /// the open playlist or quits: they belong to the playlist they were meant for.
     void afterSaving(std::function<void()> task);
+    /// Runs the held tasks now, unless a save is under way.
     void runHeldTasks();
     /// Sets the task aside until the event loop turns with no save under way:
     /// true while a save the operator asked for is writing the playlist file.

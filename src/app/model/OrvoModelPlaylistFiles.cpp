@@ -302,6 +302,9 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
 // The switch questions ----------------------------------------------------------------------------
 
 void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
+    // What waited for a save (the phone's edits, say, sent while the question's
+    // save wrote the file) is done in the playlist it was meant for first.
+    runHeldTasks();
     // Judged when it acts: what was agreed before covers neither music started
     // nor edits made since, while a question was open.
     const auto again = [this, action](const Switch& given) { whenFreeToSwitch(given, action); };
@@ -360,6 +363,8 @@ OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
     // Songs still being added are unsaved changes too.
     OrvoPlaylistSwitches::Consent consent;
     for (;;) {
+        // What waited for a save belongs to this playlist: asked about with it.
+        runHeldTasks();
         const Due due = switches_.due(consent, isPlaying(), isDirty_ || importProgress_.has_value());
         if (due == Due::nothing) return TerminateReply::now;
         if (due == Due::stopQuestion) {
