@@ -301,13 +301,21 @@ void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
     if (statusWarnsOfOpenFile_) setStatus({});
 }
 
+bool OrvoModel::isSameEntry(const fs::path& a, const fs::path& b) {
+    const fs::path first = standardizedPath(a);
+    const fs::path second = standardizedPath(b);
+    if (first.filename() != second.filename()) return false;
+    const std::optional<FileIdentity> folder = FileIdentity::of(first.parent_path());
+    const std::optional<FileIdentity> otherFolder = FileIdentity::of(second.parent_path());
+    return folder && otherFolder && folder->isSameFileAs(*otherFolder);
+}
+
 bool OrvoModel::isOpenFileEntry(const fs::path& path) const {
-    if (!playlistFileURL_) return false;
-    const fs::path open = standardizedPath(*playlistFileURL_);
-    if (path.filename() != open.filename()) return false;
-    const std::optional<FileIdentity> folder = FileIdentity::of(path.parent_path());
-    const std::optional<FileIdentity> openFolder = FileIdentity::of(open.parent_path());
-    return folder && openFolder && folder->isSameFileAs(*openFolder);
+    return playlistFileURL_ && isSameEntry(path, *playlistFileURL_);
+}
+
+bool OrvoModel::writesFileBeingOpened(const fs::path& target, const fs::path& beingOpened) const {
+    return isSameEntry(target, beingOpened) || (isOpenFile(beingOpened) && isOpenFileEntry(target));
 }
 
 bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose()); }
