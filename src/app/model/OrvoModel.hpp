@@ -766,8 +766,9 @@ private:
     bool waitsForSave(std::function<void()> again);
     /// While such a save runs, the operator's commands that would change the
     /// playlist or start another save are not taken (the window offers none
-    /// meanwhile): true then.
-    bool refusesWhileSaving() const { return isSaving_; }
+    /// meanwhile), and neither is a gesture the window did not take: true then,
+    /// and `status` says why.
+    bool refusesWhileSaving();
     /// The playlist-file text for a package failure of the file.
     static LocalizedText playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
     /// The media of the document that the working folder lost and could not take

@@ -1,10 +1,13 @@
-// While a save the operator asked for writes the playlist file, the work that
+// While a save the operator asked for writes the playlist file: the work that
 // waits for it (the phone's edits, the pools' results, an automatic save) is
-// done for the playlist it was meant for before anything replaces that playlist.
+// done for the playlist it was meant for before anything replaces that
+// playlist, and a gesture that is not taken meanwhile says why.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/localization/Localization.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/WaitFor.hpp"
 
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -102,6 +106,55 @@ TEST(OrvoModelWhileSaving, ThePhonesEditsDuringTheSwitchsSaveLandInThePlaylistTh
         EXPECT_EQ(testing::playlistTitles(saved), (Titles{"Three", "One", "Two"})) << "the phone's move was lost";
         EXPECT_EQ(skipped(saved), (std::vector<bool>{false, false, true}));
         EXPECT_EQ(saved.playlists.at(0).crossfadeMilliseconds, 2000);
+    }
+}
+
+TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChangesNothing) {
+    ScratchFolder shows;
+    const fs::path song = testing::writeTone(shows / "New song.wav", 0.5);
+    struct Case {
+        const char* name;
+        std::function<void(FileModel&)> make;
+    };
+    const Case cases[] = {
+        {"a click or a drop the window does not take", [](FileModel& test) { test.rig.busyWork->refuseGesture(); }},
+        {"files dropped on the playlist", [&](FileModel& test) { test.model().importFiles({song}, 0); }},
+        {"a new playlist", [](FileModel& test) { test.model().newPlaylist(); }},
+        {"the open panel", [](FileModel& test) { test.model().promptOpenPlaylist(); }},
+        {"a deleting key over the selection",
+         [](FileModel& test) {
+             test.model().startSelecting();
+             test.model().toggleSelected(1);
+             EXPECT_FALSE(test.model().handleKey({.key = OrvoKeyEvent::Key::backspace}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileModel test({"One", "Two"});
+        OrvoModel& model = test.model();
+        awaitAnalysis(model);
+        const ShowDocument before = model.document();
+        std::string saidMeanwhile;
+        whileNextSave(test, [&] {
+            c.make(test);
+            saidMeanwhile = model.status();
+        });
+        const fs::path file = shows / (std::string(c.name) + ".cadenzioorvo");
+        ASSERT_TRUE(model.saveAs(file)) << model.status();
+
+        const std::string why = "The playlist is being saved. Try again when it is saved.";
+        EXPECT_EQ(saidMeanwhile, why);
+        EXPECT_EQ(model.status(), why) << "the save did not leave what was said while it ran";
+        EXPECT_EQ(model.playlistFileURL(), file);
+        EXPECT_EQ(model.document().songs, before.songs) << "the playlist changed";
+        EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
+        EXPECT_FALSE(model.importProgress());
+        EXPECT_TRUE(test.rig.panels->openRequests.empty());
+        EXPECT_TRUE(test.rig.questions->asked.empty());
+
+        const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+        model.setLanguage(AppLanguage::czech);
+        EXPECT_EQ(model.status(), "Playlist se ukládá. Zkuste to znovu, až bude uložen.");
     }
 }
 
