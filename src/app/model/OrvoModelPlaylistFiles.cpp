@@ -306,8 +306,15 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
     // Only now, with every question answered and nothing left that could keep the
     // switch from acting, does the music the operator agreed to stop stop.
     if (agreed.consent.musicStartsStopped) engine_.submit(TransportCommand::Stop{});
+    // Opened while this one waited (files handed over together), the open
+    // playlist was in view only until now: the status names it.
+    std::optional<std::string> shownUntilNow;
+    if (switches_.replacesOneOpenedMeanwhile(agreed)) shownUntilNow = playlistDisplayName();
     switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
     switches_.tookEffect(agreed, true);
+    if (shownUntilNow)
+        sayAboutOpening(agreed,
+                        LocalizedText("“%@” was opened, then “%@” after it.", *shownUntilNow, playlistDisplayName()));
 }
 
 // The switch questions ----------------------------------------------------------------------------
