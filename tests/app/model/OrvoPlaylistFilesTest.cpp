@@ -13,6 +13,7 @@
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/localization/Localization.hpp"
 #include "core/loudness/LoudnessNormalization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace cadenzio {
 namespace {
@@ -199,6 +201,53 @@ TEST(OrvoPlaylistFiles, FilesHandedOverOneAfterAnotherOpenInTurn) {
         << "the previous file's working folder goes";
     EXPECT_FALSE(fs::exists(stampOf(OrvoModel::workingFolder(first, model.openRoot()))));
     EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
+}
+
+TEST(OrvoPlaylistFiles, PlaylistsHandedOverTogetherAreNamedEachAsTheNextTakesItsPlace) {
+    ScratchFolder shows;
+    const fs::path first = testing::packPlaylist(shows / "First.cadenzioorvo", {"One"});
+    const fs::path second = testing::packPlaylist(shows / "Second.cadenzioorvo", {"Two"});
+    const fs::path third = testing::packPlaylist(shows / "Third.cadenzioorvo", {"Three"});
+    struct Case {
+        const char* name;
+        /// The files of each hand-over, one hand-over after another has opened.
+        std::vector<std::vector<fs::path>> handOvers;
+        std::string lastTitle, english, czech;
+    };
+    const Case cases[] = {
+        {"two at once",
+         {{first, second}},
+         "Two",
+         "“First” was opened, then “Second” after it.",
+         "Byl otevřen “First” a po něm “Second”."},
+        {"three at once",
+         {{first, second, third}},
+         "Three",
+         "“First” was opened, then “Second” after it. “Second” was opened, then “Third” after it.",
+         "Byl otevřen “First” a po něm “Second”. Byl otevřen “Second” a po něm “Third”."},
+        // The first was in view when the second was handed over.
+        {"one after the other", {{first}, {second}}, "Two", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileModel test;
+        OrvoModel& model = test.model();
+        for (const std::vector<fs::path>& files : c.handOvers) {
+            model.openHandedOver(files);
+            ASSERT_TRUE(testing::waitFor(
+                [&] {
+                    model.tick();
+                    test.rig.scheduler->advance(0);
+                    return model.playlistFileURL() == files.back();
+                },
+                std::chrono::seconds(60)));
+        }
+        EXPECT_EQ(testing::playlistTitles(model.document()), Titles{c.lastTitle});
+        EXPECT_EQ(model.status(), c.english);
+        const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+        model.setLanguage(AppLanguage::czech);
+        EXPECT_EQ(model.status(), c.czech);
+    }
 }
 
 TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
