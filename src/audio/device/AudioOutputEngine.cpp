@@ -234,7 +234,9 @@ bool AudioOutputEngine::watchForLostDevice() {
     return true;
 }
 
-void AudioOutputEngine::deviceWentAway(void* clientData) { static_cast<AudioOutputEngine*>(clientData)->noteLostDevice(); }
+void AudioOutputEngine::deviceWentAway(void* clientData) {
+    static_cast<AudioOutputEngine*>(clientData)->noteLostDevice();
+}
 
 void AudioOutputEngine::noteLostDevice() {
     if (!deviceLost_.exchange(true, std::memory_order_relaxed))

@@ -30,8 +30,8 @@ class JoiningClients {
 public:
     explicit JoiningClients(const std::string& server) {
         jack_status_t status{};
-        client_ = jack_client_open("joining", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                   &status, server.c_str());
+        client_ = jack_client_open("joining", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                                   server.c_str());
         if (!client_) return;
         jack_set_client_registration_callback(client_, &JoiningClients::registered, this);
         if (jack_activate(client_) != 0) {

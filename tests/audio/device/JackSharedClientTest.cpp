@@ -91,14 +91,25 @@ TEST(JackSharedClientTest, ReadingTheServerWhileTheOutputPlaysOpensNoClientThatW
 
 TEST(JackSharedClientTest, TheMIDIOutputPlaysThroughTheAudioOutputsClient) {
     CADENZIO_REQUIRE_JACK_SERVER();
+    std::atomic<int> calls{0};
     TestJackSystem system;
     AudioOutputEngine engine(48000, 256, system);
+    engine.setRenderCallback([&](float*, std::size_t, std::size_t) { ++calls; });
     engine.selectDevice(sharedUID());
     engine.start();
     ASSERT_NE(system.last, nullptr);
+    const std::string client = system.last->clientName();
     const auto midi = JackMIDIBackEnd::open(*sharedJackServer(), testing::testClientName() + "-midi");
     ASSERT_NE(midi, nullptr);
-    EXPECT_EQ(midi->clientName(), system.last->clientName()) << "one client carries both outputs";
+    EXPECT_EQ(midi->clientName(), client) << "one client carries both outputs";
+
+    // Selected again, as each reconnection does, the output finds its ports'
+    // names free on the client that the MIDI output kept open.
+    engine.selectDevice(sharedUID());
+    engine.start();
+    EXPECT_EQ(system.last->clientName(), client);
+    const int before = calls.load();
+    EXPECT_TRUE(waitFor([&] { return calls.load() > before; })) << "the output plays again";
     engine.stop();
 }
 

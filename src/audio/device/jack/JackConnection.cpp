@@ -50,9 +50,9 @@ std::shared_ptr<JackConnection> JackConnection::open(const std::string& serverNa
         std::unique_lock calls(callLock());
     }
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(
-        clientName.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-        serverName.c_str());
+    jack_client_t* client =
+        jack_client_open(clientName.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                         serverName.c_str());
     if (!client) return nullptr;
     std::shared_ptr<JackConnection> made(new JackConnection(client, serverName));
     open.current = made;

@@ -169,8 +169,8 @@ void JackOutputDevice::process(jack_client_t* client, jack_nframes_t frames) {
         return;
     }
     for (std::size_t i = 0; i < ports_.size(); ++i) {
-        buffers_[i] = AudioBuffer{1, static_cast<std::uint32_t>(frames * sizeof(float)),
-                                  jack_port_get_buffer(ports_[i], frames)};
+        buffers_[i] =
+            AudioBuffer{1, static_cast<std::uint32_t>(frames * sizeof(float)), jack_port_get_buffer(ports_[i], frames)};
     }
     proc_(clientData_, timeStamp(client), AudioBufferList{buffers_.data(), buffers_.size()});
     gate_.leave();

@@ -42,7 +42,8 @@ std::unique_ptr<JackMIDIBackEnd> JackMIDIBackEnd::open(const std::string& server
     std::unique_ptr<JackMIDIBackEnd> backEnd(new JackMIDIBackEnd(std::move(connection)));
     jack_port_t* port = nullptr;
     backEnd->connection_->use([&](jack_client_t* client) { port = backEnd->registerPort(client); });
-    if (!port || !backEnd->connection_->attach(*backEnd)) throw MIDIOutputError::portCreationFailed(portRegistrationFailed);
+    if (!port || !backEnd->connection_->attach(*backEnd))
+        throw MIDIOutputError::portCreationFailed(portRegistrationFailed);
     if (const int status = backEnd->connection_->activate(); status != 0)
         throw MIDIOutputError::clientCreationFailed(status);
     return backEnd;
