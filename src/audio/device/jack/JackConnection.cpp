@@ -131,6 +131,8 @@ int JackConnection::process(jack_nframes_t frames, void* self) {
 
 void JackConnection::shutDown(jack_status_t, const char*, void* self) {
     auto& connection = *static_cast<JackConnection*>(self);
+    // The next open frees this client and ends this thread: it waits until the parts were told.
+    std::shared_lock calls(callLock());
     connection.gone_->store(true);
     connection.tellParts(&Part::serverGone);
 }
