@@ -256,8 +256,10 @@ public:
     /// root/<16 hex digits>.cadenzio: the first 8 bytes of the SHA-256 digest of the
     /// file's path, with symbolic links in its parent folder resolved.
     static std::filesystem::path workingFolder(const std::filesystem::path& file, const std::filesystem::path& root);
-    /// "<size>|<modification time in ms since 1970, rounded half away from zero>";
-    /// none when either cannot be read.
+    /// "<size>|<modification time in ms since 1970, rounded half away from zero>",
+    /// then, for a packed file, "|" and the digest of its header and index in hex
+    /// (which tells versions of one size and time apart); none when the size or the
+    /// time cannot be read.
     static std::optional<std::string> fileStamp(const std::filesystem::path& file);
     /// Writes the file's stamp atomically beside the working folder ("<key>.stamp");
     /// nothing when the file has none; write errors are ignored.
@@ -620,6 +622,9 @@ private:
     static std::filesystem::path stampFile(const std::filesystem::path& working);
     /// The stamp of a file as the identity shows it; none without one.
     static std::optional<std::string> stampOf(const std::optional<FileIdentity>& identity);
+    /// Whether a stamp read back names the file whose stamp is `stamp`: the same
+    /// text, or its size and time alone, as stamps were written before.
+    static bool stampHolds(const std::string& saved, const std::string& stamp);
     /// Writes the stamp atomically beside the working folder; write errors are ignored.
     static void storeStamp(const std::string& stamp, const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.

@@ -244,7 +244,7 @@ bool OrvoModel::openingGivesWay(const Switch& opening) {
 }
 
 bool OrvoModel::isStillAsRead(const Switch& opening) {
-    if (OrvoPlaylistSwitches::isStillAsRead(opening, FileIdentity::of(*opening.file))) return true;
+    if (OrvoPlaylistSwitches::isStillAsRead(opening, ShowPackage::identity(*opening.file))) return true;
     // Saved over or replaced since it was read: what was read is not that file any more.
     sayAboutOpening(opening, LocalizedText("“%@” changed on disk while it was being opened and was not opened. "
                                            "Open it again.",

@@ -205,7 +205,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
                            return;
                        }
                        writeStamp(file, bundle);
-                       written.identity = FileIdentity::of(file);
+                       written.identity = ShowPackage::identity(file);
                    });
         noteDamagedMedia(written.lost);
         if (written.lost.fileUnreadable) {
@@ -301,7 +301,7 @@ bool OrvoModel::saveAutomatically() {
 
 bool OrvoModel::isOpenFileAsKnown() const {
     return playlistFileURL_ &&
-           switches_.openFile(FileIdentity::of(*playlistFileURL_)) == OrvoPlaylistSwitches::OpenFile::asKnown;
+           switches_.openFile(ShowPackage::identity(*playlistFileURL_)) == OrvoPlaylistSwitches::OpenFile::asKnown;
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -419,7 +419,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // stays, unsaved.
     std::optional<ShowDocument> editedMeanwhile;
     if (switches_.edits() != editsSaved) editedMeanwhile = document_;
-    switchTo(working, file, FileIdentity::of(file), true, false);
+    switchTo(working, file, ShowPackage::identity(file), true, false);
     switches_.tookEffect(choice, false);
     if (editedMeanwhile) {
         setDocument(std::move(*editedMeanwhile));

@@ -324,6 +324,7 @@ void PlaybackEngine::finishSongDecode(const SongDecodeContext& context, DecodedS
         moved != context.mediaBase && !decoded.issues.empty()) {
         SongDecodeContext again = context;
         again.mediaBase = moved;
+        again.mediaFiles = SongMediaFiles::of(again.song, again.mediaBase);
         for (auto& consumer : consumers) decodeSong(again, priority, std::move(consumer));
         return;
     }

@@ -1,8 +1,9 @@
 // Playlist files through the model: a file that lives through opening, editing,
 // saving, closing and reopening; working folders reused while the stamp holds;
 // files that cannot be opened; old folder playlists; new playlists; saving in
-// place and under another name; media no song uses; and nothing replaced or
-// moved while songs are being added.
+// place and under another name; media no song uses; what counts as a change on
+// disk (what the file holds, not its change time); and nothing replaced or moved
+// while songs are being added.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/FileFaults.hpp"
@@ -21,6 +22,10 @@
 #include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <functional>
 #include <memory>
@@ -377,12 +382,7 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     // A newer version (a colleague's save, a copy from a stick) takes the file's
     // place before the songs' tags and loudness are in, after which the model saves.
     testing::packPlaylist(file, {"Version two"});
-    ASSERT_TRUE(testing::waitFor(
-        [&] {
-            model.tick();
-            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
-        },
-        std::chrono::seconds(60)));
+    test.awaitAnalysis();
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), Titles{"Version two"});
     EXPECT_FALSE(model.isDirty());
     EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was not "
@@ -396,6 +396,111 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     model.save();
     EXPECT_EQ(model.status(), "");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
+}
+
+TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDisk) {
+    struct Case {
+        const char* name;
+        /// False where the file system cannot do it.
+        std::function<bool(const fs::path&)> touch;
+    };
+    const Case cases[] = {
+        {"its mode changed",
+         [](const fs::path& file) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+             return true;
+         }},
+        {"a hard link made beside it",
+         [](const fs::path& file) {
+             fs::create_hard_link(file, file.parent_path() / "Linked.cadenzioorvo");
+             return true;
+         }},
+        {"an extended attribute set",
+         [](const fs::path& file) { return ::setxattr(file.c_str(), "user.cadenzio.note", "1", 1, 0) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder shows;
+        const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        test.awaitAnalysis();
+        model.requestJump(1, false);
+        test.rig.awaitDecodes();
+        ASSERT_EQ(model.currentIndex(), 1);
+        if (!c.touch(file)) {
+            ::testing::Test::RecordProperty("left out", std::string(c.name) + ": the file system cannot");
+            continue;
+        }
+
+        EXPECT_TRUE(OrvoModelTestAccess::saveAutomatically(model));
+        EXPECT_EQ(model.status(), "");
+        // Handed over again, it is the open file as this window knows it.
+        model.openHandedOver({file});
+        test.awaitOpening();
+        test.rig.awaitDecodes();
+        EXPECT_TRUE(test.rig.questions->asked.empty());
+        EXPECT_EQ(model.currentIndex(), 1) << "opened again from its first song";
+    }
+}
+
+TEST(OrvoPlaylistFiles, AVersionOfTheSameSizeCopiedOverTheFileWithinItsSecondIsAChangeOnDisk) {
+    // A file system that keeps whole seconds (ext4 with small inodes, FAT) gives a
+    // version copied over the file within the second it was written in the same
+    // time; here the time is set back by hand. Size and inode stay too.
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    const std::string other = testing::readFile(testing::packPlaylist(shows / "Other.cadenzioorvo", {"Uno", "Dos"}));
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    const fs::path working = model.bundleURL();
+    const auto copyOver = [&] {
+        struct ::stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        ASSERT_EQ(static_cast<std::size_t>(before.st_size), other.size());
+        testing::writeFile(file, other);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        struct ::stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+    };
+
+    // Before the songs' facts are in, after which the model saves by itself.
+    copyOver();
+    EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
+    EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was not "
+                              "saved over. Use Save As to save the playlist to a new file.");
+    test.awaitAnalysis();
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"Uno", "Dos"}));
+
+    // Nor does the working folder stand for that version at the next start.
+    test.rig.stop();
+    OrvoModel& reopened = test.rig.start();
+    ASSERT_EQ(reopened.bundleURL(), working);
+    EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Uno", "Dos"}));
+}
+
+TEST(OrvoPlaylistFiles, AStampOfTheSizeAndTimeAloneStillHoldsForTheFileItWasWrittenFor) {
+    // As stamps were written before they told versions of one size and time apart.
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    FileModel test;
+    test.open(file);
+    test.awaitAnalysis();
+    const fs::path working = test.model().bundleURL();
+    test.rig.stop();
+    const std::string stamp = testing::readFile(stampOf(working));
+    const std::size_t size = stamp.find('|');
+    ASSERT_NE(size, std::string::npos);
+    testing::writeFile(stampOf(working), stamp.substr(0, stamp.find('|', size + 1)));
+    testing::writeFile(working / "marker", "left by the first run");
+
+    OrvoModel& reopened = test.rig.start();
+    EXPECT_EQ(reopened.bundleURL(), working);
+    EXPECT_TRUE(fs::exists(working / "marker")) << "unpacked afresh";
 }
 
 /// A playlist file of one song measured at −20 LUFS (peak −10 dBFS) with evening
@@ -436,12 +541,7 @@ TEST(OrvoPlaylistFiles, LoudnessGainsWorkedOutAnewAtOpeningAreSavedIntoTheFileJu
         // A version copied over it before the songs' tags and waveforms are in,
         // after which the model saves by itself: left as it is.
         packStaleGain(stale, "Colleague's");
-        ASSERT_TRUE(testing::waitFor(
-            [&] {
-                model.tick();
-                return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
-            },
-            std::chrono::seconds(60)));
+        test.awaitAnalysis();
         EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(stale)), Titles{"Colleague's"});
         EXPECT_EQ(model.status(), "“Stale.cadenzioorvo” changed on disk after it was opened or saved here, and was "
                                   "not saved over. Use Save As to save the playlist to a new file.");
