@@ -256,8 +256,10 @@ public:
     /// root/<16 hex digits>.cadenzio: the first 8 bytes of the SHA-256 digest of the
     /// file's path, with symbolic links in its parent folder resolved.
     static std::filesystem::path workingFolder(const std::filesystem::path& file, const std::filesystem::path& root);
-    /// "<size>|<modification time in ms since 1970, rounded half away from zero>";
-    /// none when either cannot be read.
+    /// "<size>|<modification time in ms since 1970, rounded half away from zero>",
+    /// then, for a packed file, "|" and the digest of its header and index in hex
+    /// (which tells versions of one size and time apart); none when the size or the
+    /// time cannot be read.
     static std::optional<std::string> fileStamp(const std::filesystem::path& file);
     /// Writes the file's stamp atomically beside the working folder ("<key>.stamp");
     /// nothing when the file has none; write errors are ignored.
@@ -620,6 +622,9 @@ private:
     static std::filesystem::path stampFile(const std::filesystem::path& working);
     /// The stamp of a file as the identity shows it; none without one.
     static std::optional<std::string> stampOf(const std::optional<FileIdentity>& identity);
+    /// Whether a stamp read back names the file whose stamp is `stamp`: the same
+    /// text, or its size and time alone, as stamps were written before.
+    static bool stampHolds(const std::string& saved, const std::string& stamp);
     /// Writes the stamp atomically beside the working folder; write errors are ignored.
     static void storeStamp(const std::string& stamp, const std::filesystem::path& working);
     /// The path made absolute, without "." and ".." and without a trailing separator.
@@ -642,9 +647,21 @@ private:
                              std::set<std::string> damagedMedia = {});
     /// Save As, chosen as `choice`.
     bool saveAs(const std::filesystem::path& target, const Switch& choice);
-    /// Whether the path is the open file's own entry: its name in its folder,
-    /// however the folder is reached (a link to it, a bind mount).
+    /// The save panel of the save question before the file `beingOpened` (none:
+    /// no file) is opened: the panel proposes another name than the open file's
+    /// when the open file is the one being opened, and saving onto the file being
+    /// opened is refused (`status` says why).
+    void promptSaveAs(const std::function<void(bool)>& completion,
+                      const std::optional<std::filesystem::path>& beingOpened);
+    /// Whether two paths are one entry: the same name in the same folder, however
+    /// the folder is reached (a link to it, a bind mount).
+    static bool isSameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
+    /// Whether the path is the open file's own entry.
     bool isOpenFileEntry(const std::filesystem::path& path) const;
+    /// Whether a save to `target` writes the file being opened: its own entry, or
+    /// the open file's entry when the open file is the one being opened (a save
+    /// onto that entry is made in place).
+    bool writesFileBeingOpened(const std::filesystem::path& target, const std::filesystem::path& beingOpened) const;
     void openLegacyFolder(const std::filesystem::path& folder, const Switch& choice);
     /// Why a path is not opened, and whether the text names it.
     struct Refusal {
@@ -744,16 +761,19 @@ private:
     /// Runs the task at once, or once the save that is writing the playlist file
     /// has ended: what would change the document or write into the working folder
     /// meanwhile (the background pools' results, the phone's edits, automatic
-    /// saves). Held tasks run in the order given.
+    /// saves). Held tasks run in the order given, and before anything replaces
+    /// the open playlist or quits: they belong to the playlist they were meant for.
     void afterSaving(std::function<void()> task);
+    /// Runs the held tasks now, unless a save is under way.
     void runHeldTasks();
     /// Sets the task aside until the event loop turns with no save under way:
     /// true while a save the operator asked for is writing the playlist file.
     bool waitsForSave(std::function<void()> again);
     /// While such a save runs, the operator's commands that would change the
     /// playlist or start another save are not taken (the window offers none
-    /// meanwhile): true then.
-    bool refusesWhileSaving() const { return isSaving_; }
+    /// meanwhile), and neither is a gesture the window did not take: true then,
+    /// and `status` says why.
+    bool refusesWhileSaving();
     /// The playlist-file text for a package failure of the file.
     static LocalizedText playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
     /// The media of the document that the working folder lost and could not take

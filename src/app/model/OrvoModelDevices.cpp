@@ -47,6 +47,18 @@ std::optional<JsonValue> storedPatches(const SettingsStore& settings) {
     return stored;
 }
 
+/// A reading of the cards that misses the card playing now failed to read it:
+/// a card that goes away says so itself. The card stays as it was shown.
+void keepPlayingCard(std::vector<AudioDeviceInfo>& read, const std::vector<AudioDeviceInfo>& shown,
+                     const std::string& playing) {
+    const auto isPlaying = [&](const AudioDeviceInfo& device) { return device.uid == playing; };
+    if (std::any_of(read.begin(), read.end(), isPlaying)) return;
+    const auto card = std::find_if(shown.begin(), shown.end(), isPlaying);
+    if (card == shown.end()) return;
+    const auto at = std::min(static_cast<std::size_t>(card - shown.begin()), read.size());
+    read.insert(read.begin() + static_cast<std::ptrdiff_t>(at), *card);
+}
+
 } // namespace
 
 // Loading ----------------------------------------------------------------------------------
@@ -170,6 +182,8 @@ void OrvoModel::pollDevices() {
 }
 
 void OrvoModel::adoptDeviceList(std::vector<AudioDeviceInfo> devices) {
+    if (activeDeviceUID_ && engine_.isAudioRunning() && !engine_.audioEngine().deviceLost())
+        keepPlayingCard(devices, outputDevices_, *activeDeviceUID_);
     publish(outputDevices_, std::move(devices), Property::outputDevices);
     if (isRunningUnderTests()) return;
     // Also with an unchanged list: a card that went away and came back between two

@@ -53,6 +53,9 @@ void OrvoModel::tellEngineOfDamagedMedia() {
 
 void OrvoModel::checkMedia() {
     tellEngineOfDamagedMedia();
+    // What the lane says of a song's audio, the engine plays: audio taken back
+    // (by a save) is decoded anew for a song prepared without it.
+    engine_.lookAgainAtMedia();
     const fs::path media = ShowBundleIO::mediaDirectory(bundleURL_);
     mediaIssues_.clear();
     for (const Song& song : document_.songs) {

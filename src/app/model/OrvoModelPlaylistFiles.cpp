@@ -62,12 +62,17 @@ void OrvoModel::promptOpenPlaylist() {
     if (!chosen.empty()) openPlaylist(chosen.front());
 }
 
-void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
+void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) { promptSaveAs(completion, std::nullopt); }
+
+void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion, const std::optional<fs::path>& beingOpened) {
     if (refusesWhileSaving()) {
         if (completion) completion(false);
         return;
     }
-    const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist")) : playlistDisplayName();
+    // The open file read again, changed on disk: its own name is what is being opened.
+    const std::string proposed = isUntitled()                              ? suggestedName_.value_or(L("Playlist"))
+                                 : beingOpened && isOpenFile(*beingOpened) ? L("%@ copy", playlistDisplayName())
+                                                                           : playlistDisplayName();
     // Chosen now: a file handed over while the panel is open comes after it.
     const Switch choice = switches_.choose();
     std::optional<fs::path> chosen;
@@ -83,7 +88,13 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion) {
         // The playlist type is the only one offered: a name without its extension gets it.
         const std::string extension = "." + std::string(CadenzioConstants::orvoPlaylistExtension);
         if (chosen->extension() != extension) *chosen += extension;
-        saved = saveAs(*chosen, choice);
+        // Written over, the file would open as this playlist: the version asked for would be gone.
+        if (beingOpened && writesFileBeingOpened(*chosen, *beingOpened))
+            setStatus(LocalizedText("Could not save the playlist: %@",
+                                    LocalizedText("“%@” is the playlist file being opened. Choose another name.",
+                                                  chosen->filename().string())));
+        else
+            saved = saveAs(*chosen, choice);
     }
     if (completion) completion(saved);
 }
@@ -233,7 +244,7 @@ bool OrvoModel::openingGivesWay(const Switch& opening) {
 }
 
 bool OrvoModel::isStillAsRead(const Switch& opening) {
-    if (OrvoPlaylistSwitches::isStillAsRead(opening, FileIdentity::of(*opening.file))) return true;
+    if (OrvoPlaylistSwitches::isStillAsRead(opening, ShowPackage::identity(*opening.file))) return true;
     // Saved over or replaced since it was read: what was read is not that file any more.
     sayAboutOpening(opening, LocalizedText("“%@” changed on disk while it was being opened and was not opened. "
                                            "Open it again.",
@@ -295,13 +306,23 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
     // Only now, with every question answered and nothing left that could keep the
     // switch from acting, does the music the operator agreed to stop stop.
     if (agreed.consent.musicStartsStopped) engine_.submit(TransportCommand::Stop{});
+    // Opened while this one waited (files handed over together), the open
+    // playlist was in view only until now: the status names it.
+    std::optional<std::string> shownUntilNow;
+    if (switches_.replacesOneOpenedMeanwhile(agreed)) shownUntilNow = playlistDisplayName();
     switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
     switches_.tookEffect(agreed, true);
+    if (shownUntilNow)
+        sayAboutOpening(agreed,
+                        LocalizedText("“%@” was opened, then “%@” after it.", *shownUntilNow, playlistDisplayName()));
 }
 
 // The switch questions ----------------------------------------------------------------------------
 
 void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
+    // What waited for a save (the phone's edits, say, sent while the question's
+    // save wrote the file) is done in the playlist it was meant for first.
+    runHeldTasks();
     // Judged when it acts: what was agreed before covers neither music started
     // nor edits made since, while a question was open.
     const auto again = [this, action](const Switch& given) { whenFreeToSwitch(given, action); };
@@ -329,16 +350,23 @@ void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
 void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
     // "Don’t save" gives up the edits the question was asked about, not those made while it was open.
     const std::uint64_t editsAsked = switches_.edits();
+    // The open file read again is not saved over: its version on disk, which
+    // changed, is what is to be opened. The playlist goes to a new file.
+    const std::string message =
+        pending.file && isOpenFile(*pending.file)
+            ? L("“%@” changed on disk after it was opened or saved here. Save puts your changes into a new file; if "
+                "you don't save, they are lost.",
+                playlistFileURL_->filename().string())
+            : L("If you don't save, the changes since the last save are lost.");
     ask(OrvoQuestion(
-        L("Save changes to “%@”?", playlistDisplayName()),
-        L("If you don't save, the changes since the last save are lost."), true,
+        L("Save changes to “%@”?", playlistDisplayName()), message, true,
         {Choice(L("Save"), Choice::Role::normal, whileAlive([this, pending, then] {
-                    // The open file read again is not saved over: its version on
-                    // disk is what is to be opened. The playlist goes to a new file.
                     if (isUntitled() || (pending.file && isOpenFile(*pending.file))) {
-                        promptSaveAs([pending, then](bool saved) {
-                            if (saved) then(pending);
-                        });
+                        promptSaveAs(
+                            [pending, then](bool saved) {
+                                if (saved) then(pending);
+                            },
+                            pending.file);
                     } else {
                         setStatus({});
                         if (saveNow()) then(pending);
@@ -360,6 +388,8 @@ OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
     // Songs still being added are unsaved changes too.
     OrvoPlaylistSwitches::Consent consent;
     for (;;) {
+        // What waited for a save belongs to this playlist: asked about with it.
+        runHeldTasks();
         const Due due = switches_.due(consent, isPlaying(), isDirty_ || importProgress_.has_value());
         if (due == Due::nothing) return TerminateReply::now;
         if (due == Due::stopQuestion) {

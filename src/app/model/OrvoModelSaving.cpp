@@ -14,8 +14,10 @@
 // to date, lost audio taken back from it) to the busy-work port, which runs it on
 // a thread of its own while the window's heartbeat goes on. Meanwhile nothing
 // writes into the working folder or changes the document: the pools' results,
-// the phone's edits and automatic saves wait until the save has ended, and what
-// the operator asks for waits for the event loop.
+// the phone's edits and automatic saves wait until the save has ended (and are
+// done before anything replaces the playlist they were meant for), what the
+// operator asks for is refused with a word why, and a file handed over waits for
+// the event loop.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
@@ -203,7 +205,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
                            return;
                        }
                        writeStamp(file, bundle);
-                       written.identity = FileIdentity::of(file);
+                       written.identity = ShowPackage::identity(file);
                    });
         noteDamagedMedia(written.lost);
         if (written.lost.fileUnreadable) {
@@ -243,7 +245,7 @@ void OrvoModel::writeFiles(FileWork fileWork, const std::function<void()>& work)
             if (!model.heldWhileSaving_.empty()) model.mainQueue_.post([&model = model] { model.runHeldTasks(); });
         }
     } ended{*this};
-    whileModal([&] { ports_.busyWork->run(work); });
+    whileModal([&] { ports_.busyWork->run(work, [this] { refusesWhileSaving(); }); });
 }
 
 void OrvoModel::afterSaving(std::function<void()> task) {
@@ -261,6 +263,12 @@ void OrvoModel::runHeldTasks() {
         heldWhileSaving_.pop_front();
         task();
     }
+}
+
+bool OrvoModel::refusesWhileSaving() {
+    if (!isSaving_) return false;
+    setStatus(LocalizedText("The playlist is being saved. Try again when it is saved."));
+    return true;
 }
 
 bool OrvoModel::waitsForSave(std::function<void()> again) {
@@ -293,7 +301,7 @@ bool OrvoModel::saveAutomatically() {
 
 bool OrvoModel::isOpenFileAsKnown() const {
     return playlistFileURL_ &&
-           switches_.openFile(FileIdentity::of(*playlistFileURL_)) == OrvoPlaylistSwitches::OpenFile::asKnown;
+           switches_.openFile(ShowPackage::identity(*playlistFileURL_)) == OrvoPlaylistSwitches::OpenFile::asKnown;
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -301,27 +309,35 @@ void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
     if (statusWarnsOfOpenFile_) setStatus({});
 }
 
+bool OrvoModel::isSameEntry(const fs::path& a, const fs::path& b) {
+    const fs::path first = standardizedPath(a);
+    const fs::path second = standardizedPath(b);
+    if (first.filename() != second.filename()) return false;
+    const std::optional<FileIdentity> folder = FileIdentity::of(first.parent_path());
+    const std::optional<FileIdentity> otherFolder = FileIdentity::of(second.parent_path());
+    return folder && otherFolder && folder->isSameFileAs(*otherFolder);
+}
+
 bool OrvoModel::isOpenFileEntry(const fs::path& path) const {
-    if (!playlistFileURL_) return false;
-    const fs::path open = standardizedPath(*playlistFileURL_);
-    if (path.filename() != open.filename()) return false;
-    const std::optional<FileIdentity> folder = FileIdentity::of(path.parent_path());
-    const std::optional<FileIdentity> openFolder = FileIdentity::of(open.parent_path());
-    return folder && openFolder && folder->isSameFileAs(*openFolder);
+    return playlistFileURL_ && isSameEntry(path, *playlistFileURL_);
+}
+
+bool OrvoModel::writesFileBeingOpened(const fs::path& target, const fs::path& beingOpened) const {
+    return isSameEntry(target, beingOpened) || (isOpenFile(beingOpened) && isOpenFileEntry(target));
 }
 
 bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose()); }
 
 bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     const fs::path file = standardizedPath(target);
+    // Cleared first: a save tells what it could not read, and a failed one why;
+    // what is said while it writes the file stays.
+    setStatus({});
     // The open file's own entry saves in place, however its folder is reached (a
     // link to it, a bind mount): the file keeps what only it holds. Any other
     // entry, even a link to the same file, gets the playlist written to it and
     // becomes the open file, as asked.
-    if (isOpenFileEntry(file)) {
-        setStatus({});
-        return saveNow();
-    }
+    if (isOpenFileEntry(file)) return saveNow();
     // Songs being added are copied into the working folder, which moves below.
     if (refusesWhileImporting()) return false;
     // Only an old folder playlist is replaced by the file; any other folder stays.
@@ -403,17 +419,16 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // stays, unsaved.
     std::optional<ShowDocument> editedMeanwhile;
     if (switches_.edits() != editsSaved) editedMeanwhile = document_;
-    switchTo(working, file, FileIdentity::of(file), true, false);
+    switchTo(working, file, ShowPackage::identity(file), true, false);
     switches_.tookEffect(choice, false);
     if (editedMeanwhile) {
         setDocument(std::move(*editedMeanwhile));
         setDirty();
         reloadEngineKeepingTransport();
     }
-    setStatus(written.lost.lost.empty()
-                  ? LocalizedText()
-                  : LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
-                                  fileNames(written.lost.lost)));
+    if (!written.lost.lost.empty())
+        setStatus(LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
+                                fileNames(written.lost.lost)));
     return true;
 }
 

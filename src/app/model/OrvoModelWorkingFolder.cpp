@@ -19,6 +19,7 @@
 #include "core/showfiles/ShowPackageTemporaries.hpp"
 #include "core/text/Format.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -114,11 +115,23 @@ fs::path OrvoModel::workingFolder(const fs::path& file, const fs::path& root) {
     return root / (key + std::string(".") + std::string(CadenzioConstants::bundleExtension));
 }
 
-std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) { return stampOf(FileIdentity::of(file)); }
+std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) { return stampOf(ShowPackage::identity(file)); }
 
 std::optional<std::string> OrvoModel::stampOf(const std::optional<FileIdentity>& identity) {
     if (!identity) return std::nullopt;
-    return format("%lld|%lld", {static_cast<long long>(identity->size), roundedMilliseconds(identity->modifiedNs)});
+    std::string stamp =
+        format("%lld|%lld", {static_cast<long long>(identity->size), roundedMilliseconds(identity->modifiedNs)});
+    if (identity->contents) {
+        stamp += '|';
+        for (const std::uint8_t byte : *identity->contents) stamp += format("%02x", {byte});
+    }
+    return stamp;
+}
+
+bool OrvoModel::stampHolds(const std::string& saved, const std::string& stamp) {
+    if (saved == stamp) return true;
+    // Written before stamps told versions of one size and time apart: the size and the time alone.
+    return std::count(saved.begin(), saved.end(), '|') == 1 && stamp.starts_with(saved + "|");
 }
 
 void OrvoModel::writeStamp(const fs::path& file, const fs::path& working) {
@@ -145,7 +158,7 @@ bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
 
 OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, const fs::path& root) {
     // Taken before anything is read: a file changed while it is read is not as it was read.
-    const std::optional<FileIdentity> identity = FileIdentity::of(file);
+    const std::optional<FileIdentity> identity = ShowPackage::identity(file);
     PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, stampOf(identity), identity};
     // What restores into working folders that were cut short left beside them.
     ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
@@ -160,7 +173,8 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
         // here, off the main thread: a restore of much audio takes seconds. The
         // folder of a file that is not open is in no use; and a restore only adds
         // what the folder lacks, each file whole.
-        if (saved == *prepared.stamp && fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) {
+        if (saved && stampHolds(*saved, *prepared.stamp) &&
+            fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) {
             try {
                 prepared.damagedMedia = mediaPathsIn(
                     ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist).damaged);

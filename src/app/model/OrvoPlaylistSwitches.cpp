@@ -22,7 +22,9 @@ void OrvoPlaylistSwitches::tookEffect(const Switch& done, bool replacesPlaylist)
     // The latest by order, not the last to finish: an opening that waited on its
     // questions never undoes a choice made after it.
     latestInEffect_ = std::max(latestInEffect_, done.order);
-    if (replacesPlaylist) ++playlistsOpened_;
+    if (!replacesPlaylist) return;
+    ++playlistsOpened_;
+    openedWhenChosen_ = choicesMade_;
 }
 
 OrvoPlaylistSwitches::Due OrvoPlaylistSwitches::due(const Consent& consent, bool playing, bool unsaved) const {

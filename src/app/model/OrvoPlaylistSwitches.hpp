@@ -75,6 +75,10 @@ public:
     /// Counts the playlists made the open one: a question about the open playlist
     /// holds to the one it was raised for. A save under a new name keeps the count.
     std::uint64_t playlistsOpened() const { return playlistsOpened_; }
+    /// Whether the open playlist was made the open one while the switch was
+    /// already chosen and waiting (files handed over together): it is in view
+    /// only until the switch acts.
+    bool replacesOneOpenedMeanwhile(const Switch& pending) const { return openedWhenChosen_ >= pending.order; }
 
     // What the operator agreed to ---------------------------------------------------------------
 
@@ -101,6 +105,9 @@ private:
     /// The latest choice, by order, that took effect.
     std::uint64_t latestInEffect_ = 0;
     std::uint64_t playlistsOpened_ = 0;
+    /// How many playlists had been chosen when the open one was made the open
+    /// one by a switch; 0 before any was.
+    std::uint64_t openedWhenChosen_ = 0;
     std::uint64_t musicStarts_ = 0;
     std::uint64_t edits_ = 0;
     std::vector<Switch> reading_;

@@ -41,6 +41,10 @@ public:
     virtual int start() = 0;
     /// Once this returns, the callback is not running and will not run again.
     virtual void stop() = 0;
+    /// Started, the device calls back on a clock of its own (its server's, its
+    /// card's), so that one that stops calling has stopped running. A device that
+    /// something else drives cycle by cycle does not.
+    virtual bool runsOnItsOwnClock() const { return true; }
 };
 
 } // namespace cadenzio

@@ -15,6 +15,10 @@ constexpr std::size_t kScratchFrames = 8192;
 constexpr double kLoadWarmUpSeconds = 0.5;
 constexpr double kRateTolerance = 0.5;
 constexpr std::int64_t kMaxChannels = (std::int64_t{1} << 30) - 1;
+/// A running device silent this long has stopped running.
+constexpr auto kStalledTicks = static_cast<std::uint64_t>(1.0 / HostClock::ticksToSeconds);
+/// A watch held up this long cannot tell whether the device called meanwhile.
+constexpr auto kWatchGapTicks = static_cast<std::uint64_t>(0.5 / HostClock::ticksToSeconds);
 
 std::int16_t toInt16(float sample) {
     if (!(sample < 1.0f)) return 32767; // also NaN
@@ -195,6 +199,8 @@ void AudioOutputEngine::start() {
     lostLine_.clear();
     lostLine_.append("DEVICE lost: ").append(*selectedDeviceUID_);
     deviceLost_.store(false, std::memory_order_relaxed);
+    watchedCallbackCount_ = callbackCount_.load(std::memory_order_relaxed);
+    lastCallbackSeenHostTime_ = lastWatchHostTime_ = hostTime_();
 
     if (const int status = device_->createIOProc(&ioProc, &deviceWentAway, this); status != 0)
         throw AudioEngineError::ioProcCreationFailed(status);
@@ -213,16 +219,35 @@ void AudioOutputEngine::stop() {
     ioProcInstalled_ = false;
 }
 
+bool AudioOutputEngine::watchForLostDevice() {
+    if (deviceLost()) return true;
+    if (!ioProcInstalled_ || !device_->runsOnItsOwnClock()) return false;
+    const std::uint64_t now = hostTime_();
+    const std::uint64_t calls = callbackCount_.load(std::memory_order_relaxed);
+    if (calls != watchedCallbackCount_ || now - lastWatchHostTime_ > kWatchGapTicks) {
+        watchedCallbackCount_ = calls;
+        lastCallbackSeenHostTime_ = now;
+    }
+    lastWatchHostTime_ = now;
+    if (now - lastCallbackSeenHostTime_ < kStalledTicks) return false;
+    noteLostDevice();
+    return true;
+}
+
 void AudioOutputEngine::deviceWentAway(void* clientData) {
-    auto& engine = *static_cast<AudioOutputEngine*>(clientData);
-    engine.deviceLost_.store(true, std::memory_order_relaxed);
-    AudioPlaybackDiagnostics::shared().logPlaybackSession(engine.lostLine_.text());
+    static_cast<AudioOutputEngine*>(clientData)->noteLostDevice();
+}
+
+void AudioOutputEngine::noteLostDevice() {
+    if (!deviceLost_.exchange(true, std::memory_order_relaxed))
+        AudioPlaybackDiagnostics::shared().logPlaybackSession(lostLine_.text());
 }
 
 void AudioOutputEngine::ioProc(void* clientData, const AudioTimeStamp& outputTime, const AudioBufferList& output) {
     if (!clientData) return;
-    if (output.count == 0 || !output.buffers[0].data) return;
     auto& engine = *static_cast<AudioOutputEngine*>(clientData);
+    engine.callbackCount_.fetch_add(1, std::memory_order_relaxed);
+    if (output.count == 0 || !output.buffers[0].data) return;
     engine.currentBufferHostTime_.store(outputTime.hostTime, std::memory_order_relaxed);
     const std::uint64_t start = engine.hostTime_();
     engine.renderToDeviceOutput(output);

@@ -84,10 +84,16 @@ public:
     std::uint64_t lastDropoutHostTime() const { return lastDropoutHostTime_.load(std::memory_order_relaxed); }
     /// The running device went away (a JACK server stopped, a card was unplugged).
     bool deviceLost() const { return deviceLost_.load(std::memory_order_relaxed); }
+    /// For the heartbeat: `deviceLost()`, also once a running device that runs on
+    /// its own clock has not called back for about a second while it was watched
+    /// (its server stopped, or its client vanished from it). That loss is logged
+    /// as one the device reports.
+    bool watchForLostDevice();
 
 private:
     static void ioProc(void* clientData, const AudioTimeStamp& outputTime, const AudioBufferList& output);
     static void deviceWentAway(void* clientData);
+    void noteLostDevice();
 
     void configureStreamFormat();
     bool trySetStreamFormat(std::uint32_t flags, std::uint32_t bytesPerFrame, std::uint32_t channels);
@@ -124,6 +130,13 @@ private:
     std::atomic<std::int64_t> dropoutCount_{0};
     std::atomic<std::uint64_t> lastDropoutHostTime_{0};
     std::atomic<bool> deviceLost_{false};
+
+    // The watch for a device that stopped calling: callbacks counted on the
+    // render thread, looked at by the heartbeat.
+    std::atomic<std::uint64_t> callbackCount_{0};
+    std::uint64_t watchedCallbackCount_ = 0;
+    std::uint64_t lastCallbackSeenHostTime_ = 0;
+    std::uint64_t lastWatchHostTime_ = 0;
 };
 
 } // namespace cadenzio

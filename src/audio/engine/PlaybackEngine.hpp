@@ -290,6 +290,12 @@ public:
     /// issue a track whose file is absent gets in place of the file missing, in
     /// every song decoded from now on.
     void setMissingMediaIssues(std::map<std::string, LocalizedText> issueByMediaPath);
+    /// Looks again at the media files of the songs it holds (current, preloaded,
+    /// prepared for commands), after something may have put files back into the
+    /// media folder or replaced them (a save that took audio back): a song decoded
+    /// while one of its files was missing, or from another file than stands there
+    /// now, is decoded again; the others stay as they are. Main thread.
+    void lookAgainAtMedia();
 
     double maxPCMSeconds(const Uuid& songID) const;
     double maxVideoSeconds(const Uuid& songID) const;

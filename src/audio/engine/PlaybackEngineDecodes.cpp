@@ -71,6 +71,7 @@ void PlaybackEngine::finishSongDecode(std::int64_t decodeID, std::shared_ptr<Dec
     if (const auto moved = relocatedMediaBase(context.mediaBase);
         moved != context.mediaBase && !decoded->issues.empty()) {
         context.mediaBase = moved;
+        context.mediaFiles = SongMediaFiles::of(context.song, context.mediaBase);
         startDecode(std::move(context), std::move(consumers));
         releaseDecoded();
         return;

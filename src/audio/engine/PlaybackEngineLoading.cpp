@@ -65,6 +65,7 @@ SongDecodeContext PlaybackEngine::makeDecodeContext(const Song& song, const Show
     context.targetRate = PlaybackSampleRate::whole(rate);
     if (bundleURL) context.mediaBase = ShowBundleIO::mediaDirectory(*bundleURL);
     context.usesRehearsalPlaceholderAudio = document && document->manifest.usesRehearsalPlaceholderAudio;
+    context.mediaFiles = SongMediaFiles::of(context.song, context.mediaBase);
     std::lock_guard guard(missingMediaLock_);
     context.missingMediaIssues = missingMediaIssues_;
     return context;

@@ -1,7 +1,9 @@
 // When the songs the engine holds keep their decoded media: after a change of
 // the document, of the media folder or of the rate, a song's media serve as long
-// as what its decode reads is unchanged; everything else an edit changes plays
-// over them. The preloaded next song stays while it is still the next one.
+// as what its decode reads is unchanged, its files included (audio missing when
+// it was decoded and back since is decoded again); everything else an edit
+// changes plays over them. The preloaded next song stays while it is still the
+// next one.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/song/PlaybackSampleRate.hpp"
@@ -43,7 +45,7 @@ bool PlaybackEngine::readsSameMedia(const SongDecodeContext& from, const SongDec
            from.usesRehearsalPlaceholderAudio == wanted.usesRehearsalPlaceholderAudio &&
            relocatedMediaBase(from.mediaBase) == wanted.mediaBase &&
            SongDecodeInputs::songsDecodeAlike(from.song, wanted.song) &&
-           SongDecodeInputs::sameMissingMediaIssues(from, wanted);
+           SongDecodeInputs::sameMissingMediaIssues(from, wanted) && from.mediaFiles == wanted.mediaFiles;
 }
 
 PlaybackEngine::WantedDecodes PlaybackEngine::wantedDecodes(const ShowDocument& document,
@@ -99,6 +101,23 @@ void PlaybackEngine::releasePreparedSongsNotServing(const WantedDecodes& wanted)
         const SongDecodeContext* context = wanted.find(entry.song.loaded->song().id);
         return !context || !serves(entry.song, *context);
     });
+}
+
+void PlaybackEngine::lookAgainAtMedia() {
+    const std::shared_ptr<const ShowDocument> published = document_;
+    if (!published) return;
+    const WantedDecodes wanted = wantedDecodes(*published, *bundleURL_, decodeRate());
+    releasePreparedSongsNotServing(wanted);
+    PreparedSong current;
+    const SongDecodeContext* currentWanted = nullptr;
+    {
+        RenderLockScope scope(*this);
+        refreshNextSongPreload(&wanted);
+        current = currentSong_;
+        currentWanted = current ? wanted.find(current.loaded->song().id) : nullptr;
+    }
+    // It plays on over its old media until the new ones are handed over.
+    if (currentWanted && !serves(current, *currentWanted)) reloadCurrentSong(*currentWanted);
 }
 
 void PlaybackEngine::relocateBundle(const std::filesystem::path& bundleURL) {

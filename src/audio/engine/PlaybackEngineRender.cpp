@@ -320,7 +320,7 @@ void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     releaseExpiredPreparedSongs();
     releaseUnused();
     if (isAudioRunning()) {
-        if (audioEngine_.deviceLost()) handleLostDevice();
+        if (audioEngine_.watchForLostDevice()) handleLostDevice();
         return;
     }
     RenderLockScope scope(*this);

@@ -1,7 +1,7 @@
 #include "audio/midi/MIDIBackEnd.hpp"
 
+#include "audio/device/jack/JackConnection.hpp"
 #include "audio/device/jack/JackDeviceSystem.hpp"
-#include "audio/device/jack/JackServer.hpp"
 #include "audio/midi/alsa/AlsaMIDIBackEnd.hpp"
 #include "audio/midi/jack/JackMIDIBackEnd.hpp"
 
@@ -15,15 +15,14 @@ std::unique_ptr<MIDIBackEnd> MIDIBackEnd::openDefault(const std::string& clientN
 }
 
 std::vector<MIDIDestinationPort> MIDIBackEnd::defaultDestinations(const std::string& clientName) {
-    if (jack_client_t* client = JackServer::openClient(JackDeviceSystem::defaultServerName(), clientName)) {
-        auto list = JackMIDIBackEnd::destinations(client);
-        jack_client_close(client);
+    std::vector<MIDIDestinationPort> list;
+    if (JackConnection::read(JackDeviceSystem::defaultServerName(), clientName,
+                             [&](jack_client_t* client) { list = JackMIDIBackEnd::destinations(client); }))
         return list;
-    }
     snd_seq_t* seq = nullptr;
     if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) return {};
     snd_seq_set_client_name(seq, clientName.c_str());
-    auto list = AlsaMIDIBackEnd::destinations(seq);
+    list = AlsaMIDIBackEnd::destinations(seq);
     snd_seq_close(seq);
     return list;
 }

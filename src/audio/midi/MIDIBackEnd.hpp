@@ -26,8 +26,8 @@ public:
     /// Connects to the JACK server that clients reach by default, or to the ALSA
     /// sequencer when none answers; throws `MIDIOutputError`.
     static std::unique_ptr<MIDIBackEnd> openDefault(const std::string& clientName = defaultClientName);
-    /// The destinations of that same system, listed through a short-lived
-    /// connection; empty when there is no MIDI system.
+    /// The destinations of that same system, listed through the process's open
+    /// JACK client, else a short-lived connection; empty when there is no MIDI system.
     static std::vector<MIDIDestinationPort> defaultDestinations(const std::string& clientName = defaultClientName);
 
     /// The destinations the system offers now, in its order.

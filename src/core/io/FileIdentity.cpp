@@ -16,7 +16,7 @@ std::optional<FileIdentity> FileIdentity::of(const std::filesystem::path& path) 
     struct ::stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                        static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+                        static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), std::nullopt};
 }
 
 } // namespace cadenzio

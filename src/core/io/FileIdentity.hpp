@@ -1,9 +1,15 @@
 // A file as the file system knows it at one moment: which file it is (its device
-// and inode) and how it stands (its size and its modification and change times in
-// nanoseconds). Two identities taken of one path are equal only while nothing
-// replaced, wrote to or otherwise touched the file in between: a copy that keeps
-// the modification time still moves the change time, which no program can set.
+// and inode) and how it stands (its size and its modification time in
+// nanoseconds), and, where its reader took one, a digest of what it holds. Two
+// identities taken the same way of one path are equal only while nothing replaced
+// or wrote to the file in between. The change time plays no part: a change of
+// mode, a link made to the file or an extended attribute set moves it while the
+// bytes stay. A file system that keeps whole seconds (FAT two) gives a version of
+// the same size written within that time the modification time of the one before:
+// only the digest tells the two apart.
 #pragma once
+
+#include "core/crypto/Sha256.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +22,12 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
+    /// A digest of what the file holds, in the part its reader tells versions
+    /// apart by; none where none was taken.
+    std::optional<Sha256Digest> contents;
 
-    /// The file at the path, links followed; none when there is none or it cannot be looked at.
+    /// The file at the path, links followed, without a digest; none when there is
+    /// none or it cannot be looked at.
     static std::optional<FileIdentity> of(const std::filesystem::path& path);
     /// Whether both are the same file (the same device and inode), changed or not.
     bool isSameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }

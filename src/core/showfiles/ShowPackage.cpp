@@ -243,6 +243,15 @@ std::optional<ShowPackage::Kind> ShowPackage::kind(const fs::path& file) {
     return std::nullopt;
 }
 
+std::optional<FileIdentity> ShowPackage::identity(const fs::path& package) {
+    // The digest first: a version written between the two readings is never taken
+    // for the one whose index was read, whatever times the file system keeps.
+    const std::optional<Sha256Digest> index = Format::indexDigest(package);
+    std::optional<FileIdentity> identity = FileIdentity::of(package);
+    if (identity) identity->contents = index;
+    return identity;
+}
+
 void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
                        const ShowPackageKeys& keys) {
     const std::vector<PackedFile> files = listFolder(folder);

@@ -9,6 +9,7 @@
 // failure stops the operation right where a single thread would have stopped.
 #pragma once
 
+#include "core/io/FileIdentity.hpp"
 #include "core/showfiles/ShowPackageKeys.hpp"
 #include "core/showfiles/ShowPackageKind.hpp"
 
@@ -33,6 +34,14 @@ struct ShowPackage {
 
     /// The kind whose magic the file begins with; no value when it cannot be read or has neither.
     static std::optional<Kind> kind(const std::filesystem::path& file);
+
+    /// The packed file as it stands (`FileIdentity::of`), with a digest of its header
+    /// and of the index record the header points to, as they lie in the file: every
+    /// version a writer leaves has an index of its own (its entries' places, times and
+    /// nonces, a new salt), so that versions of one size written within one tick of
+    /// the file system's clock still differ. Without a digest when the file holds no
+    /// index record where its header points; none when there is no file.
+    static std::optional<FileIdentity> identity(const std::filesystem::path& package);
 
     /// Writes a new packed file of every regular file of the folder, under a temporary
     /// name beside the target, and then renames it over the target. Throws FileError;

@@ -167,6 +167,27 @@ ShowPackageFormat::Index ShowPackageFormat::readIndex(const std::filesystem::pat
     return index;
 }
 
+std::optional<Sha256Digest> ShowPackageFormat::indexDigest(const std::filesystem::path& package) {
+    try {
+        FileHandle file = FileHandle::openForReading(package);
+        const std::uint64_t size = file.seekToEnd();
+        file.seek(0);
+        std::vector<std::uint8_t> read(headerSize + 4);
+        if (file.readUpTo(std::span(read).first(headerSize)) != headerSize) return std::nullopt;
+        const std::uint64_t indexOffset = readUInt64(read.data() + indexOffsetPosition);
+        if (indexOffset < headerSize || indexOffset >= size - 4) return std::nullopt;
+        file.seek(indexOffset);
+        if (file.readUpTo(std::span(read).subspan(headerSize)) != 4) return std::nullopt;
+        const std::uint32_t body = readUInt32(read.data() + headerSize);
+        if (body > largestIndexRecordBody || body > size - indexOffset - 4) return std::nullopt;
+        read.resize(headerSize + 4 + body);
+        if (file.readUpTo(std::span(read).subspan(headerSize + 4)) != body) return std::nullopt;
+        return sha256(read);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 std::array<std::uint8_t, ShowPackageFormat::headerSize> ShowPackageFormat::header(ShowPackageKind kind,
                                                                                   const Salt& salt,
                                                                                   std::uint64_t indexOffset) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/model/SongTag.hpp"
+#include "core/text/DisplayTextCap.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -35,8 +36,18 @@ public:
     /// ASCII letters upper-cased; every other character unchanged.
     static std::string upper(std::string_view text);
 
+    /// How much of each key and value of a file's tags is kept: as many bytes as
+    /// the display reads of a text, in whole characters with at most as many marks
+    /// on each as the display keeps, then "…" (`cappedForDisplay`); the count of
+    /// characters is not capped (each takes a byte at least). A long comment stays
+    /// whole; a letter with a million marks costs what a name does.
+    static constexpr DisplayTextCap storedCap{.bytes = DisplayTextCap{}.bytes,
+                                              .characters = DisplayTextCap{}.bytes,
+                                              .marksPerCharacter = DisplayTextCap{}.marksPerCharacter};
+
     /// Gathers the tags of one file: canonical keys, trimmed values, repeated
-    /// fields merged with " / ", track and disc totals folded in.
+    /// fields merged with " / ", track and disc totals folded in. Every key and
+    /// value, merged or not, is capped to `storedCap`.
     class Collector {
     public:
         /// A key takes values from at most this many calls of `add`; later ones

@@ -37,19 +37,24 @@ constexpr std::array<TotalNames, 2> totals{{
 } // namespace
 
 void AudioTagReader::Collector::add(std::string_view key, std::string_view value) {
-    std::string trimmedValue = trimmed(value);
+    // The file chooses its texts: each is capped before anything compares,
+    // merges, composes or stores it, so that a letter with a million marks costs
+    // what an ordinary name does (composing it took time that grows with the
+    // square of its length).
+    std::string trimmedValue = cappedForDisplay(trimmed(value), storedCap);
     if (key.empty() || trimmedValue.empty()) return;
-    const auto found = index_.find(key);
+    const std::string cappedKey = cappedForDisplay(key, storedCap);
+    const auto found = index_.find(cappedKey);
     if (found == index_.end()) {
-        index_.emplace(key, pairs_.size());
-        pairs_.push_back({std::string(key), std::move(trimmedValue)});
+        index_.emplace(cappedKey, pairs_.size());
+        pairs_.push_back({cappedKey, std::move(trimmedValue)});
         return;
     }
     Pair& pair = pairs_[found->second];
     if (pair.offered >= maxValuesPerKey) return;
     ++pair.offered;
     if (covers(pair.value, trimmedValue)) return;
-    pair.value.append(separator).append(trimmedValue);
+    pair.value = cappedForDisplay(pair.value.append(separator).append(trimmedValue), storedCap);
 }
 
 void AudioTagReader::Collector::addNamed(std::string_view name, std::string_view value) {
@@ -79,7 +84,8 @@ std::vector<SongTag> AudioTagReader::Collector::sorted() const {
             if (std::find(total.names.begin(), total.names.end(), upperKey) == total.names.end()) continue;
             if (number != index_.end()) {
                 std::string& value = values[number->second];
-                if (value.find('/') == std::string::npos) value += "/" + pair->value;
+                if (value.find('/') == std::string::npos)
+                    value = cappedForDisplay(value + "/" + pair->value, storedCap);
             }
             pair = nullptr;
         }

@@ -1,7 +1,8 @@
 // A song's audio that the working folder lost: taken back from the playlist
-// file when the playlist opens or is saved; where the file cannot give it
-// either, the song shows its issue, a save keeps what the file held and says
-// only what is so, and a file that cannot be read is never written over.
+// file when the playlist opens or is saved, and played by a song prepared
+// without it; where the file cannot give it either, the song shows its issue, a
+// save keeps what the file held and says only what is so, and a file that
+// cannot be read is never written over.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
@@ -9,6 +10,7 @@
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,40 @@ TEST(OrvoMissingMedia, AudioTheWorkingFolderLostComesBackFromThePlaylistFile) {
     ScratchFolder unpacked;
     ShowPackage::unpack(tour.file, unpacked / "tour", ShowPackageKind::orvoPlaylist);
     EXPECT_EQ(testing::readFile(unpacked / "tour" / tour.packedPath()), audio);
+}
+
+TEST(OrvoMissingMedia, AudioASaveTookBackPlaysInTheNextSongPreparedWhileItWasMissing) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two", "Three"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    std::string preloaded;
+    model.engine().setOnNextSongDidPreload([&](const Song& song, const auto&) { preloaded = song.title; });
+    // Its save, made when the songs' facts are in, would take the audio back.
+    test.awaitAnalysis();
+    const Song three = *model.song(2);
+    const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL()) / *three.tracks.at(0).mediaRelativePath;
+
+    // Lost while open, and chosen as the next song: prepared without its audio.
+    fs::remove(media);
+    model.requestNextSong(2);
+    ASSERT_TRUE(testing::waitFor([&] {
+        model.tick();
+        return preloaded == "Three";
+    }));
+    ASSERT_TRUE(model.saveNow());
+    ASSERT_TRUE(fs::exists(media));
+    EXPECT_TRUE(model.songIssues().empty());
+
+    model.requestJump(2, false);
+    test.rig.awaitDecodes();
+    ASSERT_EQ(model.currentIndex(), 2);
+    EXPECT_TRUE(model.engine().currentSongLoadIssues().empty()) << "loaded as missing";
+    EXPECT_GT(model.engine().maxPCMSeconds(three.id), 0) << "silence where its audio is";
+    // The heartbeat brings the lanes what the engine found loading the song.
+    for (int i = 0; i < 10; ++i) model.tick();
+    EXPECT_TRUE(model.songIssues().empty());
 }
 
 /// The bytes of a file without dead space: the header, the entries and the index.

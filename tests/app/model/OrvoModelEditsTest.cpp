@@ -9,6 +9,7 @@
 #include "core/levels/FaderLaw.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/WaitFor.hpp"
 
@@ -234,7 +235,7 @@ TEST(OrvoModelEdits, LoudnessEveningSetsTheGainsTowardTheTarget) {
     };
 
     // Made current, the gains follow; with nothing else unsaved they are saved at once.
-    model.switchTo(model.bundleURL(), file, FileIdentity::of(file), false, false);
+    model.switchTo(model.bundleURL(), file, ShowPackage::identity(file), false, false);
     // "Quiet" would need +14 dB, but a peak of 0 dBFS leaves no headroom.
     const std::map<std::string, double> evened{{"Loud", -6}, {"Quiet", 0}, {"Unmeasured", 0}};
     EXPECT_EQ(model.loudnessTarget(), -16);

@@ -150,6 +150,28 @@ TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothL
           {"Uložit", "Zrušit", "Neukládat"},
           {Role::normal, Role::cancel, Role::destructive},
           {none, none, "d"}}},
+        {"save before the open file, changed on disk since, opens again",
+         [](Stage& stage) {
+             const fs::path file = stage.openFile();
+             stage.edit();
+             testing::packPlaylist(file, {"Version two"});
+             stage.model().openPlaylist(file);
+             stage.awaitOpening();
+         },
+         {"Save changes to “Tour”?",
+          "“Tour.cadenzioorvo” changed on disk after it was opened or saved here. Save puts your changes into a new "
+          "file; if you don't save, they are lost.",
+          true,
+          {"Save", "Cancel", "Don’t save"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}},
+         {"Uložit změny v “Tour”?",
+          "“Tour.cadenzioorvo” se na disku změnil po otevření nebo uložení zde. Volba Uložit vaše změny uloží do "
+          "nového souboru; pokud neuložíte, ztratí se.",
+          true,
+          {"Uložit", "Zrušit", "Neukládat"},
+          {Role::normal, Role::cancel, Role::destructive},
+          {none, none, "d"}}},
         {"quit while playing",
          [](Stage& stage) {
              stage.play();
@@ -419,6 +441,49 @@ TEST(OrvoModelQuestions, TheOpenFileChangedOnDiskIsAskedAboutAndOpensAsItIsOnDis
             EXPECT_EQ(mine.playlists.at(0).crossfadeMilliseconds, 2000) << "with the changes";
         }
         EXPECT_EQ(testing::hiddenEntries(stage.model().openRoot()), Titles{});
+    }
+}
+
+TEST(OrvoModelQuestions, ChangesToAnOpenFileThatChangedOnDiskAreNeverSavedOverTheVersionBeingOpened) {
+    ScratchFolder links;
+    struct Case {
+        const char* name;
+        /// The name the operator gives in the save panel.
+        std::function<fs::path(const fs::path& file)> target;
+    };
+    const Case cases[] = {
+        {"its own name", [](const fs::path& file) { return file; }},
+        {"its name through a linked folder",
+         [&](const fs::path& file) {
+             const fs::path link = links / "shows";
+             fs::remove(link);
+             fs::create_directory_symlink(file.parent_path(), link);
+             return link / file.filename();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const fs::path file = stage.openFile();
+        stage.edit();
+        // Another version copied over it, then handed over again; the changes are to be saved.
+        testing::packPlaylist(file, {"Version two"});
+        const std::string onDisk = testing::readFile(file);
+        stage.questions().answer = "Save";
+        stage.rig.panels->answers.push_back(c.target(file));
+        stage.model().openPlaylist(file);
+        stage.awaitOpening();
+
+        ASSERT_EQ(stage.rig.panels->saveRequests.size(), 1u);
+        EXPECT_EQ(stage.rig.panels->saveRequests[0].proposedName, "Tour copy")
+            << "the panel proposed the file being opened";
+        EXPECT_TRUE(testing::readFile(file) == onDisk) << "the version asked to open was saved over";
+        EXPECT_EQ(stage.model().status(), "Could not save the playlist: “Tour.cadenzioorvo” is the playlist file "
+                                          "being opened. Choose another name.");
+        EXPECT_EQ(stage.model().playlistFileURL(), file);
+        EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"One", "Two"}));
+        EXPECT_TRUE(stage.model().isDirty()) << "the changes were not saved anywhere";
+        EXPECT_EQ(testing::hiddenEntries(stage.shows.path()), Titles{});
     }
 }
 

@@ -159,6 +159,11 @@ TEST(OrvoModelReports, TheFactsNameTheSelectedSoundCardOrADash) {
     EXPECT_EQ(soundCard(), "fake:b (2 ch)");
     rig.pluggable.unplug("fake:a");
     rig.pluggable.unplug("fake:b");
+    // The card playing says so when it goes; until then a reading that misses it keeps it.
+    testing::FakeDeviceState& playing = rig.fakeDevices.entries[1].state;
+    playing.running = false;
+    playing.lost(playing.clientData);
+    rig.tick();
     model.refreshDevices();
     EXPECT_EQ(soundCard(), "—");
 }

@@ -300,10 +300,13 @@ TEST(OrvoModelSoundCard, TheDeviceListIsPolledEveryTwoSecondsAndTheAudioFollowsT
     EXPECT_EQ(devices.reads(), reads + 1) << "the 40th heartbeat polls";
     EXPECT_EQ(test.a->starts, 1) << "an unchanged list leaves the audio alone";
 
-    devices.unplug("fake:a"); // the first card goes: "fake:b" is first now
+    // The first card goes, and tells it: "fake:b" is first now.
+    devices.unplug("fake:a");
+    test.a->running = false;
+    test.a->lost(test.a->clientData);
     heartbeats(39);
     EXPECT_EQ(model.outputDevices().size(), 2u) << "not before the next poll";
-    EXPECT_EQ(model.activeDeviceUID(), "fake:a");
+    EXPECT_EQ(test.b->starts, 0);
     heartbeats(1);
     EXPECT_EQ(model.outputDevices().size(), 1u) << "the poll of the 40th heartbeat finds it gone";
     EXPECT_EQ(model.activeDeviceUID(), "fake:b");
@@ -328,6 +331,37 @@ TEST(OrvoModelSoundCard, ACardThatComesBackBetweenTwoPollsPlaysAgain) {
     EXPECT_EQ(test.a->starts, 2);
     EXPECT_TRUE(test.a->running);
     EXPECT_EQ(model.soundCardStatus(), "");
+}
+
+TEST(OrvoModelSoundCard, AReadingOfTheCardsThatMissesThePlayingCardKeepsItUntilItIsReallyGone) {
+    ModelRig rig;
+    FakeDeviceState& card = rig.fakeDevices.add("fake:a", 2);
+    rig.writeLibrary({30});
+    OrvoModel& model = rig.start();
+    rig.awaitDecodes();
+    model.togglePlayPause();
+    rig.runDevice(card, 2, 4);
+    rig.tick();
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    auto pollOnce = [&] {
+        const int reads = rig.pluggable.reads();
+        return rig.tickTakingInDeviceLists(40, [&] { return rig.pluggable.reads() > reads; });
+    };
+
+    rig.pluggable.unplug("fake:a"); // the reading fails while the card plays on
+    ASSERT_TRUE(pollOnce());
+    ASSERT_TRUE(model.selectedDevice()) << "the top bar names the card, not \"No sound card\"";
+    EXPECT_EQ(model.selectedDevice()->uid, "fake:a");
+    EXPECT_EQ(model.outputDevices().size(), 1u);
+    EXPECT_EQ(model.activeDeviceUID(), "fake:a");
+    EXPECT_EQ(model.soundCardStatus(), "");
+    EXPECT_EQ(card.starts, 1) << "the playing card is left alone";
+
+    card.running = false;
+    card.lost(card.clientData);
+    ASSERT_TRUE(pollOnce());
+    EXPECT_FALSE(model.selectedDevice()) << "once it is gone, the reading stands";
+    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
 }
 
 TEST(OrvoModelSoundCard, OutputTrimIsKeptInRangeAndMarksTheDocumentOnlyWhenItChanges) {

@@ -5,6 +5,7 @@
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "audio/support/JackTestServer.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/TestJackSystem.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "core/library/OrvoLibrary.hpp"
@@ -67,8 +68,8 @@ TEST(OrvoModelStartupEndToEnd, FirstStartThenASecondStartThatResumes) {
     ShowBundleIO::save(tour, source.path());
     const fs::path file = shows / "Tour.cadenzioorvo";
     ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
-    first.switchTo(OrvoModel::prepareWorkingFolder(file, first.openRoot()).folder, file, FileIdentity::of(file), false,
-                   true);
+    first.switchTo(OrvoModel::prepareWorkingFolder(file, first.openRoot()).folder, file, ShowPackage::identity(file),
+                   false, true);
     EXPECT_EQ(rig.settings->string(Keys::lastPlaylistPath), file.string());
     ASSERT_TRUE(rig.tickUntil([&] { return first.snapshot().currentSongID == tour.songs[0].id; }));
     first.play(1);
@@ -132,6 +133,55 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
         << "the audio starts again within a device poll of its return";
     EXPECT_TRUE(model.engine().isAudioRunning());
     EXPECT_EQ(model.soundCardStatus(), "");
+    rig.stop();
+    ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
+}
+
+TEST(OrvoModelStartupEndToEnd, AJackServerThatStopsRunningIsNoticedAndPlaysOnWhereTheMusicStopped_Slow) {
+    CADENZIO_REQUIRE_JACK_SERVER();
+    const std::string shared = *testing::sharedJackServer();
+    const std::string name = "cadenzio-test-" + std::to_string(::getpid()) + "-model-stopped";
+    testing::PrivateJackServer server(name);
+    ASSERT_TRUE(server.waitUntilAnswering());
+    ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+
+    testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
+    ModelRig rig;
+    // A model that ends while the server stands still waits for it to go on.
+    const struct Resume {
+        testing::PrivateJackServer& server;
+        ~Resume() { server.resume(); }
+    } resumeBeforeTheModelEnds{server};
+    rig.devices = &jack;
+    rig.writeLibrary({30});
+    OrvoModel& model = rig.start();
+    ASSERT_EQ(model.activeDeviceUID(), "jack:" + name);
+    ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().currentSongID.has_value(); }));
+    model.togglePlayPause();
+    ASSERT_TRUE(rig.tickUntil([&] { return model.elapsedSeconds() > 0.2; }, 100, 20ms));
+
+    // The server stops calling while it still holds the application's client.
+    server.pause();
+    ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 1000, 20ms));
+    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the show stopped where the sound did";
+    const auto lines = testing::sharedLogLines("DEVICE lost: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "DEVICE lost: jack:" + name);
+    const std::int64_t reached = model.snapshot().samplePosition;
+    rig.tick(45);
+    EXPECT_FALSE(model.engine().isAudioRunning()) << "nothing is started on a server that does not run";
+
+    server.resume();
+    ASSERT_TRUE(rig.tickTakingInDeviceLists(80, [&] { return model.activeDeviceUID().has_value(); }))
+        << "the audio starts again within a device poll of the server going on";
+    EXPECT_TRUE(model.engine().isAudioRunning());
+    EXPECT_EQ(model.soundCardStatus(), "");
+    EXPECT_EQ(model.snapshot().state, TransportState::paused);
+    EXPECT_EQ(model.snapshot().samplePosition, reached);
+    model.togglePlayPause();
+    EXPECT_TRUE(rig.tickUntil([&] { return model.snapshot().samplePosition > reached + 4800; }, 200, 20ms))
+        << "it plays on from where the music stopped";
     rig.stop();
     ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
 }

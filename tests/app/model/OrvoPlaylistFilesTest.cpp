@@ -1,8 +1,9 @@
 // Playlist files through the model: a file that lives through opening, editing,
 // saving, closing and reopening; working folders reused while the stamp holds;
 // files that cannot be opened; old folder playlists; new playlists; saving in
-// place and under another name; media no song uses; and nothing replaced or
-// moved while songs are being added.
+// place and under another name; media no song uses; what counts as a change on
+// disk (what the file holds, not its change time); and nothing replaced or moved
+// while songs are being added.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/FileFaults.hpp"
@@ -13,6 +14,7 @@
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/library/OrvoLibrary.hpp"
+#include "core/localization/Localization.hpp"
 #include "core/loudness/LoudnessNormalization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -21,7 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
 #include <functional>
+#include <memory>
 
 namespace cadenzio {
 namespace {
@@ -201,6 +208,53 @@ TEST(OrvoPlaylistFiles, FilesHandedOverOneAfterAnotherOpenInTurn) {
     EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
 }
 
+TEST(OrvoPlaylistFiles, PlaylistsHandedOverTogetherAreNamedEachAsTheNextTakesItsPlace) {
+    ScratchFolder shows;
+    const fs::path first = testing::packPlaylist(shows / "First.cadenzioorvo", {"One"});
+    const fs::path second = testing::packPlaylist(shows / "Second.cadenzioorvo", {"Two"});
+    const fs::path third = testing::packPlaylist(shows / "Third.cadenzioorvo", {"Three"});
+    struct Case {
+        const char* name;
+        /// The files of each hand-over, one hand-over after another has opened.
+        std::vector<std::vector<fs::path>> handOvers;
+        std::string lastTitle, english, czech;
+    };
+    const Case cases[] = {
+        {"two at once",
+         {{first, second}},
+         "Two",
+         "“First” was opened, then “Second” after it.",
+         "Byl otevřen “First” a po něm “Second”."},
+        {"three at once",
+         {{first, second, third}},
+         "Three",
+         "“First” was opened, then “Second” after it. “Second” was opened, then “Third” after it.",
+         "Byl otevřen “First” a po něm “Second”. Byl otevřen “Second” a po něm “Third”."},
+        // The first was in view when the second was handed over.
+        {"one after the other", {{first}, {second}}, "Two", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileModel test;
+        OrvoModel& model = test.model();
+        for (const std::vector<fs::path>& files : c.handOvers) {
+            model.openHandedOver(files);
+            ASSERT_TRUE(testing::waitFor(
+                [&] {
+                    model.tick();
+                    test.rig.scheduler->advance(0);
+                    return model.playlistFileURL() == files.back();
+                },
+                std::chrono::seconds(60)));
+        }
+        EXPECT_EQ(testing::playlistTitles(model.document()), Titles{c.lastTitle});
+        EXPECT_EQ(model.status(), c.english);
+        const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+        model.setLanguage(AppLanguage::czech);
+        EXPECT_EQ(model.status(), c.czech);
+    }
+}
+
 TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
     ScratchFolder shows;
     fs::create_directories(shows / "real");
@@ -328,12 +382,7 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     // A newer version (a colleague's save, a copy from a stick) takes the file's
     // place before the songs' tags and loudness are in, after which the model saves.
     testing::packPlaylist(file, {"Version two"});
-    ASSERT_TRUE(testing::waitFor(
-        [&] {
-            model.tick();
-            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
-        },
-        std::chrono::seconds(60)));
+    test.awaitAnalysis();
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), Titles{"Version two"});
     EXPECT_FALSE(model.isDirty());
     EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was not "
@@ -347,6 +396,111 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     model.save();
     EXPECT_EQ(model.status(), "");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
+}
+
+TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDisk) {
+    struct Case {
+        const char* name;
+        /// False where the file system cannot do it.
+        std::function<bool(const fs::path&)> touch;
+    };
+    const Case cases[] = {
+        {"its mode changed",
+         [](const fs::path& file) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+             return true;
+         }},
+        {"a hard link made beside it",
+         [](const fs::path& file) {
+             fs::create_hard_link(file, file.parent_path() / "Linked.cadenzioorvo");
+             return true;
+         }},
+        {"an extended attribute set",
+         [](const fs::path& file) { return ::setxattr(file.c_str(), "user.cadenzio.note", "1", 1, 0) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder shows;
+        const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        test.awaitAnalysis();
+        model.requestJump(1, false);
+        test.rig.awaitDecodes();
+        ASSERT_EQ(model.currentIndex(), 1);
+        if (!c.touch(file)) {
+            ::testing::Test::RecordProperty("left out", std::string(c.name) + ": the file system cannot");
+            continue;
+        }
+
+        EXPECT_TRUE(OrvoModelTestAccess::saveAutomatically(model));
+        EXPECT_EQ(model.status(), "");
+        // Handed over again, it is the open file as this window knows it.
+        model.openHandedOver({file});
+        test.awaitOpening();
+        test.rig.awaitDecodes();
+        EXPECT_TRUE(test.rig.questions->asked.empty());
+        EXPECT_EQ(model.currentIndex(), 1) << "opened again from its first song";
+    }
+}
+
+TEST(OrvoPlaylistFiles, AVersionOfTheSameSizeCopiedOverTheFileWithinItsSecondIsAChangeOnDisk) {
+    // A file system that keeps whole seconds (ext4 with small inodes, FAT) gives a
+    // version copied over the file within the second it was written in the same
+    // time; here the time is set back by hand. Size and inode stay too.
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    const std::string other = testing::readFile(testing::packPlaylist(shows / "Other.cadenzioorvo", {"Uno", "Dos"}));
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    const fs::path working = model.bundleURL();
+    const auto copyOver = [&] {
+        struct ::stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        ASSERT_EQ(static_cast<std::size_t>(before.st_size), other.size());
+        testing::writeFile(file, other);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        struct ::stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+    };
+
+    // Before the songs' facts are in, after which the model saves by itself.
+    copyOver();
+    EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
+    EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” changed on disk after it was opened or saved here, and was not "
+                              "saved over. Use Save As to save the playlist to a new file.");
+    test.awaitAnalysis();
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"Uno", "Dos"}));
+
+    // Nor does the working folder stand for that version at the next start.
+    test.rig.stop();
+    OrvoModel& reopened = test.rig.start();
+    ASSERT_EQ(reopened.bundleURL(), working);
+    EXPECT_EQ(testing::playlistTitles(reopened.document()), (Titles{"Uno", "Dos"}));
+}
+
+TEST(OrvoPlaylistFiles, AStampOfTheSizeAndTimeAloneStillHoldsForTheFileItWasWrittenFor) {
+    // As stamps were written before they told versions of one size and time apart.
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    FileModel test;
+    test.open(file);
+    test.awaitAnalysis();
+    const fs::path working = test.model().bundleURL();
+    test.rig.stop();
+    const std::string stamp = testing::readFile(stampOf(working));
+    const std::size_t size = stamp.find('|');
+    ASSERT_NE(size, std::string::npos);
+    testing::writeFile(stampOf(working), stamp.substr(0, stamp.find('|', size + 1)));
+    testing::writeFile(working / "marker", "left by the first run");
+
+    OrvoModel& reopened = test.rig.start();
+    EXPECT_EQ(reopened.bundleURL(), working);
+    EXPECT_TRUE(fs::exists(working / "marker")) << "unpacked afresh";
 }
 
 /// A playlist file of one song measured at −20 LUFS (peak −10 dBFS) with evening
@@ -387,12 +541,7 @@ TEST(OrvoPlaylistFiles, LoudnessGainsWorkedOutAnewAtOpeningAreSavedIntoTheFileJu
         // A version copied over it before the songs' tags and waveforms are in,
         // after which the model saves by itself: left as it is.
         packStaleGain(stale, "Colleague's");
-        ASSERT_TRUE(testing::waitFor(
-            [&] {
-                model.tick();
-                return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0;
-            },
-            std::chrono::seconds(60)));
+        test.awaitAnalysis();
         EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(stale)), Titles{"Colleague's"});
         EXPECT_EQ(model.status(), "“Stale.cadenzioorvo” changed on disk after it was opened or saved here, and was "
                                   "not saved over. Use Save As to save the playlist to a new file.");

@@ -89,9 +89,10 @@ TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
 }
 
 TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFileIsAsKnown) {
-    const FileIdentity read{1, 10, 4096, 1'000'000'001, 1'000'000'001};
+    const FileIdentity read{1, 10, 4096, 1'000'000'001, Sha256Digest{1}};
+    // Another version of the same size, written within the same tick of the clock.
     FileIdentity rewritten = read;
-    rewritten.changedNs += 1;
+    rewritten.contents = Sha256Digest{2};
     FileIdentity replaced = read;
     replaced.inode = 11;
 

@@ -14,6 +14,7 @@
 //   cadenzio_orvo_playlist_child <library folder> open <playlist file>
 #include "app/model/OrvoModel.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
+#include "core/showfiles/ShowPackage.hpp"
 
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ public:
 
 int saveUntilKilled(OrvoModel& model, const std::string& mode, const std::filesystem::path (&files)[2]) {
     model.switchTo(OrvoModel::prepareWorkingFolder(files[0], model.openRoot()).folder, files[0],
-                   FileIdentity::of(files[0]), false, true);
+                   ShowPackage::identity(files[0]), false, true);
     int version = 0;
     if (!model.document().songs.empty()) {
         const std::string& title = model.document().songs.front().title;

@@ -34,6 +34,8 @@ public:
         std::function<void(ShowDocument&)> adjust{};
         /// Changes the rig (its settings, its environment) before the model starts.
         std::function<void(testing::ModelRig&)> prepare{};
+        /// Runs the file work of saves in place of the rig's scripted stand-in.
+        std::shared_ptr<OrvoBusyWork> busyWork{};
     };
 
     OfflineModel() : OfflineModel(Options{}) {}
@@ -44,7 +46,9 @@ public:
             ShowBundleIO::save(document, rig.untitledFolder());
         }
         if (options.prepare) options.prepare(rig);
-        rig.start();
+        OrvoModelPorts ports = rig.ports();
+        if (options.busyWork) ports.busyWork = options.busyWork;
+        rig.start(std::move(ports));
         rig.awaitDecodes();
         changes = std::make_unique<OrvoModelSignals>(model(), updater);
     }

@@ -1,6 +1,7 @@
 // The application's delegate on a real model (without audio): the files it is
 // asked to open, all held back in their order until the model is handed over,
-// each opened in turn or named with why not, and its answer to a request to quit.
+// each opened in turn (and named as the next takes its place) or named with why
+// not, and its answer to a request to quit.
 #include "app/window/OrvoAppDelegate.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "audio/support/WavFile.hpp"
@@ -70,7 +71,8 @@ TEST(OrvoAppDelegate, FilesHandedOverBeforeTheModelComesAreAllHeldAndOpenedInTur
     delegate.setModel(&changed.model());
     changed.settle(2);
     EXPECT_EQ(changed.opened, (std::vector<std::string>{"First.cadenzioorvo", "Second.CADENZIOORVO"}));
-    EXPECT_EQ(changed.model().status(), "“notes.txt” is not a Cadenzio Orvo playlist file.");
+    EXPECT_EQ(changed.model().status(),
+              "“notes.txt” is not a Cadenzio Orvo playlist file. “First” was opened, then “Second” after it.");
 
     // With the model there, a file opens at once.
     delegate.open({first});
@@ -102,8 +104,10 @@ TEST(OrvoAppDelegate, EachFileHandedOverIsOpenedInTurnOrNamedWithWhyNot) {
         {"two playlist files, a song and a playlist under another extension",
          {song, a, renamed, b},
          {"A.cadenzioorvo", "Tour.backup", "B.cadenzioorvo"},
-         "“Song.wav” is not a Cadenzio Orvo playlist file.",
-         "“Song.wav” není soubor playlistu Cadenzio Orvo."},
+         "“Song.wav” is not a Cadenzio Orvo playlist file. “A” was opened, then “Tour” after it. “Tour” was opened, "
+         "then “B” after it.",
+         "“Song.wav” není soubor playlistu Cadenzio Orvo. Byl otevřen “A” a po něm “Tour”. Byl otevřen “Tour” a po "
+         "něm “B”."},
         {"a folder",
          {photos, a},
          {"A.cadenzioorvo"},

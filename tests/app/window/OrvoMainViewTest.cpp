@@ -2,8 +2,9 @@
 // events: its composition, the toolbar's actions, selection mode, the help
 // panel (also as the environment opens it), the settings card and its dimmed
 // surround, the card while a playlist opens, the badge while a save writes the
-// playlist file, the report sheet, the release notes and their wait, and
-// renders of the whole window in both themes and languages.
+// playlist file and the status line about what the window did not take
+// meanwhile, the report sheet, the release notes and their wait, and renders of
+// the whole window in both themes and languages.
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
@@ -17,6 +18,7 @@
 #include "app/window/qt/OrvoToolbar.hpp"
 #include "app/window/qt/OrvoTopBar.hpp"
 #include "app/window/qt/OrvoTransportArea.hpp"
+#include "app/window/qt/QtBusyWork.hpp"
 #include "app/window/qt/ToolbarButton.hpp"
 #include "app/window/qt/WhatsNewSheet.hpp"
 #include "app/window/qt/WindowLayer.hpp"
@@ -36,13 +38,16 @@
 #include "ui/support/ViewProbe.hpp"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -383,6 +388,97 @@ TEST(OrvoMainView, WhileASaveWritesThePlaylistFileTheBottomSaysSavingOverThePlay
         QApplication::processEvents();
         EXPECT_FALSE(badge.isVisible()) << "the badge stayed once the file was written";
         EXPECT_EQ(model.snapshot().state, TransportState::playing);
+    }
+}
+
+/// The application's busy work, whose file work waits until the test lets it end.
+class HeldBusyWork final : public OrvoBusyWork {
+public:
+    void run(const std::function<void()>& work, const std::function<void()>& refused) override {
+        qt.run(
+            [&] {
+                work();
+                while (!released) std::this_thread::sleep_for(1ms);
+            },
+            refused);
+    }
+
+    QtBusyWork qt{nullptr};
+    std::atomic<bool> released = false;
+};
+
+TEST(OrvoMainView, AClickOrADropTheWindowDoesNotTakeWhileASaveWritesThePlaylistFileSaysWhy) {
+    const auto work = std::make_shared<HeldBusyWork>();
+    OfflineModel test({.busyWork = work});
+    OrvoModel& model = test.model();
+    ShownView shown(test);
+    OrvoMainView& view = shown.view;
+    work->qt.setWindow(view);
+    const testing::ScratchFolder folder;
+    ShowDocument scratch = OrvoLibrary::newDocument("Playlist");
+    testing::ModelRig::addSong(scratch, folder / "songs", "Dropped", 1);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder / "songs" / "media" / "Dropped.wav").string()))});
+    OrvoLaneHeaderView& lane = *view.lanes()->row(0)->header();
+
+    struct Case {
+        const char* name;
+        std::function<void()> gesture;
+        /// Whether the gesture did its work.
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"a double click on a song's title",
+         [&] { QTest::mouseDClick(lane.titleLine(), Qt::LeftButton, {}, lane.titleLine()->rect().center()); },
+         [&] { return lane.nameField()->isVisible(); }},
+        {"files dropped on the playlist",
+         [&] {
+             QWidget* lanes = view.lanes()->viewport();
+             const QPoint at = lanes->rect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(lanes, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(lanes, &drop);
+         },
+         [&] { return model.importProgress() || model.document().songs.size() > 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Seen {
+            std::string status;
+            QString shown;
+            bool acted = false;
+            QImage image;
+        };
+        std::optional<Seen> seen;
+        work->released = false;
+        QTimer::singleShot(0, [&] {
+            // Inside the save, while the window's event loop turns.
+            c.gesture();
+            QApplication::processEvents();
+            seen = Seen{model.status(), shown.view.topBar()->statusText()->text(), c.acted(), shown.render()};
+            work->released = true;
+        });
+        // Saved under a name first, then in place, each clearing what was said before.
+        if (model.isUntitled())
+            ASSERT_TRUE(model.saveAs(folder / "Friday.cadenzioorvo")) << model.status();
+        else
+            model.save();
+        ASSERT_TRUE(seen);
+        test::saveRender(seen->image, "orvo-main-view-refused-while-saving");
+
+        const std::string why = "The playlist is being saved. Try again when it is saved.";
+        EXPECT_EQ(seen->status, why);
+        EXPECT_EQ(seen->shown.toStdString(), why) << "the top bar did not show it";
+        EXPECT_FALSE(seen->acted) << "the window took the gesture while the file was written";
+        EXPECT_EQ(model.status(), why) << "the save did not leave it";
+        EXPECT_FALSE(model.isSaving());
+    }
+    // Once saved, the same gestures act.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " once saved");
+        c.gesture();
+        EXPECT_TRUE(test::eventually(c.acted));
     }
 }
 

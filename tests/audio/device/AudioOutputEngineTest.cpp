@@ -1,6 +1,7 @@
 #include "audio/device/AudioOutputEngine.hpp"
 #include "audio/device/AudioEngineError.hpp"
 #include "audio/device/FakeAudioDevice.hpp"
+#include "audio/support/SharedPlaybackLog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,52 @@ TEST(AudioOutputEngineTest, LoadIsRenderTimeOverBufferTimeAfterTheFirstHalfSecon
     runCycle(device, buffers, 512);
     EXPECT_DOUBLE_EQ(engine.takeRenderLoadPeak(), 0.1875);
     EXPECT_EQ(engine.takeRenderLoadPeak(), 0) << "taking the peak resets it";
+}
+
+TEST(AudioOutputEngineTest, ADeviceThatStopsCallingIsLostOnceTheHeartbeatHasWatchedASecondOfSilence) {
+    constexpr std::uint64_t ms = 1'000'000;
+    FakeDeviceSystem devices;
+    FakeDeviceState& device = devices.add("fake:a", 2);
+    device.runsOnItsOwnClock = true;
+    AudioOutputEngine engine(48000, 512, devices, fakeClock);
+    std::vector<AudioBuffer> none;
+    double sampleTime = 0;
+    const auto startWatching = [&] {
+        engine.selectDevice("fake:a");
+        engine.start();
+    };
+    /// Heartbeats 50 ms apart for as long as asked: when the first one said the device was lost.
+    const auto watch = [&](int milliseconds, bool calling) -> std::optional<int> {
+        for (int elapsed = 50; elapsed <= milliseconds; elapsed += 50) {
+            fakeTicks += 50 * ms;
+            if (calling) runCycle(device, none, sampleTime += 512);
+            if (engine.watchForLostDevice()) return elapsed;
+        }
+        return std::nullopt;
+    };
+    const auto lostLines = [] { return testing::sharedLogLines("DEVICE lost: fake:a").size(); };
+
+    fakeTicks = 1000 * ms;
+    startWatching();
+    EXPECT_EQ(watch(3000, true), std::nullopt) << "a device that calls runs";
+    const std::size_t said = lostLines();
+    EXPECT_EQ(watch(3000, false), 1000) << "a second of silence";
+    EXPECT_TRUE(engine.deviceLost());
+    EXPECT_TRUE(engine.watchForLostDevice());
+    EXPECT_EQ(lostLines(), said + 1) << "the loss is logged once";
+
+    startWatching();
+    fakeTicks += 2000 * ms;
+    EXPECT_FALSE(engine.watchForLostDevice()) << "a heartbeat held up cannot tell whether the device called";
+    EXPECT_EQ(watch(3000, false), 1000) << "the silence counts from the next heartbeat on";
+
+    device.runsOnItsOwnClock = false;
+    startWatching();
+    EXPECT_EQ(watch(5000, false), std::nullopt) << "a device that the test drives by hand is not lost for its silence";
+    device.runsOnItsOwnClock = true;
+    startWatching();
+    engine.stop();
+    EXPECT_EQ(watch(5000, false), std::nullopt) << "a stopped device is not watched";
 }
 
 } // namespace

@@ -23,6 +23,8 @@ struct FakeDeviceState {
     };
     int createStatus = 0;
     int startStatus = 0;
+    /// The test runs the cycles by hand unless the device stands for one that keeps its own time.
+    bool runsOnItsOwnClock = false;
 
     AudioDevice::IOProc proc = nullptr;
     /// What the device calls when it goes away (a JACK server that quits).
@@ -75,6 +77,7 @@ public:
         return 0;
     }
     void stop() override { state_.running = false; }
+    bool runsOnItsOwnClock() const override { return state_.runsOnItsOwnClock; }
 
 private:
     FakeDeviceState& state_;

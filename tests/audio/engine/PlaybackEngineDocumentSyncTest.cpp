@@ -170,6 +170,40 @@ TEST(PlaybackEngineDocumentSyncTest, ASongDecodedFromTheOldPlaceOfAMovedFolderIs
     std::filesystem::rename(moved, rig.show.path());
 }
 
+TEST(PlaybackEngineDocumentSyncTest, ANextSongPreparedWhileItsFileWasMissingIsPreparedAgainOnceTheFileIsBack) {
+    // The engine hears of the file's return through an edit that leaves what the
+    // decode reads as it was, or when it is asked to look at the media folder
+    // again (a save took the audio back from the playlist file).
+    const std::vector<std::pair<std::string, std::function<void(EngineRig&, ShowDocument&)>>> news = {
+        {"a fade edit",
+         [](EngineRig& rig, ShowDocument& document) {
+             document.songs[1].fadeOutSeconds = 1;
+             rig.engine.syncDocumentPreservingTransport(document, rig.show.path(), std::nullopt);
+         }},
+        {"a look at the folder", [](EngineRig& rig, ShowDocument&) { rig.engine.lookAgainAtMedia(); }},
+    };
+    for (const auto& [name, tell] : news) {
+        SCOPED_TRACE(name);
+        EngineRig rig;
+        const std::string prefix = Uuid::random().string().substr(0, 8);
+        const std::string first = rig.addMedia("one.wav", constantSamples(2, 48000, 2, 0.5f));
+        ShowDocument document = EngineRig::document(
+            {EngineRig::audioSong(prefix + " one", first, 2), EngineRig::audioSong(prefix + " three", "three.wav", 2)});
+        int preloads = 0;
+        rig.engine.setOnNextSongDidPreload([&](const Song&, const auto&) { ++preloads; });
+        rig.load(document);
+        ASSERT_TRUE(rig.pumpUntil([&] { return preloads == 1; }));
+        document = *rig.engine.document();
+        rig.addMedia("three.wav", constantSamples(2, 48000, 2, 0.25f));
+
+        tell(rig, document);
+        rig.engine.submit(TransportCommand::LoadPlaylistIndex{1});
+        ASSERT_TRUE(rig.pumpUntil([&] { return rig.engine.snapshot().playlistIndex == 1; }));
+        EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "loaded as its file was missing";
+        EXPECT_EQ(rig.engine.maxPCMSeconds(document.songs[1].id), 2.0) << "silence where its audio is";
+    }
+}
+
 TEST(PlaybackEngineDocumentSyncTest, ThePlayingSongWhoseFileChangedIsDecodedAgainAsItPlaysAndTakesOverWhereTheMusicIs) {
     EngineRig rig;
     const std::string prefix = Uuid::random().string().substr(0, 8);

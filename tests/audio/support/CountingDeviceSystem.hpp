@@ -68,6 +68,7 @@ private:
             return inner_->start();
         }
         void stop() override { inner_->stop(); }
+        bool runsOnItsOwnClock() const override { return inner_->runsOnItsOwnClock(); }
 
     private:
         static void counted(void* self, const AudioTimeStamp& time, const AudioBufferList& output) {

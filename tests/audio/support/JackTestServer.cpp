@@ -5,6 +5,7 @@
 #include <jack/jack.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -36,6 +37,7 @@ PrivateJackServer::PrivateJackServer(std::string name, int periodFrames)
                                         std::to_string(periodFrames), "-P", "8", "-C", "2"}) {}
 
 PrivateJackServer::~PrivateJackServer() {
+    resume();
     process_.terminate();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
@@ -44,6 +46,14 @@ PrivateJackServer::~PrivateJackServer() {
             file.starts_with("jack_" + name_ + "_"))
             std::filesystem::remove_all(entry.path(), error);
     }
+}
+
+void PrivateJackServer::pause() {
+    if (process_.pid() > 0) ::kill(process_.pid(), SIGSTOP);
+}
+
+void PrivateJackServer::resume() {
+    if (process_.pid() > 0) ::kill(process_.pid(), SIGCONT);
 }
 
 bool PrivateJackServer::waitUntilAnswering() const {

@@ -36,6 +36,9 @@ public:
     /// True once the server answers clients (waits up to 10 s).
     bool waitUntilAnswering() const;
     void stop() { process_.terminate(); }
+    /// Stops the server where it stands (SIGSTOP), as a server that hangs; `resume` lets it go on.
+    void pause();
+    void resume();
     /// Ends the server at once, without its clean-up, as a crash would.
     void kill() { process_.kill(); }
 

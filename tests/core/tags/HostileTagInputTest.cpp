@@ -157,6 +157,55 @@ TEST(HostileTagInput, NamesThatHashAlikeAreEachKept) {
     EXPECT_TRUE(read == expected);
 }
 
+/// One letter and `pairs` pairs of combining marks out of canonical order (U+0301 U+0316).
+std::string letterWithMarks(std::size_t pairs) {
+    std::string text = "a";
+    for (std::size_t i = 0; i < pairs; ++i) text += "\u0301\u0316";
+    return text;
+}
+
+/// The text `times` times over.
+std::string times(std::string_view text, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+TEST(HostileTagInput, TextsAreCappedAsTheyAreRead) {
+    // Composing a title tag of one letter and 512 KB of marks out of order took a
+    // minute, in time that grows with the square of its length: every key and
+    // value is capped where it is read, at the end of a whole character, before
+    // anything composes, compares, merges or stores it.
+    const std::size_t bytes = AudioTagReader::storedCap.bytes;
+    const std::string marks = letterWithMarks(128 * 1024);
+    const std::string words(6000, 'x');
+    std::vector<std::string> repeats;
+    for (int i = 0; i < AudioTagReader::Collector::maxValuesPerKey; ++i)
+        repeats.push_back("ARTIST=" + std::to_string(i) + words);
+    struct Case {
+        const char* name;
+        TagBytes file;
+        Tags expected;
+    };
+    const Case cases[] = {
+        {"a title of marks", riffFile("RIFF", titleInfo(marks)), {{"title", letterWithMarks(4) + "…"}}},
+        {"a field named by marks", flacFile({marks + "=v"}), {{letterWithMarks(4) + "…", "v"}}},
+        {"a long title", riffFile("RIFF", titleInfo(words)), {{"title", std::string(bytes, 'x') + "…"}}},
+        {"a title of three-byte letters",
+         riffFile("RIFF", titleInfo(times("€", 2000))),
+         {{"title", times("€", bytes / 3) + "…"}}},
+        {"a title as long as the cap",
+         riffFile("RIFF", titleInfo(std::string(bytes, 'x'))),
+         {{"title", std::string(bytes, 'x')}}},
+        {"long repeats of one field", flacFile(repeats), {{"artist", "0" + std::string(bytes - 1, 'x') + "…"}}},
+        {"an ordinary title", riffFile("RIFF", titleInfo("Harbour Lights")), tags({{"title", "Harbour Lights"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readTags(c.file), c.expected);
+    }
+}
+
 // Mutates well-formed files of every container at random and checks that the
 // reader neither fails nor gives malformed tags. CADENZIO_TAG_FUZZ_ITERATIONS
 // sets the number of rounds (longer local runs).

@@ -38,13 +38,20 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+/// The input that means to act on the window: a click, or files dragged onto it.
+bool isGesture(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::DragEnter ||
+           type == QEvent::Drop;
+}
+
 } // namespace
 
 QtBusyWork::QtBusyWork(std::shared_ptr<const QtKeyMonitor> keys) : keys_(std::move(keys)) {}
 
-void QtBusyWork::run(const std::function<void()>& work) {
+void QtBusyWork::run(const std::function<void()>& work, const std::function<void()>& refused) {
     QEventLoop loop;
     std::exception_ptr failure;
+    refused_ = &refused;
     QCoreApplication::instance()->installEventFilter(this);
     std::thread worker([&] {
         try {
@@ -58,6 +65,7 @@ void QtBusyWork::run(const std::function<void()>& work) {
     // The application quitting ends every event loop at once: the work is waited for all the same.
     worker.join();
     QCoreApplication::instance()->removeEventFilter(this);
+    refused_ = nullptr;
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -66,6 +74,7 @@ bool QtBusyWork::eventFilter(QObject* receiver, QEvent* event) {
     const auto* widget = qobject_cast<const QWidget*>(receiver);
     if (!widget || widget->window() != window_) return false;
     if (event->type() == QEvent::KeyPress && keys_) keys_->offer(receiver, event);
+    if (isGesture(event->type()) && refused_ && *refused_) (*refused_)();
     return true;
 }
 

@@ -3,7 +3,9 @@
 // timer, repaints, other windows). Meanwhile the main window takes no input but
 // the key presses the key monitor hands to the model (the transport keys):
 // clicks, the wheel, drops and every other key press to it are swallowed, so
-// that nothing in it is edited. Menu shortcuts are the window's to disable.
+// that nothing in it is edited, and a click or a drag of files onto it is told
+// to the work's caller, which says why nothing happens. Menu shortcuts are the
+// window's to disable.
 #pragma once
 
 #include "app/model/ports/OrvoBusyWork.hpp"
@@ -25,7 +27,7 @@ public:
 
     /// The window that takes no input while work runs; none: every window takes it.
     void setWindow(QWidget& window) { window_ = &window; }
-    void run(const std::function<void()>& work) override;
+    void run(const std::function<void()>& work, const std::function<void()>& refused) override;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
@@ -33,6 +35,8 @@ protected:
 private:
     std::shared_ptr<const QtKeyMonitor> keys_;
     QPointer<QWidget> window_;
+    /// Told of the gestures swallowed while a work runs.
+    const std::function<void()>* refused_ = nullptr;
 };
 
 } // namespace cadenzio

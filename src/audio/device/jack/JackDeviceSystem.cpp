@@ -1,29 +1,12 @@
 #include "audio/device/jack/JackDeviceSystem.hpp"
 
+#include "audio/device/jack/JackConnection.hpp"
 #include "audio/device/jack/JackOutputDevice.hpp"
 #include "audio/device/jack/JackServer.hpp"
 
 #include <cstdlib>
 
 namespace cadenzio {
-namespace {
-
-std::optional<AudioDeviceInfo> describeServer(const std::string& serverName, const std::string& clientName) {
-    jack_client_t* client = JackServer::openClient(serverName, clientName);
-    if (!client) return std::nullopt;
-    const auto ports = JackServer::playbackPorts(client);
-    AudioDeviceInfo device;
-    device.uid = std::string(JackDeviceSystem::uidPrefix) + serverName;
-    device.name = "JACK (" + serverName + ")";
-    device.outputChannelCount = static_cast<std::int64_t>(ports.size());
-    device.deviceID = AudioDeviceSystem::deviceIDForUID(device.uid);
-    for (const auto& port : ports) device.outputChannelNames.push_back(JackServer::channelName(client, port));
-    jack_client_close(client);
-    if (device.outputChannelCount < 1) return std::nullopt;
-    return device;
-}
-
-} // namespace
 
 std::string JackDeviceSystem::defaultServerName() {
     const char* name = std::getenv("JACK_DEFAULT_SERVER");
@@ -31,9 +14,18 @@ std::string JackDeviceSystem::defaultServerName() {
 }
 
 std::vector<AudioDeviceInfo> JackDeviceSystem::outputDevices() {
-    std::vector<AudioDeviceInfo> devices;
-    if (auto device = describeServer(defaultServerName(), clientName_)) devices.push_back(std::move(*device));
-    return devices;
+    const std::string serverName = defaultServerName();
+    AudioDeviceInfo device;
+    JackConnection::read(serverName, clientName_, [&](jack_client_t* client) {
+        for (const auto& port : JackServer::playbackPorts(client))
+            device.outputChannelNames.push_back(JackServer::channelName(client, port));
+    });
+    if (device.outputChannelNames.empty()) return {};
+    device.uid = std::string(uidPrefix) + serverName;
+    device.name = "JACK (" + serverName + ")";
+    device.outputChannelCount = static_cast<std::int64_t>(device.outputChannelNames.size());
+    device.deviceID = AudioDeviceSystem::deviceIDForUID(device.uid);
+    return {std::move(device)};
 }
 
 std::unique_ptr<AudioDevice> JackDeviceSystem::open(const AudioDeviceInfo& device) {

@@ -1,6 +1,7 @@
 // Lists the JACK server that clients reach by default as an output device
 // ("jack:<server>"), with its playback ports as channels, named by their first
-// port alias. It is listed only while it runs.
+// port alias. It is listed only while it runs. The server is read through the
+// process's open client of it; a client is opened to read it only while none is.
 #pragma once
 
 #include "audio/device/AudioDeviceSystem.hpp"

@@ -15,44 +15,46 @@ constexpr int kStatusClosed = -EPIPE;
 } // namespace
 
 std::unique_ptr<JackOutputDevice> JackOutputDevice::open(const std::string& serverName, const std::string& clientName) {
-    jack_client_t* client = JackServer::openClient(serverName, clientName);
-    if (!client) return nullptr;
-    auto playback = JackServer::playbackPorts(client);
-    if (playback.empty()) {
-        jack_client_close(client);
-        return nullptr;
-    }
-    std::unique_ptr<JackOutputDevice> device(new JackOutputDevice(client, std::move(playback)));
-    if (!device->registerPorts()) return nullptr;
+    std::shared_ptr<JackConnection> connection = JackConnection::open(serverName, clientName);
+    if (!connection) return nullptr;
+    std::vector<std::string> playback;
+    connection->use([&](jack_client_t* client) { playback = JackServer::playbackPorts(client); });
+    if (playback.empty()) return nullptr;
+    std::unique_ptr<JackOutputDevice> device(new JackOutputDevice(std::move(connection), std::move(playback)));
+    if (!device->registerPorts() || !device->connection_->attach(*device)) return nullptr;
     return device;
 }
 
-JackOutputDevice::JackOutputDevice(jack_client_t* client, std::vector<std::string> playbackPorts)
-    : client_(client), playbackPorts_(std::move(playbackPorts)), buffers_(playbackPorts_.size()) {
-    jack_set_process_callback(client_, &JackOutputDevice::process, this);
-    jack_on_info_shutdown(client_, &JackOutputDevice::shutDown, this);
-}
+JackOutputDevice::JackOutputDevice(std::shared_ptr<JackConnection> connection, std::vector<std::string> playbackPorts)
+    : connection_(std::move(connection)), playbackPorts_(std::move(playbackPorts)), buffers_(playbackPorts_.size()) {}
 
 JackOutputDevice::~JackOutputDevice() {
     stop();
-    // Once its server is gone, libjack frees the client itself when the process
-    // opens its next client; closing it here could free it twice.
-    if (!serverGone_.load()) jack_client_close(client_);
+    connection_->detach(*this);
+    // The client may stay open for others (the MIDI output): the ports go with the device.
+    connection_->use([&](jack_client_t* client) {
+        for (jack_port_t* port : ports_) jack_port_unregister(client, port);
+    });
 }
 
 bool JackOutputDevice::registerPorts() {
-    for (std::size_t i = 0; i < playbackPorts_.size(); ++i) {
-        const std::string name = "out_" + std::to_string(i + 1);
-        jack_port_t* port = jack_port_register(client_, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-        if (!port) return false;
-        ports_.push_back(port);
-    }
-    return true;
+    bool registered = false;
+    connection_->use([&](jack_client_t* client) {
+        for (std::size_t i = 0; i < playbackPorts_.size(); ++i) {
+            const std::string name = "out_" + std::to_string(i + 1);
+            jack_port_t* port = jack_port_register(client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+            if (!port) return;
+            ports_.push_back(port);
+        }
+        registered = true;
+    });
+    return registered;
 }
 
 std::optional<double> JackOutputDevice::nominalSampleRate() const {
-    if (serverGone_.load()) return std::nullopt;
-    return static_cast<double>(jack_get_sample_rate(client_));
+    std::optional<double> rate;
+    connection_->use([&](jack_client_t* client) { rate = static_cast<double>(jack_get_sample_rate(client)); });
+    return rate;
 }
 
 bool JackOutputDevice::setNominalSampleRate(double rate) {
@@ -61,14 +63,18 @@ bool JackOutputDevice::setNominalSampleRate(double rate) {
 }
 
 std::optional<std::uint32_t> JackOutputDevice::bufferFrameSize() const {
-    if (serverGone_.load()) return std::nullopt;
-    return jack_get_buffer_size(client_);
+    std::optional<std::uint32_t> frames;
+    connection_->use([&](jack_client_t* client) { frames = jack_get_buffer_size(client); });
+    return frames;
 }
 
 bool JackOutputDevice::setBufferFrameSize(std::uint32_t frames) {
-    if (serverGone_.load() || frames == 0) return false;
-    if (jack_get_buffer_size(client_) == frames) return true;
-    return jack_set_buffer_size(client_, frames) == 0;
+    bool set = false;
+    if (frames == 0) return false;
+    connection_->use([&](jack_client_t* client) {
+        set = jack_get_buffer_size(client) == frames || jack_set_buffer_size(client, frames) == 0;
+    });
+    return set;
 }
 
 std::optional<AudioStreamDescription> JackOutputDevice::outputStreamFormat() const {
@@ -93,12 +99,15 @@ bool JackOutputDevice::setOutputStreamFormat(const AudioStreamDescription& forma
 }
 
 std::optional<std::uint32_t> JackOutputDevice::outputLatencyFrames() const {
-    if (serverGone_.load()) return std::nullopt;
-    jack_port_t* port = jack_port_by_name(client_, playbackPorts_.front().c_str());
-    if (!port) return std::nullopt;
-    jack_latency_range_t range{};
-    jack_port_get_latency_range(port, JackPlaybackLatency, &range);
-    const std::uint32_t frames = range.max;
+    std::optional<std::uint32_t> frames;
+    connection_->use([&](jack_client_t* client) {
+        jack_port_t* port = jack_port_by_name(client, playbackPorts_.front().c_str());
+        if (!port) return;
+        jack_latency_range_t range{};
+        jack_port_get_latency_range(port, JackPlaybackLatency, &range);
+        const std::uint32_t latest = range.max;
+        frames = latest;
+    });
     return frames;
 }
 
@@ -122,55 +131,53 @@ void JackOutputDevice::destroyIOProc() {
 
 int JackOutputDevice::start() {
     if (!proc_) return -EINVAL;
-    if (active_) return 0;
-    if (serverGone_.load()) return kStatusClosed;
+    if (started_) return 0;
+    if (connection_->serverGone()) return kStatusClosed;
     haveFrameTime_ = false;
     sampleTime_ = 0;
-    const double rate = jack_get_sample_rate(client_);
+    const double rate = nominalSampleRate().value_or(0);
     latencyNanoseconds_ =
         rate > 0 ? static_cast<std::uint64_t>(outputLatencyFrames().value_or(0) / rate / HostClock::ticksToSeconds) : 0;
     gate_.open();
-    if (const int status = jack_activate(client_); status != 0) {
+    if (const int status = connection_->activate(); status != 0) {
         gate_.close();
         return status;
     }
-    active_ = true;
-    for (std::size_t i = 0; i < ports_.size(); ++i) {
-        const int status = jack_connect(client_, jack_port_name(ports_[i]), playbackPorts_[i].c_str());
-        if (status != 0 && status != EEXIST) {
-            stop();
-            return status;
+    started_ = true;
+    int status = kStatusClosed;
+    connection_->use([&](jack_client_t* client) {
+        for (std::size_t i = 0; i < ports_.size(); ++i) {
+            status = jack_connect(client, jack_port_name(ports_[i]), playbackPorts_[i].c_str());
+            if (status != 0 && status != EEXIST) return;
         }
-    }
-    return 0;
+        status = 0;
+    });
+    if (status != 0) stop();
+    return status;
 }
 
 void JackOutputDevice::stop() {
+    // The ports play silence from the next cycle on; no call reaches the server,
+    // which may be one that stopped answering.
     gate_.close();
-    if (!active_) return;
-    active_ = false;
-    if (!serverGone_.load()) jack_deactivate(client_);
+    started_ = false;
 }
 
-int JackOutputDevice::process(jack_nframes_t frames, void* self) {
-    auto& device = *static_cast<JackOutputDevice*>(self);
-    if (!device.gate_.enter()) {
-        for (jack_port_t* port : device.ports_)
-            std::memset(jack_port_get_buffer(port, frames), 0, frames * sizeof(float));
-        return 0;
+void JackOutputDevice::process(jack_client_t* client, jack_nframes_t frames) {
+    if (!gate_.enter()) {
+        for (jack_port_t* port : ports_) std::memset(jack_port_get_buffer(port, frames), 0, frames * sizeof(float));
+        return;
     }
-    for (std::size_t i = 0; i < device.ports_.size(); ++i) {
-        device.buffers_[i] = AudioBuffer{1, static_cast<std::uint32_t>(frames * sizeof(float)),
-                                         jack_port_get_buffer(device.ports_[i], frames)};
+    for (std::size_t i = 0; i < ports_.size(); ++i) {
+        buffers_[i] =
+            AudioBuffer{1, static_cast<std::uint32_t>(frames * sizeof(float)), jack_port_get_buffer(ports_[i], frames)};
     }
-    device.proc_(device.clientData_, device.timeStamp(),
-                 AudioBufferList{device.buffers_.data(), device.buffers_.size()});
-    device.gate_.leave();
-    return 0;
+    proc_(clientData_, timeStamp(client), AudioBufferList{buffers_.data(), buffers_.size()});
+    gate_.leave();
 }
 
-AudioTimeStamp JackOutputDevice::timeStamp() {
-    const jack_nframes_t frameTime = jack_last_frame_time(client_);
+AudioTimeStamp JackOutputDevice::timeStamp(jack_client_t* client) {
+    const jack_nframes_t frameTime = jack_last_frame_time(client);
     if (haveFrameTime_)
         sampleTime_ += static_cast<jack_nframes_t>(frameTime - lastFrameTime_);
     else
@@ -186,7 +193,7 @@ AudioTimeStamp JackOutputDevice::timeStamp() {
     jack_nframes_t currentFrames = 0;
     jack_time_t currentMicros = 0, nextMicros = 0;
     float periodMicros = 0;
-    if (jack_get_cycle_times(client_, &currentFrames, &currentMicros, &nextMicros, &periodMicros) == 0) {
+    if (jack_get_cycle_times(client, &currentFrames, &currentMicros, &nextMicros, &periodMicros) == 0) {
         const jack_time_t now = jack_get_time();
         if (nextMicros > now) untilOutput += (nextMicros - now) * 1000;
     }
@@ -194,11 +201,9 @@ AudioTimeStamp JackOutputDevice::timeStamp() {
     return stamp;
 }
 
-void JackOutputDevice::shutDown(jack_status_t, const char*, void* self) {
-    auto& device = *static_cast<JackOutputDevice*>(self);
-    device.serverGone_.store(true);
-    std::lock_guard guard(device.lostMutex_);
-    if (device.lost_) device.lost_(device.lostClientData_);
+void JackOutputDevice::serverGone() {
+    std::lock_guard guard(lostMutex_);
+    if (lost_) lost_(lostClientData_);
 }
 
 } // namespace cadenzio

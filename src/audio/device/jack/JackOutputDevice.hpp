@@ -1,15 +1,15 @@
-// A JACK server as an output device: a client with one output port per
-// playback port of the server, connected to them in order while running. The
-// server's rate is the device's rate; the stream is 32-bit float with one
-// buffer per channel.
+// A JACK server as an output device: one output port per playback port of the
+// server, on the process's client of it, connected to them in order from the
+// first start; while stopped they play silence. The server's rate is the
+// device's rate; the stream is 32-bit float with one buffer per channel.
 #pragma once
 
 #include "audio/device/AudioDevice.hpp"
 #include "audio/device/CallbackGate.hpp"
+#include "audio/device/jack/JackConnection.hpp"
 
 #include <jack/jack.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,14 +17,14 @@
 
 namespace cadenzio {
 
-class JackOutputDevice final : public AudioDevice {
+class JackOutputDevice final : public AudioDevice, private JackConnection::Part {
 public:
     /// Connects to the named server; nullptr when it does not answer or offers no playback port.
     static std::unique_ptr<JackOutputDevice> open(const std::string& serverName, const std::string& clientName);
     ~JackOutputDevice() override;
 
     /// The client's name on the server; its ports are "<name>:out_1" and on.
-    std::string clientName() const { return jack_get_client_name(client_); }
+    std::string clientName() const { return connection_->clientName(); }
 
     std::optional<double> nominalSampleRate() const override;
     /// A JACK server runs at its own rate: only that rate is accepted.
@@ -43,19 +43,19 @@ public:
     void stop() override;
 
 private:
-    JackOutputDevice(jack_client_t* client, std::vector<std::string> playbackPorts);
+    JackOutputDevice(std::shared_ptr<JackConnection> connection, std::vector<std::string> playbackPorts);
 
-    static int process(jack_nframes_t frames, void* self);
-    static void shutDown(jack_status_t code, const char* reason, void* self);
-    AudioTimeStamp timeStamp();
+    void process(jack_client_t* client, jack_nframes_t frames) override;
+    void serverGone() override;
+    AudioTimeStamp timeStamp(jack_client_t* client);
     bool registerPorts();
 
-    jack_client_t* const client_;
+    const std::shared_ptr<JackConnection> connection_;
     const std::vector<std::string> playbackPorts_;
+    /// Fixed once the device is attached to the connection.
     std::vector<jack_port_t*> ports_;
     std::vector<AudioBuffer> buffers_;
-    std::atomic<bool> serverGone_{false};
-    bool active_ = false;
+    bool started_ = false;
 
     CallbackGate gate_;
     IOProc proc_ = nullptr;

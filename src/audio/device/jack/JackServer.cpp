@@ -13,12 +13,6 @@ std::string trimmed(std::string text) {
 
 } // namespace
 
-jack_client_t* openClient(const std::string& serverName, const std::string& clientName) {
-    jack_status_t status{};
-    return jack_client_open(clientName.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                            &status, serverName.c_str());
-}
-
 std::vector<std::string> playbackPorts(jack_client_t* client) {
     std::vector<std::string> names;
     const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);

@@ -1,5 +1,5 @@
-// What the JACK back end asks of a server: a client connection without
-// starting a server, and its playback ports.
+// What the JACK back end reads of a server through a client of it: its
+// playback ports and their names.
 #pragma once
 
 #include <jack/jack.h>
@@ -11,9 +11,6 @@ namespace cadenzio::JackServer {
 
 /// The name our clients take unless told otherwise; JACK adds a suffix when it is taken.
 inline constexpr const char* defaultClientName = "Cadenzio";
-
-/// A client of the named server, or nullptr when the server does not answer.
-jack_client_t* openClient(const std::string& serverName, const std::string& clientName);
 
 /// Full names of the server's physical playback ports, in the server's order.
 std::vector<std::string> playbackPorts(jack_client_t* client);

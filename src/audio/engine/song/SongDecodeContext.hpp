@@ -2,6 +2,7 @@
 // the decode starts, so that the decode itself can run on any thread.
 #pragma once
 
+#include "audio/engine/song/SongMediaFiles.hpp"
 #include "core/localization/LocalizedText.hpp"
 #include "core/model/Song.hpp"
 
@@ -23,6 +24,8 @@ struct SongDecodeContext {
     /// Why media missing from the media folder are missing, by media path: the
     /// issue of such a track in place of the file missing.
     std::map<std::string, LocalizedText> missingMediaIssues;
+    /// The files the decode reads, as they stood when the context was made.
+    SongMediaFiles::Standing mediaFiles;
     bool operator==(const SongDecodeContext&) const = default;
 };
 

@@ -1,5 +1,6 @@
-// MIDI through a JACK server, on the same clock as the audio. Each destination
-// (a MIDI input port of another client) gets an output port of its own,
+// MIDI through a JACK server, on the same clock as the audio and on the same
+// client of it: the process's one client of the server. Each destination (a
+// MIDI input port of another client) gets an output port of its own,
 // "Cadenzio Out", "Cadenzio Out 2" and on, connected to it and kept for the
 // client's life, so that a destination that comes back finds its port again.
 // Messages reach the process callback through a lock-free queue and are written
@@ -8,6 +9,7 @@
 // client was not active yet is connected once it is.
 #pragma once
 
+#include "audio/device/jack/JackConnection.hpp"
 #include "audio/midi/MIDIBackEnd.hpp"
 #include "audio/midi/jack/JackMIDIMessageQueue.hpp"
 
@@ -22,11 +24,11 @@
 
 namespace cadenzio {
 
-class JackMIDIBackEnd final : public MIDIBackEnd {
+class JackMIDIBackEnd final : public MIDIBackEnd, private JackConnection::Part {
 public:
-    /// A client of the named server with its first output port, active; nullptr
-    /// when the server does not answer. Throws `MIDIOutputError` when the port or
-    /// the activation fails.
+    /// The first output port on the process's client of the named server, active;
+    /// nullptr when the server does not answer. Throws `MIDIOutputError` when the
+    /// port or the activation fails.
     static std::unique_ptr<JackMIDIBackEnd> open(const std::string& serverName, const std::string& clientName);
     ~JackMIDIBackEnd() override;
 
@@ -41,23 +43,20 @@ public:
     void stopWatching() override;
 
     /// The client's name on the server.
-    std::string clientName() const { return jack_get_client_name(client_); }
+    std::string clientName() const { return connection_->clientName(); }
 
 private:
-    explicit JackMIDIBackEnd(jack_client_t* client);
+    explicit JackMIDIBackEnd(std::shared_ptr<JackConnection> connection);
 
     class PortWriter;
-    static int process(jack_nframes_t frames, void* self);
-    static void portRegistered(jack_port_id_t, int, void* self);
-    static void portRenamed(jack_port_id_t, const char*, const char*, void* self);
-    static int graphChanged(void* self);
-    static void shutDown(jack_status_t, const char*, void* self);
-    jack_port_t* registerPort();
-    JackMIDIMessageQueue::Cycle cycle(jack_nframes_t frames);
+    void process(jack_client_t* client, jack_nframes_t frames) override;
+    void serverGone() override { notifyChanged(); }
+    void graphChanged() override { notifyChanged(); }
+    jack_port_t* registerPort(jack_client_t* client);
+    static JackMIDIMessageQueue::Cycle cycle(jack_client_t* client, jack_nframes_t frames);
     void notifyChanged();
 
-    jack_client_t* const client_;
-    std::atomic<bool> serverGone_{false};
+    const std::shared_ptr<JackConnection> connection_;
 
     /// Ports 0 ... count−1 are fixed once published, so the process callback reads them without a lock.
     std::array<jack_port_t*, JackMIDIMessageQueue::maximumRoutes> ports_{};

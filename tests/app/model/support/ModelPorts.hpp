@@ -167,10 +167,16 @@ private:
 /// strike; with `beside` set, on a thread of its own while the test's thread
 /// runs `whileWorking` over and over (a heartbeat, as the window's event loop
 /// would), until the work has ended and `whileWorking` ran `turns` times at least.
+/// Meanwhile `refuseGesture` stands for a gesture the window does not take.
 class ScriptedBusyWork final : public OrvoBusyWork {
 public:
-    void run(const std::function<void()>& work) override {
+    void run(const std::function<void()>& work, const std::function<void()>& refused) override {
         ++runs;
+        refused_ = &refused;
+        struct Forget {
+            const std::function<void()>*& refused;
+            ~Forget() { refused = nullptr; }
+        } forget{refused_};
         if (!beside) {
             work();
             return;
@@ -195,11 +201,19 @@ public:
         if (failure) std::rethrow_exception(failure);
     }
 
+    /// While a work runs: what the window does with a click or a drop it does not take.
+    void refuseGesture() const {
+        if (refused_ && *refused_) (*refused_)();
+    }
+
     bool beside = false;
     int turns = 0;
     std::function<void()> whileWorking;
     /// The works run so far.
     int runs = 0;
+
+private:
+    const std::function<void()>* refused_ = nullptr;
 };
 
 class RecordingKeyMonitor final : public OrvoKeyMonitor {

@@ -1,6 +1,7 @@
 // What tests set in the model that another part of it drives (songs being added),
-// whether a read of the device list is still out, what waits for a save, and a
-// heartbeat that lets no time pass (while a test waits for decodes or other threads).
+// whether a read of the device list is still out, what waits for a save, a save
+// nobody asked for, and a heartbeat that lets no time pass (while a test waits for
+// decodes or other threads).
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
@@ -23,6 +24,8 @@ public:
     }
     /// Whether playlist files handed over are still being read.
     static bool isReadingPlaylistFiles(const OrvoModel& model) { return !model.switches_.beingRead().empty(); }
+    /// A save nobody asked for, as the model makes one when the songs' facts are in.
+    static bool saveAutomatically(OrvoModel& model) { return model.saveAutomatically(); }
     /// The tasks waiting for the save under way to end.
     static std::size_t heldWhileSaving(const OrvoModel& model) { return model.heldWhileSaving_.size(); }
 };

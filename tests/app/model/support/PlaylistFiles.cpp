@@ -67,4 +67,14 @@ void FileModel::open(const fs::path& file) {
     awaitOpening();
 }
 
+void FileModel::awaitAnalysis() {
+    ASSERT_TRUE(waitFor(
+        [&] {
+            model().tick();
+            return !model().isReadingTags() && !model().isReadingWaveforms() && model().loudnessPending() == 0;
+        },
+        std::chrono::seconds(60)))
+        << "the songs' facts did not come in";
+}
+
 } // namespace cadenzio::testing

@@ -35,6 +35,9 @@ public:
     void awaitOpening();
     /// Opens through `openPlaylist` and waits for the unpacking.
     void open(const std::filesystem::path& file);
+    /// Heartbeats until the songs' tags, waveforms and loudness are in and the save
+    /// the model makes by itself after them is made.
+    void awaitAnalysis();
 
     ModelRig rig;
 };

@@ -55,7 +55,7 @@ public:
     }
 
     SongDecodeContext context(Song song, double rate = kRate, bool rehearsal = false) const {
-        return {std::move(song), rate, media(), rehearsal, {}};
+        return {std::move(song), rate, media(), rehearsal, {}, {}};
     }
 
 private:
@@ -425,7 +425,7 @@ TEST(SongPreparationTest, LengthsOnlyTheDocumentTellsAreBoundedByAnHour) {
             if (track.kind == TrackKind::midi)
                 track.midiEvents = std::vector<MIDIControlEvent>{
                     MIDIControlEvent(Uuid::random(), 1e9, MIDIControlEvent::Kind::programChange, 1, 5, 0, 0.01)};
-        const DecodedSongMedia decoded = SongPreparation::decodeSongMedia({song, rate, std::nullopt, true, {}});
+        const DecodedSongMedia decoded = SongPreparation::decodeSongMedia({song, rate, std::nullopt, true, {}, {}});
         EXPECT_TRUE(decoded.issues.empty());
         const std::optional<PCMBuffer>& first = decoded.loaded.at(0).pcm;
         if (c.clickFrames > 0) {
@@ -497,7 +497,7 @@ TEST(SongPreparationTest, TheMediaLengthReplacesTheStoredDurationInBothDirection
         decoded.loaded.push_back(
             {song.tracks[0].id, c.frames ? std::optional(silence(rate, c.frames)) : std::nullopt, {}});
 
-        const auto assembled = SongPreparation::assemble({song, rate, std::nullopt, false, {}}, std::move(decoded));
+        const auto assembled = SongPreparation::assemble({song, rate, std::nullopt, false, {}, {}}, std::move(decoded));
         EXPECT_EQ(assembled.songChanged, c.frames > 0);
         EXPECT_DOUBLE_EQ(assembled.loaded.song().durationSeconds, c.duration);
         EXPECT_EQ(assembled.loaded.song().trimStartSeconds, 5);
