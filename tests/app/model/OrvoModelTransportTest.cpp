@@ -272,15 +272,14 @@ TEST(OrvoModelTransport, PendingJumpsSettleOnConfirmationOrAfterThreeSeconds) {
 }
 
 TEST(OrvoModelTransport, AJumpToASongBeingPreparedStaysAndSaysSoUntilTheSongIsInstalled) {
-    // Ten minutes of samples take the engine a while to decode; the heartbeats
-    // meanwhile run in virtual time, more than three seconds of it.
-    Offline test({3, 3, 600});
+    // The heartbeats take in no decode that ends meanwhile, however fast the
+    // machine decodes; they run in virtual time, more than three seconds of it.
+    Offline test({3, 3, 30});
     OrvoModel& model = test.model();
     const Uuid target = test.document.songs[2].id;
     EXPECT_FALSE(model.preparingSongID());
     model.requestJump(2, false);
-    test.rig.tick(64);
-    if (!model.engine().hasPendingSubmissions()) GTEST_SKIP() << "the decode was over before the heartbeats";
+    test.rig.tickHoldingHandOvers(64);
     EXPECT_EQ(model.preparingSongID(), target);
     EXPECT_EQ(model.preparingIndex(), 2);
     ASSERT_NE(model.preparingSong(), nullptr);
