@@ -296,6 +296,25 @@ TEST(OrvoModelTransport, AJumpToASongBeingPreparedStaysAndSaysSoUntilTheSongIsIn
     EXPECT_FALSE(model.pendingCurrentIndex()) << "confirmed";
 }
 
+TEST(OrvoModelTransport, ASongThatEndsWhileTheChosenOneIsPreparedGoesOnToTheChosenOne) {
+    // Single mode. The third song is chosen while the first plays; its decode is
+    // held back from the model while the first song runs to its end.
+    Offline test({3, 3, 30, 30});
+    OrvoModel& model = test.model();
+    test.play();
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    model.play(2);
+    test.rig.tickHoldingHandOvers(80);
+    ASSERT_EQ(model.snapshot().state, TransportState::stopped) << "the first song ended";
+    EXPECT_EQ(model.currentIndex(), 2) << "the choice stays chosen";
+    EXPECT_EQ(model.preparingIndex(), 2);
+
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    EXPECT_EQ(model.snapshot().playlistIndex, 2) << "not the song after the chosen one";
+    EXPECT_FALSE(model.pendingCurrentIndex());
+}
+
 TEST(OrvoModelTransport, EndOfSongAndElapsedTimeOnTheTrimmedPlayRegion) {
     ModelRig rig;
     rig.environment.isTestHost = true;
