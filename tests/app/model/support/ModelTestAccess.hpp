@@ -1,13 +1,8 @@
 // What tests set in the model that another part of it drives (songs being added),
-<<<<<<< HEAD
 // whether a read of the device list is still out, what waits for a save, a save
-// nobody asked for, and a heartbeat that lets no time pass (while a test waits for
-// decodes or other threads).
-=======
-// whether a read of the device list is still out, what waits for a save, a
-// heartbeat that lets no time pass (while a test waits for decodes or other
-// threads), and one that holds back what other threads finished (a decode).
->>>>>>> showing
+// nobody asked for, a heartbeat that lets no time pass (while a test waits for
+// decodes or other threads), and one that holds back what other threads finished
+// (a decode).
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
