@@ -395,6 +395,8 @@ public:
     std::optional<std::int64_t> nextTargetIndex() const;
     std::optional<std::int64_t> crossfadeOutgoingIndex() const;
     bool isFullMode() const;
+    /// Seconds into the current song's media: a pending jump's song at its start,
+    /// unless another song sounds while it is prepared; else the engine's position.
     double playheadSeconds() const;
     /// The song the engine has current (not a pending jump's); null without one.
     const Song* currentSong() const;
@@ -403,6 +405,11 @@ public:
     /// The entry whose song is being prepared: the pending jump's when it goes
     /// there, else the first entry of that song; none while no song is prepared.
     std::optional<std::int64_t> preparingIndex() const;
+    /// While music plays and the transport waits for another song to be prepared:
+    /// the entry of the song the engine still has current, which sounds on (or,
+    /// past its end, stands silent) until the chosen song is installed. None
+    /// otherwise: nothing sounds, and the chosen song stands at its start.
+    std::optional<std::int64_t> soundingIndexWhilePreparing() const;
     double totalSeconds() const { return playlistLengths_.totalSeconds(); }
     /// The lengths of the playlist's entries, worked out once per document change.
     const OrvoPlaylistLengths& playlistLengths() const { return playlistLengths_; }

@@ -47,7 +47,10 @@ void OrvoModel::adoptEngineSnapshot() {
     publishSnapshot(engine_.snapshot());
     publish(preparingSongID_, engine_.songBeingPrepared(), Property::preparingSongID);
     settlePendingNavigation();
-    if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd())
+    // A song that ends while the chosen one is prepared hands over to that one,
+    // not to the song after it.
+    if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd() &&
+        !preparingSongID_)
         if (const std::optional<std::int64_t> target = nextTargetIndex()) requestJump(*target, false);
 }
 

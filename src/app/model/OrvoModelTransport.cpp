@@ -69,7 +69,8 @@ bool OrvoModel::isFullMode() const {
 }
 
 double OrvoModel::playheadSeconds() const {
-    if (pendingCurrentIndex_)
+    // The song that sounds while the chosen one is prepared keeps its playhead.
+    if (pendingCurrentIndex_ && !soundingIndexWhilePreparing())
         if (const Song* target = song(pendingCurrentIndex_->index)) return target->playRegionStartSeconds();
     if (!(snapshot_.sampleRate > 0)) return 0;
     return static_cast<double>(snapshot_.samplePosition) / snapshot_.sampleRate;
@@ -90,6 +91,14 @@ std::optional<std::int64_t> OrvoModel::preparingIndex() const {
     for (std::size_t i = 0; i < list->items.size(); ++i)
         if (list->items[i].songID == *preparingSongID_) return static_cast<std::int64_t>(i);
     return std::nullopt;
+}
+
+std::optional<std::int64_t> OrvoModel::soundingIndexWhilePreparing() const {
+    const Playlist* list = playlist();
+    if (!preparingSongID_ || !list || !isPlaying() || !snapshot_.currentSongID ||
+        *snapshot_.currentSongID == *preparingSongID_ || !inside(snapshot_.playlistIndex, *list))
+        return std::nullopt;
+    return snapshot_.playlistIndex;
 }
 
 double OrvoModel::elapsedSeconds() const {

@@ -31,7 +31,9 @@ std::optional<int> narrowed(std::optional<std::int64_t> index) {
 OrvoLanesViewInputs OrvoMainLanes::transport(const OrvoModel& model) {
     OrvoLanesViewInputs inputs;
     const Playlist* playlist = OrvoLibrary::playlist(model.document());
-    if (playlist && !playlist->items.empty()) inputs.currentIndex = static_cast<int>(model.currentIndex());
+    // While the chosen song is prepared, the song that sounds keeps its row.
+    const std::int64_t current = model.soundingIndexWhilePreparing().value_or(model.currentIndex());
+    if (playlist && !playlist->items.empty()) inputs.currentIndex = static_cast<int>(current);
     inputs.isPlaying = model.snapshot().state == TransportState::playing;
     inputs.playheadSeconds = model.playheadSeconds();
     inputs.preselectedIndex = narrowed(model.preselectedIndex());

@@ -24,8 +24,12 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTe
     OrvoTransportAreaInputs area;
     const Playlist* playlist = OrvoLibrary::playlist(model.document());
     const bool hasItems = playlist && !playlist->items.empty();
-    // A song being prepared is shown at its start, saying so, until it sounds.
-    const Song* preparing = model.preparingSong();
+    // A song being prepared is shown at its start, saying so, until it sounds;
+    // while another song sounds meanwhile, that song and its clock stay, and the
+    // chip under its title names the one being prepared.
+    const Song* chosen = model.preparingSong();
+    const bool soundsMeanwhile = chosen && model.soundingIndexWhilePreparing();
+    const Song* preparing = soundsMeanwhile ? nullptr : chosen;
     const Song* song = preparing ? preparing : model.currentSong();
     const TransportSnapshot& snapshot = model.snapshot();
     area.trimDecibels = model.document().manifest.outputTrimDecibels;
@@ -41,6 +45,7 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTe
     header.playlistName = L("Playlist");
     header.snapshot = snapshot;
     header.isPreparing = preparing != nullptr;
+    if (soundsMeanwhile) header.songBeingPrepared = texts.of(*chosen).title;
     header.songDuration = song ? song->transportDurationSeconds() : 0;
     header.playRegionStartSeconds =
         song ? std::min(std::max(0.0, song->trimStartSeconds), std::max(0.0, song->durationSeconds)) : 0;
@@ -66,8 +71,9 @@ OrvoTransportAreaInputs OrvoTransportAreaInputs::of(OrvoModel& model, OrvoSongTe
     header.clickEnabled = true;
     header.subtitle = subtitle(snapshot.sampleRate);
     const double crossfade = model.isFullMode() && playlist ? playlist->crossfadeMilliseconds / 1000 : 0;
+    // From the start of the chosen song, which none of the time played belongs to.
     header.playlistRemaining =
-        model.playlistLengths().remainingSeconds(model.currentIndex(), preparing ? 0 : model.elapsedSeconds(),
+        model.playlistLengths().remainingSeconds(model.currentIndex(), chosen ? 0 : model.elapsedSeconds(),
                                                  crossfade, model.preselectedIndex(), model.stopAfterIndex());
     header.titleColumnWidth = titleColumnWidth;
     header.timeScale = timeScale;

@@ -32,6 +32,10 @@ struct ZeloTransportHeaderInputs {
     /// The song is being prepared and does not sound yet: a chip under the title
     /// says so, in place of the tag line and of an issue.
     bool isPreparing = false;
+    /// The title of the song chosen to play next that is being prepared while the
+    /// shown song sounds on: a chip under the shown song's title names it, in
+    /// place of the tag line and of an issue. Empty when none is.
+    std::string songBeingPrepared;
     /// Song time (`samplePosition` ÷ `sampleRate`) and the count-in left.
     TransportSnapshot snapshot;
     /// Seconds.

@@ -52,6 +52,13 @@ ZeloTransportHeaderLayout::Button clickable(ZeloTransportHeaderLayout::Control c
     return button;
 }
 
+/// What the chip under the title says: that a song is being prepared, else the song's issue.
+std::string noticeOf(const ZeloTransportHeaderInputs& inputs) {
+    if (inputs.isPreparing) return L("Preparing…");
+    if (!inputs.songBeingPrepared.empty()) return L("Preparing “%@”…", inputs.songBeingPrepared);
+    return inputs.songIssue;
+}
+
 } // namespace
 
 struct ZeloTransportHeaderLayout::Measures {
@@ -108,7 +115,7 @@ struct ZeloTransportHeaderLayout::Measures {
 ZeloTransportHeaderLayout::ZeloTransportHeaderLayout(const ZeloTransportHeaderInputs& inputs, DrawSize size,
                                                      const DesignTokens& tokens, TextMetrics& metrics)
     : inputs_(inputs), tokens_(tokens), metrics_(metrics), clocks_(ZeloTransportClocks::of(inputs)),
-      noticeText_(inputs.isPreparing ? L("Preparing…") : inputs.songIssue) {
+      noticeText_(noticeOf(inputs)) {
     std::optional<std::size_t> fitting;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         idealWidths_[i] = measure(variants[i]).idealWidth;
@@ -258,7 +265,7 @@ double ZeloTransportHeaderLayout::placeNoticeChip(const Measures& m, double x, d
     const double content = std::max(m.notice->height(), m.noticeSymbolSize);
     const double height = content + 2 * m.noticePaddingY;
     const double width = 2 * m.noticePaddingX + m.noticeSymbolSize + 4 + m.notice->width;
-    const bool preparing = inputs_.isPreparing;
+    const bool preparing = inputs_.isPreparing || !inputs_.songBeingPrepared.empty();
     const RgbaColor foreground = preparing ? tokens_.textOnAccent() : tokens_.textOnDanger();
     const double left = x + m.noticePaddingX;
     noticeChip_ = NoticeChip{

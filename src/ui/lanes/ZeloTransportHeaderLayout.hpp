@@ -80,7 +80,8 @@ public:
     };
 
     /// Under the title: the song's issue (a warning symbol and the text on the
-    /// danger colour), or that the song is being prepared (on the accent colour).
+    /// danger colour), or that the song, or the song chosen after it, is being
+    /// prepared (on the accent colour).
     struct NoticeChip {
         Plate plate;
         Symbol symbol;

@@ -22,6 +22,13 @@ namespace {
 using testing::ModelRig;
 
 constexpr std::int64_t kMB = 1024 * 1024;
+/// Limits that hold under the address sanitizer with every core busy: the next
+/// song is decoded at a lowered priority; the songs let go of are given back at
+/// the transport's. The waits let no virtual time pass: nothing else the
+/// heartbeat does in it (reading the device list on a thread of its own) adds to
+/// the memory measured meanwhile.
+constexpr std::chrono::seconds kDecodes{120};
+constexpr std::chrono::seconds kRelease{60};
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" void __sanitizer_purge_allocator();
@@ -60,7 +67,7 @@ TEST(OrvoModelMemory, ResidentMemoryFollowsTheSongsTheEngineHoldsAfterCuesAndADo
     OrvoModel& model = rig.start();
     constexpr std::int64_t song = 60 * 48000 * 2 * 4;
     auto held = [&] { return model.engine().loadedSongMemory().bytes; };
-    ASSERT_TRUE(rig.tickUntil([&] { return held() > 3 * song / 2; }, 4000))
+    ASSERT_TRUE(rig.serviceUntil([&] { return held() > 3 * song / 2; }, kDecodes))
         << "the current and the preloaded song: " << held();
     ASSERT_EQ(model.loudnessPending(), 0);
     const std::int64_t residentBefore = residentBytes();
@@ -73,16 +80,16 @@ TEST(OrvoModelMemory, ResidentMemoryFollowsTheSongsTheEngineHoldsAfterCuesAndADo
         ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().playlistIndex == index; }));
         rig.tick(4);
     }
-    ASSERT_TRUE(rig.tickUntil([&] { return held() > 3 * song / 2; }, 4000)) << "the next song is preloaded";
+    ASSERT_TRUE(rig.serviceUntil([&] { return held() > 3 * song / 2; }, kDecodes)) << "the next song is preloaded";
     // The engine's release thread gives the songs back piece by piece, within moments.
-    EXPECT_TRUE(rig.tickUntil([&] { return keptBeyondHeld() <= 15 * kMB; }, 400, std::chrono::milliseconds(5)))
+    EXPECT_TRUE(rig.serviceUntil([&] { return keptBeyondHeld() <= 15 * kMB; }, kRelease))
         << "after cues, the engine holds " << held() / kMB << " MB and the process keeps " << keptBeyondHeld() / kMB
         << " MB more";
 
     rig.questions->answer = "Stop and continue";
     model.newPlaylist();
-    ASSERT_TRUE(rig.tickUntil([&] { return held() < song / 2; }, 4000)) << held();
-    EXPECT_TRUE(rig.tickUntil([&] { return keptBeyondHeld() <= 15 * kMB; }, 400, std::chrono::milliseconds(5)))
+    ASSERT_TRUE(rig.serviceUntil([&] { return held() < song / 2; }, kRelease)) << held();
+    EXPECT_TRUE(rig.serviceUntil([&] { return keptBeyondHeld() <= 15 * kMB; }, kRelease))
         << "after the switch, the engine holds " << held() / kMB << " MB and the process keeps "
         << keptBeyondHeld() / kMB << " MB more";
 }

@@ -182,8 +182,9 @@ TEST(OrvoModelSaveWhilePlaying, WhileTheFileIsWrittenSpacePausesTheMusicAndTheDe
 
 TEST(OrvoModelSaveWhilePlaying, WhatWouldChangeThePlaylistMeanwhileWaitsAndTheAutomaticSaveRunsAfter) {
     // Measured and tagged in the background from the start: the results come
-    // while the file is written. The first action is the save.
-    Stage stage(false, {20, 20});
+    // while the file is written. The first action is the save, and it waits for
+    // them, however slowly the lowest priority measures with every core busy.
+    Stage stage(false, {2, 2});
     OrvoModel& model = stage.model();
     const std::vector<Song> songs = model.document().songs;
     const std::vector<Playlist> playlists = model.document().playlists;
@@ -195,7 +196,8 @@ TEST(OrvoModelSaveWhilePlaying, WhatWouldChangeThePlaylistMeanwhileWaitsAndTheAu
     stage.whileSaving(5, [&](int turn) {
         if (turn == 0) {
             // The two songs' measurements and their tags are in, and wait.
-            EXPECT_TRUE(stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 3; }));
+            EXPECT_TRUE(
+                stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 3; }, 120s));
             model.handleRemote(TransportCommand::SetItemsSkipped{{secondItem}, true});
             automaticSaveWaited = !model.saveAutomatically();
         }

@@ -272,15 +272,14 @@ TEST(OrvoModelTransport, PendingJumpsSettleOnConfirmationOrAfterThreeSeconds) {
 }
 
 TEST(OrvoModelTransport, AJumpToASongBeingPreparedStaysAndSaysSoUntilTheSongIsInstalled) {
-    // Ten minutes of samples take the engine a while to decode; the heartbeats
-    // meanwhile run in virtual time, more than three seconds of it.
-    Offline test({3, 3, 600});
+    // The heartbeats take in no decode that ends meanwhile, however fast the
+    // machine decodes; they run in virtual time, more than three seconds of it.
+    Offline test({3, 3, 30});
     OrvoModel& model = test.model();
     const Uuid target = test.document.songs[2].id;
     EXPECT_FALSE(model.preparingSongID());
     model.requestJump(2, false);
-    test.rig.tick(64);
-    if (!model.engine().hasPendingSubmissions()) GTEST_SKIP() << "the decode was over before the heartbeats";
+    test.rig.tickHoldingHandOvers(64);
     EXPECT_EQ(model.preparingSongID(), target);
     EXPECT_EQ(model.preparingIndex(), 2);
     ASSERT_NE(model.preparingSong(), nullptr);
@@ -295,6 +294,25 @@ TEST(OrvoModelTransport, AJumpToASongBeingPreparedStaysAndSaysSoUntilTheSongIsIn
     EXPECT_EQ(model.preparingIndex(), std::nullopt);
     EXPECT_EQ(model.snapshot().playlistIndex, 2);
     EXPECT_FALSE(model.pendingCurrentIndex()) << "confirmed";
+}
+
+TEST(OrvoModelTransport, ASongThatEndsWhileTheChosenOneIsPreparedGoesOnToTheChosenOne) {
+    // Single mode. The third song is chosen while the first plays; its decode is
+    // held back from the model while the first song runs to its end.
+    Offline test({3, 3, 30, 30});
+    OrvoModel& model = test.model();
+    test.play();
+    ASSERT_EQ(model.snapshot().state, TransportState::playing);
+    model.play(2);
+    test.rig.tickHoldingHandOvers(80);
+    ASSERT_EQ(model.snapshot().state, TransportState::stopped) << "the first song ended";
+    EXPECT_EQ(model.currentIndex(), 2) << "the choice stays chosen";
+    EXPECT_EQ(model.preparingIndex(), 2);
+
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    EXPECT_EQ(model.snapshot().playlistIndex, 2) << "not the song after the chosen one";
+    EXPECT_FALSE(model.pendingCurrentIndex());
 }
 
 TEST(OrvoModelTransport, EndOfSongAndElapsedTimeOnTheTrimmedPlayRegion) {

@@ -52,6 +52,32 @@ TEST(OrvoMainLanes, ThePositionsAndTheSelectionComeFromTheModel) {
     EXPECT_FALSE(OrvoMainLanes::inputs(empty.model(), envelopes, texts).currentIndex) << "no entries, no current lane";
 }
 
+TEST(OrvoMainLanes, WhileTheChosenSongIsPreparedTheSoundingSongKeepsItsRowAndPlayhead) {
+    OfflineModel test({.seconds = {30, 30, 40}});
+    OrvoModel& model = test.model();
+    test.playPause();
+    test.rig.tick(20);
+    // The heartbeats take in no decode that ends meanwhile, however fast it ends.
+    model.play(2);
+    test.rig.tickHoldingHandOvers();
+    OrvoLanesViewInputs lanes = OrvoMainLanes::transport(model);
+    EXPECT_EQ(lanes.currentIndex, 0) << "the sounding song keeps its row";
+    EXPECT_TRUE(lanes.isPlaying);
+    EXPECT_EQ(lanes.preparingIndex, 2) << "the chosen song's row says it is being prepared";
+    const double playhead = lanes.playheadSeconds;
+    EXPECT_EQ(playhead, static_cast<double>(model.snapshot().samplePosition) / 48000);
+    EXPECT_GT(playhead, 1) << "where the sounding song is";
+    test.rig.tickHoldingHandOvers(4);
+    EXPECT_NEAR(OrvoMainLanes::transport(model).playheadSeconds, playhead + 0.2, 1e-9) << "and it runs on";
+
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    lanes = OrvoMainLanes::transport(model);
+    EXPECT_EQ(lanes.currentIndex, 2);
+    EXPECT_FALSE(lanes.preparingIndex);
+    EXPECT_TRUE(lanes.isPlaying);
+}
+
 TEST(OrvoMainLanes, SongEditsByEntryReachTheEntrysSong) {
     OfflineModel test({.seconds = {30, 40}, .adjust = [](ShowDocument& document) {
                            document.songs[1].trimStartSeconds = 4;

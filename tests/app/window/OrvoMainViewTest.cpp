@@ -3,7 +3,8 @@
 // panel (also as the environment opens it), the settings card and its dimmed
 // surround, the card while a playlist opens, the badge while a save writes the
 // playlist file and the status line about what the window did not take
-// meanwhile, the report sheet, the release notes and their wait, and renders of
+// meanwhile, the report sheet, the release notes and their wait, the rows and
+// the header while a chosen song is prepared and another sounds, and renders of
 // the whole window in both themes and languages.
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
@@ -47,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -721,6 +723,52 @@ TEST(OrvoMainView, ATickRepaintsOnlyWhatMovedThePlayheadTheClocksAndTheMeters) {
     test.rig.tick(3);
     QTest::qWait(50);
     EXPECT_TRUE(paints.take().isEmpty());
+}
+
+TEST(OrvoMainView, WhileTheChosenSongIsPreparedTheSoundingSongKeepsItsRowAndClockInView) {
+    for (const test::LookCase look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        const test::InterfaceLanguage language(AppLanguage::english);
+        const DesignTokens tokens(look.theme);
+        OfflineModel test({.seconds = {30, 30, 40}, .adjust = measured, .prepare = withWaveforms});
+        OrvoModel& model = test.model();
+        model.setTheme(look.theme);
+        model.setLanguage(look.language);
+        ShownView shown(test);
+        OrvoMainView& view = shown.view;
+        test.playPause();
+        test.rig.tick(20);
+        // The heartbeats take in no decode that ends meanwhile, however fast it ends.
+        model.play(2);
+        test.rig.tickHoldingHandOvers(2);
+        QApplication::processEvents();
+        const QImage image = shown.render();
+        test::saveRender(image, "orvo-main-view-preparing-" + look.suffix());
+
+        const auto numberButton = [&](int row) { return placeIn(view, *view.lanes()->row(row)->header()->numberButton()); };
+        const QColor speaker = test::opaque(tokens.meterYellow());
+        EXPECT_TRUE(test::regionHolds(image, numberButton(0), speaker, 40)) << "the sounding song keeps its row";
+        EXPECT_FALSE(test::regionHolds(image, numberButton(2), speaker, 40));
+        OrvoLaneHeaderView& chosen = *view.lanes()->row(2)->header();
+        EXPECT_TRUE(test::regionHolds(image, placeIn(view, *chosen.captionLine()), test::opaque(tokens.accent()), 40))
+            << "the chosen song's row says it is being prepared";
+        const ZeloTransportHeaderLayout header = view.transportArea()->header()->layout();
+        const auto says = [&](const std::string& text) {
+            return std::any_of(header.texts().begin(), header.texts().end(), [&](const DrawItem& item) {
+                const auto* shown = std::get_if<DrawText>(&item);
+                return shown && shown->text == text;
+            });
+        };
+        EXPECT_TRUE(says("Song 1")) << "the header keeps the sounding song";
+        EXPECT_TRUE(says(look.language == AppLanguage::czech ? "Připravuje se “Song 3”…" : "Preparing “Song 3”…"));
+
+        test.rig.awaitDecodes();
+        test.rig.tick();
+        QApplication::processEvents();
+        const QImage sounding = shown.render();
+        EXPECT_TRUE(test::regionHolds(sounding, numberButton(2), speaker, 40)) << "the chosen song sounds";
+        EXPECT_FALSE(view.transportArea()->header()->layout().noticeChip());
+    }
 }
 
 TEST(OrvoMainView, RendersOfTheWindowInBothThemesAndLanguages) {

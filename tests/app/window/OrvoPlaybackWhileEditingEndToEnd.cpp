@@ -88,7 +88,16 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     const fs::path library = home.path() / "library";
     writeLibrary(library, {{"The Hour", song, 3600}}, false);
     fs::remove(song);
-    Launch app(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()});
+    // The save stays under way, its file written but not yet renamed into place,
+    // until the test has watched the window through it.
+    const fs::path saved = home.path() / "Saved.cadenzioorvo";
+    const fs::path release = home.path() / "release-the-save";
+    Launch app(*desktop, home.path(),
+               {"CADENZIO_ORVO_LIBRARY=" + library.string(), std::string("LD_PRELOAD=") + CADENZIO_HELD_RENAME,
+                "CADENZIO_TEST_HOLD_RENAME_ONTO=" + saved.filename().string(),
+                "CADENZIO_TEST_RELEASE_RENAME=" + release.string(),
+                // The address sanitizer's runtime no longer comes first among the libraries.
+                "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"});
     ASSERT_FALSE(app.awaitWindow().empty());
     ASSERT_TRUE(eventually([&] { return playbackLog(home.path()).find("LOAD «The Hour»") != std::string::npos; }, 120s))
         << "the song is not loaded";
@@ -100,7 +109,6 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     auto recording =
         std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-save.wav", 16); });
     std::this_thread::sleep_for(2s);
-    const fs::path saved = home.path() / "Saved.cadenzioorvo";
     app.activate();
     app.key("ctrl+shift+s");
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Save playlist").empty(); }, 10s));
@@ -109,19 +117,23 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     const QRect frame = desktop->frameOf(app.window);
     desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
 
-    // While the hour is packed into the file the window goes on: "Saving…" at its
+    // While the hour is written into the file the window goes on: "Saving…" at its
     // bottom, and the clocks in its header move on from one screenshot to the next.
+    // The third such screenshot lets the save end.
     std::vector<QImage> headers;
-    const auto givingUp = std::chrono::steady_clock::now() + 60s;
+    const auto releaseTheSave = [&] { std::ofstream(release) << "go"; };
+    const auto givingUp = std::chrono::steady_clock::now() + 120s;
     while (std::chrono::steady_clock::now() < givingUp) {
         const QImage window = desktop->screenshot().copy(frame);
         if (showsSavingBadge(window)) {
             if (headers.empty()) test::saveRender(window, "orvo-e2e-saving-an-hour");
             headers.push_back(window.copy(0, window.height() / 10, window.width() / 2, window.height() / 5));
+            if (headers.size() == 3) releaseTheSave();
         } else if (fs::exists(saved)) {
             break;
         }
     }
+    releaseTheSave();
     EXPECT_TRUE(fs::exists(saved)) << "the playlist was not saved";
     ASSERT_GE(headers.size(), 2u) << "the window did not say it was saving in two screenshots or more";
     std::size_t moves = 0;

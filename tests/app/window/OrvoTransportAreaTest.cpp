@@ -124,30 +124,58 @@ TEST(OrvoTransportAreaInputs, FullModeArmsStopAfterAndCountsTheOverlaps) {
     EXPECT_EQ(model.currentIndex(), 1) << "Stop keeps the song";
 }
 
-TEST(OrvoTransportAreaInputs, ASongBeingPreparedIsShownAtItsStartSayingSoUntilItSounds) {
-    // The third song's ten minutes take the engine a while to decode.
-    OfflineModel test(
-        {.seconds = {30, 30, 600}, .adjust = [](ShowDocument& document) { document.songs[2].trimStartSeconds = 2; }});
+TEST(OrvoTransportAreaInputs, AChosenSongBeingPreparedStandsAtItsStartUnlessAnotherSoundsMeanwhile) {
+    // The heartbeats take in no decode that ends meanwhile, however fast it ends.
+    // Neither of the chosen songs is the one after the current song, which the
+    // engine prepares beforehand.
+    OfflineModel test({.seconds = {30, 30, 40, 30, 50}, .adjust = [](ShowDocument& document) {
+                           document.songs[2].trimStartSeconds = 2;
+                           document.songs[4].trimStartSeconds = 5;
+                       }});
     OrvoModel& model = test.model();
-    test.playPause();
-    test.rig.tick(20);
-    model.play(2);
-    test.rig.tick();
-    if (!model.engine().hasPendingSubmissions()) GTEST_SKIP() << "the decode was over before the heartbeat";
+
+    // Nothing sounds: the header shows the chosen song at its start, saying so.
+    model.selectFromHeader(2);
+    test.rig.tickHoldingHandOvers();
     ZeloTransportHeaderInputs header = inputsOf(model).header;
     EXPECT_TRUE(header.isPreparing);
-    EXPECT_EQ(header.songTitle, "Song 3") << "the song asked for, not the one still playing";
-    EXPECT_EQ(header.songDuration, 598);
+    EXPECT_EQ(header.songBeingPrepared, "");
+    EXPECT_EQ(header.songTitle, "Song 3") << "the song asked for, not the one the engine holds";
+    EXPECT_EQ(header.songDuration, 38);
     EXPECT_EQ(header.playRegionStartSeconds, 2);
     EXPECT_EQ(header.snapshot.samplePosition, 2 * 48000) << "its clock stands at its start";
-    EXPECT_NEAR(*header.playlistRemaining, 598, 1e-9) << "none of it has been played";
+    EXPECT_NEAR(*header.playlistRemaining, 38 + 30 + 45, 1e-9) << "none of it has been played";
+    test.rig.awaitDecodes();
+    test.rig.tick();
+    EXPECT_FALSE(inputsOf(model).header.isPreparing);
+
+    // A song sounds: it keeps its title and its running clock, and the chip
+    // under its title names the chosen song.
+    test.playPause();
+    test.rig.tick(20);
+    model.play(4);
+    test.rig.tickHoldingHandOvers();
+    header = inputsOf(model).header;
+    const std::int64_t before = header.snapshot.samplePosition;
+    EXPECT_FALSE(header.isPreparing);
+    EXPECT_EQ(header.songBeingPrepared, "Song 5");
+    EXPECT_EQ(header.songTitle, "Song 3");
+    EXPECT_TRUE(header.isPlaying);
+    EXPECT_EQ(header.songDuration, 38);
+    EXPECT_EQ(header.playRegionStartSeconds, 2);
+    EXPECT_EQ(before, model.engine().snapshot().samplePosition);
+    EXPECT_GT(before, 3 * 48000) << "a second into the playing song";
+    EXPECT_NEAR(*header.playlistRemaining, 45, 1e-9) << "from the start of the chosen song";
+    test.rig.tickHoldingHandOvers(4);
+    EXPECT_EQ(inputsOf(model).header.snapshot.samplePosition, before + 4 * 2400) << "the clock runs on";
 
     test.rig.awaitDecodes();
     test.rig.tick();
     header = inputsOf(model).header;
+    EXPECT_EQ(header.songBeingPrepared, "");
     EXPECT_FALSE(header.isPreparing);
-    EXPECT_EQ(header.songTitle, "Song 3");
-    EXPECT_EQ(model.snapshot().playlistIndex, 2);
+    EXPECT_EQ(header.songTitle, "Song 5");
+    EXPECT_EQ(model.snapshot().playlistIndex, 4);
 }
 
 TEST(OrvoTransportAreaInputs, APeakWithinATenthOfADecibelOfFullScaleClips) {

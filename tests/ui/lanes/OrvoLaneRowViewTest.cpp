@@ -575,6 +575,17 @@ TEST(OrvoLaneRowViewTest, TheEntryWhoseSongIsBeingPreparedSaysSoAndShowsNoSoundY
             const QImage sounding = recorded.render(tokens);
             EXPECT_FALSE(test::regionHolds(sounding, caption, test::opaque(tokens.accent()), 40));
             EXPECT_TRUE(test::regionHolds(sounding, button, test::opaque(tokens.meterYellow()), 40));
+
+            // An entry chosen while another one sounds is not current: it keeps its
+            // number, and its caption says that its song is being prepared.
+            OrvoLaneRowInputs chosen = sampleRow();
+            chosen.isPreparing = true;
+            recorded.show(chosen);
+            const QImage waiting = recorded.render(tokens);
+            test::saveRender(waiting, "lane-row-preparing-chosen-" + name);
+            EXPECT_TRUE(test::regionHolds(waiting, caption, test::opaque(tokens.accent()), 40));
+            EXPECT_FALSE(test::regionHolds(waiting, button, test::opaque(tokens.accent()), 40)) << "no play symbol";
+            EXPECT_FALSE(test::regionHolds(waiting, button, test::opaque(tokens.meterYellow()), 40));
         }
     }
 }

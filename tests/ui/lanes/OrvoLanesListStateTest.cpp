@@ -340,6 +340,17 @@ TEST(OrvoLanesListStateTest, TheTransportTellsTheRowWhoseSongIsBeingPrepared) {
     transport.preparingIndex.reset();
     EXPECT_EQ(list.state.setTransport(transport), (std::vector<int>{2})) << "the song sounds";
     EXPECT_FALSE(list.state.rowInputs(2).isPreparing);
+
+    // Another choice while the third song sounds: it keeps its row and playhead.
+    transport.isPlaying = true;
+    transport.playheadSeconds = 12;
+    transport.preparingIndex = 0;
+    EXPECT_EQ(list.state.setTransport(transport), (std::vector<int>{0, 2}));
+    const OrvoLaneRowInputs sounding = list.state.rowInputs(2);
+    EXPECT_TRUE(sounding.isPlaying && !sounding.isPreparing);
+    EXPECT_EQ(sounding.playheadSeconds, 12);
+    const OrvoLaneRowInputs chosen = list.state.rowInputs(0);
+    EXPECT_TRUE(chosen.isPreparing && !chosen.isCurrent && !chosen.isPlaying);
 }
 
 TEST(OrvoLanesListStateTest, OnlyTheRowsWhoseValuesChangedAreNamed) {

@@ -317,38 +317,56 @@ TEST(ZeloTransportHeaderViewTest, ASongThatCannotPlayShowsItsIssueUnderTheTitle)
     }
 }
 
-TEST(ZeloTransportHeaderViewTest, ASongBeingPreparedSaysSoUnderItsTitleInPlaceOfAnIssue) {
-    const std::pair<AppLanguage, const char*> texts[] = {{AppLanguage::english, "Preparing…"},
-                                                         {AppLanguage::czech, "Připravuje se…"}};
-    for (const auto& [language, text] : texts) {
-        const test::InterfaceLanguage interfaceLanguage(language);
-        for (const AppTheme theme : {AppTheme::dark, AppTheme::light}) {
-            SCOPED_TRACE(std::string(text) + " " + themeName(theme));
-            const DesignTokens tokens(theme);
-            ZeloTransportHeaderInputs inputs = sampleHeader();
-            inputs.songIssue = "File missing: 02 Harbour Lights.wav";
-            inputs.isPreparing = true;
-            RecordedHeader header(inputs, 1100, theme);
-            const QImage image = header.render(tokens);
-            test::saveRender(image, std::string("transport-header-preparing-") +
-                                        (language == AppLanguage::czech ? "cs-" : "") + themeName(theme));
-            const ZeloTransportHeaderLayout layout = header.view.layout();
-            const auto& chip = layout.noticeChip();
-            ASSERT_TRUE(chip);
-            const auto drawn = std::find_if(layout.texts().begin(), layout.texts().end(), [&](const DrawItem& item) {
-                const auto* shown = std::get_if<DrawText>(&item);
-                return shown && shown->text == text;
-            });
-            EXPECT_NE(drawn, layout.texts().end()) << "the chip says it, not the issue";
-            // In the title column, in place of the tag line, on the accent colour.
-            EXPECT_LT(chip->plate.rect.x + chip->plate.rect.width, 4 + 230 + 1);
-            const QColor plate = test::blended(tokens.accent().fadedTo(0.92), tokens.transportBar());
-            const QPoint inside(static_cast<int>(chip->plate.rect.x + chip->plate.rect.width - 3),
-                                static_cast<int>(chip->plate.rect.y + 2));
-            EXPECT_TRUE(test::colorsClose(image.pixelColor(inside), plate, 4));
-            EXPECT_TRUE(
-                test::regionHolds(image, QRect(0, 0, 240, image.height()), test::opaque(tokens.textOnAccent()), 40))
-                << "its text";
+TEST(ZeloTransportHeaderViewTest, ASongBeingPreparedSaysSoUnderTheShownTitleInPlaceOfAnIssue) {
+    struct Case {
+        const char* name;
+        /// The shown song is the one being prepared; else the chosen one is named.
+        bool shownIsPreparing;
+        const char* english;
+        const char* czech;
+    };
+    const Case cases[] = {
+        {"the shown song", true, "Preparing…", "Připravuje se…"},
+        {"the song chosen while the shown one sounds", false, "Preparing “Harbour Lights”…",
+         "Připravuje se “Harbour Lights”…"},
+    };
+    for (const Case& c : cases) {
+        for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+            const test::InterfaceLanguage interfaceLanguage(language);
+            const std::string text = language == AppLanguage::czech ? c.czech : c.english;
+            for (const AppTheme theme : {AppTheme::dark, AppTheme::light}) {
+                SCOPED_TRACE(text + " " + themeName(theme));
+                const DesignTokens tokens(theme);
+                ZeloTransportHeaderInputs inputs = sampleHeader();
+                inputs.songIssue = "File missing: 02 Sunrise.wav";
+                inputs.isPreparing = c.shownIsPreparing;
+                if (!c.shownIsPreparing) inputs.songBeingPrepared = "Harbour Lights";
+                RecordedHeader header(inputs, 1100, theme);
+                const QImage image = header.render(tokens);
+                test::saveRender(image, std::string("transport-header-preparing-") +
+                                            (c.shownIsPreparing ? "" : "chosen-") +
+                                            (language == AppLanguage::czech ? "cs-" : "") + themeName(theme));
+                const ZeloTransportHeaderLayout layout = header.view.layout();
+                const auto& chip = layout.noticeChip();
+                ASSERT_TRUE(chip);
+                const auto drawn = [&](const std::string& wanted) {
+                    return std::any_of(layout.texts().begin(), layout.texts().end(), [&](const DrawItem& item) {
+                        const auto* shown = std::get_if<DrawText>(&item);
+                        return shown && shown->text == wanted;
+                    });
+                };
+                EXPECT_TRUE(drawn(text)) << "the chip says it, not the issue";
+                EXPECT_TRUE(drawn("Sunrise over the Vltava")) << "the shown song keeps its title";
+                // In the title column, in place of the tag line, on the accent colour.
+                EXPECT_LT(chip->plate.rect.x + chip->plate.rect.width, 4 + 230 + 1);
+                const QColor plate = test::blended(tokens.accent().fadedTo(0.92), tokens.transportBar());
+                const QPoint inside(static_cast<int>(chip->plate.rect.x + chip->plate.rect.width - 3),
+                                    static_cast<int>(chip->plate.rect.y + 2));
+                EXPECT_TRUE(test::colorsClose(image.pixelColor(inside), plate, 4));
+                EXPECT_TRUE(test::regionHolds(image, QRect(0, 0, 240, image.height()),
+                                              test::opaque(tokens.textOnAccent()), 40))
+                    << "its text";
+            }
         }
     }
 }
@@ -387,6 +405,14 @@ TEST(ZeloTransportHeaderViewTest, TheIssueChipLeavesNothingBehindWhenItComesChan
         inputsStep(header, "a broken song becomes current",
                    song("Two", "Jana Nováková – Two", "File missing: Two.wav")),
         inputsStep(header, "a healthy song follows it", song("Sunrise over the Vltava", "Jana Nováková – Sunrise", "")),
+        inputsStep(header, "the song chosen next is being prepared",
+                   [](auto& inputs) { inputs.songBeingPrepared = "Harbour Lights"; }),
+        inputsStep(header, "another choice is", [](auto& inputs) { inputs.songBeingPrepared = "Two"; }),
+        inputsStep(header, "the chosen song sounds",
+                   [](auto& inputs) {
+                       inputs.songBeingPrepared.clear();
+                       inputs.songTitle = "Two";
+                   }),
     };
     EXPECT_THAT(headerMismatches(header, "transport-header-repaints-issue", steps), testing::IsEmpty());
 }

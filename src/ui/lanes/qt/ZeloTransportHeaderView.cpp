@@ -53,6 +53,7 @@ void ZeloTransportHeaderView::setInputs(ZeloTransportHeaderInputs inputs) {
     inputs.songTitle = songTitle_.of(inputs.songTitle);
     inputs.songTagLine = songTagLine_.of(inputs.songTagLine);
     inputs.songIssue = songIssue_.of(inputs.songIssue);
+    inputs.songBeingPrepared = songBeingPrepared_.of(inputs.songBeingPrepared);
     inputs.playlistName = playlistName_.of(inputs.playlistName);
     inputs_ = std::move(inputs);
     refresh();

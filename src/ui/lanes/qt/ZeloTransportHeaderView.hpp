@@ -71,6 +71,7 @@ private:
     CappedDisplayText songTitle_;
     CappedDisplayText songTagLine_;
     CappedDisplayText songIssue_;
+    CappedDisplayText songBeingPrepared_;
     CappedDisplayText playlistName_;
     DesignTokens tokens_;
     mutable QtTextMetrics metrics_;

@@ -42,6 +42,26 @@ public:
 
     /// Moves time on, running every task that falls due on the way, in time order.
     void advance(double seconds) {
+        advance(seconds, [](const std::function<void()>& repeating) { repeating(); });
+    }
+    /// Moves time on as `advance` does, running `instead` in place of each
+    /// repeating task that falls due (a heartbeat of the test's own).
+    void advanceInstead(double seconds, const std::function<void()>& instead) {
+        advance(seconds, [&](const std::function<void()>&) { instead(); });
+    }
+
+    std::size_t repeatingCount() const { return repeating_.size(); }
+    double repeatingPeriod(std::size_t index) const { return repeating_.at(index).period; }
+    std::size_t pendingOnceCount() const { return once_.size(); }
+
+    Date now() const { return start_.adding(elapsed_); }
+    std::function<Date()> clock() {
+        return [this] { return now(); };
+    }
+
+private:
+    /// `runRepeating` is handed each repeating task that falls due.
+    void advance(double seconds, const std::function<void(const std::function<void()>&)>& runRepeating) {
         const double end = elapsed_ + seconds + 1e-9;
         for (;;) {
             double due = end;
@@ -62,7 +82,7 @@ public:
                 repeating_[i].running = true;
                 // The task may add timers: it is reached again by its index.
                 const std::function<void()> run = repeating_[i].run;
-                run();
+                runRepeating(run);
                 repeating_[i].running = false;
                 break;
             }
@@ -70,16 +90,6 @@ public:
         elapsed_ = end - 1e-9;
     }
 
-    std::size_t repeatingCount() const { return repeating_.size(); }
-    double repeatingPeriod(std::size_t index) const { return repeating_.at(index).period; }
-    std::size_t pendingOnceCount() const { return once_.size(); }
-
-    Date now() const { return start_.adding(elapsed_); }
-    std::function<Date()> clock() {
-        return [this] { return now(); };
-    }
-
-private:
     struct Repeating {
         double period;
         double next;

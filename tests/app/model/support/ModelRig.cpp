@@ -85,6 +85,12 @@ void ModelRig::tick(int count) {
     for (int i = 0; i < count; ++i) scheduler->advance(OrvoModel::tickSeconds);
 }
 
+void ModelRig::tickHoldingHandOvers(int count) {
+    for (int i = 0; i < count; ++i)
+        scheduler->advanceInstead(OrvoModel::tickSeconds,
+                                  [this] { OrvoModelTestAccess::heartbeatHoldingHandOvers(*model); });
+}
+
 bool ModelRig::tickUntil(const std::function<bool()>& done, int limit, std::chrono::milliseconds realPause) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
@@ -106,16 +112,19 @@ bool ModelRig::tickTakingInDeviceLists(int count, const std::function<bool()>& u
     return !until || until();
 }
 
-bool ModelRig::serviceUntil(const std::function<bool()>& done) {
-    return waitFor([&] {
-        OrvoModelTestAccess::serviceWithoutTime(*model);
-        scheduler->advance(0);
-        return done();
-    });
+bool ModelRig::serviceUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return waitFor(
+        [&] {
+            OrvoModelTestAccess::serviceWithoutTime(*model);
+            scheduler->advance(0);
+            return done();
+        },
+        limit);
 }
 
 void ModelRig::awaitDecodes() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Long enough for a decode under the address sanitizer with every core busy.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     // Heartbeats would play on by 50 ms each without a sound card: a slow decode
     // would let the song run to its end while the test waits.
     while ((model->engine().hasPendingSubmissions() || model->isReadingWaveforms()) &&

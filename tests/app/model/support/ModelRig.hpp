@@ -89,6 +89,9 @@ public:
 
     /// One heartbeat through the scheduler (0.05 s of virtual time).
     void tick(int count = 1);
+    /// Heartbeats in virtual time that take in nothing other threads handed over:
+    /// a decode under way stays under way for the model, however fast it ends.
+    void tickHoldingHandOvers(int count = 1);
     /// Heartbeats until the condition holds, sleeping `realPause` between them so
     /// that background decodes and real devices can keep up; false after `limit` ticks.
     bool tickUntil(const std::function<bool()>& done, int limit = 400,
@@ -101,10 +104,11 @@ public:
     bool tickTakingInDeviceLists(int count, const std::function<bool()>& until = {});
     /// Turns of the event loop without heartbeats or virtual time (what other
     /// threads handed to the main thread, what waits for the next turn) until the
-    /// condition holds; false when it does not within `waitFor`'s limit.
-    bool serviceUntil(const std::function<bool()>& done);
+    /// condition holds; false when it does not within `limit`.
+    bool serviceUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     /// Heartbeats without moving virtual time until no command waits for a decode
-    /// and the waveform cache is read in.
+    /// and the waveform cache is read in, or two minutes have passed.
     void awaitDecodes();
     /// Runs I/O cycles of 512 frames on a started fake device, as its thread would.
     void runDevice(const FakeDeviceState& device, std::int64_t channels, int cycles = 1);

@@ -1,7 +1,8 @@
 // What tests set in the model that another part of it drives (songs being added),
 // whether a read of the device list is still out, what waits for a save, a save
-// nobody asked for, and a heartbeat that lets no time pass (while a test waits for
-// decodes or other threads).
+// nobody asked for, a heartbeat that lets no time pass (while a test waits for
+// decodes or other threads), and one that holds back what other threads finished
+// (a decode).
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
@@ -21,6 +22,16 @@ public:
     static void serviceWithoutTime(OrvoModel& model) {
         model.mainQueue_.runPending();
         model.engine_.serviceTransport(0);
+    }
+    /// A heartbeat that takes in nothing that other threads handed to the main
+    /// thread: a decode that has ended meanwhile is taken in by a later heartbeat,
+    /// as if it were still running. Without a sound card the transport moves on
+    /// by one heartbeat's frames.
+    static void heartbeatHoldingHandOvers(OrvoModel& model) {
+        const double rate = model.engine_.snapshot().sampleRate;
+        model.engine_.serviceTransport(static_cast<std::int64_t>(rate * OrvoModel::tickSeconds));
+        model.adoptEngineSnapshot();
+        model.mirrorEngineState();
     }
     /// Whether playlist files handed over are still being read.
     static bool isReadingPlaylistFiles(const OrvoModel& model) { return !model.switches_.beingRead().empty(); }
