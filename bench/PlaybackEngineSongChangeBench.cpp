@@ -13,6 +13,12 @@
 // BM_CommandToFirstSound: a short song plays and the operator starts a song of 5
 // or 60 minutes that nothing has prepared yet (a WAV or MP3 file at 48 kHz): the
 // time from the command to the first buffer of the new song, decode included.
+//
+// BM_CommandToFirstSoundUnderLoad: the same for a WAV of 60 minutes, on the idle
+// machine and with every core kept busy by other work at normal priority
+// ("busy"): the song either nothing has prepared (a cue two rows down) or the
+// next song, whose preparation began with the song that plays ("next": the
+// operator goes on to it at once).
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
 #include "audio/support/CountingDeviceSystem.hpp"
@@ -36,6 +42,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -242,6 +249,58 @@ private:
         std::filesystem::temp_directory_path() / ("cadenzio-bench-songs-" + std::to_string(::getpid()));
 };
 
+/// Submits the command and ticks until the first buffer of the item has played; the
+/// seconds it took, or none after two minutes.
+std::optional<double> secondsToFirstSound(JackRig& rig, TransportCommand command, std::int64_t item,
+                                          Clock::duration limit = 120s) {
+    const auto start = Clock::now();
+    rig.engine.submit(std::move(command));
+    // The first buffer of the new song has played once its clock has moved.
+    const auto sounds = [&] {
+        const TransportSnapshot snapshot = rig.engine.snapshot();
+        return snapshot.playlistIndex == item && snapshot.state == TransportState::playing &&
+               snapshot.samplePosition > 0;
+    };
+    while (!sounds()) {
+        if (Clock::now() - start > limit) return std::nullopt;
+        rig.tick();
+        rig.queue.runUntil(sounds, 1ms);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// Takes the time to the first sound as the iteration's and keeps the slowest; false,
+/// with the benchmark skipped, when the song never sounded.
+bool timeIteration(benchmark::State& state, std::optional<double> seconds, double& slowest) {
+    if (!seconds) {
+        state.SkipWithError("the new song never sounded");
+        return false;
+    }
+    state.SetIterationTime(*seconds);
+    slowest = std::max(slowest, *seconds);
+    return true;
+}
+
+/// Threads that keep every core busy with work of their own at normal priority while they live.
+class BusyCores {
+public:
+    BusyCores() {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            threads_.emplace_back([this] {
+                std::uint64_t spin = 0;
+                while (running_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(spin += 1);
+            });
+    }
+    ~BusyCores() {
+        running_ = false;
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    std::atomic<bool> running_{true};
+    std::vector<std::thread> threads_;
+};
+
 void BM_CommandToFirstSound(benchmark::State& state, const std::string& extension) {
     const std::int64_t minutes = state.range(0);
     const testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
@@ -266,25 +325,7 @@ void BM_CommandToFirstSound(benchmark::State& state, const std::string& extensio
             return;
         }
         rig.tickFor(500ms);
-        const auto start = Clock::now();
-        rig.engine.submit(TransportCommand::CueIndex{2});
-        // The first buffer of the new song has played once its clock has moved.
-        const auto sounds = [&] {
-            const TransportSnapshot snapshot = rig.engine.snapshot();
-            return snapshot.playlistIndex == 2 && snapshot.state == TransportState::playing &&
-                   snapshot.samplePosition > 0;
-        };
-        while (!sounds()) {
-            if (Clock::now() - start > 120s) {
-                state.SkipWithError("the new song never sounded");
-                return;
-            }
-            rig.tick();
-            rig.queue.runUntil(sounds, 1ms);
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        slowest = std::max(slowest, seconds);
+        if (!timeIteration(state, secondsToFirstSound(rig, TransportCommand::CueIndex{2}, 2), slowest)) return;
         rig.engine.stopAudio();
     }
     state.counters["slowest_s"] = slowest;
@@ -300,6 +341,46 @@ BENCHMARK_CAPTURE(BM_CommandToFirstSound, mp3, std::string("mp3"))
     ->ArgNames({"minutes"})
     ->Arg(5)
     ->Arg(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_CommandToFirstSoundUnderLoad(benchmark::State& state) {
+    const bool busy = state.range(0) != 0;
+    const bool next = state.range(1) != 0;
+    const testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
+    if (!server.waitUntilAnswering()) {
+        state.SkipWithError("the JACK server did not start");
+        return;
+    }
+    SongFiles& files = SongFiles::shared();
+    const std::string opener = files.song(1, "wav");
+    const std::string hour = files.song(60, "wav");
+    double slowest = 0;
+    for (auto _ : state) {
+        std::optional<BusyCores> load;
+        if (busy) load.emplace();
+        JackRig rig;
+        std::vector<Song> songs = {fileSong("Opener", 60, opener), fileSong("Hour", 3600, hour)};
+        // Without a song between them the hour is the next song, prepared from the start.
+        if (!next) songs.insert(songs.begin() + 1, fileSong("Between", 60, opener));
+        rig.start(server, songs, files.show());
+        rig.engine.submit(TransportCommand::Play{});
+        if (!rig.tickUntil([&] { return rig.engine.snapshot().state == TransportState::playing; }, 5min)) {
+            state.SkipWithError("playback did not start");
+            return;
+        }
+        const std::int64_t item = next ? 1 : 2;
+        const TransportCommand command = next ? TransportCommand(TransportCommand::CueNext{})
+                                              : TransportCommand(TransportCommand::CueIndex{item});
+        if (!timeIteration(state, secondsToFirstSound(rig, command, item, 10min), slowest)) return;
+        rig.engine.stopAudio();
+    }
+    state.counters["slowest_s"] = slowest;
+}
+BENCHMARK(BM_CommandToFirstSoundUnderLoad)
+    ->ArgNames({"busy", "next"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -47,10 +47,7 @@ void OrvoModel::adoptEngineSnapshot() {
     publishSnapshot(engine_.snapshot());
     publish(preparingSongID_, engine_.songBeingPrepared(), Property::preparingSongID);
     settlePendingNavigation();
-    // A song that ends while the chosen one is prepared hands over to that one,
-    // not to the song after it.
-    if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd() &&
-        !preparingSongID_)
+    if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd())
         if (const std::optional<std::int64_t> target = nextTargetIndex()) requestJump(*target, false);
 }
 

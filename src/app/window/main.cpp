@@ -1,7 +1,8 @@
 // The entry of Cadenzio Orvo: one instance per user (a later launch hands its
-// files to the running one and ends), the crash writer, the application
-// and its window; an installed update that asked for a restart starts the new
-// executable once everything has been shut down.
+// files to the running one and ends; once this one begins to shut down, a later
+// launch is the first again), the crash writer, the application and its window;
+// an installed update that asked for a restart starts the new executable once
+// everything has been shut down.
 #include "app/window/qt/OrvoApplication.hpp"
 #include "app/window/qt/OrvoInstanceChannel.hpp"
 #include "core/product/AppVersion.hpp"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
         orvo.delegate().open(files);
         orvo.start();
         QApplication::exec();
+        // Shutting down starts here: a new start from now on is the first one, and
+        // does not wait for this instance, which no longer answers.
+        instances.close();
         relaunch = orvo.relaunchTarget();
     }
     if (relaunch) {

@@ -1,5 +1,6 @@
 #include "audio/decoding/AudioFileDecoder.hpp"
 
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/DecoderError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
@@ -37,7 +38,8 @@ void reserveForResult(PCMSamples& samples, const media::AudioStreamReader& reade
 
 } // namespace
 
-PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::optional<double> targetSampleRate) {
+PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::optional<double> targetSampleRate,
+                                   std::stop_token stop) {
     media::AudioStreamReader reader(url);
     const std::optional<int> outputRate =
         targetSampleRate ? std::optional<int>(media::SampleConverter::integralRate(*targetSampleRate)) : std::nullopt;
@@ -52,9 +54,10 @@ PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::option
     media::AudioStreamReader::Outcome outcome;
     try {
         reserveForResult(samples, reader, rateRatio, url);
-        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [](PCMSamples& piece, int channels) {
+        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [&stop](PCMSamples& piece, int channels) {
             if (static_cast<std::int64_t>(piece.size()) / channels > maxFrames)
                 throw DecoderError(DecoderError::Code::bufferAllocationFailed);
+            if (stop.stop_requested()) throw DecodeStopped();
         });
     } catch (const std::bad_alloc&) {
         throw DecoderError(DecoderError::Code::bufferAllocationFailed);

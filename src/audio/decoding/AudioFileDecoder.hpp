@@ -9,15 +9,18 @@
 
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 
 namespace cadenzio {
 
 class AudioFileDecoder {
 public:
     /// The file's sound at `targetSampleRate` (none: the file's own rate), with the
-    /// file's channels. Throws FileError when the file cannot be opened or read, and
-    /// DecoderError when its sound cannot be held or converted.
-    static PCMBuffer decode(const std::filesystem::path& url, std::optional<double> targetSampleRate = std::nullopt);
+    /// file's channels. Throws FileError when the file cannot be opened or read,
+    /// DecoderError when its sound cannot be held or converted, and DecodeStopped
+    /// as soon as a stop is requested (it is looked at between pieces of sound).
+    static PCMBuffer decode(const std::filesystem::path& url, std::optional<double> targetSampleRate = std::nullopt,
+                            std::stop_token stop = {});
 };
 
 } // namespace cadenzio

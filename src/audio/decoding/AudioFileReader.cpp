@@ -1,5 +1,6 @@
 #include "audio/decoding/AudioFileReader.hpp"
 
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/DecoderError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
@@ -8,12 +9,6 @@
 #include <vector>
 
 namespace cadenzio {
-namespace {
-
-/// Thrown out of the decoding loop when a stop is requested.
-struct Stopped {};
-
-} // namespace
 
 AudioFileReader::AudioFileReader(const std::filesystem::path& url)
     : url_(url), reader_(std::make_unique<media::AudioStreamReader>(url)) {
@@ -87,9 +82,9 @@ AudioFileReader::Outcome AudioFileReader::read(std::int64_t blockFrames, const B
                                         }
                                         samples.erase(samples.begin(),
                                                       samples.begin() + static_cast<std::ptrdiff_t>(frames * channels));
-                                        if (stop.stop_requested()) throw Stopped{};
+                                        if (stop.stop_requested()) throw DecodeStopped();
                                     });
-    } catch (const Stopped&) {
+    } catch (const DecodeStopped&) {
         return Outcome::stopped;
     } catch (const DecoderError&) {
         return Outcome::readFailed;

@@ -1,6 +1,7 @@
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
 
 #include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/DecoderError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 
@@ -16,21 +17,27 @@ constexpr std::int64_t resamplePieceFrames = 1 << 20;
 // Frames the rate conversion may give beyond ratio × length.
 constexpr double resampleMarginFrames = 8;
 
+void throwIfStopped(const std::stop_token& stop) {
+    if (stop.stop_requested()) throw DecodeStopped();
+}
+
 // The first sound track at its own rate and channel count; whatever decodes before a
 // read error counts. None when nothing decodes.
-std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url) {
+std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, const std::stop_token& stop) {
     try {
         media::AudioStreamReader reader(url);
         PCMSamples samples;
-        const auto outcome = reader.decodeAll({}, samples);
+        const auto outcome = reader.decodeAll({}, samples, [&stop](PCMSamples&, int) { throwIfStopped(stop); });
         if (samples.empty() || outcome.channelCount > static_cast<std::int64_t>(samples.size())) return std::nullopt;
         return PCMBuffer(outcome.sampleRate, outcome.channelCount, std::move(samples));
+    } catch (const DecodeStopped&) {
+        throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-PCMBuffer resample(const PCMBuffer& buffer, double targetRate) {
+PCMBuffer resample(const PCMBuffer& buffer, double targetRate, const std::stop_token& stop) {
     if (std::fabs(buffer.sampleRate() - targetRate) <= 0.5) return buffer;
     const int sourceRate = media::SampleConverter::integralRate(buffer.sampleRate());
     const int outputRate = media::SampleConverter::integralRate(targetRate);
@@ -51,6 +58,7 @@ PCMBuffer resample(const PCMBuffer& buffer, double targetRate) {
         output.reserve((capacityFrames + media::SampleConverter::headroomFrames) * static_cast<std::size_t>(channels));
         const float* samples = buffer.interleavedSamples().data();
         for (std::int64_t start = 0; start < buffer.frames(); start += resamplePieceFrames) {
+            throwIfStopped(stop);
             const auto* piece = reinterpret_cast<const std::uint8_t*>(samples + start * channels);
             converter.convert(&piece, static_cast<int>(std::min(resamplePieceFrames, buffer.frames() - start)), output);
         }
@@ -76,14 +84,17 @@ PCMBuffer normalizeToStereo(const PCMBuffer& buffer) {
 
 } // namespace
 
-std::optional<PCMBuffer> VideoContainerAudioDecoder::decode(const std::filesystem::path& url, double targetSampleRate) {
+std::optional<PCMBuffer> VideoContainerAudioDecoder::decode(const std::filesystem::path& url, double targetSampleRate,
+                                                            std::stop_token stop) {
     try {
-        return normalizeToStereo(AudioFileDecoder::decode(url, targetSampleRate));
+        return normalizeToStereo(AudioFileDecoder::decode(url, targetSampleRate, stop));
+    } catch (const DecodeStopped&) {
+        throw;
     } catch (const std::exception&) {
     }
-    const std::optional<PCMBuffer> sound = decodePCMFromAsset(url);
+    const std::optional<PCMBuffer> sound = decodePCMFromAsset(url, stop);
     if (!sound) return std::nullopt;
-    return normalizeToStereo(resample(*sound, targetSampleRate));
+    return normalizeToStereo(resample(*sound, targetSampleRate, stop));
 }
 
 } // namespace cadenzio

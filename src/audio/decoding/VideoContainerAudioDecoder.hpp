@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 
 namespace cadenzio {
 
@@ -15,8 +16,9 @@ public:
     /// Two channels at `targetSampleRate` (a rate within 0.5 Hz of the source's is
     /// kept as it is), or none when the file has no readable sound. Mono is doubled,
     /// channels past the second are dropped. Throws DecoderError when the sound cannot
-    /// be converted.
-    static std::optional<PCMBuffer> decode(const std::filesystem::path& url, double targetSampleRate);
+    /// be converted, and DecodeStopped as soon as a stop is requested.
+    static std::optional<PCMBuffer> decode(const std::filesystem::path& url, double targetSampleRate,
+                                           std::stop_token stop = {});
 };
 
 } // namespace cadenzio

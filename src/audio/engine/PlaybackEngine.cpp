@@ -55,9 +55,9 @@ std::uint32_t PlaybackEngine::systemDestinationLookup(const std::string& uniqueI
 }
 
 PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices, MIDIOutputFactory makeMIDIOutput,
-                               SongPlayers::DestinationLookup destinationLookup)
+                               SongPlayers::DestinationLookup destinationLookup, SongMediaDecoder decodeMedia)
     : audioEngine_(CadenzioConstants::defaultSampleRate, CadenzioConstants::defaultAudioBufferFrames, devices),
-      mainQueue_(mainQueue), destinationLookup_(std::move(destinationLookup)),
+      mainQueue_(mainQueue), destinationLookup_(std::move(destinationLookup)), decodeMedia_(std::move(decodeMedia)),
       clock_(CadenzioConstants::defaultSampleRate), makeMIDIOutput_(makeMIDIOutput),
       bundleURL_(std::make_shared<const std::optional<std::filesystem::path>>()) {
     keepAlive_.retain(bundleURL_);
@@ -66,7 +66,11 @@ PlaybackEngine::PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices,
         [this](float* output, std::size_t frames, std::size_t channels) { render(output, frames, channels); });
 }
 
-PlaybackEngine::~PlaybackEngine() { audioEngine_.stop(); }
+PlaybackEngine::~PlaybackEngine() {
+    // The decode queue, which goes first, waits only for the piece of sound each decode is at.
+    stopEveryDecode();
+    audioEngine_.stop();
+}
 
 // The snapshot -------------------------------------------------------------------
 

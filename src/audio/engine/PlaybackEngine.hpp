@@ -6,9 +6,12 @@
 // Threads. The main thread calls every operation unless one says otherwise, and
 // pumps the main queue the engine was given. The render thread runs one render
 // cycle per device buffer; while no device runs, the main thread's tick runs the
-// same cycle through `serviceTransport`. Songs are decoded on two background
-// queues (commands at normal priority, next-song preloads below it) that see
-// only an immutable decode context.
+// same cycle through `serviceTransport`. Songs are decoded on a background queue
+// at the transport's priority (the music waits for every song decoded there:
+// the commands', the next song's, the current one's again), each decode seeing
+// only an immutable decode context. A decode serves everyone who waits for its
+// inputs at once, and stops between two pieces of sound once nobody waits for
+// it any more or the engine goes.
 //
 // The render thread never decodes, allocates or frees: songs reach it prepared,
 // with their MIDI and timecode players built; a load it cannot serve from a
@@ -45,6 +48,7 @@
 #include "audio/engine/song/DecodedSongMedia.hpp"
 #include "audio/engine/song/LoadedSong.hpp"
 #include "audio/engine/song/SongDecodeContext.hpp"
+#include "audio/engine/song/SongPreparation.hpp"
 #include "audio/engine/threading/BackgroundQueue.hpp"
 #include "audio/engine/threading/KeepAlivePool.hpp"
 #include "audio/engine/threading/MainQueue.hpp"
@@ -74,6 +78,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +102,10 @@ public:
     static std::unique_ptr<MIDIOutput> systemMIDIOutput();
     static std::unique_ptr<MIDIOutput> noMIDIOutput();
 
+    /// Decodes the media of a song, giving up with DecodeStopped once the stop is
+    /// requested: `SongPreparation::decodeSongMedia`, or a stand-in a test controls.
+    using SongMediaDecoder = std::function<DecodedSongMedia(const SongDecodeContext& context, std::stop_token stop)>;
+
     /// `(song, bundle URL)`: a song became current, or the next song was preloaded.
     using SongCallback = std::function<void(const Song& song, const std::optional<std::filesystem::path>& bundleURL)>;
 
@@ -116,9 +125,11 @@ public:
     /// the given devices. Starts no device, loads nothing and logs nothing.
     explicit PlaybackEngine(MainQueue& mainQueue, AudioDeviceSystem& devices = AudioDeviceSystem::shared(),
                             MIDIOutputFactory makeMIDIOutput = systemMIDIOutput,
-                            SongPlayers::DestinationLookup destinationLookup = systemDestinationLookup);
+                            SongPlayers::DestinationLookup destinationLookup = systemDestinationLookup,
+                            SongMediaDecoder decodeMedia = SongPreparation::decodeSongMedia);
     /// Stops the output device before anything else goes, so that no callback
-    /// reaches an engine that is being taken apart.
+    /// reaches an engine that is being taken apart, and stops every decode under
+    /// way between two pieces of sound, so that it is not waited for.
     ~PlaybackEngine();
     PlaybackEngine(const PlaybackEngine&) = delete;
     PlaybackEngine& operator=(const PlaybackEngine&) = delete;
@@ -365,6 +376,10 @@ private:
         const SongDecodeContext* find(const Uuid& songID) const;
     };
 
+    /// Numbers a consumer of a decode; 0 is none.
+    using DecodeClaim = std::int64_t;
+    using DecodeConsumer = std::function<void(const PreparedSong&)>;
+
     struct PreparedEntry {
         PreparedSong song;
         std::chrono::steady_clock::time_point preparedAt;
@@ -541,12 +556,25 @@ private:
     bool shouldPreloadNext(std::int64_t endSample) const;
     void schedulePreloadNextSong();
     void startPreload(const Uuid& songID, std::int64_t token);
+    /// Under the render lock: the output waits in silence for the chosen song, or
+    /// goes on once no choice is pending any more; true while it waits.
+    bool waitsForChoice();
     void finishPreload(const Uuid& songID, std::int64_t token, const PreparedSong& prepared);
-    /// Decodes the song on a background queue and hands the prepared song to
-    /// `consumer` on the main thread; joins a decode of the same song under way.
-    void decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
-                    std::function<void(const PreparedSong&)> consumer);
-    void finishSongDecode(const SongDecodeContext& context, DecodedSongMedia decoded);
+    /// Decodes the song on the decode queue and hands the prepared song to
+    /// `consumer` on the main thread; joins a decode under way that reads the same
+    /// inputs. The claim lets go of the decode again.
+    DecodeClaim decodeSong(SongDecodeContext context, DecodeConsumer consumer);
+    void startDecode(SongDecodeContext context, std::vector<std::pair<DecodeClaim, DecodeConsumer>> consumers);
+    void finishSongDecode(std::int64_t decodeID, std::shared_ptr<DecodedSongMedia> decoded);
+    /// The consumer of the claim no longer waits; a decode nobody waits for stops.
+    /// Sets the claim to none.
+    void letGoOfDecode(DecodeClaim& claim);
+    /// Asks every decode under way to stop (the engine goes).
+    void stopEveryDecode();
+    /// Whether a decode under way from `running` gives what `wanted` would.
+    bool decodesAlike(const SongDecodeContext& running, const SongDecodeContext& wanted) const;
+    /// Whether decoding `wanted` would read the media `from` read, the same way.
+    bool readsSameMedia(const SongDecodeContext& from, const SongDecodeContext& wanted) const;
     /// Where the media folder of a song decoded earlier lies now (the show folder may have moved since).
     std::optional<std::filesystem::path> relocatedMediaBase(const std::optional<std::filesystem::path>& base) const;
     /// Whether the song's decoded media serve the song as `wanted` would decode it.
@@ -583,6 +611,16 @@ private:
     void switchPlaybackRate(double rate);
     /// Hands a finished preparation's command on unless a pause, stop or panic overtook it.
     void resumeSubmissions(std::int64_t generation, TransportCommand command);
+    /// A new choice of song: the choices still waiting or prepared are dropped, and
+    /// a load the render thread waits for becomes silence until the new choice
+    /// arrives. Gives the claims to let go of once the new choice's decode has
+    /// begun (it may join one of them).
+    std::vector<DecodeClaim> abandonEarlierChoices();
+    /// Whether a chosen song is being prepared, for the render cycle; the command
+    /// of a finished preparation goes to the render cycle in the same hand-over.
+    void setChoicePending(bool pending, std::optional<TransportCommand> command = std::nullopt);
+    /// Drops the next-song preparation under way.
+    void cancelPreload();
     bool isStillPreloadTarget(const Uuid& songID) const;
     bool isPreloadValidForPlaylistIndex(const LoadedSong& loaded, std::int64_t index) const;
     bool adoptPreloadedSong(std::int64_t index);
@@ -667,6 +705,7 @@ private:
     TransportCommandQueue commandQueue_;
     MainQueue& mainQueue_;
     const SongPlayers::DestinationLookup destinationLookup_;
+    const SongMediaDecoder decodeMedia_;
     /// Lets tasks that run later on the main queue tell whether the engine still exists.
     const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 
@@ -731,6 +770,12 @@ private:
     /// silence until it is served.
     std::optional<DeferredLoadRequest> awaitingLoad_;
     std::int64_t deferredLoadToken_ = 0;
+    /// A command that makes another song current waits for its song's decode
+    /// (written by the main thread): nothing else starts meanwhile.
+    bool choicePending_ = false;
+    /// The current song ended, or the load the cycle waited for was given up,
+    /// while a chosen song was prepared: the cycle plays silence until it arrives.
+    bool heldForChoice_ = false;
     /// Commands drained from the queue, kept from cycle to cycle.
     std::vector<TransportCommand> drainedCommands_;
     RenderRequests renderRequests_;
@@ -757,6 +802,8 @@ private:
 
     mutable std::mutex preloadLock_;
     bool preloadNextScheduled_ = false;
+    /// The song the scheduled preload prepares.
+    std::optional<Uuid> preloadScheduledSong_;
     std::int64_t preloadToken_ = 0;
     /// Songs decoded for waiting commands, newest last, each usable for a few
     /// seconds after its hand-over; the main thread adds and drops, the thread
@@ -784,13 +831,21 @@ private:
     std::optional<Uuid> preparingSongID_;
     std::int64_t submissionGeneration_ = 0;
     /// Main thread only: the decodes under way, each with everyone waiting for
-    /// its song, so that a song asked for twice is decoded once.
+    /// what it reads, so that a song asked for twice is decoded once.
     struct DecodeInFlight {
+        std::int64_t id = 0;
         SongDecodeContext context;
-        BackgroundQueue::Priority priority;
-        std::vector<std::function<void(const PreparedSong&)>> consumers;
+        std::stop_source stop;
+        std::vector<std::pair<DecodeClaim, DecodeConsumer>> consumers;
     };
     std::vector<DecodeInFlight> decodesInFlight_;
+    /// Main thread only: numbers decodes and claims alike.
+    std::int64_t lastDecodeNumber_ = 0;
+    /// Main thread only: what each waits for. A pause, stop or panic leaves the
+    /// preparation's decode to run to its end (its song may serve a later command).
+    DecodeClaim preparingClaim_ = 0;
+    DecodeClaim deferredLoadClaim_ = 0;
+    DecodeClaim preloadClaim_ = 0;
     /// Main thread only: where the show folder moved, oldest first (media folders).
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> relocations_;
     /// Main thread only: numbers the decodes of the current song again; only the
@@ -816,10 +871,12 @@ private:
     /// thread that maps memory waits for it; the pauses between pieces keep its
     /// share of the processor small.
     BackgroundQueue releaseQueue_{BackgroundQueue::Priority::userInitiated, 1};
-    /// Declared last, so that they stop (and drop queued work) before anything
-    /// their running tasks' hand-overs might reach.
-    BackgroundQueue userInitiatedQueue_{BackgroundQueue::Priority::userInitiated, 2};
-    BackgroundQueue utilityQueue_{BackgroundQueue::Priority::utility, 1};
+    /// Decodes of songs for playback, at the transport's priority, with room for
+    /// the few that may run at once (a command's, the next song's, the current
+    /// song's again, one a pause left running). Declared last, so that it stops
+    /// (and drops queued work) before anything its running tasks' hand-overs
+    /// might reach.
+    BackgroundQueue decodeQueue_{BackgroundQueue::Priority::userInitiated, 4};
 };
 
 } // namespace cadenzio

@@ -22,8 +22,19 @@ bool PlaybackEngine::handleEndOfSong(std::int64_t frameCount, const MixSnapshot&
     if (!currentSong_) return false;
     const auto& end = mix.endSample;
     if (!end) return false;
-    if (beginCrossfadeIfDue(mix, *end, frameCount)) return true;
     const std::int64_t position = clock_.currentSamplePosition();
+    if (choicePending_) {
+        // While the operator's choice is prepared nothing else starts: at its end
+        // the song waits in silence for the chosen one.
+        if (position + frameCount < *end) return false;
+        AudioPlaybackDiagnostics::shared().logSongEnd(position, *end, frameCount, mix.song->title, "awaitChoice");
+        heldForChoice_ = true;
+        setPosition(*end);
+        // A jump asked for just before needs no fade-out over the silence.
+        jumpFadeOutRemaining_ = 0;
+        return true;
+    }
+    if (beginCrossfadeIfDue(mix, *end, frameCount)) return true;
     if (position + frameCount >= *end) {
         const char* action = "stop";
         if (activePlaylist_ && activePlaylist_->advanceMode == PlaylistAdvanceMode::automatic)
@@ -209,7 +220,8 @@ bool PlaybackEngine::shouldPreloadNext(std::int64_t endSample) const {
 }
 
 void PlaybackEngine::schedulePreloadNextSong() {
-    if (preloadedNextSong_ || !activePlaylist_ || !cycleDocument_) return;
+    // While a chosen song is prepared the next song is the one after it, known once it is current.
+    if (preloadedNextSong_ || choicePending_ || !activePlaylist_ || !cycleDocument_) return;
     const auto next = nextTargetIndex();
     if (!next) return;
     const Uuid songID = activePlaylist_->items[*next].songID;
@@ -217,31 +229,58 @@ void PlaybackEngine::schedulePreloadNextSong() {
     std::int64_t token = 0;
     {
         std::lock_guard guard(preloadLock_);
-        if (preloadNextScheduled_) return;
+        // A preparation of another song, no longer the next one, gives way to this one.
+        if (preloadNextScheduled_ && preloadScheduledSong_ == songID) return;
         preloadNextScheduled_ = true;
+        preloadScheduledSong_ = songID;
         token = ++preloadToken_;
     }
     renderRequests_.requestPreload({songID, token});
 }
 
+void PlaybackEngine::cancelPreload() {
+    {
+        std::lock_guard guard(preloadLock_);
+        ++preloadToken_;
+        preloadNextScheduled_ = false;
+        preloadScheduledSong_.reset();
+    }
+    letGoOfDecode(preloadClaim_);
+}
+
 void PlaybackEngine::startPreload(const Uuid& songID, std::int64_t token) {
+    {
+        std::lock_guard guard(preloadLock_);
+        if (preloadToken_ != token) return; // a newer request, or none any more
+    }
     bool wanted = false;
     {
         RenderLockScope scope(*this);
         wanted = isStillPreloadTarget(songID);
     }
     const std::optional<SongDecodeContext> context = wanted ? publishedDecodeContext(songID) : std::nullopt;
+    // The decode of the song the preparation replaces goes on only when this one joins it.
+    DecodeClaim replaced = std::exchange(preloadClaim_, 0);
     if (!context) {
-        std::lock_guard guard(preloadLock_);
-        if (preloadToken_ == token) preloadNextScheduled_ = false;
+        {
+            std::lock_guard guard(preloadLock_);
+            if (preloadToken_ == token) {
+                preloadNextScheduled_ = false;
+                preloadScheduledSong_.reset();
+            }
+        }
+        letGoOfDecode(replaced);
         return;
     }
     if (const PreparedSong prepared = peekPreparedSong(songID); prepared && serves(prepared, *context)) {
+        letGoOfDecode(replaced);
         finishPreload(songID, token, prepared);
         return;
     }
-    decodeSong(std::move(*context), BackgroundQueue::Priority::utility,
-               [this, songID, token](const PreparedSong& prepared) { finishPreload(songID, token, prepared); });
+    preloadClaim_ = decodeSong(std::move(*context), [this, songID, token](const PreparedSong& prepared) {
+        finishPreload(songID, token, prepared);
+    });
+    letGoOfDecode(replaced);
 }
 
 void PlaybackEngine::finishPreload(const Uuid& songID, std::int64_t token, const PreparedSong& prepared) {
@@ -249,6 +288,7 @@ void PlaybackEngine::finishPreload(const Uuid& songID, std::int64_t token, const
         std::lock_guard guard(preloadLock_);
         if (preloadToken_ != token) return; // a newer request runs
         preloadNextScheduled_ = false;
+        preloadScheduledSong_.reset();
     }
     // The song's media, the folder or the rate may have changed while it was decoded.
     const std::optional<SongDecodeContext> context = publishedDecodeContext(songID);
@@ -306,6 +346,7 @@ void PlaybackEngine::clearPreloadedNextSong() {
     {
         std::lock_guard guard(preloadLock_);
         preloadNextScheduled_ = false;
+        preloadScheduledSong_.reset();
     }
     currentEvents_->nextSongPreloadDidClear();
 }

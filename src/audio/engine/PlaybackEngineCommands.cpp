@@ -102,6 +102,7 @@ void PlaybackEngine::play() {
 }
 
 void PlaybackEngine::pause() {
+    heldForChoice_ = false;
     beginCutRamp();
     keepTransportAfterAwaitedLoad();
     cancelJump();
@@ -119,6 +120,7 @@ void PlaybackEngine::stop() {
         std::lock_guard guard(auditionLoopLock_);
         auditionLoop_.reset();
     }
+    heldForChoice_ = false;
     beginCutRamp();
     keepTransportAfterAwaitedLoad();
     cancelJump();
@@ -132,6 +134,7 @@ void PlaybackEngine::stop() {
 }
 
 void PlaybackEngine::panic() {
+    heldForChoice_ = false;
     keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
@@ -151,7 +154,8 @@ void PlaybackEngine::seek(std::int64_t samplePosition) {
     const std::int64_t target = currentSong_ ? clampIntoPlayRegion(samplePosition, *currentSong_.loaded)
                                              : std::max<std::int64_t>(samplePosition, 0);
     const bool playing = transportState() == TransportState::playing;
-    if (playing) beginCutRamp();
+    if (playing && !heldForChoice_) beginCutRamp();
+    heldForChoice_ = false;
     countInRemainingFrames_ = 0;
     clearCrossfade();
     setPosition(target);
@@ -175,7 +179,9 @@ void PlaybackEngine::logPlaySession() {
 // Jumps -----------------------------------------------------------------------------
 
 void PlaybackEngine::requestJump(PendingJump jump, bool onAudioThread) {
-    if (onAudioThread && transportState() == TransportState::playing && currentSong_) {
+    // Over silence (a load or a chosen song awaited) the jump needs no fade-out.
+    const bool silent = heldForChoice_ || awaitingLoad_;
+    if (onAudioThread && transportState() == TransportState::playing && currentSong_ && !silent) {
         if (pendingJump_) releasePreparedSongOf(*pendingJump_); // the newer jump replaces it
         pendingJump_ = jump;
         if (jumpFadeOutRemaining_ != 0) return;
@@ -187,6 +193,7 @@ void PlaybackEngine::requestJump(PendingJump jump, bool onAudioThread) {
 }
 
 void PlaybackEngine::performJump(PendingJump jump) {
+    heldForChoice_ = false;
     {
         std::lock_guard guard(auditionLoopLock_);
         auditionLoop_.reset();
@@ -288,7 +295,8 @@ void PlaybackEngine::setNextSong(std::optional<std::int64_t> index) {
 }
 
 void PlaybackEngine::startFadeOut(double seconds, FadeOutEnd then) {
-    if (transportState() == TransportState::playing && currentSong_) {
+    // Over the silence that waits for a chosen song there is nothing to fade.
+    if (transportState() == TransportState::playing && currentSong_ && !heldForChoice_) {
         if (fadeOutRemaining_ < 1) {
             cancelJump();
             const double rate = snapshotSampleRate();

@@ -17,8 +17,7 @@ namespace cadenzio {
 void PlaybackEngine::reloadCurrentSong(SongDecodeContext context) {
     const std::int64_t token = ++currentReloadToken_;
     AudioPlaybackDiagnostics::shared().logReloadEngine("media", snapshot().playlistIndex, context.song.id);
-    decodeSong(std::move(context), BackgroundQueue::Priority::userInitiated,
-               [this, token](const PreparedSong& song) { finishCurrentSongReload(token, song); });
+    decodeSong(std::move(context), [this, token](const PreparedSong& song) { finishCurrentSongReload(token, song); });
 }
 
 void PlaybackEngine::cancelCurrentSongReload() { ++currentReloadToken_; }

@@ -130,13 +130,13 @@ void PlaybackEngine::persistSongInDocument(const Song& song) {
 }
 
 PlaybackEngine::PreparedSong PlaybackEngine::prepareSongInto(ShowDocument& document, const SongDecodeContext& context) {
-    auto assembled = SongPreparation::assemble(context, SongPreparation::decodeSongMedia(context));
+    auto assembled = SongPreparation::assemble(context, decodeMedia_(context, {}));
     if (assembled.songChanged) replaceSong(document, assembled.loaded.song());
     return makePrepared(std::move(assembled.loaded), context);
 }
 
 PlaybackEngine::PreparedSong PlaybackEngine::decodeNow(const SongDecodeContext& context) {
-    return assembleLoadedSong(context, SongPreparation::decodeSongMedia(context));
+    return assembleLoadedSong(context, decodeMedia_(context, {}));
 }
 
 // Loading a document ------------------------------------------------------------------
@@ -200,6 +200,7 @@ void PlaybackEngine::resetTransport() {
     });
     clock_.reset();
     clearCrossfade();
+    heldForChoice_ = false;
     setStopsAfterItemID(std::nullopt);
     seekMIDISchedulers(0);
 }
@@ -252,6 +253,7 @@ void PlaybackEngine::requestDeferredLoad(std::int64_t index, const Uuid& songID,
 
 void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
     std::optional<SongDecodeContext> context = publishedDecodeContext(request.songID);
+    PreparedSong ready;
     {
         RenderLockScope scope(*this);
         if (!awaitingLoad_ || awaitingLoad_->token != request.token) return;
@@ -259,9 +261,20 @@ void PlaybackEngine::serveDeferredLoad(const DeferredLoadRequest& request) {
             awaitingLoad_.reset();
             return;
         }
+        // The next song's preparation may have finished since the cycle asked.
+        if (preloadedNextSong_ && preloadedNextSong_.loaded->song().id == request.songID) ready = preloadedNextSong_;
     }
-    decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
-               [this, request](const PreparedSong& prepared) { finishDeferredLoad(request, prepared); });
+    if (!ready) ready = peekPreparedSong(request.songID);
+    if (ready && serves(ready, *context)) {
+        finishDeferredLoad(request, ready);
+        return;
+    }
+    // Joins the decode of the song under way, whatever was edited since it began.
+    DecodeClaim replaced = std::exchange(deferredLoadClaim_, 0);
+    deferredLoadClaim_ = decodeSong(std::move(*context), [this, request](const PreparedSong& prepared) {
+        finishDeferredLoad(request, prepared);
+    });
+    letGoOfDecode(replaced);
 }
 
 void PlaybackEngine::finishDeferredLoad(const DeferredLoadRequest& request, const PreparedSong& song) {

@@ -37,9 +37,13 @@ bool PlaybackEngine::serves(const PreparedSong& song, const SongDecodeContext& w
     // The length the song had when it was decoded, or the one its media told.
     const double length = wanted.song.durationSeconds;
     const bool sameLength = length == from.song.durationSeconds || length == song.loaded->song().durationSeconds;
+    return sameLength && readsSameMedia(from, wanted);
+}
+
+bool PlaybackEngine::readsSameMedia(const SongDecodeContext& from, const SongDecodeContext& wanted) const {
     return from.targetRate == wanted.targetRate &&
            from.usesRehearsalPlaceholderAudio == wanted.usesRehearsalPlaceholderAudio &&
-           relocatedMediaBase(from.mediaBase) == wanted.mediaBase && sameLength &&
+           relocatedMediaBase(from.mediaBase) == wanted.mediaBase &&
            SongDecodeInputs::songsDecodeAlike(from.song, wanted.song) &&
            SongDecodeInputs::sameMissingMediaIssues(from, wanted) && from.mediaFiles == wanted.mediaFiles;
 }

@@ -72,9 +72,24 @@ void PlaybackEngine::renderBody(float* output, std::int64_t frameCount, std::int
     renderCutTail(output, frameCount, channelCount);
 }
 
+bool PlaybackEngine::waitsForChoice() {
+    if (!heldForChoice_) return false;
+    if (choicePending_ || pendingJump_) return true;
+    // The choice went without a jump: the song goes on, or ends as it would have.
+    heldForChoice_ = false;
+    if (transportState() != TransportState::playing || !currentSong_) return false;
+    const std::optional<std::int64_t> end = playbackEndSample(*currentSong_.loaded);
+    if (end && clock_.currentSamplePosition() >= *end)
+        advancePlaylistAtEnd();
+    else
+        armPlayFadeIn();
+    return false;
+}
+
 void PlaybackEngine::renderTransport(float* output, std::int64_t frameCount, std::int64_t channelCount) {
+    const bool waits = waitsForChoice();
     const MixSnapshot mix = mixProgramSnapshot();
-    if (!mix.loaded || awaitingLoad_) {
+    if (!mix.loaded || awaitingLoad_ || waits) {
         decayPeakLevels();
         return;
     }
@@ -312,8 +327,9 @@ void PlaybackEngine::serviceTransport(std::int64_t offlineFrameCount) {
     processCommands(false);
     const std::int64_t n = std::max<std::int64_t>(offlineFrameCount, 1);
     const std::int64_t ch = std::max<std::int64_t>({2, audioEngine_.channelCount(), offlineSimulatedChannelCount_});
+    const bool waits = waitsForChoice();
     const MixSnapshot mix = mixProgramSnapshot();
-    if (!mix.loaded || awaitingLoad_) {
+    if (!mix.loaded || awaitingLoad_ || waits) {
         decayPeakLevels();
         return;
     }

@@ -5,7 +5,6 @@
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
-#include "audio/engine/song/SongPreparation.hpp"
 #include "core/automation/AutomationParameterScale.hpp"
 #include "core/model/FirstWithID.hpp"
 #include "core/model/ShowDocument.hpp"
@@ -24,6 +23,14 @@ constexpr auto kPreparedSongLifetime = std::chrono::seconds(5);
 bool overtakesWaitingCommands(const TransportCommand& command) {
     return command.as<TransportCommand::Pause>() || command.as<TransportCommand::Stop>() ||
            command.as<TransportCommand::Panic>();
+}
+
+/// A choice of song: the command makes another song current.
+bool makesAnotherSongCurrent(const TransportCommand& command) {
+    if (const auto* fade = command.as<TransportCommand::FadeOut>())
+        return fade->then == FadeOutEnd::nextSong || fade->then == FadeOutEnd::playlistStart;
+    return command.as<TransportCommand::LoadPlaylistIndex>() || command.as<TransportCommand::CueIndex>() ||
+           command.as<TransportCommand::CueNext>();
 }
 
 /// A channel number as the group patch stores it: out-of-range values saturate.
@@ -100,13 +107,43 @@ void PlaybackEngine::submit(TransportCommand command) {
     if (overtakesWaitingCommands(command)) {
         ++submissionGeneration_;
         waitingSubmissions_.clear();
+        // The preparation's decode runs on: its song may serve a later command.
         isPreparingSubmission_ = false;
         preparingSongID_.reset();
-        commandQueue_.enqueue(std::move(command));
+        preparingClaim_ = 0;
+        setChoicePending(false, std::move(command));
         return;
     }
-    waitingSubmissions_.push_back(std::move(command));
+    if (!makesAnotherSongCurrent(command)) {
+        waitingSubmissions_.push_back(std::move(command));
+        drainSubmissions();
+        return;
+    }
+    // The latest choice wins at once: it takes the place of the choices before
+    // it, ahead of what waited behind them.
+    std::vector<DecodeClaim> abandoned = abandonEarlierChoices();
+    waitingSubmissions_.insert(waitingSubmissions_.begin(), std::move(command));
     drainSubmissions();
+    for (DecodeClaim& claim : abandoned) letGoOfDecode(claim);
+}
+
+std::vector<PlaybackEngine::DecodeClaim> PlaybackEngine::abandonEarlierChoices() {
+    std::vector<DecodeClaim> abandoned;
+    std::erase_if(waitingSubmissions_, makesAnotherSongCurrent);
+    if (isPreparingSubmission_) {
+        ++submissionGeneration_;
+        isPreparingSubmission_ = false;
+        preparingSongID_.reset();
+        abandoned.push_back(std::exchange(preparingClaim_, 0));
+    }
+    RenderLockScope scope(*this);
+    if (awaitingLoad_) {
+        awaitingLoad_.reset();
+        heldForChoice_ = true;
+        choicePending_ = true;
+        abandoned.push_back(std::exchange(deferredLoadClaim_, 0));
+    }
+    return abandoned;
 }
 
 void PlaybackEngine::drainSubmissions() {
@@ -125,27 +162,43 @@ void PlaybackEngine::drainSubmissions() {
         }
         const std::optional<SongDecodeContext> context = songID ? publishedDecodeContext(*songID) : std::nullopt;
         if (!context) {
-            commandQueue_.enqueue(std::move(command));
+            // A choice the render cycle waits for arrives with the end of that wait.
+            if (choicePending_ && makesAnotherSongCurrent(command))
+                setChoicePending(false, std::move(command));
+            else
+                commandQueue_.enqueue(std::move(command));
             continue;
         }
         isPreparingSubmission_ = true;
         preparingSongID_ = songID;
         const std::int64_t generation = submissionGeneration_;
-        decodeSong(std::move(*context), BackgroundQueue::Priority::userInitiated,
-                   [this, generation, command = std::move(command)](const PreparedSong& prepared) {
-                       storePreparedSong(prepared);
-                       resumeSubmissions(generation, command);
-                   });
+        preparingClaim_ = decodeSong(std::move(*context),
+                                     [this, generation, command = std::move(command)](const PreparedSong& prepared) {
+                                         storePreparedSong(prepared);
+                                         resumeSubmissions(generation, command);
+                                     });
+        // The next song's preparation gives way to the chosen one (unless they are one).
+        setChoicePending(true);
+        cancelPreload();
         return;
     }
 }
 
 void PlaybackEngine::resumeSubmissions(std::int64_t generation, TransportCommand command) {
     if (generation != submissionGeneration_) return; // overtaken: the command is dropped
-    commandQueue_.enqueue(std::move(command));
     isPreparingSubmission_ = false;
     preparingSongID_.reset();
+    preparingClaim_ = 0;
+    setChoicePending(false, std::move(command));
     drainSubmissions();
+}
+
+void PlaybackEngine::setChoicePending(bool pending, std::optional<TransportCommand> command) {
+    RenderLockScope scope(*this);
+    // In one hand-over, so that the cycle that finds no choice pending any more
+    // has the command that ended it first.
+    if (command) commandQueue_.enqueue(std::move(*command));
+    choicePending_ = pending;
 }
 
 std::optional<Uuid> PlaybackEngine::songBeingPrepared() const {
@@ -290,46 +343,6 @@ void PlaybackEngine::releasePreparedSongs(const std::function<bool(const Prepare
 void PlaybackEngine::releaseExpiredPreparedSongs() {
     const auto now = std::chrono::steady_clock::now();
     releasePreparedSongs([&](const PreparedEntry& entry) { return now - entry.preparedAt >= kPreparedSongLifetime; });
-}
-
-void PlaybackEngine::decodeSong(SongDecodeContext context, BackgroundQueue::Priority priority,
-                                std::function<void(const PreparedSong&)> consumer) {
-    for (auto& running : decodesInFlight_) {
-        if (running.context == context) {
-            running.consumers.push_back(std::move(consumer));
-            return;
-        }
-    }
-    decodesInFlight_.push_back({context, priority, {std::move(consumer)}});
-    BackgroundQueue& queue = priority == BackgroundQueue::Priority::userInitiated ? userInitiatedQueue_ : utilityQueue_;
-    std::weak_ptr<const bool> alive = alive_;
-    queue.post([this, alive, context = std::move(context)] {
-        auto decoded = std::make_shared<DecodedSongMedia>(SongPreparation::decodeSongMedia(context));
-        mainQueue_.post([this, alive, context, decoded] {
-            if (!alive.expired()) finishSongDecode(context, std::move(*decoded));
-        });
-    });
-}
-
-void PlaybackEngine::finishSongDecode(const SongDecodeContext& context, DecodedSongMedia decoded) {
-    const auto running = std::find_if(decodesInFlight_.begin(), decodesInFlight_.end(),
-                                      [&](const DecodeInFlight& entry) { return entry.context == context; });
-    if (running == decodesInFlight_.end()) return;
-    auto consumers = std::move(running->consumers);
-    const BackgroundQueue::Priority priority = running->priority;
-    decodesInFlight_.erase(running);
-    // The show folder moved while the decode read it: what it could not read is
-    // read again at the new place.
-    if (const auto moved = relocatedMediaBase(context.mediaBase);
-        moved != context.mediaBase && !decoded.issues.empty()) {
-        SongDecodeContext again = context;
-        again.mediaBase = moved;
-        again.mediaFiles = SongMediaFiles::of(again.song, again.mediaBase);
-        for (auto& consumer : consumers) decodeSong(again, priority, std::move(consumer));
-        return;
-    }
-    const PreparedSong prepared = assembleLoadedSong(context, std::move(decoded));
-    for (const auto& consumer : consumers) consumer(prepared);
 }
 
 // Edits applied on the main thread -------------------------------------------------

@@ -305,7 +305,9 @@ TEST(OrvoModelTransport, ASongThatEndsWhileTheChosenOneIsPreparedGoesOnToTheChos
     ASSERT_EQ(model.snapshot().state, TransportState::playing);
     model.play(2);
     test.rig.tickHoldingHandOvers(80);
-    ASSERT_EQ(model.snapshot().state, TransportState::stopped) << "the first song ended";
+    ASSERT_EQ(model.snapshot().playlistIndex, 0);
+    ASSERT_GE(model.elapsedSeconds(), 3) << "the first song ended";
+    EXPECT_EQ(model.snapshot().state, TransportState::playing) << "the transport waits for the chosen song";
     EXPECT_EQ(model.currentIndex(), 2) << "the choice stays chosen";
     EXPECT_EQ(model.preparingIndex(), 2);
 

@@ -65,6 +65,18 @@ TEST(OrvoInstanceChannel, ASocketLeftBehindByAnEndedInstanceIsTakenOver) {
     EXPECT_TRUE(channel.isListening());
 }
 
+TEST(OrvoInstanceChannel, AnInstanceThatShutsDownLetsALaterLaunchBeTheFirst) {
+    testing::ScratchFolder scratch;
+    const QString socket = QString::fromStdString((scratch.path() / "orvo.socket").string());
+    OrvoInstanceChannel ending(socket);
+    ASSERT_EQ(ending.claim({}), Role::first);
+    // Its event loop has ended: it would never answer again.
+    ending.close();
+    OrvoInstanceChannel later(socket);
+    EXPECT_EQ(later.claim({"/music/Show.cadenzioorvo"}), Role::first);
+    EXPECT_TRUE(later.isListening());
+}
+
 TEST(OrvoInstanceChannel, RequestsCarryAbsolutePathsOnlyAndTooLongOnesAreCutOff) {
     const std::vector<fs::path> sent{"/a/b.cadenzioorvo", "relative.cadenzioorvo", "/line\nbreak.cadenzioorvo"};
     EXPECT_EQ(OrvoInstanceChannel::request(sent), QByteArray("/a/b.cadenzioorvo\nrelative.cadenzioorvo\n\n"));

@@ -3,8 +3,8 @@
 // repeats nothing and drops nothing, and the window goes on while the file is
 // written; and an edit a few seconds before a crossfade into a long song that was
 // prepared long before leaves the crossfade on time.
-#include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
+#include "app/window/LibraryOnDisk.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -18,9 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <future>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,78 +33,18 @@ using namespace std::chrono_literals;
 using testing::eventually;
 using testing::Launch;
 using testing::levelsEvery10ms;
+using testing::playbackLog;
+using testing::writeLibrary;
 
 /// A 16-bit stereo WAV at 48 kHz whose every frame tells its own index: the left
 /// sample the index's low 16 bits, the right one the rest, each less 32768.
 void writeTellingPositions(const fs::path& file, double seconds) {
-    const auto frames = static_cast<std::uint32_t>(std::llround(seconds * 48000));
-    const std::uint32_t dataBytes = frames * 4;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    const auto put32 = [&](std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
-    const auto put16 = [&](std::uint16_t value) { out.write(reinterpret_cast<const char*>(&value), 2); };
-    out.write("RIFF", 4);
-    put32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1); // integer PCM
-    put16(2);
-    put32(48000);
-    put32(48000 * 4);
-    put16(4);
-    put16(16);
-    out.write("data", 4);
-    put32(dataBytes);
-    std::vector<std::int16_t> chunk(2 * 65536);
-    for (std::uint32_t start = 0; start < frames; start += 65536) {
-        const std::uint32_t count = std::min<std::uint32_t>(65536, frames - start);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            chunk[2 * k] = static_cast<std::int16_t>(static_cast<std::int32_t>(k) - 32768);
-            chunk[2 * k + 1] = static_cast<std::int16_t>(static_cast<std::int32_t>(start >> 16) - 32768);
+    testing::writeWav16(file, seconds, [](std::uint32_t start, std::span<std::int16_t> piece) {
+        for (std::size_t k = 0; k < piece.size() / 2; ++k) {
+            piece[2 * k] = static_cast<std::int16_t>(static_cast<std::int32_t>(k) - 32768);
+            piece[2 * k + 1] = static_cast<std::int16_t>(static_cast<std::int32_t>(start >> 16) - 32768);
         }
-        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(count * 4));
-    }
-}
-
-struct LibrarySong {
-    std::string title;
-    /// A file of the test's, taken into the playlist's media.
-    fs::path file;
-    double seconds = 0;
-};
-
-/// The untitled playlist of the library folder: the songs, measured already (no
-/// loudness evening, nothing analysed in the background), in the given mode.
-void writeLibrary(const fs::path& library, const std::vector<LibrarySong>& songs, bool fullMode,
-                  double crossfadeMilliseconds = 0) {
-    const fs::path folder = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, library);
-    const fs::path media = ShowBundleIO::mediaDirectory(folder);
-    fs::create_directories(media);
-    ShowDocument document = OrvoLibrary::newDocument("Playlist");
-    std::map<std::string, OrvoWaveform> waveforms;
-    for (const LibrarySong& song : songs) {
-        const std::string name = song.file.filename().string();
-        fs::create_hard_link(song.file, media / name);
-        OrvoLibrary::addSong(document, song.title, name, 2, song.seconds, std::vector<SongTag>{});
-        waveforms[name] = OrvoWaveform{std::vector<float>(OrvoWaveform::points, 0.25f),
-                                       std::vector<float>(OrvoWaveform::points, 0.25f)};
-    }
-    for (Song& song : document.songs) {
-        song.measuredLoudnessLUFS = -15;
-        song.measuredPeakDBFS = -3;
-    }
-    for (Playlist& playlist : document.playlists) {
-        playlist.evensLoudness = false;
-        playlist.advanceMode = fullMode ? PlaylistAdvanceMode::automatic : PlaylistAdvanceMode::manual;
-        playlist.crossfadeMilliseconds = crossfadeMilliseconds;
-    }
-    ShowBundleIO::save(document, folder);
-    OrvoWaveformCache::write(folder, waveforms);
-}
-
-/// The application's playback log, as written so far.
-std::string playbackLog(const fs::path& home) {
-    std::ifstream in(home / "state" / "Cadenzio" / "playback.log");
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    });
 }
 
 /// Whether the window shows "Saving…" on its badge at the middle of its bottom

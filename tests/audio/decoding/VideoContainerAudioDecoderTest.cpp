@@ -1,6 +1,7 @@
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
 
 #include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/support/MediaFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,19 @@ TEST(VideoContainerAudioDecoderTest, MonoIsDoubledAndChannelsPastTheSecondAreDro
 TEST(VideoContainerAudioDecoderTest, NoReadableSoundGivesNone) {
     for (const char* name : {"video-only.mov", "not-media.mp4"}) {
         EXPECT_FALSE(VideoContainerAudioDecoder::decode(test::mediaFixture(name), 48000)) << name;
+    }
+}
+
+TEST(VideoContainerAudioDecoderTest, AStopRequestedEndsEitherDecoderWithDecodeStoppedNotWithAResult) {
+    // Neither gives a part of the sound, nor takes the stop for a file it cannot read.
+    std::stop_source stop;
+    stop.request_stop();
+    for (const char* name : {"aac-mono.m4a", "aac-stereo.mp4", "ac3-51.mp4", "mp3-mono.mp4", "alac-stereo.mov"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path& file = test::mediaFixture(name);
+        EXPECT_THROW(AudioFileDecoder::decode(file, 48000, stop.get_token()), DecodeStopped);
+        EXPECT_THROW(VideoContainerAudioDecoder::decode(file, 48000, stop.get_token()), DecodeStopped);
+        EXPECT_NO_THROW(AudioFileDecoder::decode(file, 48000, std::stop_source().get_token()));
     }
 }
 

@@ -261,18 +261,28 @@ TEST(PlaybackEngineAdvanceTest, TheCrossfadeStatusReportsTheOutgoingSongOnlyDuri
 TEST(PlaybackEngineAdvanceTest, AnEditJustBeforeTheCrossfadeKeepsTheLongNextSongAndTheCrossfadeOnTime) {
     using testing::OpenerIntoALongSong;
     constexpr std::int64_t start = 168000; // 3.5 s into the opener
+    // Decoding two minutes of sound under AddressSanitizer with every core busy.
+    constexpr auto limit = std::chrono::seconds(180);
     for (const testing::EditBeforeACrossfade& edit : testing::editsBeforeACrossfade()) {
         SCOPED_TRACE(edit.name);
         // Played from 3.5 s into the opener on a device at a real device's pace.
         OpenerIntoALongSong show(120);
-        ASSERT_TRUE(show.rig.pumpUntil([&] { return show.longSongPreloads == 1; })) << "the long song prepared";
+        ASSERT_TRUE(show.rig.pumpUntil([&] { return show.longSongPreloads == 1; }, limit)) << "the long song prepared";
+        // The edit comes four buffers before the earlier of the crossfades with the
+        // old and the new setting.
+        const std::int64_t due = OpenerIntoALongSong::crossfadeDue(start, edit.crossfadeMilliseconds);
+        const std::int64_t editAt = std::min(due, OpenerIntoALongSong::crossfadeDue(start, 4000)) - 4 * 512;
         show.rig.start();
         show.rig.engine.submit(TransportCommand::SeekSamplePosition{start});
         show.rig.engine.submit(TransportCommand::Play{});
         std::optional<std::int64_t> crossfadeFrom;
         float quietest = 1;
         std::int64_t cycles = 0;
+        std::atomic<bool> edited = false;
         testing::PacedLoop device(std::chrono::microseconds(512 * 1'000'000 / 48000), [&] {
+            // The device waits there for the test's thread to make the edit, however
+            // busy the machine keeps it; what the edit sets off has the device's pace.
+            if (!edited && show.rig.engine.snapshot().samplePosition >= editAt) return;
             const auto output = show.rig.cycle();
             // Past the start of play's short fade-in, every frame sounds.
             if (++cycles > 1)
@@ -281,15 +291,15 @@ TEST(PlaybackEngineAdvanceTest, AnEditJustBeforeTheCrossfadeKeepsTheLongNextSong
                 if (const auto status = show.rig.engine.crossfadeOutgoingStatus())
                     crossfadeFrom = status->samplePosition;
         });
-        // The edit comes four buffers before the earlier of the crossfades with the
-        // old and the new setting.
-        const std::int64_t due = OpenerIntoALongSong::crossfadeDue(start, edit.crossfadeMilliseconds);
-        const std::int64_t editAt = std::min(due, OpenerIntoALongSong::crossfadeDue(start, 4000)) - 4 * 512;
         const auto position = [&] { return device.between([&] { return show.rig.engine.snapshot().samplePosition; }); };
-        ASSERT_TRUE(show.rig.pumpUntil([&] { return position() >= editAt; }));
-        edit.apply(show);
+        ASSERT_TRUE(show.rig.pumpUntil([&] { return position() >= editAt; }, limit));
+        device.between([&] {
+            edit.apply(show);
+            edited = true;
+        });
         // To the opener's end.
-        show.rig.pumpUntil([&] { return device.steps() > (OpenerIntoALongSong::openerFrames - start) / 512 + 20; });
+        const std::int64_t toTheEnd = (OpenerIntoALongSong::openerFrames - start) / 512 + 20;
+        ASSERT_TRUE(show.rig.pumpUntil([&] { return device.between([&] { return cycles; }) > toTheEnd; }, limit));
         device.stop();
         EXPECT_EQ(crossfadeFrom, due);
         EXPECT_EQ(show.rig.engine.snapshot().currentSongID, show.song(1).id);

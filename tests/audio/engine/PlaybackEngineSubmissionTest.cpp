@@ -74,10 +74,12 @@ TEST(PlaybackEngineSubmissionTest, ACueWaitsForItsSongAndTheCommandsBehindItKeep
     EXPECT_EQ(decodesOf(show.titles[3]), 1u);
 }
 
-TEST(PlaybackEngineSubmissionTest, ABurstFromSeveralThreadsIsAppliedInOrderWithEverySongDecodedOnce) {
+TEST(PlaybackEngineSubmissionTest, ABurstFromSeveralThreadsEndsOnTheLatestChoiceWithNoSongDecodedTwice) {
     FourSongs show;
     auto& engine = show.rig.engine;
     show.rig.start();
+    std::vector<Uuid> madeCurrent;
+    engine.setOnActiveSongDidChange([&](const Song& song, const auto&) { madeCurrent.push_back(song.id); });
     // The interface and the phone connection hand their commands to the main
     // thread, which submits them in the order they arrive.
     std::thread interface([&] {
@@ -96,13 +98,9 @@ TEST(PlaybackEngineSubmissionTest, ABurstFromSeveralThreadsIsAppliedInOrderWithE
     EXPECT_EQ(show.snapshot().playlistIndex, 1) << "the interface's last cue wins";
     EXPECT_EQ(show.snapshot().masterVolume, 0.75) << "the phone's last volume wins";
     EXPECT_EQ(show.snapshot().state, TransportState::playing);
-    EXPECT_EQ(decodesOf(show.titles[1]), 1u) << "the repeated cue finds its song still prepared";
-    EXPECT_EQ(decodesOf(show.titles[2]), 1u);
-    const auto cues = sharedLogLines("CMD [audio] cue");
-    ASSERT_GE(cues.size(), 3u);
-    EXPECT_NE(cues[cues.size() - 3].find("cueIndex 1"), std::string::npos);
-    EXPECT_NE(cues[cues.size() - 2].find("cueIndex 2"), std::string::npos);
-    EXPECT_NE(cues[cues.size() - 1].find("cueIndex 1"), std::string::npos);
+    EXPECT_EQ(decodesOf(show.titles[1]), 1u);
+    EXPECT_EQ(decodesOf(show.titles[2]), 0u) << "a choice given up at once is not decoded";
+    EXPECT_EQ(madeCurrent, std::vector<Uuid>{show.songs[1].id}) << "only the latest choice became current";
 }
 
 TEST(PlaybackEngineSubmissionTest, StopOvertakesAPreparationWhoseSongServesALaterCue) {

@@ -9,8 +9,10 @@
 namespace cadenzio::testing {
 
 EngineRig::EngineRig(std::int64_t channels)
-    : device(devices.add("fake:out", channels)), engine(queue, devices, PlaybackEngine::noMIDIOutput, {}),
-      channels_(channels) {}
+    : device(devices.add("fake:out", channels)),
+      engine(queue, devices, PlaybackEngine::noMIDIOutput, {}, decodes.decoder()), channels_(channels) {}
+
+EngineRig::~EngineRig() { decodes.releaseAll(); }
 
 std::string EngineRig::addMedia(const std::string& name, const std::vector<float>& samples, int channels,
                                 int sampleRate) {

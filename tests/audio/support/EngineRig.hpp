@@ -1,11 +1,12 @@
 // A playback engine on a fake output device that the test drives buffer by
 // buffer on its own thread, with a show folder for its media, a main queue the
-// test pumps, and shorthands for songs and documents.
+// test pumps, decodes the test may hold, and shorthands for songs and documents.
 #pragma once
 
 #include "audio/device/FakeAudioDevice.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/threading/ManualMainQueue.hpp"
+#include "audio/support/HeldDecodes.hpp"
 #include "core/model/ShowDocument.hpp"
 #include "support/ScratchFolder.hpp"
 
@@ -21,6 +22,8 @@ namespace cadenzio::testing {
 class EngineRig {
 public:
     explicit EngineRig(std::int64_t channels = 2);
+    /// Lets every held decode go before the engine goes.
+    ~EngineRig();
 
     /// Writes a float WAV into the show's media folder and returns the path a
     /// track stores for it.
@@ -45,6 +48,7 @@ public:
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
     ManualMainQueue queue;
+    HeldDecodes decodes;
     FakeDeviceSystem devices;
     FakeDeviceState& device;
     ScratchFolder show;

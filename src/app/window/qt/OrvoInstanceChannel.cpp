@@ -89,6 +89,8 @@ OrvoInstanceChannel::Role OrvoInstanceChannel::claim(const std::vector<std::file
     return Role::first;
 }
 
+void OrvoInstanceChannel::close() { server_.close(); }
+
 bool OrvoInstanceChannel::handOver(const std::vector<std::filesystem::path>& paths, bool& answered) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);

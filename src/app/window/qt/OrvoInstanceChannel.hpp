@@ -40,6 +40,9 @@ public:
 
     /// Hands the paths to a running instance, or becomes the one that listens.
     Role claim(const std::vector<std::filesystem::path>& paths);
+    /// Stops listening and removes the socket, so that a later launch becomes the
+    /// first instance instead of waiting for this one's answer.
+    void close();
     bool isListening() const { return server_.isListening(); }
     const QString& socketPath() const { return socketPath_; }
 

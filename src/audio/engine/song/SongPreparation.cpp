@@ -1,6 +1,7 @@
 #include "audio/engine/song/SongPreparation.hpp"
 
 #include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
@@ -52,13 +53,13 @@ TrackDecode fromAudio(PCMBuffer buffer, const std::string& name) {
 
 // The media of a track whose file exists, by the track's kind.
 TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path& file, const std::string& name,
-                       double targetRate) {
+                       double targetRate, const std::stop_token& stop) {
     try {
         switch (track.kind) {
         case TrackKind::audioMono:
-        case TrackKind::audioStereo: return fromAudio(AudioFileDecoder::decode(file, targetRate), name);
+        case TrackKind::audioStereo: return fromAudio(AudioFileDecoder::decode(file, targetRate, stop), name);
         case TrackKind::video: {
-            std::optional<PCMBuffer> sound = VideoContainerAudioDecoder::decode(file, targetRate);
+            std::optional<PCMBuffer> sound = VideoContainerAudioDecoder::decode(file, targetRate, stop);
             if (!sound) return {};
             return fromAudio(std::move(*sound), name);
         }
@@ -74,6 +75,8 @@ TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path
         case TrackKind::timecodeMTC:
         case TrackKind::click: return {};
         }
+    } catch (const DecodeStopped&) {
+        throw;
     } catch (const std::exception&) {
         return withIssue(LocalizedText("The file cannot be loaded: %@", name));
     }
@@ -84,7 +87,8 @@ TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path
 // missing-file issue (or why the file is missing, where that is known) for a path
 // that leads to no file (or that would lead out of the media folder), otherwise
 // the decoded file.
-TrackDecode decodeTrackMedia(const TrackDefinition& track, const SongDecodeContext& context) {
+TrackDecode decodeTrackMedia(const TrackDefinition& track, const SongDecodeContext& context,
+                             const std::stop_token& stop) {
     if (!track.hasMedia() || !context.mediaBase) return {};
     const std::string name = shownName(*track.mediaRelativePath);
     const std::optional<std::filesystem::path> file =
@@ -95,7 +99,7 @@ TrackDecode decodeTrackMedia(const TrackDefinition& track, const SongDecodeConte
         return withIssue(known != context.missingMediaIssues.end() ? known->second
                                                                    : LocalizedText("File missing: %@", name));
     }
-    return decodeFile(track, *file, name, context.targetRate);
+    return decodeFile(track, *file, name, context.targetRate, stop);
 }
 
 std::vector<ScheduledMIDIEvent> inlineEvents(const TrackDefinition& track) {
@@ -143,13 +147,13 @@ LocalizedText synthesisIssue() {
 // The media of one track that is not a click track: inline MIDI events, the
 // decoded file, or a placeholder tone.
 LoadedTrackMedia trackMedia(const TrackDefinition& track, const SongDecodeContext& context,
-                            std::map<Uuid, LocalizedText>& issues) {
+                            std::map<Uuid, LocalizedText>& issues, const std::stop_token& stop) {
     LoadedTrackMedia entry{track.id, std::nullopt, {}};
     if (track.kind == TrackKind::midi && track.midiEvents) {
         entry.midiEvents = inlineEvents(track);
         return entry;
     }
-    TrackDecode media = decodeTrackMedia(track, context);
+    TrackDecode media = decodeTrackMedia(track, context, stop);
     if (media.issue) issues.insert_or_assign(track.id, std::move(*media.issue));
     entry.pcm = std::move(media.pcm);
     entry.midiEvents = std::move(media.midiEvents);
@@ -160,16 +164,20 @@ LoadedTrackMedia trackMedia(const TrackDefinition& track, const SongDecodeContex
 
 } // namespace
 
-DecodedSongMedia decodeSongMedia(const SongDecodeContext& context) {
+DecodedSongMedia decodeSongMedia(const SongDecodeContext& context, std::stop_token stop) {
     DecodedSongMedia decoded;
     for (const TrackDefinition& track : context.song.tracks) {
+        if (stop.stop_requested()) throw DecodeStopped();
         try {
-            decoded.loaded.push_back(trackMedia(track, context, decoded.issues));
+            decoded.loaded.push_back(trackMedia(track, context, decoded.issues, stop));
+        } catch (const DecodeStopped&) {
+            throw;
         } catch (const std::exception&) {
             decoded.issues.insert_or_assign(track.id, synthesisIssue());
             decoded.loaded.push_back({track.id, std::nullopt, {}});
         }
     }
+    if (stop.stop_requested()) throw DecodeStopped();
     try {
         decoded.countIn = synthesizeClicks(context.song, context.targetRate, decoded.loaded);
     } catch (const std::exception&) {

@@ -10,6 +10,7 @@
 #include "audio/engine/song/SongDecodeContext.hpp"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ namespace cadenzio::SongPreparation {
 
 /// Reads and decodes the media of every track of the context's song, in track
 /// order, then renders its click tracks. Never fails: every problem becomes the
-/// translated issue text of its track.
-DecodedSongMedia decodeSongMedia(const SongDecodeContext& context);
+/// translated issue text of its track. A stop requested meanwhile ends it between
+/// two pieces of sound with DecodeStopped.
+DecodedSongMedia decodeSongMedia(const SongDecodeContext& context, std::stop_token stop = {});
 
 /// Replaces the entries of the song's click tracks in `loaded` by their rendered
 /// clicks and gives the count-in of those that have one (none when no click track

@@ -1,10 +1,10 @@
 // A pool of worker threads that run tasks in the order they were queued, at a
-// scheduling priority of their own: song decodes for commands run on a queue at
-// normal priority, next-song preloads on one below it, so that a preload never
-// slows down what the operator asked for. Background work (importing and
-// measuring songs) runs at the lowest priority the system has and starts a task
-// only while no queue above it has a task waiting or running, so that a song
-// chosen for playback is decoded ahead of it. Destroying the queue lets the
+// scheduling priority of their own: the decodes of songs the music will wait for
+// run at normal priority, as the transport does, so that other work on the
+// machine does not starve them. Background work (importing and measuring songs)
+// runs at the lowest priority the system has and starts a task only while no
+// queue above it has a task waiting or running, so that a song chosen for
+// playback is decoded ahead of it. Destroying the queue lets the
 // running tasks finish and drops the ones that have not started. A task that
 // throws is logged as a "TASK_FAILED" line of the playback diagnostics log; the
 // queue runs on.

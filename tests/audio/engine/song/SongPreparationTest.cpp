@@ -1,5 +1,6 @@
 #include "audio/engine/song/SongPreparation.hpp"
 
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/synthesis/ClickSynth.hpp"
@@ -290,6 +291,19 @@ TEST(SongPreparationTest, VideoSoundIsDecodedToTwoChannelsAtThePlaybackRate) {
     EXPECT_EQ(sound.sampleRate(), kRate);
     EXPECT_NEAR(static_cast<double>(sound.frames()), 0.5 * kRate, 0.05 * kRate);
     EXPECT_FALSE(decoded.loaded.at(1).pcm);
+}
+
+TEST(SongPreparationTest, AStopRequestedEndsTheDecodeInsteadOfBecomingAnIssue) {
+    MediaFolder folder;
+    folder.tone("tone.wav", 2);
+    folder.copy(test::mediaFixture("mp3-mono.mp4"), "mono.mp4");
+    for (const TrackKind kind : {TrackKind::audioStereo, TrackKind::video}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const Song song = makeSong(0, {makeTrack(kind, kind == TrackKind::video ? "mono.mp4" : "tone.wav")});
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_THROW(SongPreparation::decodeSongMedia(folder.context(song), stop.get_token()), DecodeStopped);
+    }
 }
 
 TEST(SongPreparationTest, ClickTracksLastAsLongAsTheSongsMedia) {
