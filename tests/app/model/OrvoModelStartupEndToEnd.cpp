@@ -29,6 +29,19 @@ using namespace std::chrono_literals;
 using testing::ModelRig;
 using testing::ScratchFolder;
 
+/// Starts the model on the JACK server `name` with one song of 30 s and plays it
+/// until its clock runs; null when it does not.
+OrvoModel* startPlayingOn(ModelRig& rig, testing::TestJackSystem& jack, const std::string& name) {
+    rig.devices = &jack;
+    rig.writeLibrary({30});
+    OrvoModel& model = rig.start();
+    if (model.activeDeviceUID() != "jack:" + name) return nullptr;
+    if (!rig.tickUntil([&] { return model.snapshot().currentSongID.has_value(); })) return nullptr;
+    model.togglePlayPause();
+    if (!rig.tickUntil([&] { return model.elapsedSeconds() > 0.2; }, 100, 20ms)) return nullptr;
+    return &model;
+}
+
 TEST(OrvoModelStartupEndToEnd, FirstStartThenASecondStartThatResumes) {
     CADENZIO_REQUIRE_JACK_SERVER();
     testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
@@ -108,13 +121,9 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
 
     testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
     ModelRig rig;
-    rig.devices = &jack;
-    rig.writeLibrary({30});
-    OrvoModel& model = rig.start();
-    ASSERT_EQ(model.activeDeviceUID(), "jack:" + name);
-    ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().currentSongID.has_value(); }));
-    model.togglePlayPause();
-    ASSERT_TRUE(rig.tickUntil([&] { return model.elapsedSeconds() > 0.2; }, 100, 20ms));
+    OrvoModel* const playing = startPlayingOn(rig, jack, name);
+    ASSERT_NE(playing, nullptr) << "the model did not play on the server " << name;
+    OrvoModel& model = *playing;
 
     server->stop();
     ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 200, 20ms));
@@ -152,13 +161,9 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatStopsRunningIsNoticedAndPlaysOnWhe
         testing::PrivateJackServer& server;
         ~Resume() { server.resume(); }
     } resumeBeforeTheModelEnds{server};
-    rig.devices = &jack;
-    rig.writeLibrary({30});
-    OrvoModel& model = rig.start();
-    ASSERT_EQ(model.activeDeviceUID(), "jack:" + name);
-    ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().currentSongID.has_value(); }));
-    model.togglePlayPause();
-    ASSERT_TRUE(rig.tickUntil([&] { return model.elapsedSeconds() > 0.2; }, 100, 20ms));
+    OrvoModel* const playing = startPlayingOn(rig, jack, name);
+    ASSERT_NE(playing, nullptr) << "the model did not play on the server " << name;
+    OrvoModel& model = *playing;
 
     // The server stops calling while it still holds the application's client.
     server.pause();

@@ -38,6 +38,24 @@ std::set<int> openSockets() {
     return sockets;
 }
 
+/// An output started on the shared server, counting the buffers it is asked for.
+struct PlayingOutput {
+    PlayingOutput() {
+        engine.setRenderCallback([this](float*, std::size_t, std::size_t) { ++calls; });
+        engine.selectDevice(sharedUID());
+        engine.start();
+    }
+    /// Whether more than `count` further buffers are asked for.
+    bool playsOn(int count = 0) {
+        const int before = calls.load();
+        return waitFor([&] { return calls.load() > before + count; });
+    }
+
+    std::atomic<int> calls{0};
+    TestJackSystem system;
+    AudioOutputEngine engine{48000, 256, system};
+};
+
 /// A client of the process whose sockets are shut under it while its server
 /// runs on, as when the server drops it: libjack then takes the server for
 /// gone in the whole process, and frees every client of the process with the
@@ -66,13 +84,10 @@ private:
 
 TEST(JackSharedClientTest, ReadingTheServerWhileTheOutputPlaysOpensNoClientThatWouldTakeItDown) {
     CADENZIO_REQUIRE_JACK_SERVER();
-    std::atomic<int> calls{0};
-    TestJackSystem system;
-    AudioOutputEngine engine(48000, 256, system);
-    engine.setRenderCallback([&](float*, std::size_t, std::size_t) { ++calls; });
-    engine.selectDevice(sharedUID());
-    engine.start();
-    ASSERT_TRUE(waitFor([&] { return calls.load() > 0; }));
+    PlayingOutput output;
+    TestJackSystem& system = output.system;
+    AudioOutputEngine& engine = output.engine;
+    ASSERT_TRUE(output.playsOn());
 
     DroppedClient dropped(*sharedJackServer());
     ASSERT_TRUE(waitFor([&] { return dropped.dropped(); }));
@@ -83,20 +98,16 @@ TEST(JackSharedClientTest, ReadingTheServerWhileTheOutputPlaysOpensNoClientThatW
     EXPECT_EQ(devices.front().outputChannelCount, 8);
     MIDIBackEnd::defaultDestinations(testing::testClientName());
 
-    const int before = calls.load();
-    EXPECT_TRUE(waitFor([&] { return calls.load() > before + 100; })) << "the output plays on";
+    EXPECT_TRUE(output.playsOn(100)) << "the output plays on";
     EXPECT_FALSE(engine.deviceLost());
     engine.stop();
 }
 
 TEST(JackSharedClientTest, TheMIDIOutputPlaysThroughTheAudioOutputsClient) {
     CADENZIO_REQUIRE_JACK_SERVER();
-    std::atomic<int> calls{0};
-    TestJackSystem system;
-    AudioOutputEngine engine(48000, 256, system);
-    engine.setRenderCallback([&](float*, std::size_t, std::size_t) { ++calls; });
-    engine.selectDevice(sharedUID());
-    engine.start();
+    PlayingOutput output;
+    TestJackSystem& system = output.system;
+    AudioOutputEngine& engine = output.engine;
     ASSERT_NE(system.last, nullptr);
     const std::string client = system.last->clientName();
     const auto midi = JackMIDIBackEnd::open(*sharedJackServer(), testing::testClientName() + "-midi");
@@ -108,8 +119,7 @@ TEST(JackSharedClientTest, TheMIDIOutputPlaysThroughTheAudioOutputsClient) {
     engine.selectDevice(sharedUID());
     engine.start();
     EXPECT_EQ(system.last->clientName(), client);
-    const int before = calls.load();
-    EXPECT_TRUE(waitFor([&] { return calls.load() > before; })) << "the output plays again";
+    EXPECT_TRUE(output.playsOn()) << "the output plays again";
     engine.stop();
 }
 
