@@ -59,6 +59,10 @@ std::set<std::string> screenshotNames() {
     return names;
 }
 
+/// How long the demonstration playlist may take to be added and measured: a
+/// machine busy with other work, or a build with sanitizers, takes minutes.
+constexpr int readyLimitMilliseconds = 10 * 60 * 1000;
+
 /// The window in the language, with every song added and measured, a few seconds into the second song.
 bool render(AppLanguage language, AppTheme theme, const fs::path& folder, std::size_t songCount) {
     SettingsStore::standard()->setString("orvoTheme", std::string(rawValue(theme)));
@@ -74,7 +78,7 @@ bool render(AppLanguage language, AppTheme theme, const fs::path& folder, std::s
             return playlist && playlist->items.size() == songCount && !model.importProgress() &&
                    model.loudnessPending() == 0 && model.waveforms().size() == songCount;
         },
-        120000);
+        readyLimitMilliseconds);
     if (!ready) {
         std::fprintf(stderr, "the demonstration playlist was not ready in time\n");
         return false;

@@ -38,7 +38,9 @@ TEST(OrvoHelpScreenshotsEndToEnd, TheGeneratorRendersTheWindowInBothLanguagesAnd
         testing::ChildProcess generator({"env", "JACK_DEFAULT_SERVER=" + jack.name(), "QT_QPA_PLATFORM=offscreen",
                                          "ASAN_OPTIONS=detect_leaks=0", CADENZIO_ORVO_HELP_SCREENSHOTS, folder.string(),
                                          look});
-        ASSERT_EQ(generator.wait(std::chrono::minutes(3)), 0);
+        // Beyond the ten minutes the generator gives each language, so that it is
+        // the generator that says what it did not finish.
+        ASSERT_EQ(generator.wait(std::chrono::minutes(25)), 0);
         for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
             const QImage shot(
                 QString::fromStdString((folder / HelpScreenshots::fileName("orvo-window", language)).string()));
