@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace cadenzio {
 namespace {
 
@@ -31,7 +33,8 @@ struct DemoRig {
                 return !model.importProgress() && model.loudnessPending() == 0 && !model.isDirty() &&
                        model.document().songs.size() == songs;
             },
-            20000));
+            // The measurements run below other work: minutes on a busy machine.
+            60000, std::chrono::milliseconds(5)));
         return model;
     }
 

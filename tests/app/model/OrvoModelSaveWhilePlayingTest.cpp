@@ -94,7 +94,8 @@ public:
     std::pair<std::int64_t, std::int64_t> played() {
         return device->between([&] { return std::pair(model().engine().snapshot().samplePosition, frames); });
     }
-    std::size_t loads() const { return testing::sharedLogLines("LOAD «" + title).size(); }
+    /// The loads of the playing song (not of the song after it, whose title begins alike).
+    std::size_t loads() const { return testing::sharedLogLines("LOAD «" + title + "»").size(); }
     OrvoModel& model() { return *rig.model; }
     bool press(Key key) const { return rig.keys->press({.key = key}); }
 

@@ -43,8 +43,10 @@ TEST(OrvoModelStartup, LibraryOverrideLeavesTheUsersSettingsAlone) {
 
     rig.awaitDecodes();
     model.togglePlayPause();
+    // A song prepared earlier may have expired meanwhile and is decoded again.
+    EXPECT_TRUE(rig.tickUntil([&] { return model.snapshot().samplePosition > 0; }, 400, std::chrono::milliseconds(50)))
+        << "it plays without a sound card";
     rig.tick(41); // past a resume save and a device poll
-    EXPECT_GT(model.snapshot().samplePosition, 0) << "it plays without a sound card";
     for (const std::string_view key : {Keys::remotePIN, Keys::lastPlaylistPath, Keys::resumePlaylistPath,
                                        Keys::resumeItemID, Keys::resumeSeconds, WhatsNew::seenVersionKey})
         EXPECT_FALSE(rig.settings->value(key)) << key;

@@ -29,11 +29,14 @@ using namespace std::chrono_literals;
 using testing::eventually;
 using testing::Launch;
 
-/// The part of the image whose columns hold anything but the colour of its first column.
+/// The part of the image whose columns hold anything but the colour of its last
+/// column: the background of a box wider than its text, whose first column the
+/// text may already cover.
 QImage painted(const QImage& image) {
+    const int background = image.width() - 1;
     const auto differs = [&](int x) {
         for (int y = 0; y < image.height(); ++y)
-            if (image.pixel(x, y) != image.pixel(0, y)) return true;
+            if (image.pixel(x, y) != image.pixel(background, y)) return true;
         return false;
     };
     int left = 0, right = image.width() - 1;
