@@ -22,6 +22,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -32,15 +35,22 @@ TEST(OrvoHelpScreenshotsEndToEnd, TheGeneratorRendersTheWindowInBothLanguagesAnd
     testing::PrivateJackServer jack("cadenzio-shots-" + std::to_string(::getpid()));
     ASSERT_TRUE(jack.waitUntilAnswering());
     testing::ScratchFolder scratch;
-    for (const AppTheme theme : {AppTheme::dark, AppTheme::light}) {
+    // Both themes at once: on a machine busy with other work each takes minutes.
+    const std::vector<AppTheme> themes{AppTheme::dark, AppTheme::light};
+    std::vector<std::unique_ptr<testing::ChildProcess>> generators;
+    for (const AppTheme theme : themes) {
+        const std::string look(rawValue(theme));
+        generators.push_back(std::make_unique<testing::ChildProcess>(std::vector<std::string>{
+            "env", "JACK_DEFAULT_SERVER=" + jack.name(), "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0",
+            CADENZIO_ORVO_HELP_SCREENSHOTS, (scratch.path() / look).string(), look}));
+    }
+    for (std::size_t i = 0; i < themes.size(); ++i) {
+        const AppTheme theme = themes[i];
         const std::string look(rawValue(theme));
         const fs::path folder = scratch.path() / look;
-        testing::ChildProcess generator({"env", "JACK_DEFAULT_SERVER=" + jack.name(), "QT_QPA_PLATFORM=offscreen",
-                                         "ASAN_OPTIONS=detect_leaks=0", CADENZIO_ORVO_HELP_SCREENSHOTS, folder.string(),
-                                         look});
         // Beyond the ten minutes the generator gives each language, so that it is
         // the generator that says what it did not finish.
-        ASSERT_EQ(generator.wait(std::chrono::minutes(25)), 0);
+        ASSERT_EQ(generators[i]->wait(std::chrono::minutes(21)), 0) << look;
         for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
             const QImage shot(
                 QString::fromStdString((folder / HelpScreenshots::fileName("orvo-window", language)).string()));
