@@ -161,7 +161,7 @@ private:
 /// cycles for two seconds; `fromSeconds` is the length of song 0.
 void BM_RenderAcrossJump(benchmark::State& state) {
     const double fromSeconds = static_cast<double>(state.range(0));
-    const testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
+    testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
     if (!server.waitUntilAnswering()) {
         state.SkipWithError("the JACK server did not start");
         return;
@@ -303,7 +303,7 @@ private:
 
 void BM_CommandToFirstSound(benchmark::State& state, const std::string& extension) {
     const std::int64_t minutes = state.range(0);
-    const testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
+    testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
     if (!server.waitUntilAnswering()) {
         state.SkipWithError("the JACK server did not start");
         return;
@@ -348,7 +348,7 @@ BENCHMARK_CAPTURE(BM_CommandToFirstSound, mp3, std::string("mp3"))
 void BM_CommandToFirstSoundUnderLoad(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
     const bool next = state.range(1) != 0;
-    const testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
+    testing::PrivateJackServer server("cadenzio-bench-" + std::to_string(::getpid()), periodFrames);
     if (!server.waitUntilAnswering()) {
         state.SkipWithError("the JACK server did not start");
         return;

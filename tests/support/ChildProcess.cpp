@@ -24,6 +24,16 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, const std::filesy
 
 ChildProcess::~ChildProcess() { terminate(); }
 
+bool ChildProcess::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return true;
+    pid_ = -1;
+    if (done > 0) ended(status);
+    return false;
+}
+
 int ChildProcess::wait() {
     if (pid_ <= 0) return -1;
     int status = 0;

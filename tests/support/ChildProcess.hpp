@@ -23,6 +23,8 @@ public:
     bool started() const { return pid_ > 0; }
     /// The program's process id while it runs; -1 once it has been waited for.
     pid_t pid() const { return pid_; }
+    /// True while the program has not ended (an ended one is waited for).
+    bool running();
     /// Waits for the program to end on its own; its exit status, or -1.
     int wait();
     /// The same, but ends the program (and gives -1) when it runs past the limit.

@@ -128,7 +128,10 @@ void PlaybackEngine::submit(TransportCommand command) {
 }
 
 std::vector<PlaybackEngine::DecodeClaim> PlaybackEngine::abandonEarlierChoices() {
+    // At most the preparation's claim and the deferred load's: the vector never
+    // grows while the render lock is held.
     std::vector<DecodeClaim> abandoned;
+    abandoned.reserve(2);
     std::erase_if(waitingSubmissions_, makesAnotherSongCurrent);
     if (isPreparingSubmission_) {
         ++submissionGeneration_;

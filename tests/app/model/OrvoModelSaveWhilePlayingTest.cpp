@@ -196,9 +196,11 @@ TEST(OrvoModelSaveWhilePlaying, WhatWouldChangeThePlaylistMeanwhileWaitsAndTheAu
     bool automaticSaveWaited = false;
     stage.whileSaving(5, [&](int turn) {
         if (turn == 0) {
-            // The two songs' measurements and their tags are in, and wait.
+            // The two songs' measurements, their tags and the start's look for
+            // crash records are in, and wait.
             EXPECT_TRUE(
-                stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 3; }, 120s));
+                stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 4; }, 120s))
+                << OrvoModelTestAccess::heldWhileSaving(model) << " results wait";
             model.handleRemote(TransportCommand::SetItemsSkipped{{secondItem}, true});
             automaticSaveWaited = !model.saveAutomatically();
         }

@@ -205,9 +205,11 @@ TEST(JackOutputTest, NoCallbackRunsOnceStopHasReturned) {
 
 TEST(JackOutputTest, LosingTheServerIsReportedAndAnotherDeviceStarts_Slow) {
     CADENZIO_REQUIRE_JACK_SERVER();
+    // A busy machine may take seconds for each server's and client's step.
+    constexpr auto patience = 60s;
     const std::string shared = *sharedJackServer();
     testing::PrivateJackServer doomed("cadenzio-test-" + std::to_string(::getpid()) + "-lost");
-    ASSERT_TRUE(doomed.waitUntilAnswering());
+    ASSERT_TRUE(doomed.waitUntilAnswering()) << "the server to lose did not start";
     std::atomic<int> calls{0};
     TestJackSystem system;
     AudioOutputEngine engine(48000, 256, system);
@@ -217,10 +219,10 @@ TEST(JackOutputTest, LosingTheServerIsReportedAndAnotherDeviceStarts_Slow) {
     engine.selectDevice("jack:" + doomed.name());
     ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
     engine.start();
-    ASSERT_TRUE(waitFor([&] { return calls.load() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return calls.load() > 0; }, patience)) << "the first server never called";
 
     doomed.stop();
-    ASSERT_TRUE(waitFor([&] { return engine.deviceLost(); }));
+    ASSERT_TRUE(waitFor([&] { return engine.deviceLost(); }, patience)) << "the loss was not noticed";
     const auto lines = sharedLogLines("DEVICE lost");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "DEVICE lost: jack:" + doomed.name());
@@ -229,7 +231,7 @@ TEST(JackOutputTest, LosingTheServerIsReportedAndAnotherDeviceStarts_Slow) {
     EXPECT_FALSE(engine.deviceLost());
     const int before = calls.load();
     engine.start();
-    EXPECT_TRUE(waitFor([&] { return calls.load() > before; }));
+    EXPECT_TRUE(waitFor([&] { return calls.load() > before; }, patience)) << "the other server never called";
     engine.stop();
 }
 

@@ -259,11 +259,13 @@ TEST(PlaybackEngineDecodesTest, AnEngineThatGoesStopsItsDecodesUnderWay) {
     decodes.hold("Next");
     decodes.hold("Chosen");
     engine->load(EngineRig::document(songs), show.path(), std::nullopt, std::nullopt);
-    // The next song's preparation and a command's: both held.
+    // The next song's preparation and a command's: both held. The command comes once
+    // the preparation is under way: before it, the chosen song would come first and
+    // the song after the playing one would no longer be wanted.
     engine->serviceTransport(1);
     queue.runPending();
-    engine->submit(TransportCommand::CueIndex{2});
     ASSERT_TRUE(decodes.awaitStarted("Next"));
+    engine->submit(TransportCommand::CueIndex{2});
     ASSERT_TRUE(decodes.awaitStarted("Chosen"));
 
     std::atomic<bool> gone = false;

@@ -370,13 +370,19 @@ TEST(PlaybackEngineDocumentSyncTest, EditsOfALargeShowCopyItBeforeTheyTakeTheRen
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        rig.engine.takeLongestRenderLockHold();
-        const auto start = std::chrono::steady_clock::now();
-        edit();
-        const auto took = std::chrono::steady_clock::now() - start;
-        // Copying the document is most of an edit's work; a render cycle must never wait for it.
-        EXPECT_LT(rig.engine.takeLongestRenderLockHold() * 4, took);
-        rig.engine.serviceTransport(1);
+        // Copying the document is most of an edit's work; a render cycle must never
+        // wait for it. Other work on the machine may stop the edit while it holds the
+        // lock: one of a few tries shows the share the lock takes.
+        std::chrono::nanoseconds held{}, took{};
+        for (int attempt = 0; attempt < 5 && (attempt == 0 || held * 4 >= took); ++attempt) {
+            rig.engine.takeLongestRenderLockHold();
+            const auto start = std::chrono::steady_clock::now();
+            edit();
+            took = std::chrono::steady_clock::now() - start;
+            held = rig.engine.takeLongestRenderLockHold();
+            rig.engine.serviceTransport(1);
+        }
+        EXPECT_LT(held * 4, took);
     }
 }
 

@@ -139,7 +139,8 @@ TEST(PlaybackEngineLoadingTest, ADeviceRateChangeWhilePlayingHandsTheSongOverAtT
     after.reserve(2000);
     testing::PacedLoop device(std::chrono::microseconds(512 * 1'000'000 / 48000), [&] {
         rig.cycle();
-        after.emplace_back(rig.engine.snapshot().sampleRate, rig.engine.snapshot().samplePosition);
+        const TransportSnapshot snapshot = rig.engine.snapshot();
+        after.emplace_back(snapshot.sampleRate, snapshot.samplePosition);
     });
     rig.pumpUntil([&] { return device.steps() > 20; });
 
@@ -151,18 +152,24 @@ TEST(PlaybackEngineLoadingTest, ADeviceRateChangeWhilePlayingHandsTheSongOverAtT
     device.stop();
 
     // Each buffer moves the position on by its frames; across the hand-over the
-    // position keeps its time in the song, counted at the new rate.
+    // position keeps its time in the song, counted at the new rate. The hand-over
+    // comes before that buffer or after it (before the buffer's record).
+    const auto atRate = [](std::int64_t position, double from, double to) {
+        return static_cast<std::int64_t>(std::llround(static_cast<double>(position) * to / from));
+    };
     std::size_t changes = 0;
     for (std::size_t i = 1; i < after.size(); ++i) {
         const auto [rate, position] = after[i];
         const auto [rateBefore, positionBefore] = after[i - 1];
-        std::int64_t expected = positionBefore + 512;
-        if (rate != rateBefore) {
-            ++changes;
-            expected =
-                static_cast<std::int64_t>(std::llround(static_cast<double>(positionBefore) * rate / rateBefore)) + 512;
+        if (rate == rateBefore) {
+            ASSERT_EQ(position, positionBefore + 512) << "after buffer " << i;
+            continue;
         }
-        ASSERT_EQ(position, expected) << "after buffer " << i;
+        ++changes;
+        const std::int64_t handedOverBefore = atRate(positionBefore, rateBefore, rate) + 512;
+        const std::int64_t handedOverAfter = atRate(positionBefore + 512, rateBefore, rate);
+        ASSERT_TRUE(position == handedOverBefore || position == handedOverAfter)
+            << "after buffer " << i << ": " << position << ", not " << handedOverBefore << " or " << handedOverAfter;
     }
     EXPECT_EQ(changes, 1u);
     EXPECT_EQ(rig.engine.snapshot().state, TransportState::playing);

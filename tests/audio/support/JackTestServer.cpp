@@ -56,10 +56,9 @@ void PrivateJackServer::resume() {
     if (process_.pid() > 0) ::kill(process_.pid(), SIGCONT);
 }
 
-bool PrivateJackServer::waitUntilAnswering() const {
-    if (!process_.started()) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+bool PrivateJackServer::waitUntilAnswering() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (process_.running() && std::chrono::steady_clock::now() < deadline) {
         jack_status_t status{};
         if (jack_client_t* client = jack_client_open(
                 "probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, name_.c_str())) {

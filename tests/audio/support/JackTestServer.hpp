@@ -33,8 +33,9 @@ public:
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
     const std::string& name() const { return name_; }
-    /// True once the server answers clients (waits up to 10 s).
-    bool waitUntilAnswering() const;
+    /// True once the server answers clients; false when it ended first or did not
+    /// answer within a minute (a busy machine can take seconds to start it).
+    bool waitUntilAnswering();
     void stop() { process_.terminate(); }
     /// Stops the server where it stands (SIGSTOP), as a server that hangs; `resume` lets it go on.
     void pause();
