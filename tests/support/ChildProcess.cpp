@@ -24,15 +24,15 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, const std::filesy
 
 ChildProcess::~ChildProcess() { terminate(); }
 
-bool ChildProcess::running() {
-    if (pid_ <= 0) return false;
+std::optional<int> ChildProcess::endedMeanwhile() {
     int status = 0;
     const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done == 0) return true;
+    if (done == 0) return std::nullopt;
     pid_ = -1;
-    if (done > 0) ended(status);
-    return false;
+    return done > 0 ? ended(status) : -1;
 }
+
+bool ChildProcess::running() { return pid_ > 0 && !endedMeanwhile(); }
 
 int ChildProcess::wait() {
     if (pid_ <= 0) return -1;
@@ -50,16 +50,7 @@ int ChildProcess::ended(int status) {
 int ChildProcess::wait(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
-            return ended(status);
-        }
-        if (done < 0) {
-            pid_ = -1;
-            return -1;
-        }
+        if (const std::optional<int> status = endedMeanwhile()) return *status;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     terminate();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -39,6 +40,8 @@ public:
 private:
     /// The exit status of a program that ended with its own status, else -1.
     int ended(int status);
+    /// What `wait` gives when the running program has ended by now; none while it runs.
+    std::optional<int> endedMeanwhile();
 
     pid_t pid_ = -1;
     int endingSignal_ = 0;

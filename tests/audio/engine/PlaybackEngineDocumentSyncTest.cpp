@@ -374,13 +374,14 @@ TEST(PlaybackEngineDocumentSyncTest, EditsOfALargeShowCopyItBeforeTheyTakeTheRen
         // wait for it. Other work on the machine may stop the edit while it holds the
         // lock: one of a few tries shows the share the lock takes.
         std::chrono::nanoseconds held{}, took{};
-        for (int attempt = 0; attempt < 5 && (attempt == 0 || held * 4 >= took); ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
             rig.engine.takeLongestRenderLockHold();
             const auto start = std::chrono::steady_clock::now();
             edit();
             took = std::chrono::steady_clock::now() - start;
             held = rig.engine.takeLongestRenderLockHold();
             rig.engine.serviceTransport(1);
+            if (held * 4 < took) break;
         }
         EXPECT_LT(held * 4, took);
     }
