@@ -233,9 +233,11 @@ public:
 
     // Transport commands -----------------------------------------------------------
 
-    /// The entry for every transport command. Pause, stop and panic go to the
-    /// render cycle at once and overtake every waiting command; a command that
-    /// makes another song current waits until that song is decoded; edits of the
+    /// The entry for every transport command. Pause, stop, panic and a fade-out
+    /// that ends at the song's start or where it stands go to the render cycle at
+    /// once and overtake every waiting command; a seek goes at once too and acts
+    /// only on the song that sounds when it is submitted; a command that makes
+    /// another song current waits until that song is decoded; edits of the
     /// document are applied here when their turn comes.
     void submit(TransportCommand command);
     /// Whether submitted commands wait for a song to be decoded.
@@ -294,7 +296,8 @@ public:
     /// prepared for commands), after something may have put files back into the
     /// media folder or replaced them (a save that took audio back): a song decoded
     /// while one of its files was missing, or from another file than stands there
-    /// now, is decoded again; the others stay as they are. Main thread.
+    /// now, is decoded again; the others stay as they are, a song whose file went
+    /// away since included (it plays on from memory). Main thread.
     void lookAgainAtMedia();
 
     double maxPCMSeconds(const Uuid& songID) const;
@@ -459,6 +462,9 @@ private:
     // Command processing (the thread that runs the cycle).
     void processCommands(bool onAudioThread);
     void processCommand(const TransportCommand& command, bool onAudioThread);
+    /// Whether a command made on the song still finds it sounding: it is current,
+    /// and the output does not wait in silence past its end or for another song.
+    bool soundsStill(const Uuid& songID) const;
     void play();
     void pause();
     void stop();
@@ -609,8 +615,14 @@ private:
     /// Under the render lock: the transport counts at `rate` from now on, its
     /// position kept in seconds.
     void switchPlaybackRate(double rate);
-    /// Hands a finished preparation's command on unless a pause, stop or panic overtook it.
+    /// Hands a finished preparation's command on unless a command that ends what
+    /// sounds overtook it.
     void resumeSubmissions(std::int64_t generation, TransportCommand command);
+    /// What sounds now is ended (a pause, stop, panic or fade-out, or the output
+    /// lost): the commands waiting for a song's decode are dropped. The decode of
+    /// the preparation they waited for runs on, the one such decode kept (its song
+    /// may serve a later command); the one kept before stops.
+    void overtakeWaitingCommands();
     /// A new choice of song: the choices still waiting or prepared are dropped, and
     /// a load the render thread waits for becomes silence until the new choice
     /// arrives. Gives the claims to let go of once the new choice's decode has
@@ -777,7 +789,7 @@ private:
     /// while a chosen song was prepared: the cycle plays silence until it arrives.
     bool heldForChoice_ = false;
     /// Commands drained from the queue, kept from cycle to cycle.
-    std::vector<TransportCommand> drainedCommands_;
+    std::vector<TransportCommandQueue::Entry> drainedCommands_;
     RenderRequests renderRequests_;
     /// Notifications of the render cycle and of the main thread's hand-overs; the
     /// one of the thread that holds the render lock takes what happens.
@@ -841,9 +853,11 @@ private:
     std::vector<DecodeInFlight> decodesInFlight_;
     /// Main thread only: numbers decodes and claims alike.
     std::int64_t lastDecodeNumber_ = 0;
-    /// Main thread only: what each waits for. A pause, stop or panic leaves the
-    /// preparation's decode to run to its end (its song may serve a later command).
+    /// Main thread only: what each waits for.
     DecodeClaim preparingClaim_ = 0;
+    /// The decode of a preparation that a pause, stop, panic, fade-out or lost
+    /// output overtook, left to run to its end until a newer choice comes.
+    DecodeClaim overtakenClaim_ = 0;
     DecodeClaim deferredLoadClaim_ = 0;
     DecodeClaim preloadClaim_ = 0;
     /// Main thread only: where the show folder moved, oldest first (media folders).

@@ -31,7 +31,12 @@ double secondsDivisor(double rate) { return rate > 1 ? rate : 1; }
 
 void PlaybackEngine::processCommands(bool onAudioThread) {
     commandQueue_.drain(drainedCommands_);
-    for (const auto& command : drainedCommands_) processCommand(command, onAudioThread);
+    for (const auto& [command, madeOnSong] : drainedCommands_)
+        if (!madeOnSong || soundsStill(*madeOnSong)) processCommand(command, onAudioThread);
+}
+
+bool PlaybackEngine::soundsStill(const Uuid& songID) const {
+    return currentSong_ && currentSong_.loaded->song().id == songID && !heldForChoice_ && !awaitingLoad_;
 }
 
 void PlaybackEngine::processCommand(const TransportCommand& command, bool onAudioThread) {
@@ -102,8 +107,8 @@ void PlaybackEngine::play() {
 }
 
 void PlaybackEngine::pause() {
-    heldForChoice_ = false;
     beginCutRamp();
+    heldForChoice_ = false;
     keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
@@ -120,8 +125,8 @@ void PlaybackEngine::stop() {
         std::lock_guard guard(auditionLoopLock_);
         auditionLoop_.reset();
     }
-    heldForChoice_ = false;
     beginCutRamp();
+    heldForChoice_ = false;
     keepTransportAfterAwaitedLoad();
     cancelJump();
     dropFadeOut();
@@ -154,8 +159,7 @@ void PlaybackEngine::seek(std::int64_t samplePosition) {
     const std::int64_t target = currentSong_ ? clampIntoPlayRegion(samplePosition, *currentSong_.loaded)
                                              : std::max<std::int64_t>(samplePosition, 0);
     const bool playing = transportState() == TransportState::playing;
-    if (playing && !heldForChoice_) beginCutRamp();
-    heldForChoice_ = false;
+    if (playing) beginCutRamp();
     countInRemainingFrames_ = 0;
     clearCrossfade();
     setPosition(target);
@@ -295,8 +299,14 @@ void PlaybackEngine::setNextSong(std::optional<std::int64_t> index) {
 }
 
 void PlaybackEngine::startFadeOut(double seconds, FadeOutEnd then) {
-    // Over the silence that waits for a chosen song there is nothing to fade.
-    if (transportState() == TransportState::playing && currentSong_ && !heldForChoice_) {
+    // Over the silence that waits for a chosen song or a load there is nothing to
+    // fade: it ends at once, and the load that comes does not start the music.
+    if (heldForChoice_ || awaitingLoad_) {
+        keepTransportAfterAwaitedLoad();
+        finishFadeOut(then);
+        return;
+    }
+    if (transportState() == TransportState::playing && currentSong_) {
         if (fadeOutRemaining_ < 1) {
             cancelJump();
             const double rate = snapshotSampleRate();

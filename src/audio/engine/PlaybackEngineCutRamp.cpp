@@ -29,7 +29,10 @@ constexpr float pi = 3.1415925f;
 } // namespace
 
 void PlaybackEngine::beginCutRamp() {
-    if (!isAudioRunning() || transportState() != TransportState::playing || !currentSong_ || awaitingLoad_) return;
+    // Over the silence that waits for a load or a chosen song nothing sounds to cut.
+    if (!isAudioRunning() || transportState() != TransportState::playing || !currentSong_ || awaitingLoad_ ||
+        heldForChoice_)
+        return;
     // The ramps that act on the whole output, as they stand at the next frame.
     float ramps = 1;
     if (jumpFadeOutTotal_ > 0) ramps *= rampGain(jumpFadeOutRemaining_, jumpFadeOutTotal_);

@@ -1,7 +1,8 @@
 // When the songs the engine holds keep their decoded media: after a change of
 // the document, of the media folder or of the rate, a song's media serve as long
 // as what its decode reads is unchanged, its files included (audio missing when
-// it was decoded and back since is decoded again); everything else an edit
+// it was decoded and back since, or a file replaced, is decoded again; a file
+// gone since leaves the audio in memory playing); everything else an edit
 // changes plays over them. The preloaded next song stays while it is still the
 // next one.
 #include "audio/engine/PlaybackEngine.hpp"
@@ -45,7 +46,7 @@ bool PlaybackEngine::readsSameMedia(const SongDecodeContext& from, const SongDec
            from.usesRehearsalPlaceholderAudio == wanted.usesRehearsalPlaceholderAudio &&
            relocatedMediaBase(from.mediaBase) == wanted.mediaBase &&
            SongDecodeInputs::songsDecodeAlike(from.song, wanted.song) &&
-           SongDecodeInputs::sameMissingMediaIssues(from, wanted) && from.mediaFiles == wanted.mediaFiles;
+           SongDecodeInputs::mediaFilesServe(from, wanted);
 }
 
 PlaybackEngine::WantedDecodes PlaybackEngine::wantedDecodes(const ShowDocument& document,

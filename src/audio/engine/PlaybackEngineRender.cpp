@@ -368,7 +368,10 @@ void PlaybackEngine::releaseUnused() {
 
 void PlaybackEngine::handleLostDevice() {
     stopAudio();
+    // As a pause would: nothing waiting for a decode starts later by itself.
+    overtakeWaitingCommands();
     RenderLockScope scope(*this);
+    choicePending_ = false;
     if (transportState() == TransportState::playing) pause();
 }
 

@@ -20,7 +20,10 @@ namespace {
 /// A prepared song serves a later command for the same song this long.
 constexpr auto kPreparedSongLifetime = std::chrono::seconds(5);
 
+/// A command that ends what sounds now: it acts at once, whatever waits for a decode.
 bool overtakesWaitingCommands(const TransportCommand& command) {
+    if (const auto* fade = command.as<TransportCommand::FadeOut>())
+        return fade->then == FadeOutEnd::songStart || fade->then == FadeOutEnd::stayHere;
     return command.as<TransportCommand::Pause>() || command.as<TransportCommand::Stop>() ||
            command.as<TransportCommand::Panic>();
 }
@@ -105,13 +108,14 @@ void setMix(auto& mix, std::optional<double> volume, std::optional<double> pan, 
 
 void PlaybackEngine::submit(TransportCommand command) {
     if (overtakesWaitingCommands(command)) {
-        ++submissionGeneration_;
-        waitingSubmissions_.clear();
-        // The preparation's decode runs on: its song may serve a later command.
-        isPreparingSubmission_ = false;
-        preparingSongID_.reset();
-        preparingClaim_ = 0;
+        overtakeWaitingCommands();
         setChoicePending(false, std::move(command));
+        return;
+    }
+    if (command.as<TransportCommand::SeekSamplePosition>()) {
+        // It moves the song that sounds now, never one that a waiting command
+        // makes current: it does not wait for their decodes.
+        commandQueue_.enqueue(std::move(command), currentSongID());
         return;
     }
     if (!makesAnotherSongCurrent(command)) {
@@ -127,12 +131,24 @@ void PlaybackEngine::submit(TransportCommand command) {
     for (DecodeClaim& claim : abandoned) letGoOfDecode(claim);
 }
 
+void PlaybackEngine::overtakeWaitingCommands() {
+    ++submissionGeneration_;
+    waitingSubmissions_.clear();
+    isPreparingSubmission_ = false;
+    preparingSongID_.reset();
+    if (preparingClaim_ == 0) return;
+    letGoOfDecode(overtakenClaim_);
+    overtakenClaim_ = std::exchange(preparingClaim_, 0);
+}
+
 std::vector<PlaybackEngine::DecodeClaim> PlaybackEngine::abandonEarlierChoices() {
-    // At most the preparation's claim and the deferred load's: the vector never
-    // grows while the render lock is held.
+    // At most the preparation's claim, the overtaken one's and the deferred
+    // load's: the vector never grows while the render lock is held.
     std::vector<DecodeClaim> abandoned;
-    abandoned.reserve(2);
+    abandoned.reserve(3);
     std::erase_if(waitingSubmissions_, makesAnotherSongCurrent);
+    // A decode an earlier pause or stop left running gives way to the new choice.
+    abandoned.push_back(std::exchange(overtakenClaim_, 0));
     if (isPreparingSubmission_) {
         ++submissionGeneration_;
         isPreparingSubmission_ = false;

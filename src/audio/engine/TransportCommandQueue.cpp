@@ -4,15 +4,15 @@
 
 namespace cadenzio {
 
-void TransportCommandQueue::enqueue(TransportCommand command) {
+void TransportCommandQueue::enqueue(TransportCommand command, std::optional<Uuid> madeOnSong) {
     std::lock_guard guard(lock_);
-    pending_.push_back(std::move(command));
+    pending_.push_back({std::move(command), std::move(madeOnSong)});
 }
 
-void TransportCommandQueue::drain(std::vector<TransportCommand>& commands) {
-    commands.clear();
+void TransportCommandQueue::drain(std::vector<Entry>& entries) {
+    entries.clear();
     std::lock_guard guard(lock_);
-    if (!pending_.empty()) std::swap(commands, pending_);
+    if (!pending_.empty()) std::swap(entries, pending_);
 }
 
 } // namespace cadenzio

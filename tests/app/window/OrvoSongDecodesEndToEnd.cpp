@@ -2,8 +2,9 @@
 // not decoded yet are edited and chosen, with what it plays recorded and its
 // playback log read: an edit while the next song is prepared leaves that song
 // decoded once and heard as edited; a change of mind plays the latest choice
-// after its own decode and never the song abandoned; and a quit while a long
-// song is prepared lets a new start have its window. Each song plays one
+// after its own decode and never the song abandoned; a fade-out while a long
+// song is prepared fades what sounds at once; and a quit while a long song is
+// prepared lets a new start have its window. Each song plays one
 // constant level, which tells which song sounds; the long songs are an hour of
 // sound, whose decode outlasts the keys the test types.
 #include "app/window/ApplicationOnDesktop.hpp"
@@ -228,6 +229,35 @@ TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDeco
         << "the song after the chosen one is not prepared next";
     EXPECT_EQ(playbackLog(home.path()).find("LOAD «Abandoned»"), std::string::npos)
         << "the abandoned song was decoded to its end";
+    requestQuit(app);
+    EXPECT_EQ(app.process->wait(60s), 0);
+}
+
+TEST_F(OrvoSongDecodesEndToEnd, FadeOutWhileALongSongIsPreparedFadesWhatSoundsAtOnceAndNothingStartsAfterIt) {
+    // Single mode: a song plays; the operator chooses an hour-long song nobody
+    // prepared, and a second later fades out.
+    const std::unique_ptr<Launch> launched =
+        launch({{"Playing", 60, 0.2}, {"Next", 5, 0.1}, {"Long", 3600, 0.4}}, false, 0, "Next");
+    Launch& app = *launched;
+    app.activate();
+    app.key("space");
+    ASSERT_TRUE(eventually([&] { return rendersSongOf(playbackLog(home.path()), 60 * 48000); }, 30s));
+
+    auto recording = std::async(std::launch::async, [&] { return desktop->record(home.path() / "fade.wav", 10); });
+    std::this_thread::sleep_for(1s); // the recorder's start
+    app.activate();
+    for (const char* key : {"Down", "Down", "Return"}) app.key(key);
+    std::this_thread::sleep_for(1s);
+    app.key("ctrl+f");
+    const std::vector<double> levels = levelsEvery10ms(recording.get());
+
+    // The fade takes 4 s: the last second and a half of the recording is quiet.
+    ASSERT_GT(levels.size(), 300u);
+    EXPECT_TRUE(heard(levels, 0.2)) << "the song was not heard before the fade";
+    EXPECT_LT(*std::max_element(levels.end() - 150, levels.end()), 0.01)
+        << "the fade-out waits for the chosen song's decode";
+    ASSERT_TRUE(decodesDone(app.process->pid(), decodeLimit));
+    EXPECT_FALSE(rendersSongOf(playbackLog(home.path()), anHourOfFrames)) << "the chosen song started after the fade";
     requestQuit(app);
     EXPECT_EQ(app.process->wait(60s), 0);
 }

@@ -5,6 +5,7 @@
 // decodes are held where a test needs a song still decoding, so that nothing
 // counts on the machine's pace.
 #include "audio/support/EngineRig.hpp"
+#include "audio/support/LevelShow.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "support/WaitFor.hpp"
@@ -26,71 +27,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::constantSamples;
+using testing::allAt;
 using testing::EngineRig;
+using testing::LevelShow;
 
-/// A limit for a decode of a few seconds of sound under AddressSanitizer with every core busy.
-constexpr auto decodeLimit = std::chrono::seconds(120);
-
-/// Every sample of the stretch is `level` (within float rounding).
-bool allAt(const std::vector<float>& samples, float level) {
-    return std::all_of(samples.begin(), samples.end(), [&](float sample) { return std::abs(sample - level) < 1e-5f; });
-}
-
-/// A rig with a playlist of songs of constant, distinct levels, each `seconds`
-/// long, that tells which songs became current and which were preloaded.
-struct LevelShow {
-    struct Entry {
-        std::string title;
-        float level;
-        double seconds = 1;
-    };
-
-    LevelShow(const std::vector<Entry>& entries, PlaylistAdvanceMode mode, double crossfadeMilliseconds = 0) {
-        for (const Entry& entry : entries) {
-            levels[entry.title] = entry.level;
-            const std::string media =
-                rig.addMedia(entry.title + ".wav", constantSamples(entry.seconds, 48000, 2, entry.level));
-            songs.push_back(EngineRig::audioSong(entry.title, media, entry.seconds));
-        }
-        document = EngineRig::document(songs, mode, crossfadeMilliseconds);
-        rig.engine.setOnActiveSongDidChange([this](const Song& song, const auto&) { current.push_back(song.title); });
-        rig.engine.setOnNextSongDidPreload([this](const Song& song, const auto&) { preloaded.push_back(song.title); });
-    }
-    void load() {
-        rig.load(document);
-        document = *rig.engine.document();
-    }
-    std::optional<Uuid> currentSongID() const { return rig.engine.snapshot().currentSongID; }
-    const Song& song(const std::string& title) const {
-        return *std::find_if(songs.begin(), songs.end(), [&](const Song& song) { return song.title == title; });
-    }
-    bool becameCurrent(const std::string& title) const {
-        return std::find(current.begin(), current.end(), title) != current.end();
-    }
-    /// Runs device cycles and serves the main thread until the song is current.
-    bool playUntilCurrent(const std::string& title) {
-        return rig.pumpUntil(
-            [&] {
-                rig.cycle();
-                return currentSongID() == song(title).id;
-            },
-            decodeLimit);
-    }
-    /// Lets the song's held decode go; whether the song then becomes current and sounds at its level.
-    bool soundsOnceReleased(const std::string& title) {
-        rig.decodes.release(title);
-        if (!playUntilCurrent(title)) return false;
-        rig.cycles(2); // past the jump's short fade-in
-        return allAt(rig.cycles(4), levels.at(title));
-    }
-
-    EngineRig rig;
-    std::vector<Song> songs;
-    ShowDocument document;
-    std::map<std::string, float> levels;
-    std::vector<std::string> current;
-    std::vector<std::string> preloaded;
-};
+constexpr auto decodeLimit = testing::levelShowDecodeLimit;
 
 /// Bytes of decoded stereo audio at 48 kHz.
 std::int64_t stereoBytes(double seconds) { return static_cast<std::int64_t>(seconds * 48000) * 2 * 4; }
@@ -173,6 +114,37 @@ TEST(PlaybackEngineDecodesTest, TheLatestChoiceWinsAtOnceAndTheSongAbandonedNeve
         << "the song prepared next is the one after the chosen song";
     EXPECT_EQ(std::count(show.preloaded.begin(), show.preloaded.end(), "After Abandoned"), 0);
     EXPECT_EQ(engine.songBeingPrepared(), std::nullopt);
+}
+
+TEST(PlaybackEngineDecodesTest, DecodesOvertakenByStopsNeverHoldANewerChoiceBack) {
+    // A long song is chosen and Stop pressed before it is prepared, four times:
+    // the fifth choice is decoded at once, and of the overtaken decodes at most
+    // one runs on.
+    const std::vector<std::string> chosen{"First", "Second", "Third", "Fourth", "Fifth"};
+    std::vector<LevelShow::Entry> entries{{"Playing", 0.5f, 2}, {"Next", 0.05f}};
+    for (std::size_t i = 0; i < chosen.size(); ++i) entries.push_back({chosen[i], 0.1f * static_cast<float>(i + 1)});
+    LevelShow show(entries, PlaylistAdvanceMode::manual);
+    auto& engine = show.rig.engine;
+    show.load();
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return !show.preloaded.empty(); }, decodeLimit));
+    show.rig.start();
+    for (const std::string& title : chosen) show.rig.decodes.hold(title);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        engine.submit(TransportCommand::Play{});
+        show.rig.cycles(2);
+        engine.submit(TransportCommand::CueIndex{static_cast<std::int64_t>(i + 2)});
+        ASSERT_TRUE(show.rig.decodes.awaitStarted(chosen[i], 1, decodeLimit))
+            << chosen[i] << "'s decode waits behind the overtaken ones";
+        if (i + 1 < chosen.size()) engine.submit(TransportCommand::Stop{});
+    }
+    ASSERT_TRUE(show.rig.pumpUntil(
+        [&] {
+            return std::all_of(chosen.begin(), chosen.end() - 1,
+                               [&](const std::string& title) { return show.rig.decodes.stopped(title) == 1; });
+        },
+        decodeLimit))
+        << "the overtaken decodes run on";
+    EXPECT_TRUE(show.soundsOnceReleased("Fifth"));
 }
 
 TEST(PlaybackEngineDecodesTest, AChoiceWhileTheChangeWaitsForTheNextSongWinsOverThatSong) {

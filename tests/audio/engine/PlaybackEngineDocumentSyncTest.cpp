@@ -2,9 +2,11 @@
 // the decoded song, what decodes it again in place, and edits of trims, fades
 // and definitions heard without a gap.
 #include "audio/support/EngineRig.hpp"
+#include "audio/support/LevelShow.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/model/FirstWithID.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
 #include "support/PacedLoop.hpp"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,32 @@ TEST(PlaybackEngineDocumentSyncTest, ANextSongPreparedWhileItsFileWasMissingIsPr
         EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "loaded as its file was missing";
         EXPECT_EQ(rig.engine.maxPCMSeconds(document.songs[1].id), 2.0) << "silence where its audio is";
     }
+}
+
+TEST(PlaybackEngineDocumentSyncTest, ThePlayingAndTheNextSongWhoseFilesWentAwayPlayOnFromMemoryAfterALookAtTheFolder) {
+    // Full mode: both songs are decoded when their files leave the media folder,
+    // and a save then has the engine look at the folder again.
+    testing::LevelShow show({{"Playing", 0.5f, 2}, {"Next", 0.25f}}, PlaylistAdvanceMode::automatic);
+    show.load();
+    ASSERT_TRUE(show.rig.pumpUntil([&] { return !show.preloaded.empty(); }, testing::levelShowDecodeLimit));
+    show.rig.start();
+    show.rig.engine.submit(TransportCommand::Play{});
+    show.rig.cycles(10);
+    for (const char* name : {"Playing.wav", "Next.wav"})
+        std::filesystem::remove(ShowBundleIO::mediaDirectory(show.rig.show.path()) / name);
+
+    show.rig.engine.lookAgainAtMedia();
+    std::vector<float> heard;
+    ASSERT_TRUE(show.rig.pumpUntil([&] {
+        const auto output = show.rig.cycle();
+        heard.insert(heard.end(), output.begin(), output.end());
+        return heard.size() >= std::size_t{48000 * 5 / 2} * 2; // 2.5 s: into the next song's second half
+    }));
+    // Where the playing song ends, past the next song's short fade-in, and half of the next song.
+    const auto playingEnd = heard.begin() + (2 * 48000 - 10 * 512) * 2;
+    EXPECT_TRUE(testing::allAt({heard.begin(), playingEnd}, 0.5f)) << "the playing song fell silent";
+    EXPECT_TRUE(testing::allAt({playingEnd + 2048, playingEnd + 48000}, 0.25f)) << "the next song sounds as silence";
+    EXPECT_TRUE(show.rig.engine.currentSongLoadIssues().empty());
 }
 
 TEST(PlaybackEngineDocumentSyncTest, ThePlayingSongWhoseFileChangedIsDecodedAgainAsItPlaysAndTakesOverWhereTheMusicIs) {

@@ -8,18 +8,21 @@ namespace cadenzio {
 namespace {
 
 using TC = TransportCommand;
+using Entry = TransportCommandQueue::Entry;
 
 TEST(TransportCommandQueueTest, DrainTakesEverythingOldestFirst) {
     TransportCommandQueue queue;
-    std::vector<TransportCommand> drained{TC::Panic{}};
+    std::vector<Entry> drained{{TC::Panic{}, std::nullopt}};
     queue.drain(drained);
     EXPECT_TRUE(drained.empty()) << "an empty queue gives an empty list";
 
+    const Uuid song = Uuid::random();
     queue.enqueue(TC::Play{});
-    queue.enqueue(TC::SeekSamplePosition{48000});
+    queue.enqueue(TC::SeekSamplePosition{48000}, song);
     queue.enqueue(TC::Stop{});
     queue.drain(drained);
-    EXPECT_EQ(drained, (std::vector<TransportCommand>{TC::Play{}, TC::SeekSamplePosition{48000}, TC::Stop{}}));
+    EXPECT_EQ(drained, (std::vector<Entry>{
+                           {TC::Play{}, std::nullopt}, {TC::SeekSamplePosition{48000}, song}, {TC::Stop{}, std::nullopt}}));
     queue.drain(drained);
     EXPECT_TRUE(drained.empty());
 }
@@ -35,12 +38,12 @@ TEST(TransportCommandQueueTest, CommandsFromSeveralThreadsArriveInTheirOrder) {
         });
 
     std::vector<std::int64_t> lastPerThread(kThreads, -1);
-    std::vector<TransportCommand> drained;
+    std::vector<Entry> drained;
     int received = 0;
     while (received < kThreads * kPerThread) {
         queue.drain(drained);
-        for (const auto& command : drained) {
-            const std::int64_t position = command.as<TC::SeekSamplePosition>()->samplePosition;
+        for (const auto& entry : drained) {
+            const std::int64_t position = entry.command.as<TC::SeekSamplePosition>()->samplePosition;
             auto& last = lastPerThread[static_cast<std::size_t>(position / kPerThread)];
             EXPECT_GT(position, last);
             last = position;

@@ -1,6 +1,8 @@
 #include "audio/engine/song/SongDecodeInputs.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace cadenzio::SongDecodeInputs {
 namespace {
@@ -48,14 +50,18 @@ bool songsDecodeAlike(const Song& a, const Song& b) {
     return true;
 }
 
-bool sameMissingMediaIssues(const SongDecodeContext& a, const SongDecodeContext& b) {
-    for (const TrackDefinition& track : a.song.tracks) {
-        if (!track.hasMedia()) continue;
-        const auto x = a.missingMediaIssues.find(*track.mediaRelativePath);
-        const auto y = b.missingMediaIssues.find(*track.mediaRelativePath);
-        const bool xFound = x != a.missingMediaIssues.end();
-        const bool yFound = y != b.missingMediaIssues.end();
-        if (xFound != yFound || (xFound && !(x->second == y->second))) return false;
+bool mediaFilesServe(const SongDecodeContext& decoded, const SongDecodeContext& wanted) {
+    if (decoded.mediaFiles.size() != wanted.mediaFiles.size()) return false;
+    const auto issue = [](const SongDecodeContext& context, const std::string& path) {
+        const auto found = context.missingMediaIssues.find(path);
+        return found == context.missingMediaIssues.end() ? std::nullopt : std::optional(found->second);
+    };
+    for (const auto& [path, now] : wanted.mediaFiles) {
+        const auto then = decoded.mediaFiles.find(path);
+        if (then == decoded.mediaFiles.end()) return false;
+        if (then->second && !now) continue;
+        if (then->second != now) return false;
+        if (!now && issue(decoded, path) != issue(wanted, path)) return false;
     }
     return true;
 }

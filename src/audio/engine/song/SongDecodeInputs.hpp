@@ -16,7 +16,11 @@ namespace cadenzio::SongDecodeInputs {
 /// clicks of songs without audio read it.
 bool songsDecodeAlike(const Song& a, const Song& b);
 
-/// The two contexts give the same reasons for the song's missing files.
-bool sameMissingMediaIssues(const SongDecodeContext& a, const SongDecodeContext& b);
+/// Whether what a decode read from its media files (`decoded`) serves a decode of
+/// the same paths now (`wanted`): each path holds the file it held then, or no
+/// file any more while it held one then (a decode now would find nothing of it:
+/// the audio in memory is all there is of it). A file missing then is missing
+/// now for the same reason.
+bool mediaFilesServe(const SongDecodeContext& decoded, const SongDecodeContext& wanted);
 
 } // namespace cadenzio::SongDecodeInputs
