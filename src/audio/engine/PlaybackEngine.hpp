@@ -236,7 +236,8 @@ public:
     /// The entry for every transport command. Pause, stop, panic and a fade-out
     /// that ends at the song's start or where it stands go to the render cycle at
     /// once and overtake every waiting command; a seek goes at once too and acts
-    /// only on the song that sounds when it is submitted; a command that makes
+    /// only on the song current when it is submitted (with none current, it waits
+    /// for the song the waiting commands bring); a command that makes
     /// another song current waits until that song is decoded; edits of the
     /// document are applied here when their turn comes.
     void submit(TransportCommand command);

@@ -114,9 +114,12 @@ void PlaybackEngine::submit(TransportCommand command) {
     }
     if (command.as<TransportCommand::SeekSamplePosition>()) {
         // It moves the song that sounds now, never one that a waiting command
-        // makes current: it does not wait for their decodes.
-        commandQueue_.enqueue(std::move(command), currentSongID());
-        return;
+        // makes current: it does not wait for their decodes. Before any song is
+        // current it is for the song the waiting commands bring, and waits with them.
+        if (std::optional<Uuid> current = currentSongID()) {
+            commandQueue_.enqueue(std::move(command), std::move(current));
+            return;
+        }
     }
     if (!makesAnotherSongCurrent(command)) {
         waitingSubmissions_.push_back(std::move(command));
