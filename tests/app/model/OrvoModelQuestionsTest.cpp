@@ -412,11 +412,14 @@ TEST(OrvoModelQuestions, TheOpenFileChangedOnDiskIsAskedAboutAndOpensAsItIsOnDis
         stage.play();
         stage.edit();
 
-        // Handed over again as this window read and saved it: nothing to ask, nothing to open.
+        // Handed over again as this window read and saved it, touched since (the same
+        // bytes under another time): nothing to ask, nothing to open.
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
         stage.model().openPlaylist(stage.shows / "." / "Tour.cadenzioorvo");
         EXPECT_FALSE(stage.model().openingName());
         stage.awaitOpening();
         EXPECT_TRUE(stage.questions().asked.empty());
+        EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
 
         // Another version copied over it, then handed over again: asked about as any other playlist.
         testing::packPlaylist(file, {"Version two"});

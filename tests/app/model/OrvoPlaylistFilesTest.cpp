@@ -417,6 +417,11 @@ TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDis
          }},
         {"an extended attribute set",
          [](const fs::path& file) { return ::setxattr(file.c_str(), "user.cadenzio.note", "1", 1, 0) == 0; }},
+        {"its times set anew (touch)",
+         [](const fs::path& file) {
+             fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

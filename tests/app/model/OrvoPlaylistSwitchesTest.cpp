@@ -95,6 +95,9 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     rewritten.contents = Sha256Digest{2};
     FileIdentity replaced = read;
     replaced.inode = 11;
+    // The same bytes under other times (touch): the digest, where there is one, decides.
+    FileIdentity touched = read;
+    touched.modifiedNs += 3'600'000'000'000;
 
     Switches switches;
     Switches::Switch opening = switches.choose("/shows/Tour.cadenzioorvo");
@@ -107,6 +110,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     EXPECT_EQ(switches.beingRead().front().file, other.file);
 
     EXPECT_TRUE(Switches::isStillAsRead(opening, read));
+    EXPECT_TRUE(Switches::isStillAsRead(opening, touched));
     for (const std::optional<FileIdentity>& now :
          {std::optional(rewritten), std::optional(replaced), std::optional<FileIdentity>()})
         EXPECT_FALSE(Switches::isStillAsRead(opening, now));
@@ -114,6 +118,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
 
     switches.knowOpenFile(opening.asRead);
     EXPECT_EQ(switches.openFile(read), OpenFile::asKnown);
+    EXPECT_EQ(switches.openFile(touched), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::changed);
     EXPECT_EQ(switches.openFile(replaced), OpenFile::changed);
     EXPECT_EQ(switches.openFile(std::nullopt), OpenFile::gone);
@@ -121,6 +126,15 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     switches.knowOpenFile(rewritten);
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(read), OpenFile::changed);
+
+    // Where no digest could be read, the times decide.
+    FileIdentity undigested = read;
+    undigested.contents.reset();
+    switches.knowOpenFile(undigested);
+    EXPECT_EQ(switches.openFile(undigested), OpenFile::asKnown);
+    touched.contents.reset();
+    EXPECT_EQ(switches.openFile(touched), OpenFile::changed);
+    EXPECT_EQ(switches.openFile(read), OpenFile::changed) << "a digest that could not be read before";
 }
 
 } // namespace
