@@ -337,7 +337,10 @@ void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
 void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
     // The answer is the operator's consent: the music plays on until the switch
     // acts, and goes on when a later question or the file itself ends the switch.
-    ask(OrvoQuestion(L("Playback is running"), L("Another playlist stops playback."), false,
+    // Of files handed over together, it says which one it is about.
+    const std::string message = pending.file ? L("Opening “%@” stops playback.", pending.file->stem().string())
+                                             : L("Another playlist stops playback.");
+    ask(OrvoQuestion(L("Playback is running"), message, false,
                      {Choice(L("Stop and continue"), Choice::Role::normal,
                              [this, alive = std::weak_ptr(alive_), pending, then]() mutable {
                                  if (alive.expired()) return;

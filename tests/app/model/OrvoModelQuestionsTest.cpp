@@ -133,6 +133,24 @@ TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothL
           {"Zastavit a pokračovat", "Zrušit"},
           {Role::normal, Role::cancel},
           {none, none}}},
+        {"stop before a playlist file",
+         [](Stage& stage) {
+             stage.play();
+             stage.model().openPlaylist(testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"}));
+             stage.awaitOpening();
+         },
+         {"Playback is running",
+          "Opening “Other” stops playback.",
+          false,
+          {"Stop and continue", "Cancel"},
+          {Role::normal, Role::cancel},
+          {none, none}},
+         {"Přehrávání běží",
+          "Otevření “Other” zastaví přehrávání.",
+          false,
+          {"Zastavit a pokračovat", "Zrušit"},
+          {Role::normal, Role::cancel},
+          {none, none}}},
         {"save before another playlist",
          [](Stage& stage) {
              stage.edit();
@@ -1001,6 +1019,43 @@ TEST(OrvoModelQuestions, NoOpeningCardShowsWhileAQuestionIsOpenAndAFileHandedOve
     for (const std::optional<std::string>& card : cardsWhileAsked) EXPECT_EQ(card, std::nullopt);
     EXPECT_EQ(stage.model().playlistFileURL(), second);
     EXPECT_FALSE(stage.model().openingName());
+}
+
+TEST(OrvoModelQuestions, OfPlaylistsHandedOverTogetherWhileMusicPlaysOnlyTheFirstAsksToStopIt) {
+    Stage stage;
+    std::vector<fs::path> files;
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        files.push_back(testing::packPlaylist(stage.shows / (std::string(name) + ".cadenzioorvo"), {name}, {}, 5));
+    stage.play();
+    stage.questions().answer = "Stop and continue";
+    // Handed over one after another, and all read before the first is asked about,
+    // as when the others come in while its question is open.
+    for (const fs::path& file : files) stage.model().openHandedOver({file});
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            OrvoModelTestAccess::serviceWithoutTime(stage.model());
+            return !OrvoModelTestAccess::isReadingPlaylistFiles(stage.model());
+        },
+        std::chrono::seconds(60)));
+    stage.awaitOpening();
+    stage.rig.tick(2);
+
+    ASSERT_EQ(stage.questions().asked.size(), 1u) << "asked to stop music that the first switch stopped";
+    EXPECT_EQ(stage.questions().asked[0].title, "Playback is running");
+    EXPECT_EQ(stage.questions().asked[0].message, "Opening “Q1” stops playback.");
+    EXPECT_EQ(stage.model().playlistFileURL(), files.back());
+    EXPECT_EQ(testing::playlistTitles(stage.model().document()), Titles{"Q3"});
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::stopped);
+
+    // Music started again is asked about again.
+    stage.rig.awaitDecodes();
+    stage.play();
+    stage.questions().answer = "Cancel";
+    stage.model().openHandedOver({files.front()});
+    stage.awaitOpening();
+    ASSERT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.questions().asked[1].message, "Opening “Q1” stops playback.");
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
 }
 
 TEST(OrvoModelQuestions, AFileSavedOverWhileItsOpeningWaitsIsNotOpenedFromItsOldReading) {

@@ -50,7 +50,7 @@ TEST(OrvoPlaylistSwitches, AnOpeningGivesWayOnlyToAChoiceMadeAfterItThatTookEffe
 }
 
 TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
-    enum class Step { agreeToStop, giveUpEdits, musicStarts, edit };
+    enum class Step { agreeToStop, giveUpEdits, musicStarts, edit, anotherSwitchStops, anotherSwitchActs };
     struct Case {
         const char* name;
         bool playing, unsaved;
@@ -69,6 +69,14 @@ TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
         {"both agreed", true, true, {Step::agreeToStop, Step::giveUpEdits}, Due::nothing},
         {"edits given up, then another edit", false, true, {Step::giveUpEdits, Step::edit}, Due::saveQuestion},
         {"an edit before the question is covered by it", false, true, {Step::edit, Step::giveUpEdits}, Due::nothing},
+        // The transport shows the music playing until the next heartbeat.
+        {"another switch stopped the music", true, false, {Step::anotherSwitchStops}, Due::nothing},
+        {"another switch stopped the music, which started again",
+         true,
+         false,
+         {Step::anotherSwitchStops, Step::musicStarts},
+         Due::stopQuestion},
+        {"another switch that stopped nothing", true, false, {Step::anotherSwitchActs}, Due::stopQuestion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +90,13 @@ TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
             case Step::giveUpEdits: consent.editsGivenUp = switches.edits(); break;
             case Step::musicStarts: switches.noteMusicStart(); break;
             case Step::edit: switches.noteEdit(); break;
+            case Step::anotherSwitchStops:
+            case Step::anotherSwitchActs: {
+                Switches::Switch other = switches.choose();
+                if (step == Step::anotherSwitchStops) switches.agreeToStop(other.consent);
+                switches.tookEffect(other, true);
+                break;
+            }
             }
         }
         EXPECT_EQ(switches.due(consent, c.playing, c.unsaved), c.due);
