@@ -340,13 +340,16 @@ public:
     void openHandedOver(const std::vector<std::filesystem::path>& files);
     /// A new untitled playlist, after the switch questions.
     void newPlaylist();
-    /// The Save command: the save panel for the untitled playlist, else a save in
-    /// place that clears `status` when it succeeds.
+    /// The Save command: the save panel for the untitled playlist, else `saveNow`,
+    /// which clears `status` when it succeeds.
     void save();
     /// Writes the working folder and brings the playlist file up to date; false
     /// (with `status` saying why, `isDirty` kept) when it fails. The file work runs
     /// through the busy-work port: the heartbeat goes on, and the call returns once
-    /// it is done. An edit made meanwhile stays unsaved.
+    /// it is done. An edit made meanwhile stays unsaved. A file that changed on disk
+    /// since this window read or wrote it is not written over: the operator is
+    /// asked, and Save puts the playlist into a new file through the save panel
+    /// (true once it is saved there).
     bool saveNow();
     /// The save nobody asked for (after tags, loudness, the demonstration import):
     /// `saveNow`, unless the playlist file changed on disk since this window read or
@@ -357,8 +360,11 @@ public:
     bool saveAutomatically();
     /// Saves into another file, which then is the open one; false (with `status`
     /// saying why, the open playlist and the target as they were) when it fails.
-    /// The open file's own entry, however its folder is reached, is saved in place.
-    /// The file work runs as `saveNow`'s does.
+    /// The open file, however it is reached (a link, another spelling), is saved
+    /// in place while it is on disk as this window knows it; changed on disk since,
+    /// it is written anew like any other file, as the operator chose. A symbolic
+    /// link stays a link: the file it points to is written. The file work runs as
+    /// `saveNow`'s does.
     bool saveAs(const std::filesystem::path& target);
     /// Asks before quitting while music plays, then offers to save unsaved changes;
     /// music started or edits made while it asked are asked about in turn.
@@ -655,20 +661,13 @@ private:
     /// Save As, chosen as `choice`.
     bool saveAs(const std::filesystem::path& target, const Switch& choice);
     /// The save panel of the save question before the file `beingOpened` (none:
-    /// no file) is opened: the panel proposes another name than the open file's
-    /// when the open file is the one being opened, and saving onto the file being
-    /// opened is refused (`status` says why).
+    /// no file) is opened: saving onto the file being opened, however it is
+    /// reached, is refused (`status` says why).
     void promptSaveAs(const std::function<void(bool)>& completion,
                       const std::optional<std::filesystem::path>& beingOpened);
-    /// Whether two paths are one entry: the same name in the same folder, however
-    /// the folder is reached (a link to it, a bind mount).
-    static bool isSameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
-    /// Whether the path is the open file's own entry.
-    bool isOpenFileEntry(const std::filesystem::path& path) const;
-    /// Whether a save to `target` writes the file being opened: its own entry, or
-    /// the open file's entry when the open file is the one being opened (a save
-    /// onto that entry is made in place).
-    bool writesFileBeingOpened(const std::filesystem::path& target, const std::filesystem::path& beingOpened) const;
+    /// The file a save to the path writes: the path itself, or the file a symbolic
+    /// link there points to, so that the link stays a link.
+    static std::filesystem::path fileWrittenAt(const std::filesystem::path& path);
     void openLegacyFolder(const std::filesystem::path& folder, const Switch& choice);
     /// Why a path is not opened, and whether the text names it.
     struct Refusal {
@@ -707,8 +706,14 @@ private:
     bool isOpenFile(const std::filesystem::path& path) const {
         return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
     }
+    /// The open file on disk now, against how this window last read or wrote it.
+    OrvoPlaylistSwitches::OpenFile openFileOnDisk() const;
     /// Whether the open file is on disk as this window last read or wrote it.
-    bool isOpenFileAsKnown() const;
+    bool isOpenFileAsKnown() const {
+        return playlistFileURL_ && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::asKnown;
+    }
+    /// The save question's text about the open file, which changed on disk.
+    std::string changedOnDiskText() const;
     /// Whether the path names the open file, on disk as this window knows it:
     /// opening it has nothing new to open.
     bool isOpenFileAsKnown(const std::filesystem::path& path) const { return isOpenFile(path) && isOpenFileAsKnown(); }
@@ -759,7 +764,35 @@ private:
     /// asked for; on this thread, for an automatic one, which timers and queued
     /// tasks start, where the window's event loop must not turn.
     enum class FileWork { besideTheWindow, onThisThread };
-    /// `saveNow` with its file work run as given.
+    /// Who a save of the open playlist into its file is for, and what is offered
+    /// when the file changed on disk.
+    struct OpenFileSave {
+        /// Asked for by the operator: its file work runs beside the window, and a
+        /// file that changed on disk is asked about. Else a save nobody asked for,
+        /// on this thread, which leaves such a file (or a file gone) as it is and
+        /// says so in `status`.
+        bool asked = true;
+        /// The operator was told already that the file changed on disk: Save goes
+        /// to the save panel at once.
+        bool toldOfChange = false;
+        /// The file being opened in the open playlist's place, which the save
+        /// panel does not save onto.
+        std::optional<std::filesystem::path> beingOpened;
+        /// Where given (a switch, a quit), the question also offers "Don’t save",
+        /// which gives the changes up into it.
+        OrvoPlaylistSwitches::Consent* consent = nullptr;
+    };
+    /// Every save of the open playlist into its file comes here and passes the one
+    /// check: the file on disk is still the one this window read or last wrote
+    /// (or, for a save the operator asked for, is gone: nothing is written over).
+    /// Changed on disk, it is never written over unasked: the operator is asked
+    /// whether to save the changes ("changed on disk…"), Save puts them into a new
+    /// file through the save panel, and Cancel leaves everything as it is. True
+    /// when what waits for the save may go on: the playlist is saved, or its
+    /// changes were given up.
+    bool saveIntoOpenFile(const OpenFileSave& save);
+    /// Writes the working folder and brings the playlist file up to date, once
+    /// `saveIntoOpenFile` let it.
     bool saveInPlace(FileWork fileWork);
     /// Runs the file work of a save beside the window through the busy-work port,
     /// counted as open like a dialog and with `isSaving` set, then lets the tasks

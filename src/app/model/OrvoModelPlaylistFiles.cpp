@@ -69,10 +69,11 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion, const 
         if (completion) completion(false);
         return;
     }
-    // The open file read again, changed on disk: its own name is what is being opened.
-    const std::string proposed = isUntitled()                              ? suggestedName_.value_or(L("Playlist"))
-                                 : beingOpened && isOpenFile(*beingOpened) ? L("%@ copy", playlistDisplayName())
-                                                                           : playlistDisplayName();
+    // The open file changed on disk: its own name holds another version.
+    const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist"))
+                                 : openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::changed
+                                     ? L("%@ copy", playlistDisplayName())
+                                     : playlistDisplayName();
     // Chosen now: a file handed over while the panel is open comes after it.
     const Switch choice = switches_.choose();
     std::optional<fs::path> chosen;
@@ -88,8 +89,9 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion, const 
         // The playlist type is the only one offered: a name without its extension gets it.
         const std::string extension = "." + std::string(CadenzioConstants::orvoPlaylistExtension);
         if (chosen->extension() != extension) *chosen += extension;
-        // Written over, the file would open as this playlist: the version asked for would be gone.
-        if (beingOpened && writesFileBeingOpened(*chosen, *beingOpened))
+        // Written over, the file would open as this playlist: the version asked for
+        // would be gone, however the name chosen reaches it.
+        if (beingOpened && isSameFile(*chosen, *beingOpened))
             setStatus(LocalizedText("Could not save the playlist: %@",
                                     LocalizedText("“%@” is the playlist file being opened. Choose another name.",
                                                   chosen->filename().string())));
@@ -337,7 +339,10 @@ void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
 void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
     // The answer is the operator's consent: the music plays on until the switch
     // acts, and goes on when a later question or the file itself ends the switch.
-    ask(OrvoQuestion(L("Playback is running"), L("Another playlist stops playback."), false,
+    // Of files handed over together, it says which one it is about.
+    const std::string message = pending.file ? L("Opening “%@” stops playback.", pending.file->stem().string())
+                                             : L("Another playlist stops playback.");
+    ask(OrvoQuestion(L("Playback is running"), message, false,
                      {Choice(L("Stop and continue"), Choice::Role::normal,
                              [this, alive = std::weak_ptr(alive_), pending, then]() mutable {
                                  if (alive.expired()) return;
@@ -350,27 +355,29 @@ void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
 void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
     // "Don’t save" gives up the edits the question was asked about, not those made while it was open.
     const std::uint64_t editsAsked = switches_.edits();
-    // The open file read again is not saved over: its version on disk, which
-    // changed, is what is to be opened. The playlist goes to a new file.
+    // The open file changed on disk (its version on disk may be the one to be
+    // opened) is not saved over: the playlist goes to a new file.
+    const bool changedOnDisk = !isUntitled() && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::changed;
     const std::string message =
-        pending.file && isOpenFile(*pending.file)
-            ? L("“%@” changed on disk after it was opened or saved here. Save puts your changes into a new file; if "
-                "you don't save, they are lost.",
-                playlistFileURL_->filename().string())
-            : L("If you don't save, the changes since the last save are lost.");
+        changedOnDisk ? changedOnDiskText() : L("If you don't save, the changes since the last save are lost.");
     ask(OrvoQuestion(
         L("Save changes to “%@”?", playlistDisplayName()), message, true,
-        {Choice(L("Save"), Choice::Role::normal, whileAlive([this, pending, then] {
-                    if (isUntitled() || (pending.file && isOpenFile(*pending.file))) {
+        {Choice(L("Save"), Choice::Role::normal, whileAlive([this, pending, then, changedOnDisk]() mutable {
+                    if (isUntitled()) {
                         promptSaveAs(
                             [pending, then](bool saved) {
                                 if (saved) then(pending);
                             },
                             pending.file);
-                    } else {
-                        setStatus({});
-                        if (saveNow()) then(pending);
+                        return;
                     }
+                    setStatus({});
+                    // The file is judged again: changed since the question, it is asked about anew.
+                    OpenFileSave save;
+                    save.toldOfChange = changedOnDisk;
+                    save.beingOpened = pending.file;
+                    save.consent = &pending.consent;
+                    if (saveIntoOpenFile(save)) then(pending);
                 })),
          Choice(L("Cancel"), Choice::Role::cancel),
          Choice(L("Don’t save"), Choice::Role::destructive, whileAlive([pending, then, editsAsked]() mutable {
@@ -421,7 +428,10 @@ OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
             if (!saved) return TerminateReply::cancel;
             continue;
         }
-        if (!saveNow()) return TerminateReply::cancel;
+        // Changed on disk, the file is asked about; its "Don’t save" quits without saving.
+        OpenFileSave save;
+        save.consent = &consent;
+        if (!saveIntoOpenFile(save)) return TerminateReply::cancel;
         setStatus({});
     }
 }

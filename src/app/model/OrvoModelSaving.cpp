@@ -3,8 +3,10 @@
 // playlist file brought up to date in place, or, under a new name, packed into
 // a hidden file beside the target that is renamed over it, and last the stamp.
 // At every moment the playlist file is either its old or its new version, and
-// so is what opens from it. A save the operator did not ask for leaves a file
-// that changed on disk since this window read or wrote it. A failure says why in
+// so is what opens from it. No save writes over a file that changed on disk
+// since this window read or wrote it: one the operator asked for asks first, one
+// nobody asked for leaves it. A save through a symbolic link writes the file it
+// points to and leaves the link a link. A failure says why in
 // the status, naming the user's file (never a hidden one) and the system's
 // reason; hidden files of saves that were cut short go at the next save to their
 // folder.
@@ -25,6 +27,7 @@
 #include "core/io/FileHandle.hpp"
 #include "core/io/FileIdentity.hpp"
 #include "core/io/Trash.hpp"
+#include "core/localization/Localization.hpp"
 #include "core/localization/LocalizedText.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
@@ -40,6 +43,7 @@
 namespace cadenzio {
 
 namespace fs = std::filesystem;
+using Choice = OrvoQuestion::Choice;
 
 namespace {
 
@@ -172,7 +176,48 @@ void OrvoModel::pruneUnusedMedia() {
     for (const fs::path& path : unused) fs::remove_all(path, error);
 }
 
-bool OrvoModel::saveNow() { return saveInPlace(FileWork::besideTheWindow); }
+bool OrvoModel::saveNow() { return saveIntoOpenFile({}); }
+
+bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
+    using OpenFile = OrvoPlaylistSwitches::OpenFile;
+    const OpenFile onDisk = playlistFileURL_ ? openFileOnDisk() : OpenFile::asKnown;
+    // A file that is gone holds nothing to write over; but nobody asked for a save
+    // where the operator may have moved it.
+    if (onDisk == OpenFile::asKnown || (save.asked && onDisk == OpenFile::gone))
+        return saveInPlace(save.asked ? FileWork::besideTheWindow : FileWork::onThisThread);
+    if (!save.asked) {
+        // Someone else's version, or a file moved away: it may hold what this
+        // playlist does not, and nobody asked for this save.
+        setStatus(LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved over. "
+                                "Use Save As to save the playlist to a new file.",
+                                playlistFileURL_->filename().string()));
+        statusWarnsOfOpenFile_ = true;
+        return false;
+    }
+    if (!save.toldOfChange) {
+        const std::uint64_t editsAsked = switches_.edits();
+        constexpr std::size_t saveChoice = 0, dontSaveChoice = 2;
+        std::vector<Choice> choices{Choice(L("Save")), Choice(L("Cancel"), Choice::Role::cancel)};
+        if (save.consent) choices.emplace_back(L("Don’t save"), Choice::Role::destructive, nullptr, "d");
+        const std::optional<std::size_t> answer = present(
+            OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()), changedOnDiskText(), true, choices));
+        if (save.consent && answer == dontSaveChoice) {
+            save.consent->editsGivenUp = editsAsked;
+            return true;
+        }
+        if (answer != saveChoice) return false;
+    }
+    // Into a new file: the version on disk stays unless the operator names it in the panel.
+    bool saved = false;
+    promptSaveAs([&saved](bool done) { saved = done; }, save.beingOpened);
+    return saved;
+}
+
+std::string OrvoModel::changedOnDiskText() const {
+    return L("“%@” changed on disk after it was opened or saved here. Save puts your changes into a new file; if you "
+             "don't save, they are lost.",
+             playlistFileURL_->filename().string());
+}
 
 bool OrvoModel::saveInPlace(FileWork fileWork) {
     if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
@@ -181,6 +226,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
     const std::uint64_t editsSaved = switches_.edits();
     if (playlistFileURL_) {
         const fs::path file = *playlistFileURL_;
+        // Through a symbolic link, the file it points to: the link stays a link.
+        const fs::path writtenFile = fileWrittenAt(file);
         struct Written {
             LostMedia lost;
             std::exception_ptr failure;
@@ -190,7 +237,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
                    [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
                        // The playlist file carries the waveform cache as it is now.
                        waveformWriter_.flush();
-                       removeStaleTemporaries(file.parent_path());
+                       removeStaleTemporaries(writtenFile.parent_path());
                        // A song's audio that the working folder lost is never dropped from the
                        // file: it is taken back from the file, or else its entry stays as it is.
                        // A file that cannot be read is not written over: the only copy of that
@@ -198,13 +245,15 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
                        written.lost = restoreLostMedia(referenced, bundle, file);
                        if (written.lost.fileUnreadable) return;
                        try {
-                           ShowPackage::update(bundle, file, ShowPackage::Kind::orvoPlaylist, {},
+                           ShowPackage::update(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist, {},
                                                ShowPackageKeys::defaultKeys(), written.lost.held);
                        } catch (const std::exception&) {
                            written.failure = std::current_exception();
-                           return;
                        }
-                       writeStamp(file, bundle);
+                       // Whole or cut short, what the save left in the file is this window's
+                       // own doing: the next save brings it up to date, never taking it for
+                       // someone else's version.
+                       if (!written.failure) writeStamp(file, bundle);
                        written.identity = ShowPackage::identity(file);
                    });
         noteDamagedMedia(written.lost);
@@ -215,11 +264,11 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
                                             file.filename().string())));
             return false;
         }
+        if (written.identity) knowOpenFile(written.identity);
         if (written.failure) {
             setStatus(saveFailureText(file, written.failure));
             return false;
         }
-        knowOpenFile(written.identity);
         checkMedia();
         if (!written.lost.lost.empty()) {
             if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
@@ -287,21 +336,13 @@ bool OrvoModel::saveAutomatically() {
         afterSaving([this] { saveAutomatically(); });
         return false;
     }
-    if (playlistFileURL_ && !isOpenFileAsKnown()) {
-        // Someone else's version, or a file moved away: it may hold what this
-        // playlist does not, and nobody asked for this save.
-        setStatus(LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved over. "
-                                "Use Save As to save the playlist to a new file.",
-                                playlistFileURL_->filename().string()));
-        statusWarnsOfOpenFile_ = true;
-        return false;
-    }
-    return saveInPlace(FileWork::onThisThread);
+    OpenFileSave automatic;
+    automatic.asked = false;
+    return saveIntoOpenFile(automatic);
 }
 
-bool OrvoModel::isOpenFileAsKnown() const {
-    return playlistFileURL_ &&
-           switches_.openFile(ShowPackage::identity(*playlistFileURL_)) == OrvoPlaylistSwitches::OpenFile::asKnown;
+OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() const {
+    return switches_.openFile(ShowPackage::identity(*playlistFileURL_));
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -309,21 +350,21 @@ void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
     if (statusWarnsOfOpenFile_) setStatus({});
 }
 
-bool OrvoModel::isSameEntry(const fs::path& a, const fs::path& b) {
-    const fs::path first = standardizedPath(a);
-    const fs::path second = standardizedPath(b);
-    if (first.filename() != second.filename()) return false;
-    const std::optional<FileIdentity> folder = FileIdentity::of(first.parent_path());
-    const std::optional<FileIdentity> otherFolder = FileIdentity::of(second.parent_path());
-    return folder && otherFolder && folder->isSameFileAs(*otherFolder);
-}
-
-bool OrvoModel::isOpenFileEntry(const fs::path& path) const {
-    return playlistFileURL_ && isSameEntry(path, *playlistFileURL_);
-}
-
-bool OrvoModel::writesFileBeingOpened(const fs::path& target, const fs::path& beingOpened) const {
-    return isSameEntry(target, beingOpened) || (isOpenFile(beingOpened) && isOpenFileEntry(target));
+fs::path OrvoModel::fileWrittenAt(const fs::path& path) {
+    // Link by link, as the system follows them: a link to a file not there yet
+    // writes that file. A loop of links, or a chain longer than the system
+    // follows, is an entry like any other.
+    constexpr int mostLinksFollowed = 40;
+    fs::path file = path;
+    std::error_code error;
+    for (int followed = 0; followed < mostLinksFollowed; ++followed) {
+        if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+        const fs::path pointedTo = fs::read_symlink(file, error);
+        if (error) return path;
+        // A relative link points from its own folder; an absolute one replaces the path.
+        file = file.parent_path() / pointedTo;
+    }
+    return path;
 }
 
 bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose()); }
@@ -333,15 +374,17 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // Cleared first: a save tells what it could not read, and a failed one why;
     // what is said while it writes the file stays.
     setStatus({});
-    // The open file's own entry saves in place, however its folder is reached (a
-    // link to it, a bind mount): the file keeps what only it holds. Any other
-    // entry, even a link to the same file, gets the playlist written to it and
-    // becomes the open file, as asked.
-    if (isOpenFileEntry(file)) return saveNow();
+    // The open file, however it is reached (a link to it or to its folder, a bind
+    // mount), saves in place: the file keeps what only it holds. Changed on disk
+    // since, it is someone else's version, which the operator chose to replace: it
+    // is written anew, as any other file, so that nothing of that version stays.
+    if (isOpenFile(file) && openFileOnDisk() != OrvoPlaylistSwitches::OpenFile::changed) return saveNow();
+    // Through a symbolic link, the file it points to: the link stays a link.
+    const fs::path writtenFile = fileWrittenAt(file);
     // Songs being added are copied into the working folder, which moves below.
     if (refusesWhileImporting()) return false;
     // Only an old folder playlist is replaced by the file; any other folder stays.
-    if (isForeignFolder(file)) {
+    if (isForeignFolder(writtenFile)) {
         setStatus(LocalizedText(
             "Could not save the playlist: %@",
             LocalizedText("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
@@ -362,8 +405,8 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     writeFiles(FileWork::besideTheWindow, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_),
                                            bundle = bundleURL_, openFile = playlistFileURL_, root = openRoot_] {
         written.lost = restoreLostMedia(referenced, bundle, openFile);
-        removeStaleTemporaries(file.parent_path());
-        const fs::path temporary = ShowPackageTemporaries::saving(file);
+        removeStaleTemporaries(writtenFile.parent_path());
+        const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
         std::optional<Trash::Item> trashed;
         waveformWriter_.flush();
         try {
@@ -372,16 +415,17 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
             // by the rename itself, so that the target is never missing. A folder that
             // came meanwhile and is no playlist fails the rename.
             std::error_code error;
-            if (fs::is_directory(fs::symlink_status(file, error)) && !isForeignFolder(file))
-                trashed = Trash::home().moveToTrash(file);
-            if (::rename(temporary.c_str(), file.c_str()) != 0) throw FileError::fromErrno(file, "replace", errno);
-            syncFolder(file.parent_path());
+            if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
+                trashed = Trash::home().moveToTrash(writtenFile);
+            if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
+                throw FileError::fromErrno(file, "replace", errno);
+            syncFolder(writtenFile.parent_path());
         } catch (const std::exception&) {
             std::error_code ignored;
             fs::remove(temporary, ignored);
             if (trashed) {
                 try {
-                    Trash::putBack(*trashed, file);
+                    Trash::putBack(*trashed, writtenFile);
                 } catch (const FileError&) {
                     // It stays in the trash, where the operator finds it.
                 }

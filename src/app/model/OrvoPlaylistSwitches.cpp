@@ -22,13 +22,15 @@ void OrvoPlaylistSwitches::tookEffect(const Switch& done, bool replacesPlaylist)
     // The latest by order, not the last to finish: an opening that waited on its
     // questions never undoes a choice made after it.
     latestInEffect_ = std::max(latestInEffect_, done.order);
+    if (done.consent.musicStartsStopped) musicStoppedBySwitch_ = done.consent.musicStartsStopped;
     if (!replacesPlaylist) return;
     ++playlistsOpened_;
     openedWhenChosen_ = choicesMade_;
 }
 
 OrvoPlaylistSwitches::Due OrvoPlaylistSwitches::due(const Consent& consent, bool playing, bool unsaved) const {
-    if (playing && consent.musicStartsStopped != musicStarts_) return Due::stopQuestion;
+    if (playing && consent.musicStartsStopped != musicStarts_ && musicStoppedBySwitch_ != musicStarts_)
+        return Due::stopQuestion;
     if (unsaved && consent.editsGivenUp != edits_) return Due::saveQuestion;
     return Due::nothing;
 }

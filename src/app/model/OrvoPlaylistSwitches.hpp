@@ -70,7 +70,8 @@ public:
     bool givesWay(const Switch& pending) const { return latestInEffect_ > pending.order; }
     /// The switch took effect: its playlist is the open one, or (`replacesPlaylist`
     /// false) the open one was saved under its name. The open file is known by then
-    /// (`knowOpenFile`): its playlist may have been saved on the way.
+    /// (`knowOpenFile`): its playlist may have been saved on the way. The music it
+    /// was agreed to stop has been stopped.
     void tookEffect(const Switch& done, bool replacesPlaylist);
     /// Counts the playlists made the open one: a question about the open playlist
     /// holds to the one it was raised for. A save under a new name keeps the count.
@@ -87,7 +88,9 @@ public:
     /// The edits made so far, which a save question asks about.
     std::uint64_t edits() const { return edits_; }
     /// The question still due before a switch or a quit with this consent acts:
-    /// first the music playing, then what is unsaved.
+    /// first the music playing, then what is unsaved. Music a switch stopped when
+    /// it took effect plays no more, whatever `playing` (the transport as last
+    /// shown) still says, until it starts again.
     Due due(const Consent& consent, bool playing, bool unsaved) const;
     /// "Stop and continue" or "Quit": the music as it has started is agreed to stop.
     void agreeToStop(Consent& consent) const { consent.musicStartsStopped = musicStarts_; }
@@ -109,6 +112,8 @@ private:
     /// one by a switch; 0 before any was.
     std::uint64_t openedWhenChosen_ = 0;
     std::uint64_t musicStarts_ = 0;
+    /// The music as it had started when a switch that took effect stopped it.
+    std::optional<std::uint64_t> musicStoppedBySwitch_;
     std::uint64_t edits_ = 0;
     std::vector<Switch> reading_;
     std::optional<FileIdentity> openFile_;

@@ -4,9 +4,10 @@
 // identities taken the same way of one path are equal only while nothing replaced
 // or wrote to the file in between. The change time plays no part: a change of
 // mode, a link made to the file or an extended attribute set moves it while the
-// bytes stay. A file system that keeps whole seconds (FAT two) gives a version of
-// the same size written within that time the modification time of the one before:
-// only the digest tells the two apart.
+// bytes stay. Where both hold a digest the modification time plays none either:
+// `touch` moves it while the bytes stay, and a file system that keeps whole
+// seconds (FAT two) gives a version of the same size written within that time the
+// modification time of the one before; the digest tells both apart.
 #pragma once
 
 #include "core/crypto/Sha256.hpp"
@@ -32,7 +33,12 @@ struct FileIdentity {
     /// Whether both are the same file (the same device and inode), changed or not.
     bool isSameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 
-    bool operator==(const FileIdentity&) const = default;
+    /// The same file, of the same size, holding the same digest; without digests,
+    /// with the same modification time.
+    bool operator==(const FileIdentity& other) const {
+        if (!isSameFileAs(other) || size != other.size || contents != other.contents) return false;
+        return contents || modifiedNs == other.modifiedNs;
+    }
 };
 
 } // namespace cadenzio

@@ -161,10 +161,14 @@ TEST(OrvoMissingMedia, ASaveSaysTheFileKeepsAudioOnlyWhereItHoldsAnEntryForIt) {
     const Case cases[] = {
         {"no entry: added since the last save",
          [](OpenTour& tour) {
-             fs::remove(tour.media());
+             // Written while the window is closed, as this window's own version: the
+             // next start unpacks it, without the song's audio.
+             tour.test.rig.stop();
              rewriteIndex(tour.file, ShowPackageKind::orvoPlaylist, [&](std::vector<Entry>& entries) {
                  std::erase_if(entries, [&](const Entry& entry) { return entry.path == tour.packedPath(); });
              });
+             tour.test.rig.start();
+             ASSERT_FALSE(fs::exists(tour.media()));
          },
          "Could not read Two.wav. Its audio is missing: the playlist file holds none for it."},
         {"an intact entry that cannot come back: a folder in its place",
@@ -238,17 +242,22 @@ TEST(OrvoMissingMedia, ASaveNeverWritesOverAFileItCannotReadWhileAudioIsLost) {
     const Uuid one = tour.model().document().songs.at(0).id;
     tour.model().rename(one, "One, renamed");
 
+    // Changed on disk since it was opened: the Save asks, and Cancel leaves it.
+    testing::ScriptedQuestions& questions = *tour.test.rig.questions;
+    questions.answer = "Cancel";
     tour.model().save();
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].message, "“Tour.cadenzioorvo” changed on disk after it was opened or saved here. "
+                                          "Save puts your changes into a new file; if you don't save, they are lost.");
     EXPECT_TRUE(testing::readFile(tour.file) == bytes) << "the file is left as it was";
     EXPECT_TRUE(tour.model().isDirty());
-    EXPECT_EQ(tour.model().status(), "Could not save the playlist: “Tour.cadenzioorvo” cannot be read. Use Save As "
-                                     "to save the playlist to a new file.");
-    EXPECT_EQ(ShowBundleIO::load(tour.model().bundleURL()).song(one)->title, "One, renamed")
-        << "the edits stay in the working folder";
 
-    // Saved as a new file, which says which songs it has no audio for.
+    // Saved as a new file, as the question offers, which says which songs it has no audio for.
     const fs::path rescued = tour.shows / "Rescued.cadenzioorvo";
-    ASSERT_TRUE(tour.model().saveAs(rescued));
+    questions.answer = "Save";
+    tour.test.rig.panels->answers.push_back(rescued);
+    tour.model().save();
+    EXPECT_EQ(tour.model().playlistFileURL(), rescued);
     EXPECT_EQ(tour.model().status(), "Could not read Two.wav. The saved playlist file holds no audio for it.");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(rescued)),
               (std::vector<std::string>{"One, renamed", "Two"}));

@@ -1,8 +1,9 @@
 // The model's questions through a scripted question port: the exact texts,
 // choices, roles and shortcuts of every question in English and Czech, the
 // keys the dialog's buttons answer to, and what each answer does — the two
-// questions before the open playlist is replaced, the two before quitting, and
-// the removal questions, which act on the items asked about; and long titles and
+// questions before the open playlist is replaced, the two before quitting, the
+// question before a save would write over a file that changed on disk, and the
+// removal questions, which act on the items asked about; and long titles and
 // file names quoted as far as they are shown.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/FileFaults.hpp"
@@ -129,6 +130,24 @@ TEST(OrvoModelQuestions, EveryQuestionHasItsTextsChoicesRolesAndShortcutsInBothL
           {none, none}},
          {"Přehrávání běží",
           "Jiný playlist zastaví přehrávání.",
+          false,
+          {"Zastavit a pokračovat", "Zrušit"},
+          {Role::normal, Role::cancel},
+          {none, none}}},
+        {"stop before a playlist file",
+         [](Stage& stage) {
+             stage.play();
+             stage.model().openPlaylist(testing::packPlaylist(stage.shows / "Other.cadenzioorvo", {"Other"}));
+             stage.awaitOpening();
+         },
+         {"Playback is running",
+          "Opening “Other” stops playback.",
+          false,
+          {"Stop and continue", "Cancel"},
+          {Role::normal, Role::cancel},
+          {none, none}},
+         {"Přehrávání běží",
+          "Otevření “Other” zastaví přehrávání.",
           false,
           {"Zastavit a pokračovat", "Zrušit"},
           {Role::normal, Role::cancel},
@@ -412,11 +431,14 @@ TEST(OrvoModelQuestions, TheOpenFileChangedOnDiskIsAskedAboutAndOpensAsItIsOnDis
         stage.play();
         stage.edit();
 
-        // Handed over again as this window read and saved it: nothing to ask, nothing to open.
+        // Handed over again as this window read and saved it, touched since (the same
+        // bytes under another time): nothing to ask, nothing to open.
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
         stage.model().openPlaylist(stage.shows / "." / "Tour.cadenzioorvo");
         EXPECT_FALSE(stage.model().openingName());
         stage.awaitOpening();
         EXPECT_TRUE(stage.questions().asked.empty());
+        EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
 
         // Another version copied over it, then handed over again: asked about as any other playlist.
         testing::packPlaylist(file, {"Version two"});
@@ -446,43 +468,193 @@ TEST(OrvoModelQuestions, TheOpenFileChangedOnDiskIsAskedAboutAndOpensAsItIsOnDis
 
 TEST(OrvoModelQuestions, ChangesToAnOpenFileThatChangedOnDiskAreNeverSavedOverTheVersionBeingOpened) {
     ScratchFolder links;
+    const auto itself = [](const fs::path& file) { return file; };
     struct Case {
         const char* name;
+        /// The path the playlist is opened by, made from its file's.
+        std::function<fs::path(const fs::path& file)> opened;
         /// The name the operator gives in the save panel.
         std::function<fs::path(const fs::path& file)> target;
     };
     const Case cases[] = {
-        {"its own name", [](const fs::path& file) { return file; }},
-        {"its name through a linked folder",
+        {"its own name", itself, itself},
+        {"its name through a linked folder", itself,
          [&](const fs::path& file) {
              const fs::path link = links / "shows";
              fs::remove(link);
              fs::create_directory_symlink(file.parent_path(), link);
              return link / file.filename();
          }},
+        {"the file the symbolic link it was opened by points to",
+         [](const fs::path& file) {
+             const fs::path link = file.parent_path() / "Link.cadenzioorvo";
+             fs::create_symlink(file, link);
+             return link;
+         },
+         itself},
+        {"a hard link of it", itself,
+         [](const fs::path& file) {
+             const fs::path link = file.parent_path() / "Same file.cadenzioorvo";
+             fs::create_hard_link(file, link);
+             return link;
+         }},
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        const fs::path file = testing::packPlaylist(stage.shows / "Tour.cadenzioorvo", {"One", "Two"});
+        const fs::path opened = c.opened(file);
+        stage.model().openPlaylist(opened);
+        stage.awaitOpening();
+        ASSERT_EQ(stage.model().playlistFileURL(), opened);
+        stage.edit();
+        // Another version copied over it, then handed over again; the changes are to be saved.
+        testing::copyPlaylistOver(file, {"Version two"});
+        const std::string onDisk = testing::readFile(file);
+        const fs::path target = c.target(file);
+        stage.questions().answer = "Save";
+        stage.rig.panels->answers.push_back(target);
+        stage.model().openPlaylist(opened);
+        stage.awaitOpening();
+
+        ASSERT_EQ(stage.rig.panels->saveRequests.size(), 1u);
+        EXPECT_EQ(stage.rig.panels->saveRequests[0].proposedName, opened.stem().string() + " copy")
+            << "the panel proposed the file being opened";
+        EXPECT_TRUE(testing::readFile(file) == onDisk) << "the version asked to open was saved over";
+        EXPECT_EQ(stage.model().status(), "Could not save the playlist: “" + target.filename().string() +
+                                              "” is the playlist file being opened. Choose another name.");
+        EXPECT_EQ(stage.model().playlistFileURL(), opened);
+        EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"One", "Two"}));
+        EXPECT_TRUE(stage.model().isDirty()) << "the changes were not saved anywhere";
+        EXPECT_EQ(testing::hiddenEntries(stage.shows.path()), Titles{});
+        EXPECT_EQ(fs::is_symlink(opened), opened != file) << "a link stays a link";
+        if (fs::exists(target) && target.filename() != file.filename()) {
+            EXPECT_TRUE(fs::equivalent(target, file)) << "a link stays a link";
+        }
+    }
+}
+
+TEST(OrvoModelQuestions, NoSaveWritesOverAnotherVersionCopiedOverTheOpenFileUnasked) {
+    enum class Path { save, switchQuestion, quit, automatic };
+    struct Case {
+        const char* name;
+        Path path;
+        /// The other version is copied over the file while the first question is
+        /// open, not before anything is asked.
+        bool copiedWhileAsked;
+        std::deque<std::optional<std::string>> answers;
+        /// The name given in the save panel ("": cancelled); none: no panel.
+        const char* panel;
+        /// The choices of the question that says the file changed; none: not asked.
+        std::optional<Titles> changedQuestion;
+        bool savedToCopy;
+        /// The switch or the quit went ahead.
+        bool wentAhead;
+    };
+    const Titles saveOrCancel{"Save", "Cancel"}, saveCancelOrGiveUp{"Save", "Cancel", "Don’t save"};
+    const Case cases[] = {
+        {"Ctrl+S, cancelled", Path::save, false, {"Cancel"}, nullptr, saveOrCancel, false, false},
+        {"Ctrl+S, Escape", Path::save, false, {"Escape"}, nullptr, saveOrCancel, false, false},
+        {"Ctrl+S, the panel cancelled", Path::save, false, {"Save"}, "", saveOrCancel, false, false},
+        {"Ctrl+S, into a new file", Path::save, false, {"Return"}, "Tour copy", saveOrCancel, true, true},
+        {"switch, cancelled", Path::switchQuestion, false, {"Cancel"}, nullptr, saveCancelOrGiveUp, false, false},
+        {"switch, the panel cancelled", Path::switchQuestion, false, {"Save"}, "", saveCancelOrGiveUp, false, false},
+        {"switch, into a new file", Path::switchQuestion, false, {"Save"}, "Tour copy", saveCancelOrGiveUp, true,
+         true},
+        {"switch, given up", Path::switchQuestion, false, {"Ctrl+D"}, nullptr, saveCancelOrGiveUp, false, true},
+        // Judged when the answer acts: Save to a question that did not say so yet asks anew.
+        {"switch, changed while asked, then cancelled",
+         Path::switchQuestion,
+         true,
+         {"Save", "Cancel"},
+         nullptr,
+         saveCancelOrGiveUp,
+         false,
+         false},
+        {"switch, changed while asked, into a new file",
+         Path::switchQuestion,
+         true,
+         {"Save", "Save"},
+         "Tour copy",
+         saveCancelOrGiveUp,
+         true,
+         true},
+        {"quit, cancelled", Path::quit, false, {"Save", "Cancel"}, nullptr, saveCancelOrGiveUp, false, false},
+        {"quit, the panel cancelled", Path::quit, false, {"Save", "Save"}, "", saveCancelOrGiveUp, false, false},
+        {"quit, into a new file", Path::quit, false, {"Save", "Save"}, "Tour copy", saveCancelOrGiveUp, true, true},
+        {"quit, given up", Path::quit, false, {"Save", "Don’t save"}, nullptr, saveCancelOrGiveUp, false, true},
+        // The control: nobody asked for this save.
+        {"the automatic save", Path::automatic, false, {}, nullptr, std::nullopt, false, false},
+    };
+    const std::string changedOnDisk = "“Tour.cadenzioorvo” changed on disk after it was opened or saved here. Save "
+                                      "puts your changes into a new file; if you don't save, they are lost.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Stage stage;
         const fs::path file = stage.openFile();
         stage.edit();
-        // Another version copied over it, then handed over again; the changes are to be saved.
-        testing::packPlaylist(file, {"Version two"});
-        const std::string onDisk = testing::readFile(file);
-        stage.questions().answer = "Save";
-        stage.rig.panels->answers.push_back(c.target(file));
-        stage.model().openPlaylist(file);
-        stage.awaitOpening();
+        std::string onDisk;
+        const auto copyOver = [&] {
+            testing::copyPlaylistOver(file, {"Colleague's one", "Colleague's two"});
+            onDisk = testing::readFile(file);
+        };
+        if (c.copiedWhileAsked) {
+            stage.questions().whileShown = [&] {
+                if (stage.questions().asked.size() == 1) copyOver();
+            };
+        } else {
+            copyOver();
+        }
+        stage.questions().queued = c.answers;
+        const fs::path copy = stage.shows / "Tour copy.cadenzioorvo";
+        if (c.panel) {
+            stage.rig.panels->answers.push_back(*c.panel ? std::optional(stage.shows / c.panel) : std::nullopt);
+        }
+        std::optional<Reply> reply;
+        switch (c.path) {
+        case Path::save: stage.model().save(); break;
+        case Path::switchQuestion: stage.model().newPlaylist(); break;
+        case Path::quit: reply = stage.model().handleTerminateRequest(); break;
+        case Path::automatic: EXPECT_FALSE(stage.model().saveAutomatically()); break;
+        }
 
-        ASSERT_EQ(stage.rig.panels->saveRequests.size(), 1u);
-        EXPECT_EQ(stage.rig.panels->saveRequests[0].proposedName, "Tour copy")
-            << "the panel proposed the file being opened";
-        EXPECT_TRUE(testing::readFile(file) == onDisk) << "the version asked to open was saved over";
-        EXPECT_EQ(stage.model().status(), "Could not save the playlist: “Tour.cadenzioorvo” is the playlist file "
-                                          "being opened. Choose another name.");
-        EXPECT_EQ(stage.model().playlistFileURL(), file);
-        EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"One", "Two"}));
-        EXPECT_TRUE(stage.model().isDirty()) << "the changes were not saved anywhere";
+        EXPECT_TRUE(testing::readFile(file) == onDisk) << "the version on disk was saved over";
+        std::vector<testing::AskedQuestion> changed;
+        for (const testing::AskedQuestion& asked : stage.questions().asked)
+            if (asked.message == changedOnDisk) changed.push_back(asked);
+        if (c.changedQuestion) {
+            EXPECT_EQ(changed.size(), 1u);
+            for (const testing::AskedQuestion& asked : changed) {
+                EXPECT_EQ(asked.title, "Save changes to “Tour”?");
+                EXPECT_EQ(asked.choices, *c.changedQuestion);
+            }
+        } else {
+            EXPECT_TRUE(stage.questions().asked.empty());
+            EXPECT_EQ(stage.model().status(), "“Tour.cadenzioorvo” changed on disk after it was opened or saved "
+                                              "here, and was not saved over. Use Save As to save the playlist to a "
+                                              "new file.");
+        }
+        EXPECT_EQ(stage.rig.panels->saveRequests.size(), c.panel ? 1u : 0u);
+        for (const OrvoFilePanels::SaveRequest& request : stage.rig.panels->saveRequests)
+            EXPECT_EQ(request.proposedName, "Tour copy");
+        EXPECT_EQ(fs::exists(copy), c.savedToCopy);
+        if (fs::exists(copy)) {
+            const ShowDocument saved = testing::readPlaylist(copy);
+            EXPECT_EQ(testing::playlistTitles(saved), (Titles{"One", "Two"}));
+            EXPECT_EQ(saved.playlists.at(0).crossfadeMilliseconds, 2000) << "with the changes";
+        }
+        if (reply) {
+            EXPECT_EQ(*reply, c.wentAhead ? Reply::now : Reply::cancel);
+        } else if (c.path == Path::switchQuestion) {
+            EXPECT_EQ(stage.model().document().songs.empty(), c.wentAhead) << "the new playlist";
+        } else if (c.wentAhead) {
+            EXPECT_EQ(stage.model().playlistFileURL(), copy);
+        }
+        if (!c.wentAhead) {
+            EXPECT_EQ(stage.model().playlistFileURL(), file);
+            EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"One", "Two"}));
+            EXPECT_TRUE(stage.model().isDirty());
+        }
         EXPECT_EQ(testing::hiddenEntries(stage.shows.path()), Titles{});
     }
 }
@@ -998,6 +1170,43 @@ TEST(OrvoModelQuestions, NoOpeningCardShowsWhileAQuestionIsOpenAndAFileHandedOve
     for (const std::optional<std::string>& card : cardsWhileAsked) EXPECT_EQ(card, std::nullopt);
     EXPECT_EQ(stage.model().playlistFileURL(), second);
     EXPECT_FALSE(stage.model().openingName());
+}
+
+TEST(OrvoModelQuestions, OfPlaylistsHandedOverTogetherWhileMusicPlaysOnlyTheFirstAsksToStopIt) {
+    Stage stage;
+    std::vector<fs::path> files;
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        files.push_back(testing::packPlaylist(stage.shows / (std::string(name) + ".cadenzioorvo"), {name}, {}, 5));
+    stage.play();
+    stage.questions().answer = "Stop and continue";
+    // Handed over one after another, and all read before the first is asked about,
+    // as when the others come in while its question is open.
+    for (const fs::path& file : files) stage.model().openHandedOver({file});
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            OrvoModelTestAccess::serviceWithoutTime(stage.model());
+            return !OrvoModelTestAccess::isReadingPlaylistFiles(stage.model());
+        },
+        std::chrono::seconds(60)));
+    stage.awaitOpening();
+    stage.rig.tick(2);
+
+    ASSERT_EQ(stage.questions().asked.size(), 1u) << "asked to stop music that the first switch stopped";
+    EXPECT_EQ(stage.questions().asked[0].title, "Playback is running");
+    EXPECT_EQ(stage.questions().asked[0].message, "Opening “Q1” stops playback.");
+    EXPECT_EQ(stage.model().playlistFileURL(), files.back());
+    EXPECT_EQ(testing::playlistTitles(stage.model().document()), Titles{"Q3"});
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::stopped);
+
+    // Music started again is asked about again.
+    stage.rig.awaitDecodes();
+    stage.play();
+    stage.questions().answer = "Cancel";
+    stage.model().openHandedOver({files.front()});
+    stage.awaitOpening();
+    ASSERT_EQ(stage.questions().asked.size(), 2u);
+    EXPECT_EQ(stage.questions().asked[1].message, "Opening “Q1” stops playback.");
+    EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
 }
 
 TEST(OrvoModelQuestions, AFileSavedOverWhileItsOpeningWaitsIsNotOpenedFromItsOldReading) {

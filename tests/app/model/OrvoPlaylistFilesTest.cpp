@@ -1,9 +1,9 @@
 // Playlist files through the model: a file that lives through opening, editing,
 // saving, closing and reopening; working folders reused while the stamp holds;
 // files that cannot be opened; old folder playlists; new playlists; saving in
-// place and under another name; media no song uses; what counts as a change on
-// disk (what the file holds, not its change time); and nothing replaced or moved
-// while songs are being added.
+// place and under another name, also through a link, which stays a link; media
+// no song uses; what counts as a change on disk (what the file holds, not its
+// times); and nothing replaced or moved while songs are being added.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/OrvoSettingsKeys.hpp"
 #include "app/model/support/FileFaults.hpp"
@@ -296,10 +296,14 @@ TEST(OrvoPlaylistFiles, TheOpenFileUnderAnotherSpellingIsTheOpenFile) {
         EXPECT_EQ(testing::readFile(working / "media" / "One.wav"), media) << "its working folder is as it was";
         EXPECT_EQ(hiddenEntries(model.openRoot()), Titles{});
 
-        // Saved again elsewhere: the operator's Save puts the window's playlist back, with its audio.
+        // Saved again elsewhere: the operator's Save asks, and puts the window's
+        // playlist back, with its audio, once the operator names the file itself.
         testing::packPlaylist(file, {"Changed elsewhere"});
         linkSameFile();
+        test.rig.questions->answer = "Save";
+        test.rig.panels->answers.push_back(c.opened);
         ASSERT_TRUE(model.saveNow());
+        EXPECT_EQ(test.rig.questions->asked.size(), 1u);
         EXPECT_EQ(model.status(), "");
         const ShowDocument saved = testing::readPlaylist(file);
         EXPECT_EQ(testing::playlistTitles(saved), (Titles{"One", "Two"}));
@@ -342,34 +346,50 @@ TEST(OrvoPlaylistFiles, ASaveUnderANewNameWhileAFileIsReadWinsOverThatFile) {
     }
 }
 
-TEST(OrvoPlaylistFiles, SaveAsOntoALinkOfTheOpenFileWritesTheLink) {
+TEST(OrvoPlaylistFiles, ASaveThroughALinkOfTheOpenFileWritesThatFileAndLeavesTheLinkALink) {
     struct Case {
         const char* name;
-        std::function<void(const fs::path& file, const fs::path& link)> make;
+        bool symbolic;
+        /// Opened by the link, and saved; else opened by the file's own name and saved as the link.
+        bool openedByTheLink;
     };
     const Case cases[] = {
-        {"a hard link", [](const fs::path& file, const fs::path& link) { fs::create_hard_link(file, link); }},
-        {"a symbolic link", [](const fs::path& file, const fs::path& link) { fs::create_symlink(file, link); }},
+        {"opened by a symbolic link", true, true},
+        {"saved as a symbolic link to it", true, false},
+        {"saved as a hard link of it", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder shows;
         const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
         const fs::path link = shows / "Linked.cadenzioorvo";
-        c.make(file, link);
+        if (c.symbolic) fs::create_symlink(file, link);
+        const auto linked = [&] {
+            return c.symbolic ? fs::is_symlink(link) && fs::read_symlink(link) == file
+                              : !fs::is_symlink(link) && fs::equivalent(link, file);
+        };
         FileModel test;
         OrvoModel& model = test.model();
-        test.open(file);
-        model.rename(model.document().songs.at(0).id, "Renamed");
-
-        ASSERT_TRUE(model.saveAs(link));
+        test.open(c.openedByTheLink ? link : file);
+        // The save the model makes by itself packs the file anew.
+        test.awaitAnalysis();
         EXPECT_EQ(model.status(), "");
-        EXPECT_EQ(model.playlistFileURL(), link);
-        EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(link, model.openRoot()));
-        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(link)), (Titles{"Renamed", "Two"}));
-        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}))
-            << "the file that was open is as it was last saved";
+        // Made after it: the file is brought up to date in place from now on.
+        if (!c.symbolic) fs::create_hard_link(file, link);
+        EXPECT_TRUE(linked()) << "after the save the model made by itself";
+
+        model.rename(model.document().songs.at(0).id, "Renamed");
+        if (c.openedByTheLink) {
+            model.save();
+        } else {
+            ASSERT_TRUE(model.saveAs(link));
+        }
+        EXPECT_EQ(model.status(), "");
+        EXPECT_TRUE(linked());
+        EXPECT_EQ(model.playlistFileURL(), c.openedByTheLink ? link : file);
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"Renamed", "Two"}));
         EXPECT_FALSE(model.isDirty());
+        EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
     }
 }
 
@@ -392,10 +412,16 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
                               "přepsán. Pomocí Uložit jako uložte playlist do nového souboru.");
     model.setLanguage(AppLanguage::english);
 
-    // The operator's own Save puts the window's playlist into the file.
+    // The operator's own Save asks first, and puts the window's playlist into the
+    // file only when the operator names it in the save panel.
+    test.rig.questions->answer = "Save";
+    test.rig.panels->answers.push_back(file);
     model.save();
+    ASSERT_EQ(test.rig.panels->saveRequests.size(), 1u);
+    EXPECT_EQ(test.rig.panels->saveRequests[0].proposedName, "Tour copy");
     EXPECT_EQ(model.status(), "");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
+    EXPECT_FALSE(model.isDirty());
 }
 
 TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDisk) {
@@ -417,6 +443,11 @@ TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDis
          }},
         {"an extended attribute set",
          [](const fs::path& file) { return ::setxattr(file.c_str(), "user.cadenzio.note", "1", 1, 0) == 0; }},
+        {"its times set anew (touch)",
+         [](const fs::path& file) {
+             fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

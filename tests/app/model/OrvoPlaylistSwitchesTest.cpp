@@ -50,7 +50,7 @@ TEST(OrvoPlaylistSwitches, AnOpeningGivesWayOnlyToAChoiceMadeAfterItThatTookEffe
 }
 
 TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
-    enum class Step { agreeToStop, giveUpEdits, musicStarts, edit };
+    enum class Step { agreeToStop, giveUpEdits, musicStarts, edit, anotherSwitchStops, anotherSwitchActs };
     struct Case {
         const char* name;
         bool playing, unsaved;
@@ -69,6 +69,14 @@ TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
         {"both agreed", true, true, {Step::agreeToStop, Step::giveUpEdits}, Due::nothing},
         {"edits given up, then another edit", false, true, {Step::giveUpEdits, Step::edit}, Due::saveQuestion},
         {"an edit before the question is covered by it", false, true, {Step::edit, Step::giveUpEdits}, Due::nothing},
+        // The transport shows the music playing until the next heartbeat.
+        {"another switch stopped the music", true, false, {Step::anotherSwitchStops}, Due::nothing},
+        {"another switch stopped the music, which started again",
+         true,
+         false,
+         {Step::anotherSwitchStops, Step::musicStarts},
+         Due::stopQuestion},
+        {"another switch that stopped nothing", true, false, {Step::anotherSwitchActs}, Due::stopQuestion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +90,13 @@ TEST(OrvoPlaylistSwitches, TheQuestionDueIsAboutWhatNobodyAgreedToLose) {
             case Step::giveUpEdits: consent.editsGivenUp = switches.edits(); break;
             case Step::musicStarts: switches.noteMusicStart(); break;
             case Step::edit: switches.noteEdit(); break;
+            case Step::anotherSwitchStops:
+            case Step::anotherSwitchActs: {
+                Switches::Switch other = switches.choose();
+                if (step == Step::anotherSwitchStops) switches.agreeToStop(other.consent);
+                switches.tookEffect(other, true);
+                break;
+            }
             }
         }
         EXPECT_EQ(switches.due(consent, c.playing, c.unsaved), c.due);
@@ -95,6 +110,9 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     rewritten.contents = Sha256Digest{2};
     FileIdentity replaced = read;
     replaced.inode = 11;
+    // The same bytes under other times (touch): the digest, where there is one, decides.
+    FileIdentity touched = read;
+    touched.modifiedNs += 3'600'000'000'000;
 
     Switches switches;
     Switches::Switch opening = switches.choose("/shows/Tour.cadenzioorvo");
@@ -107,6 +125,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     EXPECT_EQ(switches.beingRead().front().file, other.file);
 
     EXPECT_TRUE(Switches::isStillAsRead(opening, read));
+    EXPECT_TRUE(Switches::isStillAsRead(opening, touched));
     for (const std::optional<FileIdentity>& now :
          {std::optional(rewritten), std::optional(replaced), std::optional<FileIdentity>()})
         EXPECT_FALSE(Switches::isStillAsRead(opening, now));
@@ -114,6 +133,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
 
     switches.knowOpenFile(opening.asRead);
     EXPECT_EQ(switches.openFile(read), OpenFile::asKnown);
+    EXPECT_EQ(switches.openFile(touched), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::changed);
     EXPECT_EQ(switches.openFile(replaced), OpenFile::changed);
     EXPECT_EQ(switches.openFile(std::nullopt), OpenFile::gone);
@@ -121,6 +141,15 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     switches.knowOpenFile(rewritten);
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(read), OpenFile::changed);
+
+    // Where no digest could be read, the times decide.
+    FileIdentity undigested = read;
+    undigested.contents.reset();
+    switches.knowOpenFile(undigested);
+    EXPECT_EQ(switches.openFile(undigested), OpenFile::asKnown);
+    touched.contents.reset();
+    EXPECT_EQ(switches.openFile(touched), OpenFile::changed);
+    EXPECT_EQ(switches.openFile(read), OpenFile::changed) << "a digest that could not be read before";
 }
 
 } // namespace

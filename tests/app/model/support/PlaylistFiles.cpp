@@ -24,6 +24,11 @@ fs::path packPlaylist(const fs::path& file, const std::vector<std::string>& titl
     return file;
 }
 
+void copyPlaylistOver(const fs::path& file, const std::vector<std::string>& titles) {
+    ScratchFolder other;
+    writeFile(file, readFile(packPlaylist(other / "Other.cadenzioorvo", titles)));
+}
+
 ShowDocument readPlaylist(const fs::path& file) {
     ScratchFolder folder;
     ShowPackage::unpack(file, folder / "unpacked", ShowPackage::Kind::orvoPlaylist);

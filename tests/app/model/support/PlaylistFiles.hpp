@@ -18,6 +18,10 @@ namespace cadenzio::testing {
 /// in the folder and their contents.
 std::filesystem::path packPlaylist(const std::filesystem::path& file, const std::vector<std::string>& titles,
                                    const std::map<std::string, std::string>& otherFiles = {}, double seconds = 0.5);
+/// Another version of the playlist, of songs of the given titles, written into
+/// the file as a copy over it writes one: the same file (its inode, the links to
+/// it), other bytes.
+void copyPlaylistOver(const std::filesystem::path& file, const std::vector<std::string>& titles);
 /// The document a playlist file holds, unpacked into a folder of its own.
 ShowDocument readPlaylist(const std::filesystem::path& file);
 /// The titles of the songs of the document's playlist, in playlist order.
