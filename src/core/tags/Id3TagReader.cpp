@@ -93,7 +93,7 @@ void walkFrames(Body& body, int version, std::uint8_t flags, AudioTagReader::Col
         if (extended.size() < 4) return;
         p = version == 3 ? std::uint64_t{be32(extended, 0)} + 4 : syncsafe(extended, 0);
     }
-    while (p + headerSize <= body.size()) {
+    while (p + headerSize <= body.size() && !collector.full()) {
         const TagByteView header = body.view(p, headerSize);
         if (header.size() < headerSize || header[0] == 0) break;
         const std::string id = TagText::latin1(header.first(idSize));
