@@ -5,9 +5,10 @@
 // that both read the tag alone).
 // And comment blocks of many field names that all hash alike in the standard
 // library's string hash, against ordinary names of the same count and length: a
-// file chooses its names, so they must not cost much more than ordinary ones. The
-// two stay within a small factor of each other, and items_per_second falls by a
-// fraction from 10,000 to 40,000 names, where work in quadratic time falls fourfold.
+// file chooses its names, so they must not cost much more than ordinary ones. Only
+// a file's first fields are read, so the time is that of those first names
+// whatever the count: the two stay within a small factor of each other, and the
+// time per file stays flat from 10,000 to 40,000 names.
 #include "core/tags/AudioTagReader.hpp"
 #include "support/CollidingStringKeys.hpp"
 
@@ -16,6 +17,7 @@
 #include <fileref.h>
 #include <tag.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +172,9 @@ void readNamedComments(benchmark::State& state, const std::vector<std::string>& 
     for (const std::string& name : names) comments.push_back(name + "=v");
     const auto path = flacOfComments(comments, "names.flac");
     for (auto _ : state) {
-        if (AudioTagReader::read(path).size() != names.size()) state.SkipWithError("a field was lost");
+        if (AudioTagReader::read(path).size() !=
+            std::min<std::size_t>(names.size(), AudioTagReader::Collector::maxFields))
+            state.SkipWithError("a field was lost");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove(path);

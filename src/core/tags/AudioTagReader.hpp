@@ -5,9 +5,11 @@
 #pragma once
 
 #include "core/model/SongTag.hpp"
+#include "core/tags/TagBytes.hpp"
 #include "core/text/DisplayTextCap.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,17 +49,28 @@ public:
 
     /// Gathers the tags of one file: canonical keys, trimmed values, repeated
     /// fields merged with " / ", track and disc totals folded in. Every key and
-    /// value, merged or not, is capped to `storedCap`.
+    /// value, merged or not, is capped to `storedCap`. What one file gives is
+    /// bounded however many tags it holds: past the bounds the extra tags are left
+    /// out, and the readers stop walking once the collector is `full`.
     class Collector {
     public:
         /// A key takes values from at most this many calls of `add`; later ones
         /// are ignored, so that a file full of repeats cannot make merging slow.
         static constexpr int maxValuesPerKey = 64;
+        /// The fields of a file looked at, whatever becomes of them (kept, merged,
+        /// passed over): the first `maxTagFields`.
+        static constexpr std::uint64_t maxFields = maxTagFields;
+        /// The bytes of the keys and values kept: a tag, or a merge, that would take
+        /// them past this is left out. Room for every tag of a real file, each of
+        /// them long.
+        static constexpr std::size_t maxStoredBytes = 65536;
 
         void add(std::string_view key, std::string_view value);
         /// Adds a field that carries a free name, mapped to a canonical key where known.
         void addNamed(std::string_view name, std::string_view value);
         bool empty() const { return pairs_.empty(); }
+        /// True once `maxFields` fields have been offered: the rest are left out.
+        bool full() const { return fields_ >= maxFields; }
         /// The tags with totals folded in: canonical keys in display order, then the others.
         std::vector<SongTag> sorted() const;
 
@@ -67,7 +80,12 @@ public:
             std::string value;
             int offered = 1;
         };
+        /// Keeps a tag, or merges it into the one of its key, within the bounds.
+        void store(std::string_view key, std::string_view value);
+
         std::vector<Pair> pairs_;
+        std::uint64_t fields_ = 0;
+        std::size_t storedBytes_ = 0;
         /// Position in `pairs_` by key. The file chooses the keys: ordered, they cost
         /// log n comparisons whatever they are, where a hash table takes quadratic
         /// time over keys chosen to hash alike.

@@ -38,7 +38,7 @@ bool isId3Chunk(const std::string& id) { return id == "id3 " || id == "ID3 "; }
 void infoList(TagByteView list, AudioTagReader::Collector& collector) {
     if (list.size() <= 11 || !bytesAre(list, 0, "INFO")) return;
     std::size_t p = 4;
-    while (list.size() - p >= 8) {
+    while (list.size() - p >= 8 && !collector.full()) {
         const std::string id = TagText::latin1(list.subspan(p, 4));
         const std::uint32_t size = le32(list, p + 4);
         if (size > list.size() - (p + 8)) return;

@@ -1,6 +1,7 @@
 #include "core/tags/Id3TagReader.hpp"
 
 #include "core/tags/TagFile.hpp"
+#include "core/tags/TagFileWindow.hpp"
 #include "core/tags/TagTables.hpp"
 #include "core/tags/TagText.hpp"
 #include "core/text/Format.hpp"
@@ -52,72 +53,61 @@ private:
     TagByteView bytes_;
 };
 
-// A tag body read from the file as the walk asks for it, in windows, so that a
-// frame stepped over is never read. A view lasts until the next one is asked for.
-class BodyInFile {
-public:
-    BodyInFile(const TagFile& file, std::uint64_t start, std::uint64_t size)
-        : file_(file), start_(start), size_(size) {}
-    std::uint64_t size() const { return size_; }
-    /// Fewer bytes than asked for only when reading the file fails.
-    TagByteView view(std::uint64_t at, std::uint64_t count) {
-        if (at < windowAt_ || at - windowAt_ + count > window_.size()) {
-            windowAt_ = at;
-            window_ = file_.read(start_ + at, std::min(std::max(count, windowBytes), size_ - at));
-        }
-        const TagByteView window(window_);
-        const auto from = static_cast<std::size_t>(at - windowAt_);
-        return window.subspan(from, std::min<std::size_t>(static_cast<std::size_t>(count), window.size() - from));
-    }
-
-private:
-    static constexpr std::uint64_t windowBytes = 65536;
-    const TagFile& file_;
-    std::uint64_t start_;
-    std::uint64_t size_;
-    TagBytes window_;
-    std::uint64_t windowAt_ = 0;
-};
-
 // Only text frames, user-defined text and comments can give a tag.
 bool mayGiveATag(std::string_view id) { return id.starts_with('T') || id == "COMM" || id == "COM"; }
 
-// The frames of a tag body of the given version and header flags.
-template <class Body>
-void walkFrames(Body& body, int version, std::uint8_t flags, AudioTagReader::Collector& collector) {
+// Walks the frames of a tag body of the given version and header flags, handing
+// `onFrame` the body, the version and each frame's identifier, format flags, data
+// offset and size until it answers false. Returns the bytes of the body the walk
+// could not account for: none when it ended at the padding or the body's end, the
+// rest of the body when a frame's size ran past it.
+template <class Body, class OnFrame>
+std::uint64_t walkFrames(Body& body, int version, std::uint8_t flags, const OnFrame& onFrame) {
     const std::size_t headerSize = version == 2 ? 6 : 10;
     const std::size_t idSize = version == 2 ? 3 : 4;
     std::uint64_t p = 0;
     if (version >= 3 && (flags & extendedHeaderFlag) && body.size() >= 4) {
         const TagByteView extended = body.view(0, 4);
-        if (extended.size() < 4) return;
+        if (extended.size() < 4) return 0;
         p = version == 3 ? std::uint64_t{be32(extended, 0)} + 4 : syncsafe(extended, 0);
     }
     while (p + headerSize <= body.size()) {
         const TagByteView header = body.view(p, headerSize);
-        if (header.size() < headerSize || header[0] == 0) break;
+        if (header.size() < headerSize || header[0] == 0) return 0;
         const std::string id = TagText::latin1(header.first(idSize));
         const std::uint64_t size = version == 2   ? be24(header, 3)
                                    : version == 3 ? be32(header, 4)
                                                   : syncsafe(header, 4);
         const std::uint8_t frameFlags = version == 2 ? 0 : header[9];
         const std::uint64_t dataStart = p + headerSize;
-        if (body.size() - dataStart < size) break;
+        if (body.size() - dataStart < size) return body.size() - p;
         p = dataStart + size;
-        if (!mayGiveATag(id)) continue;
-        const TagByteView raw = body.view(dataStart, size);
-        if (raw.size() < size) break;
-        const std::optional<TagBytes> data = frameData(version, frameFlags, raw);
-        if (data) Id3TagReader::id3Frame(id, *data, collector);
+        if (!onFrame(body, version, id, frameFlags, dataStart, size)) return 0;
     }
+    return 0;
 }
 
-// The body of an unsynchronised tag of version 2.2 or 2.3, whose frames can only be
-// found once the whole body is resynchronised.
-void unsynchronisedBody(TagByteView bytes, int version, std::uint8_t flags, AudioTagReader::Collector& collector) {
-    const TagBytes resynchronised = TagText::removeUnsync(bytes);
-    BodyInMemory body(resynchronised);
-    walkFrames(body, version, flags, collector);
+// Walks the frames of the ID3v2 tag at `offset` of the file, within `length` bytes,
+// as `walkFrames` does; nothing for what is no tag of version 2 to 4. An
+// unsynchronised tag of version 2.2 or 2.3 is made whole before its frames can be
+// found; every other tag is walked in the file.
+template <class OnFrame>
+std::uint64_t walkTag(const TagFile& file, std::uint64_t offset, std::uint64_t length, const OnFrame& onFrame) {
+    if (offset >= file.size()) return 0;
+    length = std::min(length, file.size() - offset);
+    const TagBytes header = file.read(offset, 10);
+    if (header.size() < 10 || length < 10 || !bytesAre(header, 0, "ID3")) return 0;
+    const int version = header[3];
+    if (version < 2 || version > 4) return 0;
+    const std::uint8_t flags = header[5];
+    const std::uint64_t bodySize = std::min<std::uint64_t>(syncsafe(header, 6), length - 10);
+    if (version < 4 && (flags & unsynchronisationFlag)) {
+        const TagBytes resynchronised = TagText::removeUnsync(file.read(offset + 10, bodySize));
+        BodyInMemory body(resynchronised);
+        return walkFrames(body, version, flags, onFrame);
+    }
+    TagFileWindow body(file, offset + 10, bodySize);
+    return walkFrames(body, version, flags, onFrame);
 }
 
 std::string v1Field(TagByteView tag, std::size_t start, std::size_t length) {
@@ -131,22 +121,27 @@ std::string v1Field(TagByteView tag, std::size_t start, std::size_t length) {
 
 void Id3TagReader::id3v2(const TagFile& file, std::uint64_t offset, std::uint64_t length,
                          AudioTagReader::Collector& collector) {
-    if (offset >= file.size()) return;
-    length = std::min(length, file.size() - offset);
-    const TagBytes header = file.read(offset, 10);
-    if (header.size() < 10 || length < 10 || !bytesAre(header, 0, "ID3")) return;
-    const int version = header[3];
-    if (version < 2 || version > 4) return;
-    const std::uint8_t flags = header[5];
-    const std::uint64_t bodySize = std::min<std::uint64_t>(syncsafe(header, 6), length - 10);
-    // An unsynchronised tag of version 2.2 or 2.3 is made whole before its frames
-    // can be found; every other tag is walked in the file.
-    if (version < 4 && (flags & unsynchronisationFlag)) {
-        unsynchronisedBody(file.read(offset + 10, bodySize), version, flags, collector);
-        return;
-    }
-    BodyInFile body(file, offset + 10, bodySize);
-    walkFrames(body, version, flags, collector);
+    walkTag(file, offset, length,
+            [&](auto& body, int version, const std::string& id, std::uint8_t frameFlags, std::uint64_t at,
+                std::uint64_t size) {
+                if (collector.full()) return false;
+                if (!mayGiveATag(id)) return true;
+                const TagByteView raw = body.view(at, size);
+                if (raw.size() < size) return false;
+                if (const std::optional<TagBytes> data = frameData(version, frameFlags, raw))
+                    id3Frame(id, *data, collector);
+                return true;
+            });
+}
+
+std::uint64_t Id3TagReader::frameCount(const TagFile& file, std::uint64_t offset, std::uint64_t length,
+                                       std::uint64_t limit) {
+    std::uint64_t frames = 0;
+    const std::uint64_t unaccounted =
+        walkTag(file, offset, length, [&](auto&, int, const std::string&, std::uint8_t, std::uint64_t, std::uint64_t) {
+            return ++frames <= limit;
+        });
+    return frames + unaccounted / 6;
 }
 
 void Id3TagReader::id3Frame(std::string_view id, TagByteView data, AudioTagReader::Collector& collector) {

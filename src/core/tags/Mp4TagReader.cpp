@@ -121,7 +121,10 @@ void Mp4TagReader::mp4(const TagFile& file, AudioTagReader::Collector& collector
         return TagBytes(list.begin() + static_cast<std::ptrdiff_t>(offset),
                         list.begin() + static_cast<std::ptrdiff_t>(end));
     };
-    for (const Atom& entry : atoms(fromList, 0, list.size())) item(fromList, entry, collector);
+    for (const Atom& entry : atoms(fromList, 0, list.size())) {
+        if (collector.full()) return;
+        item(fromList, entry, collector);
+    }
 }
 
 } // namespace cadenzio

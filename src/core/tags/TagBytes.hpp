@@ -52,4 +52,8 @@ inline bool bytesAre(TagByteView bytes, std::size_t at, std::string_view text) {
 /// The largest block the reader reads in one piece: 16 MiB.
 inline constexpr std::uint64_t maxTagBlockBytes = 16 * 1024 * 1024;
 
+/// The most fields (frames, comments, chunks, items) of one file's tags that are
+/// read; real files carry a few dozen.
+inline constexpr std::uint64_t maxTagFields = 1024;
+
 } // namespace cadenzio

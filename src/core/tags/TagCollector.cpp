@@ -37,6 +37,25 @@ constexpr std::array<TotalNames, 2> totals{{
 } // namespace
 
 void AudioTagReader::Collector::add(std::string_view key, std::string_view value) {
+    if (full()) return;
+    ++fields_;
+    store(key, value);
+}
+
+void AudioTagReader::Collector::addNamed(std::string_view name, std::string_view value) {
+    if (full()) return;
+    ++fields_;
+    const std::string spelled = trimmed(name);
+    const std::string upperName = upper(spelled);
+    if (upperName.empty()) return;
+    for (const std::string_view prefix : TagTables::skippedPrefixes()) {
+        if (upperName.starts_with(prefix)) return;
+    }
+    const auto known = TagTables::namedFields().find(upperName);
+    store(known == TagTables::namedFields().end() ? spelled : known->second, value);
+}
+
+void AudioTagReader::Collector::store(std::string_view key, std::string_view value) {
     // The file chooses its texts: each is capped before anything compares,
     // merges, composes or stores it, so that a letter with a million marks costs
     // what an ordinary name does (composing it took time that grows with the
@@ -46,6 +65,9 @@ void AudioTagReader::Collector::add(std::string_view key, std::string_view value
     const std::string cappedKey = cappedForDisplay(key, storedCap);
     const auto found = index_.find(cappedKey);
     if (found == index_.end()) {
+        const std::size_t bytes = cappedKey.size() + trimmedValue.size();
+        if (bytes > maxStoredBytes - storedBytes_) return;
+        storedBytes_ += bytes;
         index_.emplace(cappedKey, pairs_.size());
         pairs_.push_back({cappedKey, std::move(trimmedValue)});
         return;
@@ -54,18 +76,10 @@ void AudioTagReader::Collector::add(std::string_view key, std::string_view value
     if (pair.offered >= maxValuesPerKey) return;
     ++pair.offered;
     if (covers(pair.value, trimmedValue)) return;
-    pair.value = cappedForDisplay(pair.value.append(separator).append(trimmedValue), storedCap);
-}
-
-void AudioTagReader::Collector::addNamed(std::string_view name, std::string_view value) {
-    const std::string spelled = trimmed(name);
-    const std::string upperName = upper(spelled);
-    if (upperName.empty()) return;
-    for (const std::string_view prefix : TagTables::skippedPrefixes()) {
-        if (upperName.starts_with(prefix)) return;
-    }
-    const auto known = TagTables::namedFields().find(upperName);
-    add(known == TagTables::namedFields().end() ? spelled : known->second, value);
+    std::string merged = cappedForDisplay(pair.value + std::string(separator) + trimmedValue, storedCap);
+    if (merged.size() > pair.value.size() && merged.size() - pair.value.size() > maxStoredBytes - storedBytes_) return;
+    storedBytes_ = storedBytes_ - pair.value.size() + merged.size();
+    pair.value = std::move(merged);
 }
 
 std::vector<SongTag> AudioTagReader::Collector::sorted() const {

@@ -1,12 +1,15 @@
 // A read-only view of one audio file for the tag reader: its length and bounded
-// reads at given offsets. Never reads past the end; closes the file when released.
+// reads at given offsets. Never reads past the end; closes a file it opened
+// when released.
 #pragma once
 
+#include "core/io/FileHandle.hpp"
 #include "core/tags/TagBytes.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace cadenzio {
 
@@ -16,7 +19,10 @@ public:
     /// opening or finding its length fails.
     static std::unique_ptr<TagFile> open(const std::filesystem::path& url);
 
-    ~TagFile();
+    /// A view of a file open already, which must outlive it; reads never move the
+    /// file's position. Throws FileError when its length cannot be found.
+    explicit TagFile(const FileHandle& file);
+
     TagFile(const TagFile&) = delete;
     TagFile& operator=(const TagFile&) = delete;
 
@@ -27,9 +33,10 @@ public:
     TagBytes read(std::uint64_t offset, std::uint64_t count) const;
 
 private:
-    TagFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
+    explicit TagFile(FileHandle&& opened);
 
-    int descriptor_;
+    std::optional<FileHandle> owned_;
+    const FileHandle& file_;
     std::uint64_t size_;
 };
 

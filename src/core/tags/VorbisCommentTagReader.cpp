@@ -31,7 +31,7 @@ void VorbisCommentTagReader::vorbisComment(TagByteView block, AudioTagReader::Co
     if (block.size() < vendorLength + 8) return;
     const std::uint32_t count = le32(block, static_cast<std::size_t>(vendorLength) + 4);
     std::size_t p = static_cast<std::size_t>(vendorLength) + 8;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count && !collector.full(); ++i) {
         if (block.size() - p < 4) return;
         const std::uint32_t length = le32(block, p);
         p += 4;

@@ -7,8 +7,10 @@
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "audio/decoding/AudioFileReader.hpp"
+#include "audio/support/MediaFixtures.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/tags/AudioTagReader.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -294,6 +296,33 @@ TEST(OrvoModelImport, OnlyPlaylistFilesOpenTheFirstWithoutAQuestion) {
     EXPECT_EQ(model.bundleURL(), OrvoModel::workingFolder(first, model.openRoot()));
     EXPECT_TRUE(setup.rig.questions->asked.empty());
     EXPECT_TRUE(model.document().songs.empty()) << "nothing is imported";
+}
+
+TEST(OrvoModelImport, FilesOfManyTagsAreAddedInTheirPlaceWithTheirFirstTags) {
+    // A WAV of 300,000 one-letter tags held two ordinary songs at "Adding 0/3" for
+    // minutes, and stored all its tags with its song: every decode handed them all
+    // to FFmpeg, which reads them in time that grows with the square of their
+    // number. Such files are added in offered order beside ordinary songs, with
+    // their first tags, and decoded and measured like any other.
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const fs::path manyWave = testing::writeTone(setup.files / "Many.wav", 1);
+    const fs::path manyFlac = testing::writeTone(setup.files / "Many comments.flac", 1);
+    for (const fs::path& file : {manyWave, manyFlac}) test::addTags(file, 20000);
+    model.importFiles({testing::writeTone(setup.files / "A.wav", 1), manyWave, manyFlac,
+                       testing::writeTone(setup.files / "B.mp3", 1)});
+    settle(setup.rig);
+
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "A", "Many", "Many comments", "B"}));
+    for (const Song& song : model.document().songs) {
+        SCOPED_TRACE(song.title);
+        EXPECT_NEAR(song.durationSeconds, song.title.starts_with("Song") ? 2 : 1, 0.06);
+        EXPECT_TRUE(song.measuredLoudnessLUFS) << "decoded and measured";
+        if (song.title.starts_with("Many")) {
+            ASSERT_TRUE(song.tags);
+            EXPECT_EQ(song.tags->size(), AudioTagReader::Collector::maxFields);
+        }
+    }
 }
 
 TEST(OrvoModelImport, ProgressReachesTheWindowAndASecondDropMeanwhileIsIgnored) {

@@ -151,6 +151,129 @@ const std::filesystem::path& mediaFixture(const std::string& name) {
     return made.emplace(name, path).first->second;
 }
 
+namespace {
+
+std::string littleEndian(std::uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+std::string bigEndian(std::uint64_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+std::string syncsafe(std::uint32_t value) {
+    std::string out;
+    for (int shift = 21; shift >= 0; shift -= 7) out += static_cast<char>((value >> shift) & 0x7F);
+    return out;
+}
+
+std::uint64_t readBigEndian(const std::string& bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+/// A name of four capital letters for each index below 26^4.
+std::string fourLetters(std::size_t index) {
+    std::string name;
+    for (int i = 0; i < 4; ++i, index /= 26) name += static_cast<char>('A' + index % 26);
+    return name;
+}
+
+std::string tagName(std::size_t index) { return "K" + std::to_string(index); }
+
+std::string id3Tag(std::size_t count) {
+    std::string frames;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string data = '\3' + tagName(i) + std::string(1, '\0') + "a";
+        frames += "TXXX" + syncsafe(static_cast<std::uint32_t>(data.size())) + std::string(2, '\0') + data;
+    }
+    return "ID3" + std::string{'\4', '\0', '\0'} + syncsafe(static_cast<std::uint32_t>(frames.size())) + frames;
+}
+
+std::string mp4Atom(const std::string& type, const std::string& payload) {
+    return bigEndian(8 + payload.size(), 4) + type + payload;
+}
+
+std::string withTags(const std::string& file, const std::string& extension, std::size_t count) {
+    if (extension == ".wav") {
+        std::string info = "INFO";
+        for (std::size_t i = 0; i < count; ++i) info += fourLetters(i) + littleEndian(2, 4) + "a" + '\0';
+        std::string tagged = file + "LIST" + littleEndian(info.size(), 4) + info;
+        return tagged.replace(4, 4, littleEndian(tagged.size() - 8, 4));
+    }
+    if (extension == ".flac") {
+        // After the stream information block, which ends the metadata no more.
+        std::string comments = littleEndian(6, 4) + "tagger" + littleEndian(count, 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string comment = tagName(i) + "=a";
+            comments += littleEndian(comment.size(), 4) + comment;
+        }
+        const bool streamInfoLast = static_cast<unsigned char>(file.at(4)) & 0x80;
+        std::string tagged = file;
+        tagged[4] = static_cast<char>(tagged[4] & 0x7F);
+        return tagged.insert(42, static_cast<char>(streamInfoLast ? 0x84 : 0x04) + bigEndian(comments.size(), 3) +
+                                     comments);
+    }
+    if (extension == ".mp3") return id3Tag(count) + file;
+    if (extension == ".m4a") {
+        std::string items;
+        for (std::size_t i = 0; i < count; ++i)
+            items += mp4Atom("----", mp4Atom("mean", std::string(4, '\0') + "com.apple.iTunes") +
+                                         mp4Atom("name", std::string(4, '\0') + tagName(i)) +
+                                         mp4Atom("data", bigEndian(1, 4) + std::string(4, '\0') + "a"));
+        const std::string handler = mp4Atom("hdlr", std::string(8, '\0') + "mdirappl" + std::string(9, '\0'));
+        const std::string userData =
+            mp4Atom("udta", mp4Atom("meta", std::string(4, '\0') + handler + mp4Atom("ilst", items)));
+        std::size_t at = 0;
+        while (at + readBigEndian(file, at, 4) < file.size()) at += readBigEndian(file, at, 4);
+        if (file.compare(at + 4, 4, "moov") != 0) throw std::invalid_argument("the movie atom does not end the file");
+        std::string tagged = file + userData;
+        return tagged.replace(at, 4, bigEndian(tagged.size() - at, 4));
+    }
+    if (extension == ".aiff") {
+        std::string id3 = id3Tag(count);
+        if (id3.size() % 2 != 0) id3 += '\0';
+        std::string tagged = file + "ID3 " + bigEndian(id3.size(), 4) + id3;
+        return tagged.replace(4, 4, bigEndian(tagged.size() - 8, 4));
+    }
+    if (extension == ".caf") {
+        std::string info = bigEndian(count, 4);
+        for (std::size_t i = 0; i < count; ++i) info += tagName(i) + std::string(1, '\0') + "a" + '\0';
+        return file + "info" + bigEndian(info.size(), 8) + info;
+    }
+    if (extension == ".aac") {
+        std::string items;
+        for (std::size_t i = 0; i < count; ++i)
+            items += littleEndian(1, 4) + littleEndian(0, 4) + tagName(i) + '\0' + "a";
+        const auto frame = [&](std::uint32_t flags) {
+            return "APETAGEX" + littleEndian(2000, 4) + littleEndian(items.size() + 32, 4) + littleEndian(count, 4) +
+                   littleEndian(flags, 4) + std::string(8, '\0');
+        };
+        return file + frame(0xA0000000) + items + frame(0x80000000);
+    }
+    if (extension == ".w64") {
+        const std::string summaryList = {'\xBC', '\x94', '\x5F', '\x92', '\x5A', '\x52', '\xD2', '\x11',
+                                         '\x86', '\xDC', '\x00', '\xC0', '\x4F', '\x8E', '\xDB', '\x8A'};
+        std::string list = littleEndian(count, 4);
+        for (std::size_t i = 0; i < count; ++i) list += fourLetters(i) + littleEndian(2, 4) + "a" + '\0';
+        std::string chunk = summaryList + littleEndian(24 + list.size(), 8) + list;
+        chunk.resize((chunk.size() + 7) / 8 * 8, '\0');
+        return file + chunk;
+    }
+    throw std::invalid_argument("no tag block for " + extension);
+}
+
+} // namespace
+
+void addTags(const std::filesystem::path& file, std::size_t count) {
+    writeBytes(file, withTags(readBytes(file), file.extension().string(), count));
+}
+
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits) {
     std::string bytes;
     for (std::int32_t sample : samples) {

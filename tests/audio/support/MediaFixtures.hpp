@@ -2,6 +2,7 @@
 // without a shell, and raw sample files read and written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -42,6 +43,14 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 /// A small media file made once per test process from a recipe of the fixture
 /// table ("aac-stereo.mp4", "ac3-51.mp4", "video-only.mov", …; see the source).
 const std::filesystem::path& mediaFixture(const std::string& name);
+
+/// Writes `count` tags of one letter, each under a name of its own, into a tag block
+/// of the file's own kind, as a tagger would add one, by the file's extension: an
+/// INFO list (".wav"), a comment block (".flac"), an ID3v2 tag at the start
+/// (".mp3"), an item list (".m4a", whose movie atom ends the file), an ID3 chunk
+/// (".aiff"), an information chunk (".caf"), an APE tag at the end (".aac") or a
+/// summary list (".w64"). The sound and the file's other tags stay as they are.
+void addTags(const std::filesystem::path& file, std::size_t count);
 
 /// Signed little-endian integer samples of `bits` (16 or 24) bits, as raw bytes.
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);

@@ -141,20 +141,81 @@ TEST(HostileTagInput, BlocksOver16MiBArePassedOver) {
     EXPECT_EQ(readTags(m4a(title + atom("free", TagBytes(sixteenMiB - 8 - title.size(), 0)))), tags({{"title", "T"}}));
 }
 
-TEST(HostileTagInput, NamesThatHashAlikeAreEachKept) {
-    // A file chooses its field names: these all hash alike in the standard
-    // library's string hash, as many as a 16 MiB comment block holds. Indexed in a
-    // hash table, reading them took minutes; the reader's benchmark times it.
-    const std::vector<std::string> names = testing::keysOfOneStringHash(110'000);
-    std::vector<std::string> comments;
-    Tags expected;
-    for (const std::string& name : names) {
-        comments.push_back(name + "=v");
-        expected.push_back({name, "v"});
+TEST(HostileTagInput, AFileOfManyTagsGivesItsFirstOnesInEveryFormat) {
+    // A file of a million one-letter tags gave every one of them, to be stored
+    // with its song and written in every save: a file's first fields are read and
+    // the rest left out. Names that hash alike, as a file may choose them, come
+    // through in their order like any others.
+    using Collector = AudioTagReader::Collector;
+    const std::size_t offered = 2 * Collector::maxFields;
+    const std::vector<std::string> alike = testing::keysOfOneStringHash(offered);
+    std::vector<std::string> names, fourLetterIds, comments, alikeComments;
+    TagBytes frames, info, mp4Items;
+    for (std::size_t i = 0; i < offered; ++i) {
+        names.push_back("Field" + std::to_string(i));
+        std::string id = "X";
+        for (std::size_t rest = i, letter = 0; letter < 3; ++letter, rest /= 26)
+            id += static_cast<char>('A' + rest % 26);
+        fourLetterIds.push_back(id);
+        comments.push_back(names[i] + "=v");
+        alikeComments.push_back(alike[i] + "=v");
+        frames += id3Frame(4, "TXXX", id3Text(3, bytes(names[i] + '\0' + "v")));
+        info += riffChunk(id, bytes("v"));
+        mp4Items += atom("----", atom("name", be32Bytes(0) + bytes(names[i])) + dataAtom(1, bytes("v")));
     }
-    const Tags read = readTags(flacFile(comments));
-    ASSERT_EQ(read.size(), expected.size());
-    EXPECT_TRUE(read == expected);
+    // The first fields, as many as the kept bytes hold (names that hash alike are long).
+    const auto firstOf = [](const std::vector<std::string>& keys) {
+        Tags expected;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < Collector::maxFields; ++i) {
+            kept += keys[i].size() + 1;
+            if (kept > Collector::maxStoredBytes) break;
+            expected.push_back({keys[i], "v"});
+        }
+        return expected;
+    };
+    const TagBytes opusId = bytes("OpusHead") + TagBytes(11, 1);
+    struct Case {
+        const char* name;
+        TagBytes file;
+        Tags expected;
+    };
+    const Case cases[] = {
+        {"FLAC comments", flacFile(comments), firstOf(names)},
+        {"FLAC comments whose names hash alike", flacFile(alikeComments), firstOf(alike)},
+        {"Opus comments", oggStream(5, {opusId, bytes("OpusTags") + vorbisCommentBlock(comments)}), firstOf(names)},
+        {"ID3v2 frames", id3Tag(4, frames) + TagBytes(16, 0), firstOf(names)},
+        {"WAVE INFO list", riffFile("RIFF", riffChunk("LIST", bytes("INFO") + info)), firstOf(fourLetterIds)},
+        {"AIFF ID3 chunk", aiffFile(aiffChunk("ID3 ", id3Tag(4, frames))), firstOf(names)},
+        {"MP4 items", m4aFile(mp4Items), firstOf(names)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tags read = readTags(c.file);
+        ASSERT_EQ(read.size(), c.expected.size());
+        EXPECT_TRUE(read == c.expected);
+    }
+}
+
+TEST(HostileTagInput, TheTagsKeptOfAFileStayWithinTheirBytes) {
+    // Each kept tag is as long as a text may be; those that would take the kept
+    // bytes past their bound are left out, and a short one after them still fits.
+    using Collector = AudioTagReader::Collector;
+    const std::string longValue(4000, 'x');
+    std::vector<std::string> comments;
+    Tags expected = tags({{"title", "Short"}});
+    std::size_t kept = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        comments.push_back(name + "=" + longValue);
+        if (kept + name.size() + longValue.size() <= Collector::maxStoredBytes) {
+            kept += name.size() + longValue.size();
+            expected.push_back({name, longValue});
+        }
+    }
+    comments.push_back("TITLE=Short");
+    EXPECT_EQ(expected.size(), 17u);
+    EXPECT_EQ(readTags(flacFile(comments)), expected);
 }
 
 /// One letter and `pairs` pairs of combining marks out of canonical order (U+0301 U+0316).

@@ -10,7 +10,7 @@ constexpr int ioBufferBytes = 65536;
 
 int readFile(void* opaque, std::uint8_t* buffer, int size) {
     try {
-        const std::size_t got = static_cast<FileHandle*>(opaque)->readUpTo({buffer, static_cast<std::size_t>(size)});
+        const std::size_t got = static_cast<MaskedFile*>(opaque)->read({buffer, static_cast<std::size_t>(size)});
         return got == 0 ? AVERROR_EOF : static_cast<int>(got);
     } catch (const FileError&) {
         return AVERROR(EIO);
@@ -18,7 +18,7 @@ int readFile(void* opaque, std::uint8_t* buffer, int size) {
 }
 
 std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
-    auto& file = *static_cast<FileHandle*>(opaque);
+    auto& file = *static_cast<MaskedFile*>(opaque);
     try {
         if (whence & AVSEEK_SIZE) return static_cast<std::int64_t>(file.size());
         std::int64_t base = 0;
@@ -53,7 +53,7 @@ void MediaInput::IOContextDeleter::operator()(AVIOContext* context) const {
 
 MediaInput::MediaInput(const std::filesystem::path& path) : path_(path) {
     try {
-        file_ = std::make_unique<FileHandle>(FileHandle::openForReading(path));
+        file_ = std::make_unique<MaskedFile>(path);
     } catch (const FileError& error) {
         throw readError(path, error.code());
     }

@@ -3,11 +3,12 @@
 // AMR, Sun audio and the QuickTime/MP4 family (mov, mp4, m4a, m4v, 3gp). Other
 // containers, playlists and network references are refused. The file is opened by
 // the system's own file layer, so only a regular file (or a link to one) is read,
-// and a FIFO or a device is refused without waiting on it.
+// and a FIFO or a device is refused without waiting on it. FFmpeg reads the file
+// as its tag block mask shows it (MaskedFile).
 #pragma once
 
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
-#include "core/io/FileHandle.hpp"
+#include "audio/decoding/ffmpeg/MaskedFile.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -45,7 +46,7 @@ private:
 
     std::filesystem::path path_;
     // Declared before the format context, which reads through them until it is closed.
-    std::unique_ptr<FileHandle> file_;
+    std::unique_ptr<MaskedFile> file_;
     std::unique_ptr<AVIOContext, IOContextDeleter> io_;
     InputContextPtr context_;
     bool sawEncryptedPacket_ = false;

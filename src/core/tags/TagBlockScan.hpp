@@ -1,0 +1,55 @@
+// The walk that finds a file's tag blocks for TagBlockMask: the blocks shown so far
+// and the walks of the containers, each as the media library walks it.
+#pragma once
+
+#include "core/tags/TagBlockMask.hpp"
+#include "core/tags/TagFile.hpp"
+#include "core/tags/TagFileWindow.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+namespace cadenzio {
+
+class TagBlockScan {
+public:
+    TagBlockScan(const TagFile& file, TagBlockMask& mask);
+
+    const TagFile& file() const { return file_; }
+    /// The whole file, read through a window.
+    TagFileWindow& bytes() { return bytes_; }
+    TagBlockMask& mask() { return mask_; }
+
+    /// How many more entries the shown blocks have room for: a walk that counts a
+    /// block's entries need not count past one more.
+    std::uint64_t room() const { return TagBlockMask::maxEntries - shownEntries_; }
+    /// True, and counted, when a block of `entries` entries and `bytes` bytes fits
+    /// beside the blocks shown so far: at most 16 MiB, and within the mask's limits.
+    bool fits(std::uint64_t entries, std::uint64_t bytes);
+    /// A block of `entries` entries and `bytes` bytes whose header is at `header`:
+    /// shown when it fits, else `filler` is put over the header's start, which
+    /// makes it a block the library passes over.
+    void block(std::uint64_t entries, std::uint64_t bytes, std::uint64_t header, std::string_view filler);
+
+    /// The frames of the ID3v2 tags that follow each other from `offset` within
+    /// `length` bytes, as the library reads them, each tag a frame at least,
+    /// counted no further than past the `room` left; `end` becomes where the last
+    /// of them ends.
+    std::uint64_t id3Frames(std::uint64_t offset, std::uint64_t length, std::uint64_t& end);
+
+private:
+    const TagFile& file_;
+    TagFileWindow bytes_;
+    TagBlockMask& mask_;
+    std::uint64_t shownEntries_ = 0;
+    std::uint64_t shownBytes_ = 0;
+};
+
+/// The walks of the containers whose chunks or atoms start at `base`.
+void scanRiff(TagBlockScan& scan, std::uint64_t base);
+void scanWave64(TagBlockScan& scan, std::uint64_t base);
+void scanAiff(TagBlockScan& scan, std::uint64_t base);
+void scanCaf(TagBlockScan& scan, std::uint64_t base);
+void scanMp4(TagBlockScan& scan, std::uint64_t base);
+
+} // namespace cadenzio
