@@ -44,7 +44,8 @@ int ChildProcess::wait() {
 
 int ChildProcess::ended(int status) {
     endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exitStatus_;
 }
 
 int ChildProcess::wait(std::chrono::milliseconds limit) {

@@ -34,6 +34,8 @@ public:
     void terminate();
     /// The signal that ended the program when a wait saw it end by one; 0 otherwise.
     int endingSignal() const { return endingSignal_; }
+    /// The exit status of a program that a wait (or `running`) saw end with its own status; -1 otherwise.
+    int exitStatus() const { return exitStatus_; }
     /// Kills the program at once (SIGKILL), wherever it is, and waits for it.
     void kill();
 
@@ -45,6 +47,7 @@ private:
 
     pid_t pid_ = -1;
     int endingSignal_ = 0;
+    int exitStatus_ = -1;
 };
 
 } // namespace cadenzio::testing

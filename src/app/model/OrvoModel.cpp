@@ -217,7 +217,7 @@ void OrvoModel::changed(Property property) {
 void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
     if (fromSoundCard) {
         soundCardStatusText_ = std::move(text);
-        publish(soundCardStatus_, soundCardStatusText_.text(), Property::soundCardStatus);
+        publishSoundCardStatus();
     } else {
         statusText_ = std::move(text);
         statusWarnsOfOpenFile_ = false;
@@ -228,7 +228,7 @@ void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
 
 void OrvoModel::showStatusTexts() {
     publish(status_, statusText_.text(), Property::status);
-    publish(soundCardStatus_, soundCardStatusText_.text(), Property::soundCardStatus);
+    publishSoundCardStatus();
 }
 
 void OrvoModel::setDocument(ShowDocument document) {

@@ -198,8 +198,11 @@ public:
     /// messages that are not about the sound card; empty when all is well. A
     /// successful save, opening or new playlist clears it. Shown anew in a new language.
     const std::string& status() const { return status_; }
-    /// Why the sound card does not play; empty when it does or nothing was tried.
-    /// The next successful start of the audio clears it. Shown anew in a new language.
+    /// Why the sound card does not play, or that it stopped answering; empty when
+    /// it plays or nothing was tried. The next successful start of the audio clears
+    /// it, and a card that answers again. When losing the card paused the music,
+    /// it says so until the transport leaves that pause or another card is chosen,
+    /// also once the card plays again. Shown anew in a new language.
     const std::string& soundCardStatus() const { return soundCardStatus_; }
     /// What keeps a song from playing, by song id: its media file missing or
     /// unreadable in the working folder (checked when a playlist is opened or
@@ -889,7 +892,11 @@ private:
     /// Hands the document to the engine without decoding on this thread; the
     /// start item is decoded in the background and made current by the heartbeat.
     void loadEngine(std::optional<std::int64_t> restoringIndex);
+    /// The heartbeat's look at the running card: lost, stalled, or calling again.
+    void watchSoundCard();
     void noteLostDevice();
+    /// Publishes what the sound card's status says now.
+    void publishSoundCardStatus();
     void adoptDeviceList(std::vector<AudioDeviceInfo> devices);
     void mirrorEngineState();
     /// Publishes the engine's snapshot now, with what the heartbeat does on a
@@ -996,6 +1003,8 @@ private:
     /// clears only what was said before it was chosen.
     std::uint64_t statusSaidAfter_ = 0;
     LocalizedText soundCardStatusText_;
+    /// Losing the card paused the music, and the transport still stands in that pause.
+    bool lossPausedMusic_ = false;
     std::string soundCardStatus_;
     /// Songs whose media file the working folder lacks or cannot read.
     std::map<Uuid, MediaIssue> mediaIssues_;

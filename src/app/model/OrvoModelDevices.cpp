@@ -157,13 +157,38 @@ void OrvoModel::applyAudioDevice(bool listJustRead) {
     setStatus({}, true);
 }
 
+void OrvoModel::watchSoundCard() {
+    if (!activeDeviceUID_) return;
+    if (!engine_.isAudioRunning()) {
+        noteLostDevice();
+        return;
+    }
+    // A card that stopped calling back without going away (its server stands
+    // still, or the machine is too busy to run it) may go on: the transport keeps
+    // its state meanwhile, and the music goes on where it stood.
+    const LocalizedText notResponding("Sound card not responding");
+    const bool stalled = engine_.audioEngine().deviceStalled();
+    if (stalled != (soundCardStatusText_ == notResponding)) setStatus(stalled ? notResponding : LocalizedText(), true);
+}
+
 void OrvoModel::noteLostDevice() {
     // The engine stops a device that went away (a JACK server that quit, a card
-    // unplugged) and pauses the transport; the device list shows when it is back.
-    if (!activeDeviceUID_ || engine_.isAudioRunning()) return;
+    // unplugged, one silent for long) and pauses the transport; the device list
+    // shows when it is back. The snapshot is the one published before the loss.
     publish(activeDeviceUID_, std::optional<std::string>(), Property::activeDeviceUID);
+    if (snapshot_.state == TransportState::playing) lossPausedMusic_ = true;
     setStatus(LocalizedText("Sound card unavailable: %@", LocalizedText("the connection to the sound card was lost")),
               true);
+}
+
+void OrvoModel::publishSoundCardStatus() {
+    // Why the music stopped outlasts the card's own state: the operator learns it
+    // also when the card came back meanwhile.
+    const LocalizedText said =
+        lossPausedMusic_
+            ? LocalizedText("Playback paused: %@", LocalizedText("the connection to the sound card was lost"))
+            : soundCardStatusText_;
+    publish(soundCardStatus_, said.text(), Property::soundCardStatus);
 }
 
 void OrvoModel::refreshDevices() { adoptDeviceList(engine_.listOutputDevices()); }
@@ -208,6 +233,7 @@ void OrvoModel::selectDevice(const std::string& uid) {
 }
 
 void OrvoModel::applyDeviceChange(const std::string& uid) {
+    lossPausedMusic_ = false;
     if (const std::optional<AudioDeviceInfo> current = selectedDevice()) rememberPatch(current->uid);
     const auto listed = std::find_if(outputDevices_.begin(), outputDevices_.end(),
                                      [&](const AudioDeviceInfo& device) { return device.uid == uid; });

@@ -30,7 +30,7 @@ void OrvoModel::tick() {
     mainQueue_.runPending();
 
     engine_.serviceTransport(saturatedInt64(engine_.snapshot().sampleRate * tickSeconds));
-    noteLostDevice();
+    watchSoundCard();
 
     adoptEngineSnapshot();
     mirrorEngineState();
@@ -57,6 +57,10 @@ void OrvoModel::publishSnapshot(const TransportSnapshot& snapshot) {
     if (snapshot_.state == previousState) return;
     if (isPlaying()) switches_.noteMusicStart();
     mirrorTransportToUpdater();
+    if (lossPausedMusic_ && snapshot_.state != TransportState::paused) {
+        lossPausedMusic_ = false;
+        publishSoundCardStatus();
+    }
 }
 
 void OrvoModel::mirrorEngineState() {

@@ -1,8 +1,8 @@
 // The entry of Cadenzio Orvo: one instance per user (a later launch hands its
 // files to the running one and ends; once this one begins to shut down, a later
-// launch is the first again), the crash writer, the application and its window;
-// an installed update that asked for a restart starts the new executable once
-// everything has been shut down.
+// launch waits until it has ended and is the first then), the crash writer, the
+// application and its window; an installed update that asked for a restart
+// starts the new executable once everything has been shut down.
 #include "app/window/qt/OrvoApplication.hpp"
 #include "app/window/qt/OrvoInstanceChannel.hpp"
 #include "core/product/AppVersion.hpp"
@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
         case cadenzio::OrvoInstanceChannel::Role::failed:
             std::fputs("Cadenzio Orvo is already running but does not answer.\n", stderr);
             return 1;
+        case cadenzio::OrvoInstanceChannel::Role::stillEnding:
+            std::fputs("Cadenzio Orvo is still ending. Start it again in a moment.\n", stderr);
+            return 1;
         case cadenzio::OrvoInstanceChannel::Role::first: break;
         }
 
@@ -79,9 +82,10 @@ int main(int argc, char** argv) {
         orvo.delegate().open(files);
         orvo.start();
         QApplication::exec();
-        // Shutting down starts here: a new start from now on is the first one, and
-        // does not wait for this instance, which no longer answers.
+        // Shutting down starts here: a new start from now on does not ask this
+        // instance, which no longer answers, but waits until its process has ended.
         instances.close();
+        instances.holdLockUntilTheProcessEnds();
         relaunch = orvo.relaunchTarget();
     }
     if (relaunch) {

@@ -15,8 +15,9 @@ constexpr std::size_t kScratchFrames = 8192;
 constexpr double kLoadWarmUpSeconds = 0.5;
 constexpr double kRateTolerance = 0.5;
 constexpr std::int64_t kMaxChannels = (std::int64_t{1} << 30) - 1;
-/// A running device silent this long has stopped running.
-constexpr auto kStalledTicks = static_cast<std::uint64_t>(1.0 / HostClock::ticksToSeconds);
+constexpr auto kStalledTicks =
+    static_cast<std::uint64_t>(AudioOutputEngine::stalledAfterSeconds / HostClock::ticksToSeconds);
+constexpr auto kLostTicks = static_cast<std::uint64_t>(AudioOutputEngine::lostAfterSeconds / HostClock::ticksToSeconds);
 /// A watch held up this long cannot tell whether the device called meanwhile.
 constexpr auto kWatchGapTicks = static_cast<std::uint64_t>(0.5 / HostClock::ticksToSeconds);
 
@@ -198,6 +199,11 @@ void AudioOutputEngine::start() {
     renderFormat_ = outputStreamFormat_;
     lostLine_.clear();
     lostLine_.append("DEVICE lost: ").append(*selectedDeviceUID_);
+    stalledLine_.clear();
+    stalledLine_.append("DEVICE stalled: ").append(*selectedDeviceUID_);
+    callsAgainLine_.clear();
+    callsAgainLine_.append("DEVICE calls again: ").append(*selectedDeviceUID_);
+    stalled_ = false;
     deviceLost_.store(false, std::memory_order_relaxed);
     watchedCallbackCount_ = callbackCount_.load(std::memory_order_relaxed);
     lastCallbackSeenHostTime_ = lastWatchHostTime_ = hostTime_();
@@ -213,6 +219,7 @@ void AudioOutputEngine::start() {
 }
 
 void AudioOutputEngine::stop() {
+    stalled_ = false;
     if (!device_ || !ioProcInstalled_) return;
     device_->stop();
     device_->destroyIOProc();
@@ -220,18 +227,37 @@ void AudioOutputEngine::stop() {
 }
 
 bool AudioOutputEngine::watchForLostDevice() {
-    if (deviceLost()) return true;
+    if (deviceLost()) {
+        stalled_ = false;
+        return true;
+    }
     if (!ioProcInstalled_ || !device_->runsOnItsOwnClock()) return false;
     const std::uint64_t now = hostTime_();
     const std::uint64_t calls = callbackCount_.load(std::memory_order_relaxed);
-    if (calls != watchedCallbackCount_ || now - lastWatchHostTime_ > kWatchGapTicks) {
+    const bool called = calls != watchedCallbackCount_;
+    if (called || now - lastWatchHostTime_ > kWatchGapTicks) {
         watchedCallbackCount_ = calls;
         lastCallbackSeenHostTime_ = now;
     }
     lastWatchHostTime_ = now;
-    if (now - lastCallbackSeenHostTime_ < kStalledTicks) return false;
+    const std::uint64_t silent = now - lastCallbackSeenHostTime_;
+    if (silent < kLostTicks) {
+        // A watch held up counts the silence again, but only a call ends a stall.
+        if (called)
+            noteStall(false);
+        else if (silent >= kStalledTicks)
+            noteStall(true);
+        return false;
+    }
+    stalled_ = false;
     noteLostDevice();
     return true;
+}
+
+void AudioOutputEngine::noteStall(bool stalled) {
+    if (stalled == stalled_) return;
+    stalled_ = stalled;
+    AudioPlaybackDiagnostics::shared().logPlaybackSession(stalled ? stalledLine_.text() : callsAgainLine_.text());
 }
 
 void AudioOutputEngine::deviceWentAway(void* clientData) {

@@ -85,15 +85,29 @@ public:
     /// The running device went away (a JACK server stopped, a card was unplugged).
     bool deviceLost() const { return deviceLost_.load(std::memory_order_relaxed); }
     /// For the heartbeat: `deviceLost()`, also once a running device that runs on
-    /// its own clock has not called back for about a second while it was watched
-    /// (its server stopped, or its client vanished from it). That loss is logged
-    /// as one the device reports.
+    /// its own clock has not called back for `lostAfterSeconds` while it was
+    /// watched (its server hangs, or its client vanished from it). That loss is
+    /// logged as one the device reports.
     bool watchForLostDevice();
+    /// The running device has not called back for `stalledAfterSeconds`, as the
+    /// last watch saw, and is not lost: its server stands still, or the machine is
+    /// too busy to run its thread. Nothing played meanwhile; it may go on where it
+    /// stood. The start and the end of a stall are logged.
+    bool deviceStalled() const { return stalled_ && !deviceLost(); }
+
+    /// A device silent this long has stalled.
+    static constexpr double stalledAfterSeconds = 1;
+    /// A device silent this long is lost. Stalls of a busy machine or a server
+    /// held up for a moment last seconds; by this time the room has noticed the
+    /// silence, and music that came back by itself would come at a moment nobody
+    /// chose.
+    static constexpr double lostAfterSeconds = 20;
 
 private:
     static void ioProc(void* clientData, const AudioTimeStamp& outputTime, const AudioBufferList& output);
     static void deviceWentAway(void* clientData);
     void noteLostDevice();
+    void noteStall(bool stalled);
 
     void configureStreamFormat();
     bool trySetStreamFormat(std::uint32_t flags, std::uint32_t bytesPerFrame, std::uint32_t channels);
@@ -124,6 +138,8 @@ private:
     double lastOutputFrames_ = 0;
     std::uint64_t measureLoadFromHostTime_ = 0;
     DiagnosticsLine lostLine_;
+    DiagnosticsLine stalledLine_;
+    DiagnosticsLine callsAgainLine_;
 
     std::atomic<std::uint64_t> currentBufferHostTime_{0};
     std::atomic<double> renderLoadPeak_{0};
@@ -137,6 +153,7 @@ private:
     std::uint64_t watchedCallbackCount_ = 0;
     std::uint64_t lastCallbackSeenHostTime_ = 0;
     std::uint64_t lastWatchHostTime_ = 0;
+    bool stalled_ = false;
 };
 
 } // namespace cadenzio

@@ -333,6 +333,48 @@ TEST(OrvoModelSoundCard, ACardThatComesBackBetweenTwoPollsPlaysAgain) {
     EXPECT_EQ(model.soundCardStatus(), "");
 }
 
+TEST(OrvoModelSoundCard, ALossThatPausedTheMusicIsSaidUntilTheOperatorMovesOnAlsoOnceTheCardPlaysAgain) {
+    const std::string said = "Playback paused: the connection to the sound card was lost";
+    struct Case {
+        const char* name;
+        std::function<void(TwoCards&)> act;
+    };
+    const Case cases[] = {
+        {"Play", [](TwoCards& test) { test.model().togglePlayPause(); }},
+        {"another card",
+         [](TwoCards& test) {
+             test.rig.questions->answer = "Change and stop";
+             test.model().selectDevice("fake:b");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoCards test;
+        OrvoModel& model = test.model();
+        test.playThenMaybePause(false);
+        ASSERT_EQ(model.snapshot().state, TransportState::playing);
+        test.a->running = false;
+        test.a->lost(test.a->clientData);
+        test.rig.tick();
+        EXPECT_EQ(model.snapshot().state, TransportState::paused);
+        EXPECT_EQ(model.soundCardStatus(), said);
+
+        ASSERT_TRUE(test.rig.tickTakingInDeviceLists(40, [&] { return model.activeDeviceUID().has_value(); }))
+            << "the next poll starts the card again";
+        EXPECT_TRUE(test.a->running);
+        test.cycle(3);
+        EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the music waits for the operator";
+        EXPECT_EQ(model.soundCardStatus(), said) << "the card plays again, and why the music stopped is still said";
+        model.setLanguage(AppLanguage::czech);
+        EXPECT_EQ(model.soundCardStatus(), "Přehrávání pozastaveno: spojení se zvukovou kartou se přerušilo");
+        model.setLanguage(AppLanguage::english);
+
+        c.act(test);
+        test.cycle();
+        EXPECT_EQ(model.soundCardStatus(), "") << "the operator moved on";
+    }
+}
+
 TEST(OrvoModelSoundCard, AReadingOfTheCardsThatMissesThePlayingCardKeepsItUntilItIsReallyGone) {
     ModelRig rig;
     FakeDeviceState& card = rig.fakeDevices.add("fake:a", 2);
@@ -361,7 +403,7 @@ TEST(OrvoModelSoundCard, AReadingOfTheCardsThatMissesThePlayingCardKeepsItUntilI
     card.lost(card.clientData);
     ASSERT_TRUE(pollOnce());
     EXPECT_FALSE(model.selectedDevice()) << "once it is gone, the reading stands";
-    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.soundCardStatus(), "Playback paused: the connection to the sound card was lost");
 }
 
 TEST(OrvoModelSoundCard, OutputTrimIsKeptInRangeAndMarksTheDocumentOnlyWhenItChanges) {

@@ -125,15 +125,17 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
     ASSERT_NE(playing, nullptr) << "the model did not play on the server " << name;
     OrvoModel& model = *playing;
 
+    const std::string said = "Playback paused: the connection to the sound card was lost";
     server->stop();
     ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 200, 20ms));
-    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.soundCardStatus(), said);
     EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the show stopped where the sound did";
+    const std::int64_t reached = model.snapshot().samplePosition;
     ASSERT_TRUE(rig.tickTakingInDeviceLists(40, [&] { return model.outputDevices().empty(); }))
         << "the next device poll finds it gone";
     rig.tick(45);
     EXPECT_FALSE(model.engine().isAudioRunning());
-    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
+    EXPECT_EQ(model.soundCardStatus(), said);
 
     server.reset();
     server = std::make_unique<testing::PrivateJackServer>(name);
@@ -141,12 +143,18 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatGoesAwayAndComesBack_Slow) {
     ASSERT_TRUE(rig.tickTakingInDeviceLists(40, [&] { return model.activeDeviceUID().has_value(); }))
         << "the audio starts again within a device poll of its return";
     EXPECT_TRUE(model.engine().isAudioRunning());
+    EXPECT_EQ(model.snapshot().state, TransportState::paused);
+    EXPECT_EQ(model.snapshot().samplePosition, reached);
+    EXPECT_EQ(model.soundCardStatus(), said) << "why the music stopped is said until the operator moves on";
+    model.togglePlayPause();
+    EXPECT_TRUE(rig.tickUntil([&] { return model.snapshot().samplePosition > reached + 4800; }, 200, 20ms))
+        << "it plays on from where the music stopped";
     EXPECT_EQ(model.soundCardStatus(), "");
     rig.stop();
     ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
 }
 
-TEST(OrvoModelStartupEndToEnd, AJackServerThatStopsRunningIsNoticedAndPlaysOnWhereTheMusicStopped_Slow) {
+TEST(OrvoModelStartupEndToEnd, AJackServerThatStandsStillIsWaitedForAndTheMusicGoesOnWhereItStood_Slow) {
     CADENZIO_REQUIRE_JACK_SERVER();
     const std::string shared = *testing::sharedJackServer();
     const std::string name = "cadenzio-test-" + std::to_string(::getpid()) + "-model-stopped";
@@ -156,7 +164,7 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatStopsRunningIsNoticedAndPlaysOnWhe
 
     testing::TestJackSystem jack; // outlives the model, which reads its devices until it goes
     ModelRig rig;
-    // A model that ends while the server stands still waits for it to go on.
+    // The server goes on whatever the test found.
     const struct Resume {
         testing::PrivateJackServer& server;
         ~Resume() { server.resume(); }
@@ -166,27 +174,34 @@ TEST(OrvoModelStartupEndToEnd, AJackServerThatStopsRunningIsNoticedAndPlaysOnWhe
     OrvoModel& model = *playing;
 
     // The server stops calling while it still holds the application's client.
+    const std::size_t losses = testing::sharedLogLines("DEVICE lost: ").size();
     server.pause();
-    ASSERT_TRUE(rig.tickUntil([&] { return !model.activeDeviceUID(); }, 1000, 20ms));
-    EXPECT_EQ(model.soundCardStatus(), "Sound card unavailable: the connection to the sound card was lost");
-    EXPECT_EQ(model.snapshot().state, TransportState::paused) << "the show stopped where the sound did";
-    const auto lines = testing::sharedLogLines("DEVICE lost: ");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "DEVICE lost: jack:" + name);
+    ASSERT_TRUE(rig.tickUntil([&] { return model.soundCardStatus() == "Sound card not responding"; }, 1000, 20ms));
     const std::int64_t reached = model.snapshot().samplePosition;
-    rig.tick(45);
-    EXPECT_FALSE(model.engine().isAudioRunning()) << "nothing is started on a server that does not run";
+    // Well past a second: the heartbeat goes on, and the transport stands where it stood.
+    const auto moved = [&] {
+        return model.snapshot().samplePosition != reached || model.snapshot().state != TransportState::playing ||
+               model.activeDeviceUID() != "jack:" + name;
+    };
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    ASSERT_TRUE(rig.tickUntil([&] { return moved() || std::chrono::steady_clock::now() >= until; }, 1000, 20ms));
+    EXPECT_EQ(model.snapshot().state, TransportState::playing) << "the transport keeps its state";
+    EXPECT_EQ(model.snapshot().samplePosition, reached) << "the clock stood still with the sound";
+    EXPECT_EQ(model.soundCardStatus(), "Sound card not responding");
 
     server.resume();
-    ASSERT_TRUE(rig.tickTakingInDeviceLists(80, [&] { return model.activeDeviceUID().has_value(); }))
-        << "the audio starts again within a device poll of the server going on";
-    EXPECT_TRUE(model.engine().isAudioRunning());
-    EXPECT_EQ(model.soundCardStatus(), "");
-    EXPECT_EQ(model.snapshot().state, TransportState::paused);
-    EXPECT_EQ(model.snapshot().samplePosition, reached);
-    model.togglePlayPause();
-    EXPECT_TRUE(rig.tickUntil([&] { return model.snapshot().samplePosition > reached + 4800; }, 200, 20ms))
-        << "it plays on from where the music stopped";
+    ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().samplePosition != reached; }, 1000, 20ms));
+    EXPECT_GT(model.snapshot().samplePosition, reached);
+    EXPECT_LT(model.snapshot().samplePosition, reached + 48000) << "it goes on from where it stood";
+    EXPECT_TRUE(rig.tickUntil([&] { return model.snapshot().samplePosition > reached + 48000; }, 1000, 20ms))
+        << "and plays on";
+    EXPECT_EQ(model.snapshot().state, TransportState::playing);
+    EXPECT_EQ(model.activeDeviceUID(), "jack:" + name);
+    EXPECT_EQ(model.soundCardStatus(), "") << "nothing says the card was lost";
+    EXPECT_EQ(testing::sharedLogLines("DEVICE lost: ").size(), losses);
+    const auto stalls = testing::sharedLogLines("DEVICE stalled: ");
+    ASSERT_FALSE(stalls.empty());
+    EXPECT_EQ(stalls.back(), "DEVICE stalled: jack:" + name);
     rig.stop();
     ::setenv("JACK_DEFAULT_SERVER", shared.c_str(), 1);
 }

@@ -5,9 +5,11 @@
 #include "app/window/qt/OrvoInstanceChannel.hpp"
 #include "support/ScratchFolder.hpp"
 
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <optional>
 
 namespace cadenzio {
 namespace {
@@ -65,16 +70,31 @@ TEST(OrvoInstanceChannel, ASocketLeftBehindByAnEndedInstanceIsTakenOver) {
     EXPECT_TRUE(channel.isListening());
 }
 
-TEST(OrvoInstanceChannel, AnInstanceThatShutsDownLetsALaterLaunchBeTheFirst) {
+TEST(OrvoInstanceChannel, ALaterLaunchWaitsForAnInstanceThatIsEndingAndIsTheFirstOnceItHasEnded) {
     testing::ScratchFolder scratch;
     const QString socket = QString::fromStdString((scratch.path() / "orvo.socket").string());
-    OrvoInstanceChannel ending(socket);
-    ASSERT_EQ(ending.claim({}), Role::first);
-    // Its event loop has ended: it would never answer again.
-    ending.close();
-    OrvoInstanceChannel later(socket);
-    EXPECT_EQ(later.claim({"/music/Show.cadenzioorvo"}), Role::first);
-    EXPECT_TRUE(later.isListening());
+    auto ending = std::make_unique<OrvoInstanceChannel>(socket);
+    ASSERT_EQ(ending->claim({}), Role::first);
+    // Its event loop has ended: it no longer answers, but its process has not ended yet.
+    ending->close();
+    {
+        OrvoInstanceChannel beside(socket);
+        EXPECT_EQ(beside.claim({"/music/Show.cadenzioorvo"}, std::chrono::milliseconds(300)), Role::stillEnding);
+        EXPECT_FALSE(beside.isListening()) << "no launch works beside an instance that is still ending";
+    }
+
+    // A launch that waits becomes the first once the ending process is gone; it
+    // listens from a thread of Qt's own, as the main thread of a launch would.
+    std::optional<std::pair<Role, bool>> claimed;
+    const std::unique_ptr<QThread> later(QThread::create([&] {
+        OrvoInstanceChannel channel(socket);
+        const Role role = channel.claim({"/music/Show.cadenzioorvo"});
+        claimed = std::pair(role, channel.isListening());
+    }));
+    later->start();
+    ending.reset();
+    ASSERT_TRUE(later->wait(QDeadlineTimer(20000)));
+    EXPECT_EQ(claimed, std::pair(Role::first, true));
 }
 
 TEST(OrvoInstanceChannel, RequestsCarryAbsolutePathsOnlyAndTooLongOnesAreCutOff) {

@@ -1,7 +1,8 @@
 // The real application playing into a dummy JACK server of the test's own,
 // watched from outside as the music goes on: a client of the test's own notes
 // every client that joins the server, jack_rec records what the application
-// plays, and screenshots show the top bar's sound-card dot.
+// plays, and screenshots show the top bar's sound-card dot. A quit while the
+// server stands still ends, and a second start waits for it.
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "ui/support/PixelProbes.hpp"
@@ -113,6 +114,51 @@ TEST_F(OrvoSoundCardEndToEnd, WhileTheMusicSoundsTheApplicationOpensNoOtherClien
     }
     EXPECT_EQ(joining.named("Cadenzio"), std::vector<std::string>{})
         << "the application opened no other client of the server while it played";
+}
+
+TEST_F(OrvoSoundCardEndToEnd, QuittingWhileTheServerStandsStillEndsAndASecondStartWaitsForIt) {
+    const fs::path tour = home.path() / "Tour.cadenzioorvo";
+    ShowPackage::pack(tourFolder(60), tour, ShowPackageKind::orvoPlaylist);
+    const fs::path library = home.path() / "library";
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
+    Launch first(*desktop, home.path(), environment, {tour.string()});
+    ASSERT_FALSE(first.awaitWindow().empty());
+    ASSERT_TRUE(eventually([&] { return !testing::workingFolderIn(library).empty(); }));
+    first.activate();
+    first.key("space");
+    ASSERT_TRUE(eventually([&] { return level("playing") > 0.01; }));
+
+    // The server stands still under the playing application, which quits.
+    desktop->jack.pause();
+    const struct Resume {
+        testing::PrivateJackServer& server;
+        ~Resume() { server.resume(); }
+    } resume{desktop->jack};
+    const std::string question = "Cadenzio Orvo";
+    first.activate();
+    first.key("ctrl+q");
+    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
+    first.key("Return");
+    Launch second(*desktop, home.path(), environment);
+
+    // The first one's window may still show while it ends; another is the second one's.
+    bool openedBeside = false;
+    EXPECT_TRUE(eventually(
+        [&] {
+            if (!first.process->running()) return true;
+            for (const std::string& window : desktop->windowsNamed(Launch::title()))
+                if (window != first.window) openedBeside = true;
+            return false;
+        },
+        20s))
+        << "quitting ended within 20 s";
+    EXPECT_FALSE(openedBeside) << "the second start opened its window beside the instance that was ending";
+    EXPECT_EQ(first.process->exitStatus(), 0);
+
+    desktop->jack.resume();
+    ASSERT_FALSE(second.awaitWindow().empty()) << "the second start opens once the first has ended";
+    second.key("ctrl+q");
+    EXPECT_EQ(second.process->wait(30s), 0);
 }
 
 } // namespace

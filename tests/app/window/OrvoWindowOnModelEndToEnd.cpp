@@ -114,29 +114,30 @@ TEST(OrvoWindowOnModelEndToEnd, TheSoundCardDotIsGreenOnlyWhileTheCardReallyPlay
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-playing");
 
         // Lose the card early in a device-poll period, so that the list still names it.
+        const std::string lost = "Playback paused: the connection to the sound card was lost";
         ASSERT_TRUE(test.until([&] { return model.devicePollCounter() % 40 == 5; }));
         server->stop();
         ASSERT_TRUE(test.until([&] { return !model.activeDeviceUID(); }, 1500ms));
         ASSERT_TRUE(model.selectedDevice()) << "the list still names the card";
-        EXPECT_EQ(bar->soundCardText()->text().toStdString(),
-                  "Sound card unavailable: the connection to the sound card was lost");
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), lost);
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8));
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-lost");
 
         // A save is no news about the card: its status stays while it is down.
         model.save();
         ASSERT_EQ(model.status(), "");
-        EXPECT_EQ(bar->soundCardText()->text().toStdString(),
-                  "Sound card unavailable: the connection to the sound card was lost");
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), lost);
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8)) << "still red: nothing plays";
         test::saveRender(test::renderWidget(*bar, Qt::magenta), "orvo-top-bar-on-jack-lost-after-save");
 
         ASSERT_TRUE(test.until([&] { return model.outputDevices().empty(); })) << "the next device poll finds it gone";
-        EXPECT_EQ(bar->soundCardText()->text().toStdString(),
-                  "Sound card unavailable: the connection to the sound card was lost");
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), lost);
         server = std::make_unique<testing::PrivateJackServer>(name);
         ASSERT_TRUE(server->waitUntilAnswering());
         ASSERT_TRUE(test.until([&] { return model.activeDeviceUID().has_value(); }, 15s));
+        EXPECT_EQ(bar->soundCardText()->text().toStdString(), lost) << "why the music stopped is still said";
+        EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.danger()), 8));
+        test.play();
         EXPECT_TRUE(test::colorsClose(dotPixel(), test::opaque(tokens.meterGreen()), 8));
         EXPECT_EQ(bar->soundCardText()->text().toStdString(), card);
     }

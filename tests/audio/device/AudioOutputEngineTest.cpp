@@ -249,7 +249,7 @@ TEST(AudioOutputEngineTest, LoadIsRenderTimeOverBufferTimeAfterTheFirstHalfSecon
     EXPECT_EQ(engine.takeRenderLoadPeak(), 0) << "taking the peak resets it";
 }
 
-TEST(AudioOutputEngineTest, ADeviceThatStopsCallingIsLostOnceTheHeartbeatHasWatchedASecondOfSilence) {
+TEST(AudioOutputEngineTest, ADeviceSilentForASecondHasStalledAndIsLostOnlyAfterTwentySeconds) {
     constexpr std::uint64_t ms = 1'000'000;
     FakeDeviceSystem devices;
     FakeDeviceState& device = devices.add("fake:a", 2);
@@ -261,38 +261,76 @@ TEST(AudioOutputEngineTest, ADeviceThatStopsCallingIsLostOnceTheHeartbeatHasWatc
         engine.selectDevice("fake:a");
         engine.start();
     };
-    /// Heartbeats 50 ms apart for as long as asked: when the first one said the device was lost.
-    const auto watch = [&](int milliseconds, bool calling) -> std::optional<int> {
+    /// When the heartbeats, 50 ms apart, first saw the device stalled and lost.
+    struct Seen {
+        std::optional<int> stalled;
+        std::optional<int> lost;
+    };
+    const auto watch = [&](int milliseconds, bool calling) {
+        Seen seen;
         for (int elapsed = 50; elapsed <= milliseconds; elapsed += 50) {
             fakeTicks += 50 * ms;
             if (calling) runCycle(device, none, sampleTime += 512);
-            if (engine.watchForLostDevice()) return elapsed;
+            const bool lost = engine.watchForLostDevice();
+            if (!seen.stalled && engine.deviceStalled()) seen.stalled = elapsed;
+            if (lost) {
+                seen.lost = elapsed;
+                break;
+            }
         }
-        return std::nullopt;
+        return seen;
     };
-    const auto lostLines = [] { return testing::sharedLogLines("DEVICE lost: fake:a").size(); };
+    const auto logged = [](const std::string& line) { return testing::sharedLogLines(line + "fake:a").size(); };
 
     fakeTicks = 1000 * ms;
     startWatching();
-    EXPECT_EQ(watch(3000, true), std::nullopt) << "a device that calls runs";
-    const std::size_t said = lostLines();
-    EXPECT_EQ(watch(3000, false), 1000) << "a second of silence";
+    Seen seen = watch(3000, true);
+    EXPECT_EQ(seen.stalled, std::nullopt) << "a device that calls runs";
+    EXPECT_EQ(seen.lost, std::nullopt);
+
+    const std::size_t stalls = logged("DEVICE stalled: "), returns = logged("DEVICE calls again: "),
+                      losses = logged("DEVICE lost: ");
+    seen = watch(3000, false);
+    EXPECT_EQ(seen.stalled, 1000) << "a second of silence";
+    EXPECT_EQ(seen.lost, std::nullopt) << "a stall is not a loss";
+    EXPECT_TRUE(engine.deviceStalled());
+    EXPECT_FALSE(engine.deviceLost());
+    seen = watch(50, true);
+    EXPECT_FALSE(engine.deviceStalled()) << "a call ends the stall";
+    EXPECT_EQ(logged("DEVICE stalled: "), stalls + 1) << "the stall is logged once";
+    EXPECT_EQ(logged("DEVICE calls again: "), returns + 1);
+    EXPECT_EQ(logged("DEVICE lost: "), losses) << "nothing says the device was lost";
+
+    seen = watch(30000, false);
+    EXPECT_EQ(seen.stalled, 1000);
+    EXPECT_EQ(seen.lost, 20000) << "twenty seconds of silence";
     EXPECT_TRUE(engine.deviceLost());
+    EXPECT_FALSE(engine.deviceStalled()) << "a lost device has not stalled";
     EXPECT_TRUE(engine.watchForLostDevice());
-    EXPECT_EQ(lostLines(), said + 1) << "the loss is logged once";
+    EXPECT_EQ(logged("DEVICE lost: "), losses + 1) << "the loss is logged once";
 
     startWatching();
+    seen = watch(1500, false);
+    ASSERT_TRUE(engine.deviceStalled());
     fakeTicks += 2000 * ms;
     EXPECT_FALSE(engine.watchForLostDevice()) << "a heartbeat held up cannot tell whether the device called";
-    EXPECT_EQ(watch(3000, false), 1000) << "the silence counts from the next heartbeat on";
+    EXPECT_TRUE(engine.deviceStalled()) << "nor does that end the stall";
+    EXPECT_EQ(watch(30000, false).lost, 20000) << "the silence counts from the next heartbeat on";
 
     device.runsOnItsOwnClock = false;
     startWatching();
-    EXPECT_EQ(watch(5000, false), std::nullopt) << "a device that the test drives by hand is not lost for its silence";
+    seen = watch(25000, false);
+    EXPECT_EQ(seen.stalled, std::nullopt) << "a device that the test drives by hand neither stalls nor is lost";
+    EXPECT_EQ(seen.lost, std::nullopt);
     device.runsOnItsOwnClock = true;
     startWatching();
+    watch(1500, false);
+    ASSERT_TRUE(engine.deviceStalled());
     engine.stop();
-    EXPECT_EQ(watch(5000, false), std::nullopt) << "a stopped device is not watched";
+    EXPECT_FALSE(engine.deviceStalled()) << "a stopped device has not stalled";
+    seen = watch(25000, false);
+    EXPECT_EQ(seen.stalled, std::nullopt) << "a stopped device is not watched";
+    EXPECT_EQ(seen.lost, std::nullopt);
 }
 
 } // namespace

@@ -5,19 +5,25 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 namespace cadenzio {
 
 namespace {
 
 constexpr char answer[] = "ok\n";
+/// How often a launch looks again whether the instance it waits for has ended.
+constexpr std::chrono::milliseconds lockPoll{100};
 
 /// Whether the peer on the other end of the socket runs as this user.
 bool peerIsThisUser(const QLocalSocket& socket) {
@@ -77,10 +83,24 @@ std::vector<std::filesystem::path> OrvoInstanceChannel::paths(const QByteArray& 
     return result;
 }
 
-OrvoInstanceChannel::Role OrvoInstanceChannel::claim(const std::vector<std::filesystem::path>& paths) {
+OrvoInstanceChannel::~OrvoInstanceChannel() {
+    if (lock_ >= 0) ::close(lock_);
+}
+
+OrvoInstanceChannel::Role OrvoInstanceChannel::claim(const std::vector<std::filesystem::path>& paths,
+                                                     std::chrono::milliseconds wait) {
     bool answered = false;
     if (handOver(paths, answered)) return answered ? Role::handedOver : Role::failed;
-    // Nobody answers: a socket file left by an instance that ended goes.
+    // Nobody answers: an instance that holds the lock is ending (or about to
+    // listen). Once it has ended, this one is the first; one that listens meanwhile
+    // takes the files.
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    while (!takeLock()) {
+        if (std::chrono::steady_clock::now() >= giveUp) return Role::stillEnding;
+        std::this_thread::sleep_for(lockPoll);
+        if (handOver(paths, answered)) return answered ? Role::handedOver : Role::failed;
+    }
+    // A socket file left by an instance that ended goes.
     QLocalServer::removeServer(socketPath_);
     if (server_.listen(socketPath_)) return Role::first;
     // Another launch got there first in the meantime; or the folder cannot hold a
@@ -90,6 +110,18 @@ OrvoInstanceChannel::Role OrvoInstanceChannel::claim(const std::vector<std::file
 }
 
 void OrvoInstanceChannel::close() { server_.close(); }
+
+bool OrvoInstanceChannel::takeLock() {
+    if (lock_ < 0) {
+        const std::string path = socketPath_.toStdString() + ".lock";
+        lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        // A folder that holds no file holds no socket either: the instance runs alone.
+        if (lock_ < 0) return true;
+    }
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) return true;
+    // A file system without locks: as without the file.
+    return errno != EWOULDBLOCK;
+}
 
 bool OrvoInstanceChannel::handOver(const std::vector<std::filesystem::path>& paths, bool& answered) {
     QLocalSocket socket;

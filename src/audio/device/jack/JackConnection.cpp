@@ -18,6 +18,10 @@ struct Registry {
     std::weak_ptr<JackConnection> current;
     /// The gone flag of the connection whose client is open; none once it closed.
     std::shared_ptr<const std::atomic<bool>> openClientGone;
+    /// That client's close was handed over and has not returned.
+    bool closing = false;
+    /// ... nor did it within the limit: its server does not answer.
+    bool closeLate = false;
 };
 
 /// Never destroyed: connections may close while the process ends.
@@ -36,13 +40,21 @@ std::shared_mutex& JackConnection::callLock() {
 std::shared_ptr<JackConnection> JackConnection::open(const std::string& serverName, const std::string& clientName) {
     Registry& open = registry();
     // Declared before the lock: when this turns out to be the last holder, the
-    // connection closes its client under the lock.
+    // connection closes its client, which takes the lock.
     std::shared_ptr<JackConnection> current;
     std::unique_lock lock(open.mutex);
-    while (open.openClientGone && !open.openClientGone->load()) {
+    while (open.openClientGone) {
+        if (open.closing) {
+            // A client that is closing is still open; one whose server does not
+            // answer may stay so for good.
+            if (open.closeLate) return nullptr;
+            open.closed.wait(lock);
+            continue;
+        }
+        if (open.openClientGone->load()) break;
         current = open.current.lock();
         if (current) return current->serverName_ == serverName ? current : nullptr;
-        // Its last holder let go of it and is closing it.
+        // Its last holder let go of it and is about to close it.
         open.closed.wait(lock);
     }
     {
@@ -77,10 +89,38 @@ JackConnection::JackConnection(jack_client_t* client, std::string serverName)
 
 JackConnection::~JackConnection() {
     Registry& open = registry();
+    {
+        std::lock_guard lock(open.mutex);
+        if (open.openClientGone == gone_) open.closing = true;
+    }
+    const bool closed = releases_->run(
+        [client = client_, gone = gone_] {
+            {
+                std::shared_lock calls(callLock());
+                if (!gone->load()) jack_client_close(client);
+            }
+            Registry& open = registry();
+            std::lock_guard lock(open.mutex);
+            if (open.openClientGone == gone) {
+                open.openClientGone.reset();
+                open.closing = open.closeLate = false;
+            }
+            open.closed.notify_all();
+        },
+        releaseLimit);
+    if (closed) return;
     std::lock_guard lock(open.mutex);
-    if (!gone_->load()) jack_client_close(client_);
-    if (open.openClientGone == gone_) open.openClientGone.reset();
+    if (open.openClientGone == gone_) open.closeLate = true;
     open.closed.notify_all();
+}
+
+bool JackConnection::release(std::function<void(jack_client_t*)> call) const {
+    return releases_->run(
+        [client = client_, gone = gone_, call = std::move(call)] {
+            std::shared_lock calls(callLock());
+            if (!gone->load()) call(client);
+        },
+        releaseLimit);
 }
 
 bool JackConnection::attach(Part& part) {

@@ -11,14 +11,19 @@
 // thread; the server going away and changes of its ports on libjack's
 // notification thread. Calls into the client go through `use`, which skips
 // them once the server is gone and lets no new client be opened meanwhile.
+// Letting go of ports and closing the client are waited for a bounded time
+// only (`release`): a server that stands still would hold them for good. A
+// client counts as open until its close has returned.
 #pragma once
 
 #include "audio/device/CallbackGate.hpp"
+#include "audio/device/jack/JackReleaseQueue.hpp"
 
 #include <jack/jack.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,9 +51,13 @@ public:
 
     static constexpr std::size_t maximumParts = 4;
 
+    /// How long letting go of ports or of the client is waited for.
+    static constexpr std::chrono::milliseconds releaseLimit{2000};
+
     /// The open connection when it reaches this server (whatever client name it
     /// took), else a new one when none is open; nullptr when the server does not
-    /// answer, or while a connection to another server is open.
+    /// answer, while a connection to another server is open, or while a client
+    /// whose close was not done in time is still closing.
     static std::shared_ptr<JackConnection> open(const std::string& serverName, const std::string& clientName);
 
     /// Calls `read` with a client of the server: the open connection's, else a
@@ -58,7 +67,8 @@ public:
     static bool read(const std::string& serverName, const std::string& clientName,
                      const std::function<void(jack_client_t*)>& read);
 
-    /// Closes the client unless its server went away (libjack frees it then).
+    /// Closes the client unless its server went away (libjack frees it then),
+    /// waiting for it at most `releaseLimit`.
     ~JackConnection();
     JackConnection(const JackConnection&) = delete;
     JackConnection& operator=(const JackConnection&) = delete;
@@ -75,6 +85,13 @@ public:
         std::forward<Call>(call)(client_);
         return true;
     }
+
+    /// Lets go of something the client holds on the server (ports) with `call`,
+    /// after what was let go of before, and waits for it at most `releaseLimit`;
+    /// while an earlier release is late, not at all. The call is skipped once the
+    /// server went away, and must own what it uses: it may run after the caller
+    /// has returned. False when it was not done in time.
+    bool release(std::function<void(jack_client_t*)> call) const;
 
     /// Hands the client's cycles and notices to the part until `detach`; false
     /// when `maximumParts` are attached already.
@@ -111,6 +128,8 @@ private:
     const std::string clientName_;
     /// Shared with the registry of open clients, which outlives the connection.
     const std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    /// Outlives the connection while a release it handed over is not done.
+    const std::shared_ptr<JackReleaseQueue> releases_ = JackReleaseQueue::make();
     std::atomic<bool> active_{false};
     std::mutex activation_;
     /// Host time of the last cycle (real-time thread), or of the activation.

@@ -32,8 +32,8 @@ JackOutputDevice::~JackOutputDevice() {
     stop();
     connection_->detach(*this);
     // The client may stay open for others (the MIDI output): the ports go with the device.
-    connection_->use([&](jack_client_t* client) {
-        for (jack_port_t* port : ports_) jack_port_unregister(client, port);
+    connection_->release([ports = ports_](jack_client_t* client) {
+        for (jack_port_t* port : ports) jack_port_unregister(client, port);
     });
 }
 

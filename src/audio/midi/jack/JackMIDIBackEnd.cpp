@@ -55,8 +55,8 @@ JackMIDIBackEnd::~JackMIDIBackEnd() {
     stopWatching();
     connection_->detach(*this);
     // The client may stay open for others (the audio output): the ports go with the back end.
-    connection_->use([&](jack_client_t* client) {
-        for (std::uint32_t i = 0; i < portCount_.load(); ++i) jack_port_unregister(client, ports_[i]);
+    connection_->release([ports = ports_, count = portCount_.load()](jack_client_t* client) {
+        for (std::uint32_t i = 0; i < count; ++i) jack_port_unregister(client, ports[i]);
     });
 }
 
