@@ -48,6 +48,14 @@ protected:
         EXPECT_TRUE(eventually([&] { return level("playing") > 0.01; }));
         return *app;
     }
+    /// Another version of a playlist, of one song, packed over `file` as a colleague would.
+    void packTheirs(const fs::path& file) {
+        const fs::path theirs = home.path() / "theirs";
+        ShowDocument document = OrvoLibrary::newDocument("Tour");
+        testing::ModelRig::addSong(document, theirs, "Encore", 60);
+        ShowBundleIO::save(document, theirs);
+        ShowPackage::pack(theirs, file, ShowPackageKind::orvoPlaylist);
+    }
     /// A second start that hands the file over.
     void handOver(const fs::path& file) {
         Launch handing(*desktop, home.path(), environment(), {file.string()});
@@ -77,7 +85,7 @@ TEST_F(OrvoSwitchingEndToEnd, TheMusicAgreedToStopSoundsOnWhenTheFileChangesBefo
     const std::string question = awaitQuestion();
     ASSERT_FALSE(question.empty());
     // Saved again by a colleague while the question is open.
-    fs::copy_file(tour, another, fs::copy_options::overwrite_existing);
+    packTheirs(another);
     desktop->press(question, "Return"); // "Stop and continue"
     ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(questionName).empty(); }));
 
@@ -94,11 +102,7 @@ TEST_F(OrvoSwitchingEndToEnd, TheOpenFileReplacedOnDiskIsAskedAboutAndOpensAsItI
     const fs::path working = OrvoModel::workingFolder(tour, library() / "Open");
 
     // A colleague's version of one song copied over it.
-    const fs::path theirs = home.path() / "theirs";
-    ShowDocument document = OrvoLibrary::newDocument("Tour");
-    testing::ModelRig::addSong(document, theirs, "Encore", 60);
-    ShowBundleIO::save(document, theirs);
-    ShowPackage::pack(theirs, tour, ShowPackageKind::orvoPlaylist);
+    packTheirs(tour);
 
     handOver(tour);
     const std::string question = awaitQuestion();
