@@ -110,6 +110,22 @@ FileHandle::~FileHandle() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+FileIdentity FileHandle::identity() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) throw FileError::fromErrno(path_, "read", errno);
+    return FileIdentity::fromStatus(info);
+}
+
+bool FileHandle::isReachedBy(const std::filesystem::path& path) const {
+    const std::optional<FileIdentity> there = FileIdentity::of(path);
+    return there && there->isSameFileAs(identity());
+}
+
+bool FileHandle::isWritable() const {
+    const int status = ::fcntl(descriptor_, F_GETFL);
+    return status >= 0 && (status & O_ACCMODE) != O_RDONLY;
+}
+
 std::uint64_t FileHandle::size() const {
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) throw FileError::fromErrno(path_, "read", errno);

@@ -5,6 +5,8 @@
 // the opened descriptor, and opening never waits for a FIFO's other end.
 #pragma once
 
+#include "core/io/FileIdentity.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +36,14 @@ public:
     /// Closes the file; a failure to close is ignored.
     ~FileHandle();
 
+    /// The path the file was opened at; it may lead elsewhere by now.
     const std::filesystem::path& path() const { return path_; }
+    /// The open file as it stands now (without a digest), wherever its name went.
+    FileIdentity identity() const;
+    /// Whether the path leads (links followed) to this very file now.
+    bool isReachedBy(const std::filesystem::path& path) const;
+    /// Whether it was opened for writing.
+    bool isWritable() const;
     std::uint64_t size() const;
     std::uint64_t position() const;
     void seek(std::uint64_t offset);

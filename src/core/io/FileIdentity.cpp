@@ -15,8 +15,12 @@ std::int64_t nanoseconds(const struct ::timespec& time) {
 std::optional<FileIdentity> FileIdentity::of(const std::filesystem::path& path) {
     struct ::stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                        static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), std::nullopt};
+    return fromStatus(info);
+}
+
+FileIdentity FileIdentity::fromStatus(const struct ::stat& status) {
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        static_cast<std::int64_t>(status.st_size), nanoseconds(status.st_mtim), std::nullopt};
 }
 
 } // namespace cadenzio

@@ -4,10 +4,12 @@
 // identities taken the same way of one path are equal only while nothing replaced
 // or wrote to the file in between. The change time plays no part: a change of
 // mode, a link made to the file or an extended attribute set moves it while the
-// bytes stay. Where both hold a digest the modification time plays none either:
-// `touch` moves it while the bytes stay, and a file system that keeps whole
-// seconds (FAT two) gives a version of the same size written within that time the
-// modification time of the one before; the digest tells both apart.
+// bytes stay. Where both hold a digest neither the modification time nor the
+// inode plays any: `touch` moves the time while the bytes stay, a copy of the
+// same bytes renamed over the file (as sync tools and editors save) is a new inode
+// of the same version, and a file system that keeps whole seconds (FAT two) gives
+// a version of the same size written within that time the modification time of
+// the one before; the digest tells versions apart.
 #pragma once
 
 #include "core/crypto/Sha256.hpp"
@@ -15,6 +17,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+
+struct stat;
 
 namespace cadenzio {
 
@@ -30,14 +34,16 @@ struct FileIdentity {
     /// The file at the path, links followed, without a digest; none when there is
     /// none or it cannot be looked at.
     static std::optional<FileIdentity> of(const std::filesystem::path& path);
+    /// The file the status describes, without a digest.
+    static FileIdentity fromStatus(const struct ::stat& status);
     /// Whether both are the same file (the same device and inode), changed or not.
     bool isSameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 
-    /// The same file, of the same size, holding the same digest; without digests,
+    /// Of the same size, holding the same digest; without digests, the same file
     /// with the same modification time.
     bool operator==(const FileIdentity& other) const {
-        if (!isSameFileAs(other) || size != other.size || contents != other.contents) return false;
-        return contents || modifiedNs == other.modifiedNs;
+        if (size != other.size || contents != other.contents) return false;
+        return contents || (isSameFileAs(other) && modifiedNs == other.modifiedNs);
     }
 };
 

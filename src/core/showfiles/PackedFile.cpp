@@ -21,6 +21,11 @@ bool isSkippedName(const std::string& name) { return name == ".DS_Store" || name
 
 } // namespace
 
+std::int64_t PackedFile::modifiedMsOf(std::int64_t nanoseconds) {
+    return roundedMilliseconds(
+        {static_cast<::time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)});
+}
+
 std::vector<PackedFile> PackedFile::regularFiles(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -20,6 +20,9 @@ struct PackedFile {
 
     friend bool operator==(const PackedFile&, const PackedFile&) = default;
 
+    /// A modification time in nanoseconds since 1970 as `modifiedMs` records it.
+    static std::int64_t modifiedMsOf(std::int64_t nanoseconds);
+
     /// Every regular file below the folder (whose path must have its symbolic links resolved),
     /// sorted by `relativePath` byte by byte. Hidden files are included; ".DS_Store" files,
     /// "Icon\r" files, files whose path is not UTF-8 and symbolic links that lead out of the

@@ -2,6 +2,7 @@
 
 #include "core/io/AtomicFile.hpp"
 #include "core/io/FileHandle.hpp"
+#include "core/io/FileReplacedError.hpp"
 #include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -191,11 +193,64 @@ struct Carried {
     std::vector<Entry> entries;
 };
 
+/// Gives a finished pack its target's name: renames the temporary file, or keeps it
+/// (`keep`) when what lies at its name by then is not the pack any more.
+using Placing = std::function<void(TemporaryFile& temporary)>;
+
+/// Replaces whatever is at the target.
+Placing overTarget(const fs::path& target) {
+    return [target](TemporaryFile& temporary) {
+        if (::rename(temporary.path().c_str(), target.c_str()) != 0)
+            throw FileError::fromErrno(target, "replace", errno);
+    };
+}
+
+/// Takes the target's name only while nothing is there.
+Placing whereNothingIs(const fs::path& target) {
+    return [target](TemporaryFile& temporary) {
+        if (renameWithoutReplacing(temporary.path(), target)) return;
+        if (errno == EEXIST) throw FileReplacedError(target);
+        throw FileError::fromErrno(target, "replace", errno);
+    };
+}
+
+bool exchange(const fs::path& a, const fs::path& b) {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+/// Takes the name of the open file `replaced` only while that name still leads to
+/// it: the two are exchanged in one step, and when what came out from under the
+/// name is another file (put there meanwhile), it goes back. Where the file system
+/// cannot exchange, the name is looked at right before a plain rename.
+Placing inPlaceOf(const FileHandle& replaced) {
+    return [&replaced](TemporaryFile& temporary) {
+        const fs::path& target = replaced.path();
+        if (!exchange(temporary.path(), target)) {
+            if (errno == ENOENT) throw FileReplacedError(target);
+            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                throw FileError::fromErrno(target, "replace", errno);
+            if (!replaced.isReachedBy(target)) throw FileReplacedError(target);
+            return overTarget(target)(temporary);
+        }
+        // The temporary name now holds what was at the target.
+        if (replaced.isReachedBy(temporary.path())) {
+            std::error_code ignored;
+            fs::remove(temporary.path(), ignored);
+            temporary.keep();
+            return;
+        }
+        if (!exchange(temporary.path(), target) && ::rename(temporary.path().c_str(), target.c_str()) != 0)
+            temporary.keep(); // somebody else's file: never removed
+        throw FileReplacedError(target);
+    };
+}
+
 /// Writes a new packed file of the files, and of the carried entries after them,
-/// under a temporary name beside the target, and then renames it over the target.
-void packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
-               const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
-               const ShowPackageKeys& keys) {
+/// under a temporary name beside the target, and then gives it the target's name.
+/// Returns the new file, open for reading, wherever its name went.
+FileHandle packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
+                     const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
+                     const ShowPackageKeys& keys, const Placing& place) {
     std::uint64_t bytes = 0;
     for (const PackedFile& file : files) bytes += file.size;
     Progression progression{progress, progressTotal(bytes)};
@@ -222,10 +277,29 @@ void packFiles(const std::vector<PackedFile>& files, const fs::path& target, Sho
     package.sync();
     package.close();
 
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) throw FileError::fromErrno(target, "replace", errno);
+    FileHandle packed = FileHandle::openForReading(temporary.path());
+    place(temporary);
     temporary.keep();
     syncFolder(target.parent_path());
     if (progress) progress(1.0);
+    return packed;
+}
+
+FileHandle packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
+                      const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
+    const std::vector<PackedFile> files = listFolder(folder);
+    Format::Salt salt;
+    Format::randomBytes(salt);
+    return packFiles(files, target, kind, salt, {}, progress, keys, place);
+}
+
+/// The open package for writing: itself, or the file at its name opened again,
+/// which must be the same file.
+FileHandle forWriting(FileHandle package) {
+    if (package.isWritable()) return package;
+    FileHandle writable = FileHandle::openForUpdating(package.path());
+    if (!writable.identity().isSameFileAs(package.identity())) throw FileReplacedError(package.path());
+    return writable;
 }
 
 } // namespace
@@ -252,12 +326,20 @@ std::optional<FileIdentity> ShowPackage::identity(const fs::path& package) {
     return identity;
 }
 
-void ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
-                       const ShowPackageKeys& keys) {
-    const std::vector<PackedFile> files = listFolder(folder);
-    Format::Salt salt;
-    Format::randomBytes(salt);
-    packFiles(files, target, kind, salt, {}, progress, keys);
+FileIdentity ShowPackage::identity(const FileHandle& package) {
+    FileIdentity identity = package.identity();
+    identity.contents = Format::indexDigest(package);
+    return identity;
+}
+
+FileHandle ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
+                             const ShowPackageKeys& keys) {
+    return packFolder(folder, target, kind, progress, keys, overTarget(target));
+}
+
+FileHandle ShowPackage::packWhereNothingIs(const fs::path& folder, const fs::path& target, Kind kind,
+                                           const Progress& progress, const ShowPackageKeys& keys) {
+    return packFolder(folder, target, kind, progress, keys, whereNothingIs(target));
 }
 
 void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPackageKeys& keys) {
@@ -266,15 +348,32 @@ void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPa
 
 void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind kind, const Progress& progress,
                          const ShowPackageKeys& keys, const std::set<std::string>& kept) {
-    std::error_code ec;
-    if (!fs::exists(package, ec)) return pack(folder, package, kind, progress, keys);
+    std::optional<FileHandle> file;
+    try {
+        file = FileHandle::openForReadingIfPresent(package);
+    } catch (const FileError&) {
+        // Unreadable, it is packed anew, unless it carries what the folder lacks.
+        if (!kept.empty()) throw;
+        pack(folder, package, kind, progress, keys);
+        return;
+    }
+    if (!file) {
+        pack(folder, package, kind, progress, keys);
+        return;
+    }
+    update(folder, std::move(*file), kind, progress, keys, kept);
+}
+
+FileHandle ShowPackage::update(const fs::path& folder, FileHandle package, Kind kind, const Progress& progress,
+                               const ShowPackageKeys& keys, const std::set<std::string>& kept) {
+    const Placing replace = inPlaceOf(package);
     Format::Index old;
     try {
         old = Format::readIndex(package, kind, keys);
     } catch (const std::exception&) {
         // A new pack takes only what the folder holds: what the file carries would be lost.
         if (!kept.empty()) throw;
-        return pack(folder, package, kind, progress, keys);
+        return packFolder(folder, package.path(), kind, progress, keys, replace);
     }
     std::vector<PackedFile> files = listFolder(folder);
     std::erase_if(files, [&](const PackedFile& file) { return kept.contains(file.relativePath); });
@@ -305,25 +404,25 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
             supersededPaths.emplace(path);
     }
     if (supersededPaths.empty()) {
+        if (!package.isReachedBy(package.path())) throw FileReplacedError(package.path());
         if (progress) progress(1.0);
-        return;
+        return package;
     }
     if (deadSpace(old, supersededPaths).tooMuch()) {
-        if (!carries) return pack(folder, package, kind, progress, keys);
+        if (!carries) return packFolder(folder, package.path(), kind, progress, keys, replace);
         // Packed anew under the file's own salt, and so its own key: the carried
         // entries' records are copied as they are and still open.
-        const FileHandle oldFile = FileHandle::openForReading(package);
-        Carried carried{&oldFile, {}};
+        Carried carried{&package, {}};
         for (const Entry& entry : old.entries)
             if (kept.contains(entry.path) && !supersededPaths.contains(entry.path)) carried.entries.push_back(entry);
-        return packFiles(files, package, kind, old.salt, carried, progress, keys);
+        return packFiles(files, package.path(), kind, old.salt, carried, progress, keys, replace);
     }
 
     std::vector<Entry> entries;
     for (const Entry& entry : old.entries)
         if (!supersededPaths.contains(entry.path)) entries.push_back(entry);
 
-    FileHandle file = FileHandle::openForUpdating(package);
+    FileHandle file = forWriting(std::move(package));
     const AesGcm::Key key = Format::derivedKey(old.salt, kind, keys);
     std::uint64_t append = file.seekToEnd();
     Appending appending(file, append);
@@ -344,7 +443,10 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     // The header now points at the new index (a write that failed changed nothing).
     appending.keep();
     file.sync();
+    // Written through the descriptor: another file put at the name meanwhile did not get it.
+    if (!file.isReachedBy(file.path())) throw FileReplacedError(file.path());
     if (progress) progress(1.0);
+    return file;
 }
 
 } // namespace cadenzio

@@ -9,6 +9,7 @@
 // failure stops the operation right where a single thread would have stopped.
 #pragma once
 
+#include "core/io/FileHandle.hpp"
 #include "core/io/FileIdentity.hpp"
 #include "core/showfiles/ShowPackageKeys.hpp"
 #include "core/showfiles/ShowPackageKind.hpp"
@@ -42,12 +43,20 @@ struct ShowPackage {
     /// the file system's clock still differ. Without a digest when the file holds no
     /// index record where its header points; none when there is no file.
     static std::optional<FileIdentity> identity(const std::filesystem::path& package);
+    /// The same, of the file open at `package`, wherever its name went.
+    static FileIdentity identity(const FileHandle& package);
 
     /// Writes a new packed file of every regular file of the folder, under a temporary
     /// name beside the target, and then renames it over the target. Throws FileError;
     /// a failed pack leaves the target as it was and removes its temporary file.
-    static void pack(const std::filesystem::path& folder, const std::filesystem::path& target, Kind kind,
-                     const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// Returns the new file, open for reading, wherever its name went since.
+    static FileHandle pack(const std::filesystem::path& folder, const std::filesystem::path& target, Kind kind,
+                           const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// The same, for a target where nothing is: when something came there meanwhile,
+    /// it stays, and FileReplacedError is thrown.
+    static FileHandle packWhereNothingIs(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                         Kind kind, const Progress& progress = {},
+                                         const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Brings the packed file up to date with the folder: appends the files that are new
     /// or whose size or modification time changed, then a new index, makes them durable,
@@ -62,6 +71,19 @@ struct ShowPackage {
     static void update(const std::filesystem::path& folder, const std::filesystem::path& package, Kind kind,
                        const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
                        const std::set<std::string>& kept = {});
+    /// The same, through the file open at `package` (opened at its path, for reading
+    /// or for updating): its index is read there and what is appended is written
+    /// there, never to whatever the path leads to meanwhile (the file is opened again
+    /// for writing only when it was opened for reading, and only while the path still
+    /// leads to it). A new pack takes the path's name only while the path still leads
+    /// to the open file, and when it does not after an update, nothing was saved at
+    /// the path: FileReplacedError is thrown in both cases, and what lies at the path
+    /// stays as it is. Returns the file that holds the version written: `package`
+    /// itself, or the new pack.
+    static FileHandle update(const std::filesystem::path& folder, FileHandle package, Kind kind,
+                             const Progress& progress = {},
+                             const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
+                             const std::set<std::string>& kept = {});
 
     /// Reads and checks the header, the kind and the index, as opening the file would.
     /// Throws ShowPackageError or FileError.
@@ -72,12 +94,17 @@ struct ShowPackage {
     struct Restoration {
         /// The paths the file holds an entry for, restored or not.
         std::set<std::string> held;
+        /// Those of them that were restored.
+        std::set<std::string> restored;
         /// Those of them whose entry failed its check; they were not restored.
         std::set<std::string> damaged;
     };
 
     /// Extracts again the entries that the folder lacks or cannot read, of the paths
-    /// `wanted` accepts (every path when it is empty): each is written beside the folder,
+    /// `wanted` accepts (every path when it is empty), and those of the paths
+    /// `ownCopies` accepts whose file in the folder is not as the entry records it
+    /// (another size or modification time): the folder's copy of such a path is the
+    /// file's own, and one that changed was changed by someone else. Each is written beside the folder,
     /// renamed into place and only then given its packed modification time, so that it
     /// never looks like what a restore cut short left. Each folder on the way is opened
     /// inside the one before it, never through a symbolic link: a link or anything but a
@@ -86,7 +113,11 @@ struct ShowPackage {
     /// restoring nothing, when the file's index cannot be read or is refused as `unpack`
     /// refuses it (every path is checked before any entry is written).
     static Restoration restoreMissing(const std::filesystem::path& package, const std::filesystem::path& folder,
-                                      Kind kind, const PathTest& wanted = {},
+                                      Kind kind, const PathTest& wanted = {}, const PathTest& ownCopies = {},
+                                      const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// The same, from the file open at `package`.
+    static Restoration restoreMissing(const FileHandle& package, const std::filesystem::path& folder, Kind kind,
+                                      const PathTest& wanted = {}, const PathTest& ownCopies = {},
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,
@@ -96,6 +127,7 @@ struct ShowPackage {
     /// are made inside the destination, never through a symbolic link: a link met on the
     /// way, even one put in place while the extraction runs, fails it. Of entries that
     /// share a path, the one last in the file stands, as in every reading of the index.
+    /// Each file takes its packed modification time, so that an update finds it unchanged.
     /// An entry of a path that `mayLeaveOut` accepts and whose records fail their check
     /// is left out (nothing of it stays) and the extraction goes on; returns the paths
     /// left out. Throws ShowPackageError or FileError; what was extracted before a

@@ -113,7 +113,9 @@ AesGcm::Key ShowPackageFormat::derivedKey(const Salt& salt, ShowPackageKind kind
 }
 
 void ShowPackageFormat::checkMagic(std::span<const std::uint8_t> magic, ShowPackageKind kind) {
-    const auto is = [&](ShowPackageKind candidate) { return std::ranges::equal(magic, bytesOf(showPackageMagic(candidate))); };
+    const auto is = [&](ShowPackageKind candidate) {
+        return std::ranges::equal(magic, bytesOf(showPackageMagic(candidate)));
+    };
     if (is(kind)) return;
     for (const ShowPackageKind other : allShowPackageKinds)
         if (other != kind && is(other)) throw ShowPackageError::otherKind(other);
@@ -130,27 +132,29 @@ int ShowPackageFormat::packageVersion(const std::filesystem::path& package, Show
 
 ShowPackageFormat::Index ShowPackageFormat::readIndex(const std::filesystem::path& package, ShowPackageKind kind,
                                                       const ShowPackageKeys& keys) {
-    FileHandle file = FileHandle::openForReading(package);
+    return readIndex(FileHandle::openForReading(package), kind, keys);
+}
+
+ShowPackageFormat::Index ShowPackageFormat::readIndex(const FileHandle& file, ShowPackageKind kind,
+                                                      const ShowPackageKeys& keys) {
     Index index;
-    index.fileSize = file.seekToEnd();
-    file.seek(0);
+    index.fileSize = file.size();
 
     std::array<std::uint8_t, headerSize> head;
-    if (file.readUpTo(head) != head.size()) throw ShowPackageError::notAPackage();
+    if (file.readUpToAt(0, head) != head.size()) throw ShowPackageError::notAPackage();
     checkMagic(std::span(head).first(magicSize), kind);
     if (head[magicSize] != version) throw ShowPackageError::unsupportedVersion(head[magicSize]);
     std::copy(head.begin() + 6, head.begin() + 22, index.salt.begin());
     const std::uint64_t indexOffset = readUInt64(head.data() + indexOffsetPosition);
     if (indexOffset < headerSize || indexOffset >= index.fileSize - 4) throw ShowPackageError::corrupted();
 
-    file.seek(indexOffset);
     std::uint8_t lengthField[4];
-    if (file.readUpTo(lengthField) != sizeof lengthField) throw ShowPackageError::corrupted();
+    if (file.readUpToAt(indexOffset, lengthField) != sizeof lengthField) throw ShowPackageError::corrupted();
     const std::uint32_t body = readUInt32(lengthField);
     if (body < smallestRecordBody || body > largestIndexRecordBody || body > index.fileSize - indexOffset - 4)
         throw ShowPackageError::corrupted();
     std::vector<std::uint8_t> record(body);
-    if (file.readUpTo(record) != body) throw ShowPackageError::corrupted();
+    if (file.readUpToAt(indexOffset + 4, record) != body) throw ShowPackageError::corrupted();
 
     std::vector<std::uint8_t> plaintext(body - AesGcm::overhead);
     AesGcm cipher(derivedKey(index.salt, kind, keys));
@@ -169,28 +173,32 @@ ShowPackageFormat::Index ShowPackageFormat::readIndex(const std::filesystem::pat
 
 std::optional<Sha256Digest> ShowPackageFormat::indexDigest(const std::filesystem::path& package) {
     try {
-        FileHandle file = FileHandle::openForReading(package);
-        const std::uint64_t size = file.seekToEnd();
-        file.seek(0);
+        return indexDigest(FileHandle::openForReading(package));
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Sha256Digest> ShowPackageFormat::indexDigest(const FileHandle& file) {
+    try {
+        const std::uint64_t size = file.size();
         std::vector<std::uint8_t> read(headerSize + 4);
-        if (file.readUpTo(std::span(read).first(headerSize)) != headerSize) return std::nullopt;
+        if (file.readUpToAt(0, std::span(read).first(headerSize)) != headerSize) return std::nullopt;
         const std::uint64_t indexOffset = readUInt64(read.data() + indexOffsetPosition);
         if (indexOffset < headerSize || indexOffset >= size - 4) return std::nullopt;
-        file.seek(indexOffset);
-        if (file.readUpTo(std::span(read).subspan(headerSize)) != 4) return std::nullopt;
+        if (file.readUpToAt(indexOffset, std::span(read).subspan(headerSize)) != 4) return std::nullopt;
         const std::uint32_t body = readUInt32(read.data() + headerSize);
         if (body > largestIndexRecordBody || body > size - indexOffset - 4) return std::nullopt;
         read.resize(headerSize + 4 + body);
-        if (file.readUpTo(std::span(read).subspan(headerSize + 4)) != body) return std::nullopt;
+        if (file.readUpToAt(indexOffset + 4, std::span(read).subspan(headerSize + 4)) != body) return std::nullopt;
         return sha256(read);
     } catch (const FileError&) {
         return std::nullopt;
     }
 }
 
-std::array<std::uint8_t, ShowPackageFormat::headerSize> ShowPackageFormat::header(ShowPackageKind kind,
-                                                                                  const Salt& salt,
-                                                                                  std::uint64_t indexOffset) {
+std::array<std::uint8_t, ShowPackageFormat::headerSize>
+ShowPackageFormat::header(ShowPackageKind kind, const Salt& salt, std::uint64_t indexOffset) {
     std::array<std::uint8_t, headerSize> head{};
     const auto magic = bytesOf(showPackageMagic(kind));
     std::copy(magic.begin(), magic.end(), head.begin());
@@ -200,8 +208,8 @@ std::array<std::uint8_t, ShowPackageFormat::headerSize> ShowPackageFormat::heade
     return head;
 }
 
-void ShowPackageFormat::writeIndex(const std::vector<Entry>& entries, ShowPackageRecords& records,
-                                   ShowPackageKind kind, FileHandle& file) {
+void ShowPackageFormat::writeIndex(const std::vector<Entry>& entries, ShowPackageRecords& records, ShowPackageKind kind,
+                                   FileHandle& file) {
     const std::vector<std::uint8_t> plaintext = indexPlaintext(entries);
     // A larger index would make a file that no reader opens: better to fail now than to report success.
     if (entries.size() > UINT32_MAX || plaintext.size() + AesGcm::overhead > largestIndexRecordBody)

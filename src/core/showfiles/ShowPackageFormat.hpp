@@ -74,10 +74,14 @@ struct ShowPackageFormat {
     /// that share a path, only the one that comes last in the file is listed: every reader
     /// takes that one for the path's contents.
     static Index readIndex(const std::filesystem::path& package, ShowPackageKind kind, const ShowPackageKeys& keys);
+    /// The same, of the file open at `package`.
+    static Index readIndex(const FileHandle& package, ShowPackageKind kind, const ShowPackageKeys& keys);
     /// SHA-256 of the header and of the index record (with its length field) the
     /// header points to, as they lie in the file, not deciphered; none when the file
     /// cannot be read or holds no such record within its length.
     static std::optional<Sha256Digest> indexDigest(const std::filesystem::path& package);
+    /// The same, of the file open at `package`.
+    static std::optional<Sha256Digest> indexDigest(const FileHandle& package);
 
     /// The header of a version 2 file.
     static std::array<std::uint8_t, headerSize> header(ShowPackageKind kind, const Salt& salt,

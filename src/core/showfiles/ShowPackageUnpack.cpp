@@ -4,6 +4,7 @@
 #include "core/io/FileHandle.hpp"
 #include "core/io/FolderHandle.hpp"
 #include "core/io/SafeRelativePath.hpp"
+#include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowPackageError.hpp"
 #include "core/showfiles/ShowPackageFormat.hpp"
 #include "core/showfiles/ShowPackagePipeline.hpp"
@@ -213,6 +214,22 @@ void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t p
     }
 }
 
+/// Whether the folder holds the entry's file: one it can read, and, for the entries
+/// whose copy is `own`, one of the size and modification time the entry records.
+bool isInPlace(const Entry& entry, const fs::path& root, bool own) {
+    const fs::path path = root / entry.path;
+    if (!own) return FileHandle::isReadable(path);
+    try {
+        const std::optional<FileHandle> file = FileHandle::openForReadingIfPresent(path);
+        if (!file) return false;
+        const FileIdentity found = file->identity();
+        return static_cast<std::uint64_t>(found.size) == entry.size &&
+               PackedFile::modifiedMsOf(found.modifiedNs) == entry.modifiedMs;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void ShowPackage::setBeforePlacingForTesting(std::function<void(const std::string&)> hook) {
@@ -220,24 +237,31 @@ void ShowPackage::setBeforePlacingForTesting(std::function<void(const std::strin
 }
 
 ShowPackage::Restoration ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
-                                                     const PathTest& wanted, const ShowPackageKeys& keys) {
-    const Format::Index index = Format::readIndex(package, kind, keys);
+                                                     const PathTest& wanted, const PathTest& ownCopies,
+                                                     const ShowPackageKeys& keys) {
+    return restoreMissing(FileHandle::openForReading(package), folder, kind, wanted, ownCopies, keys);
+}
+
+ShowPackage::Restoration ShowPackage::restoreMissing(const FileHandle& file, const fs::path& folder, Kind kind,
+                                                     const PathTest& wanted, const PathTest& ownCopies,
+                                                     const ShowPackageKeys& keys) {
+    const Format::Index index = Format::readIndex(file, kind, keys);
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
     const fs::path root = createRoot(folder);
     // A file refused as unpack refuses it restores nothing: every path is checked before any is written.
     for (const Entry& entry : entries) checkPath(entry.path, root);
     const FolderHandle beside = FolderHandle::open(root.parent_path());
     const FolderHandle inside = beside.openFolder(root.filename());
-    const FileHandle file = FileHandle::openForReading(package);
     const std::uint64_t size = file.size();
     ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
     Restoration restoration;
     for (const Entry& entry : entries) {
         if (wanted && !wanted(entry.path)) continue;
-        if (FileHandle::isReadable(root / entry.path)) continue;
+        if (isInPlace(entry, root, ownCopies && ownCopies(entry.path))) continue;
         restoration.held.insert(entry.path);
         try {
             restoreEntry(entry, file, size, root, beside, inside, pipeline);
+            restoration.restored.insert(entry.path);
         } catch (const ShowPackageError& error) {
             if (!isDamage(error)) throw;
             restoration.damaged.insert(entry.path);
@@ -273,7 +297,7 @@ std::set<std::string> ShowPackage::unpack(const fs::path& package, const fs::pat
     std::uint64_t done = 0;
     for (const Entry& entry : entries) {
         try {
-            extractEntry(entry, file, size, root, pipeline, progress, done, total);
+            extractEntry(entry, file, size, root, pipeline, progress, done, total).setModifiedMs(entry.modifiedMs);
         } catch (const ShowPackageError& error) {
             if (!isDamage(error) || !mayLeaveOut || !mayLeaveOut(entry.path)) throw;
             removeTarget(entry.path, root);

@@ -110,6 +110,24 @@ TEST_F(RestoreFixture, OnlyWantedPathsAreRestoredAndADamagedEntryIsNamed) {
     EXPECT_EQ(readFile(work / "media/b.wav"), original.at("media/b.wav"));
 }
 
+TEST_F(RestoreFixture, AnOwnCopyInAnotherVersionComesBackAndOtherFilesStayAsTheyAre) {
+    // Cut short, or written over at the same size: another size or time than packed.
+    fs::resize_file(work / "media/a.wav", 100);
+    writeFile(work / "media/b.wav", std::string(5000, '\0'));
+    writeFile(work / "manifest.json", "{\"v\":2}");
+    const auto media = [](const std::string& path) { return path.starts_with("media/"); };
+
+    const ShowPackage::Restoration restoration =
+        ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media);
+    EXPECT_EQ(restoration.held, (std::set<std::string>{"media/a.wav", "media/b.wav"}));
+    EXPECT_EQ(restoration.restored, restoration.held);
+    std::map<std::string, std::string> expected = original;
+    expected["manifest.json"] = "{\"v\":2}";
+    EXPECT_EQ(snapshot(work), expected) << "only the file's own copies are put back";
+    // Back as packed, times and all: nothing asks to restore them again.
+    EXPECT_TRUE(ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media).held.empty());
+}
+
 TEST_F(RestoreFixture, AFileThatIsNotAPlaylistRestoresNothing) {
     writeFile(package, std::string(64, 'x'));
     fs::remove(work / "media/a.wav");

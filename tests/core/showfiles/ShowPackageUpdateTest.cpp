@@ -2,6 +2,10 @@
 #include "ReferencePackage.hpp"
 #include "support/CollidingStringKeys.hpp"
 
+#include "core/io/FileReplacedError.hpp"
+
+#include <utility>
+
 namespace cadenzio {
 namespace {
 
@@ -93,6 +97,46 @@ TEST_F(UpdateFixture, OtherKindsVersionOneMissingAndDamagedFilesArePackedAnew) {
     fs::remove(package);
     ShowPackage::update(source.path(), package, Kind::orvoPlaylist);
     EXPECT_EQ(unpacked(package), expected);
+}
+
+TEST_F(UpdateFixture, AFolderJustUnpackedIsUpToDate) {
+    // Unpacked files bear their packed times: an update finds nothing to write.
+    ScratchFolder work;
+    ShowPackage::unpack(package, work / "w", Kind::orvoPlaylist);
+    ShowPackage::update(work / "w", package, Kind::orvoPlaylist);
+    EXPECT_EQ(readFile(package), before);
+}
+
+TEST_F(UpdateFixture, AnUpdateThroughAnOpenFileNeverWritesWhatCameToItsNameMeanwhile) {
+    // Another version renamed over the file's name while the update writes: by
+    // appending, or by packing anew (most of the folder changed).
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"appended", [&] { writeFile(source / "songs/one.json", "{\"title\":\"One, renamed\"}"); }},
+        {"packed anew", [&] { writeFile(source / "media/a.wav", std::string(5000, 'b')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowPackage::pack(source.path(), package, Kind::orvoPlaylist);
+        ScratchFolder elsewhere;
+        ShowPackage::pack(source.path(), elsewhere / "other", Kind::orvoPlaylist);
+        const std::string otherBytes = readFile(elsewhere / "other");
+        c.change();
+        FileHandle open = FileHandle::openForReading(package);
+        bool replaced = false;
+        const auto renameOver = [&](double) {
+            if (!std::exchange(replaced, true)) fs::rename(elsewhere / "other", package);
+        };
+        EXPECT_THROW(ShowPackage::update(source.path(), std::move(open), Kind::orvoPlaylist, renameOver),
+                     FileReplacedError);
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(readFile(package), otherBytes) << "what came to the name stays as it is";
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path(), package) << "nothing is left beside it";
+    }
 }
 
 // Dead space = the unreferenced bytes (at least the old index) plus the superseded
