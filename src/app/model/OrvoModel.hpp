@@ -70,6 +70,7 @@
 
 namespace cadenzio {
 
+class FileHandle;
 class FolderHandle;
 class ShowPackageError;
 
@@ -264,9 +265,10 @@ public:
     /// (which tells versions of one size and time apart); none when the size or the
     /// time cannot be read.
     static std::optional<std::string> fileStamp(const std::filesystem::path& file);
-    /// Writes the file's stamp atomically beside the working folder ("<key>.stamp");
-    /// nothing when the file has none; write errors are ignored.
-    static void writeStamp(const std::filesystem::path& file, const std::filesystem::path& working);
+    /// Writes the stamp of a playlist file as a save wrote it (its identity taken
+    /// through the descriptor it was written with, not what lies at its name by
+    /// now) atomically beside the working folder ("<key>.stamp"); write errors are ignored.
+    static void writeStamp(const FileIdentity& written, const std::filesystem::path& working);
     /// A playlist file's working folder, read and ready to be put in place.
     struct PreparedFolder {
         /// The file's working folder.
@@ -639,7 +641,9 @@ private:
     /// The stamp of a file as the identity shows it; none without one.
     static std::optional<std::string> stampOf(const std::optional<FileIdentity>& identity);
     /// Whether a stamp read back names the file whose stamp is `stamp`: the same
-    /// text, or its size and time alone, as stamps were written before.
+    /// text; with digests on both sides the same size and digest, whatever the time
+    /// (as `FileIdentity` compares them); or its size and time alone, as stamps were
+    /// written before.
     static bool stampHolds(const std::string& saved, const std::string& stamp);
     /// Writes the stamp atomically beside the working folder; write errors are ignored.
     static void storeStamp(const std::string& stamp, const std::filesystem::path& working);
@@ -671,6 +675,11 @@ private:
     /// The file a save to the path writes: the path itself, or the file a symbolic
     /// link there points to, so that the link stays a link.
     static std::filesystem::path fileWrittenAt(const std::filesystem::path& path);
+    /// Whether a save to both paths writes one name in one folder, however the
+    /// folder is reached (a linked folder, a bind mount) and through symbolic links
+    /// that are the file itself; another name of the same file (a hard link) is
+    /// another name, which a save to it writes.
+    static bool savesToSameName(const std::filesystem::path& a, const std::filesystem::path& b);
     void openLegacyFolder(const std::filesystem::path& folder, const Switch& choice);
     /// Why a path is not opened, and whether the text names it.
     struct Refusal {
@@ -715,8 +724,11 @@ private:
     bool isOpenFileAsKnown() const {
         return playlistFileURL_ && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::asKnown;
     }
-    /// The save question's text about the open file, which changed on disk.
-    std::string changedOnDiskText() const;
+    /// The save question's text about the open file, which changed on disk, for a
+    /// question that offers "Don’t save" or not.
+    std::string changedOnDiskText(bool offersDontSave) const;
+    /// "Could not save the playlist: “<file>” cannot be read. Use Save As…".
+    static LocalizedText cannotBeReadText(const std::filesystem::path& file);
     /// Whether the path names the open file, on disk as this window knows it:
     /// opening it has nothing new to open.
     bool isOpenFileAsKnown(const std::filesystem::path& path) const { return isOpenFile(path) && isOpenFileAsKnown(); }
@@ -795,8 +807,12 @@ private:
     /// changes were given up.
     bool saveIntoOpenFile(const OpenFileSave& save);
     /// Writes the working folder and brings the playlist file up to date, once
-    /// `saveIntoOpenFile` let it.
-    bool saveInPlace(FileWork fileWork);
+    /// `saveIntoOpenFile` let it: the file as this window knows it, or, when it was
+    /// gone (`onDisk`), a new one where nothing is. The file is looked at again right
+    /// before it is written and written through what was looked at; when another
+    /// file took its place by then, or while it was written, nothing of it is taken
+    /// for this window's own: the playlist stays unsaved and `status` says so.
+    bool saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk);
     /// Runs the file work of a save beside the window through the busy-work port,
     /// counted as open like a dialog and with `isSaving` set, then lets the tasks
     /// held meanwhile run; on this thread at once when asked so or without the port.
@@ -832,11 +848,14 @@ private:
         /// The file was asked for what the folder lost; `damaged` is what it holds damaged.
         bool fileWasRead = false;
     };
-    /// Takes back from the playlist file (none: the untitled playlist) the media
-    /// of the `referenced` paths (relative to the media folder) that the working
-    /// folder lost, and tells what stays lost. Touches no model state: any thread.
+    /// Takes back from the playlist file open at `file` (none: the untitled
+    /// playlist) the media of the `referenced` paths (relative to the media folder)
+    /// that the working folder lost, or holds in another version than the file
+    /// does (the folder's copy is the file's own: someone else changed it), all but
+    /// those `added` since the file was written; and tells what stays lost. Touches
+    /// no model state: any thread.
     static LostMedia restoreLostMedia(const std::set<std::string>& referenced, const std::filesystem::path& bundle,
-                                      const std::optional<std::filesystem::path>& file);
+                                      const FileHandle* file, const std::set<std::string>& added = {});
     /// What the playlist file holds damaged of it, once it was read.
     void noteDamagedMedia(const LostMedia& media);
     /// The status text of what a save in place could not give back.
@@ -1010,6 +1029,9 @@ private:
     std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;
+    /// Media paths of songs added since the playlist file was last written: their
+    /// files in the working folder are new, whatever the file holds at their paths.
+    std::set<std::string> mediaAddedSinceSaved_;
     /// The heartbeat is running: nothing it reaches opens a dialog.
     bool isInHeartbeat_ = false;
     /// Questions and file panels of the model that are open.

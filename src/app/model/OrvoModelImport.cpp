@@ -212,6 +212,7 @@ void OrvoModel::applyCopies(ImportRun& run) {
                                  copied->channelCount, copied->durationSeconds, copied->tags,
                                  run.at ? std::optional(*run.at + run.added) : std::nullopt);
             setDocument(std::move(edited));
+            mediaAddedSinceSaved_.insert(copied->mediaRelativePath);
             ++run.added;
         } else {
             run.failures.push_back(run.copies[i].failure);

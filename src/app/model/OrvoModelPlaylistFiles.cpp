@@ -359,7 +359,7 @@ void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
     // opened) is not saved over: the playlist goes to a new file.
     const bool changedOnDisk = !isUntitled() && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::changed;
     const std::string message =
-        changedOnDisk ? changedOnDiskText() : L("If you don't save, the changes since the last save are lost.");
+        changedOnDisk ? changedOnDiskText(true) : L("If you don't save, the changes since the last save are lost.");
     ask(OrvoQuestion(
         L("Save changes to “%@”?", playlistDisplayName()), message, true,
         {Choice(L("Save"), Choice::Role::normal, whileAlive([this, pending, then, changedOnDisk]() mutable {

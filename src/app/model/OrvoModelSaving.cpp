@@ -5,7 +5,13 @@
 // At every moment the playlist file is either its old or its new version, and
 // so is what opens from it. No save writes over a file that changed on disk
 // since this window read or wrote it: one the operator asked for asks first, one
-// nobody asked for leaves it. A save through a symbolic link writes the file it
+// nobody asked for leaves it. The check and the write hold to one open file: the
+// file is looked at again right before it is written, through the descriptor
+// that every read and write of the save then goes through, and the stamp is that
+// file's; another version put at its name meanwhile is neither written over nor
+// taken for this window's own. The working folder is the file's own copy: a song
+// file there that someone else changed is taken back from the file, never packed
+// over it. A save through a symbolic link writes the file it
 // points to and leaves the link a link. A failure says why in
 // the status, naming the user's file (never a hidden one) and the system's
 // reason; hidden files of saves that were cut short go at the next save to their
@@ -26,6 +32,7 @@
 #include "core/io/FailureReason.hpp"
 #include "core/io/FileHandle.hpp"
 #include "core/io/FileIdentity.hpp"
+#include "core/io/FileReplacedError.hpp"
 #include "core/io/Trash.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/localization/LocalizedText.hpp"
@@ -97,27 +104,36 @@ std::set<std::string> OrvoModel::mediaPathsIn(const std::set<std::string>& packe
 }
 
 OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& referenced, const fs::path& bundle,
-                                                 const std::optional<fs::path>& file) {
+                                                 const FileHandle* file, const std::set<std::string>& added) {
     LostMedia media;
-    for (const std::string& path : referenced)
-        if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundle) / path))
-            media.lost.insert(packedMediaPath(path));
-    if (media.lost.empty() || !file) return media;
-    // A file that is gone holds nothing: the save writes it anew.
-    std::error_code error;
-    if (fs::status(*file, error).type() == fs::file_type::not_found) return media;
-    media.fileWasRead = true;
-    try {
-        ShowPackage::Restoration restoration =
-            ShowPackage::restoreMissing(*file, bundle, ShowPackage::Kind::orvoPlaylist,
-                                        [&](const std::string& path) { return media.lost.contains(path); });
-        media.held = std::move(restoration.held);
-        media.damaged = std::move(restoration.damaged);
-    } catch (const std::exception&) {
-        media.fileUnreadable = true;
+    std::set<std::string> wanted, own;
+    for (const std::string& path : referenced) {
+        const std::string packed = packedMediaPath(path);
+        if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundle) / path)) media.lost.insert(packed);
+        wanted.insert(packed);
+        if (!added.contains(path)) own.insert(packed);
     }
+    if (!file) return media;
+    ShowPackage::Restoration restoration;
+    try {
+        restoration = ShowPackage::restoreMissing(
+            *file, bundle, ShowPackage::Kind::orvoPlaylist,
+            [&](const std::string& path) { return wanted.contains(path); },
+            [&](const std::string& path) { return own.contains(path); });
+    } catch (const std::exception&) {
+        // Nothing lost, the file is brought up to date as it can be (or packed anew).
+        media.fileUnreadable = !media.lost.empty();
+        media.fileWasRead = media.fileUnreadable;
+        return media;
+    }
+    media.fileWasRead = !media.lost.empty() || !restoration.held.empty();
+    media.damaged = std::move(restoration.damaged);
+    // What could not be put back, the file keeps as it holds it: a copy someone
+    // else changed is never packed over it.
+    for (const std::string& path : restoration.held)
+        if (!restoration.restored.contains(path)) media.held.insert(path);
     std::erase_if(media.lost, [&](const std::string& path) { return FileHandle::isReadable(bundle / path); });
-    std::erase_if(media.held, [&](const std::string& path) { return !media.lost.contains(path); });
+    media.lost.insert(media.held.begin(), media.held.end());
     return media;
 }
 
@@ -184,7 +200,11 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
     // A file that is gone holds nothing to write over; but nobody asked for a save
     // where the operator may have moved it.
     if (onDisk == OpenFile::asKnown || (save.asked && onDisk == OpenFile::gone))
-        return saveInPlace(save.asked ? FileWork::besideTheWindow : FileWork::onThisThread);
+        return saveInPlace(save.asked ? FileWork::besideTheWindow : FileWork::onThisThread, onDisk);
+    if (onDisk == OpenFile::unreadable) {
+        setStatus(cannotBeReadText(*playlistFileURL_));
+        return false;
+    }
     if (!save.asked) {
         // Someone else's version, or a file moved away: it may hold what this
         // playlist does not, and nobody asked for this save.
@@ -199,8 +219,9 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
         constexpr std::size_t saveChoice = 0, dontSaveChoice = 2;
         std::vector<Choice> choices{Choice(L("Save")), Choice(L("Cancel"), Choice::Role::cancel)};
         if (save.consent) choices.emplace_back(L("Don’t save"), Choice::Role::destructive, nullptr, "d");
-        const std::optional<std::size_t> answer = present(
-            OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()), changedOnDiskText(), true, choices));
+        const std::optional<std::size_t> answer =
+            present(OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
+                                 changedOnDiskText(save.consent != nullptr), true, choices));
         if (save.consent && answer == dontSaveChoice) {
             save.consent->editsGivenUp = editsAsked;
             return true;
@@ -213,13 +234,23 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
     return saved;
 }
 
-std::string OrvoModel::changedOnDiskText() const {
+std::string OrvoModel::changedOnDiskText(bool offersDontSave) const {
+    const std::string name = playlistFileURL_->filename().string();
+    if (!offersDontSave)
+        return L("“%@” changed on disk after it was opened or saved here. Save puts your changes into a new file.",
+                 name);
     return L("“%@” changed on disk after it was opened or saved here. Save puts your changes into a new file; if you "
              "don't save, they are lost.",
-             playlistFileURL_->filename().string());
+             name);
 }
 
-bool OrvoModel::saveInPlace(FileWork fileWork) {
+LocalizedText OrvoModel::cannotBeReadText(const fs::path& file) {
+    return LocalizedText("Could not save the playlist: %@",
+                         LocalizedText("“%@” cannot be read. Use Save As to save the playlist to a new file.",
+                                       file.filename().string()));
+}
+
+bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk) {
     if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
     // What is saved is the document as it is now: an edit made while the file is
     // written stays unsaved.
@@ -228,40 +259,68 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
         const fs::path file = *playlistFileURL_;
         // Through a symbolic link, the file it points to: the link stays a link.
         const fs::path writtenFile = fileWrittenAt(file);
+        // The file as this window knows it; none when it is to be written anew.
+        std::optional<FileIdentity> expected;
+        if (onDisk != OrvoPlaylistSwitches::OpenFile::gone) expected = switches_.openFileAsKnown();
+        const std::set<std::string> added = mediaAddedSinceSaved_;
         struct Written {
             LostMedia lost;
             std::exception_ptr failure;
+            /// Another file took the open one's place before or while it was written.
+            bool replaced = false;
+            /// The file as the save left it, when it is at the name still.
             std::optional<FileIdentity> identity;
         } written;
-        writeFiles(fileWork,
-                   [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
-                       // The playlist file carries the waveform cache as it is now.
-                       waveformWriter_.flush();
-                       removeStaleTemporaries(writtenFile.parent_path());
-                       // A song's audio that the working folder lost is never dropped from the
-                       // file: it is taken back from the file, or else its entry stays as it is.
-                       // A file that cannot be read is not written over: the only copy of that
-                       // audio may be in it.
-                       written.lost = restoreLostMedia(referenced, bundle, file);
-                       if (written.lost.fileUnreadable) return;
-                       try {
-                           ShowPackage::update(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist, {},
-                                               ShowPackageKeys::defaultKeys(), written.lost.held);
-                       } catch (const std::exception&) {
-                           written.failure = std::current_exception();
-                       }
-                       // Whole or cut short, what the save left in the file is this window's
-                       // own doing: the next save brings it up to date, never taking it for
-                       // someone else's version.
-                       if (!written.failure) writeStamp(file, bundle);
-                       written.identity = ShowPackage::identity(file);
-                   });
+        writeFiles(
+            fileWork, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
+                // The playlist file carries the waveform cache as it is now.
+                waveformWriter_.flush();
+                removeStaleTemporaries(writtenFile.parent_path());
+                // One open file from the check to the stamp: what is read, written and
+                // stamped is the file that was checked, whatever comes to its name meanwhile.
+                std::optional<FileIdentity> opened;
+                try {
+                    std::optional<FileHandle> package;
+                    try {
+                        package = FileHandle::openForReadingIfPresent(writtenFile);
+                    } catch (const FileError&) {
+                        written.lost.fileUnreadable = true;
+                        return;
+                    }
+                    if (package) opened = ShowPackage::identity(*package);
+                    if (opened != expected) throw FileReplacedError(writtenFile);
+                    // A song's audio that the working folder lost, or holds as someone else
+                    // changed it, is never dropped from the file: it is taken back from the
+                    // file, or else its entry stays as it is. A file that cannot be read is
+                    // not written over: the only copy of that audio may be in it.
+                    written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added);
+                    if (written.lost.fileUnreadable) return;
+                    const FileHandle saved =
+                        package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
+                                                      ShowPackageKeys::defaultKeys(), written.lost.held)
+                                : ShowPackage::packWhereNothingIs(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
+                    written.identity = ShowPackage::identity(saved);
+                    writeStamp(*written.identity, bundle);
+                } catch (const FileReplacedError&) {
+                    written.replaced = true;
+                } catch (const std::exception&) {
+                    written.failure = std::current_exception();
+                    // Whole or cut short, what the save left in the file it opened is this
+                    // window's own doing: the next save brings it up to date, never taking
+                    // it for someone else's version.
+                    const std::optional<FileIdentity> now = ShowPackage::identity(writtenFile);
+                    if (opened && now && now->isSameFileAs(*opened)) written.identity = now;
+                }
+            });
         noteDamagedMedia(written.lost);
+        if (written.replaced) {
+            setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
+                                    file.filename().string()));
+            statusWarnsOfOpenFile_ = true;
+            return false;
+        }
         if (written.lost.fileUnreadable) {
-            setStatus(
-                LocalizedText("Could not save the playlist: %@",
-                              LocalizedText("“%@” cannot be read. Use Save As to save the playlist to a new file.",
-                                            file.filename().string())));
+            setStatus(cannotBeReadText(file));
             return false;
         }
         if (written.identity) knowOpenFile(written.identity);
@@ -269,6 +328,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork) {
             setStatus(saveFailureText(file, written.failure));
             return false;
         }
+        for (const std::string& path : added) mediaAddedSinceSaved_.erase(path);
         checkMedia();
         if (!written.lost.lost.empty()) {
             if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
@@ -342,7 +402,14 @@ bool OrvoModel::saveAutomatically() {
 }
 
 OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() const {
-    return switches_.openFile(ShowPackage::identity(*playlistFileURL_));
+    using OpenFile = OrvoPlaylistSwitches::OpenFile;
+    const std::optional<FileIdentity> now = ShowPackage::identity(*playlistFileURL_);
+    const OpenFile state = switches_.openFile(now);
+    // Without a digest it may be a file nobody can read (its mode changed): that is
+    // no other version, and the operator is told so.
+    if (state == OpenFile::changed && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
+        return OpenFile::unreadable;
+    return state;
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -367,6 +434,14 @@ fs::path OrvoModel::fileWrittenAt(const fs::path& path) {
     return path;
 }
 
+bool OrvoModel::savesToSameName(const fs::path& a, const fs::path& b) {
+    const fs::path first = fileWrittenAt(standardizedPath(a)), second = fileWrittenAt(standardizedPath(b));
+    if (first.filename() != second.filename()) return false;
+    const std::optional<FileIdentity> folder = FileIdentity::of(first.parent_path());
+    const std::optional<FileIdentity> otherFolder = FileIdentity::of(second.parent_path());
+    return folder && otherFolder && folder->isSameFileAs(*otherFolder);
+}
+
 bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose()); }
 
 bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
@@ -378,7 +453,11 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // mount), saves in place: the file keeps what only it holds. Changed on disk
     // since, it is someone else's version, which the operator chose to replace: it
     // is written anew, as any other file, so that nothing of that version stays.
-    if (isOpenFile(file) && openFileOnDisk() != OrvoPlaylistSwitches::OpenFile::changed) return saveNow();
+    // Another name of it (a hard link) is another file to the operator, who finds
+    // the playlist there afterwards: it is written as any other file.
+    if (playlistFileURL_ && savesToSameName(*playlistFileURL_, file) &&
+        openFileOnDisk() != OrvoPlaylistSwitches::OpenFile::changed)
+        return saveNow();
     // Through a symbolic link, the file it points to: the link stays a link.
     const fs::path writtenFile = fileWrittenAt(file);
     // Songs being added are copied into the working folder, which moves below.
@@ -399,49 +478,62 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     struct Written {
         LostMedia lost;
         std::exception_ptr failure;
+        /// The new file as it was written.
+        FileIdentity identity;
         /// Nothing is in the way of the working folder at its key.
         bool keyCleared = false;
     } written;
-    writeFiles(FileWork::besideTheWindow, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_),
-                                           bundle = bundleURL_, openFile = playlistFileURL_, root = openRoot_] {
-        written.lost = restoreLostMedia(referenced, bundle, openFile);
-        removeStaleTemporaries(writtenFile.parent_path());
-        const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
-        std::optional<Trash::Item> trashed;
-        waveformWriter_.flush();
-        try {
-            ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist);
-            // An old folder playlist in the way goes to the trash; a file is replaced
-            // by the rename itself, so that the target is never missing. A folder that
-            // came meanwhile and is no playlist fails the rename.
-            std::error_code error;
-            if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
-                trashed = Trash::home().moveToTrash(writtenFile);
-            if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
-                throw FileError::fromErrno(file, "replace", errno);
-            syncFolder(writtenFile.parent_path());
-        } catch (const std::exception&) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            if (trashed) {
-                try {
-                    Trash::putBack(*trashed, writtenFile);
-                } catch (const FileError&) {
-                    // It stays in the trash, where the operator finds it.
-                }
-            }
-            written.failure = std::current_exception();
-            return;
-        }
-        if (key.lexically_normal() == bundle.lexically_normal()) return;
-        try {
-            createOpenRoot(root);
-            std::error_code ignored;
-            fs::remove_all(key, ignored);
-            written.keyCleared = true;
-        } catch (const std::exception&) {
-        }
-    });
+    writeFiles(FileWork::besideTheWindow,
+               [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_,
+                openFile = playlistFileURL_, asKnown = switches_.openFileAsKnown(), added = mediaAddedSinceSaved_,
+                root = openRoot_] {
+                   // Lost audio is taken back only from the open file as this window knows it:
+                   // another version may hold other audio under the same name.
+                   std::optional<FileHandle> known;
+                   try {
+                       if (openFile) known = FileHandle::openForReadingIfPresent(fileWrittenAt(*openFile));
+                       if (known && ShowPackage::identity(*known) != asKnown) known.reset();
+                   } catch (const FileError&) {
+                   }
+                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added);
+                   removeStaleTemporaries(writtenFile.parent_path());
+                   const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
+                   std::optional<Trash::Item> trashed;
+                   waveformWriter_.flush();
+                   try {
+                       written.identity =
+                           ShowPackage::identity(ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist));
+                       // An old folder playlist in the way goes to the trash; a file is replaced
+                       // by the rename itself, so that the target is never missing. A folder that
+                       // came meanwhile and is no playlist fails the rename.
+                       std::error_code error;
+                       if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
+                           trashed = Trash::home().moveToTrash(writtenFile);
+                       if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
+                           throw FileError::fromErrno(file, "replace", errno);
+                       syncFolder(writtenFile.parent_path());
+                   } catch (const std::exception&) {
+                       std::error_code ignored;
+                       fs::remove(temporary, ignored);
+                       if (trashed) {
+                           try {
+                               Trash::putBack(*trashed, writtenFile);
+                           } catch (const FileError&) {
+                               // It stays in the trash, where the operator finds it.
+                           }
+                       }
+                       written.failure = std::current_exception();
+                       return;
+                   }
+                   if (key.lexically_normal() == bundle.lexically_normal()) return;
+                   try {
+                       createOpenRoot(root);
+                       std::error_code ignored;
+                       fs::remove_all(key, ignored);
+                       written.keyCleared = true;
+                   } catch (const std::exception&) {
+                   }
+               });
     noteDamagedMedia(written.lost);
     if (written.failure) {
         setStatus(saveFailureText(file, written.failure));
@@ -458,12 +550,14 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
             engine_.relocateBundle(key);
         }
     }
-    writeStamp(file, working);
+    // What was written, not what lies at the name by now: a file put there since is
+    // somebody else's.
+    writeStamp(written.identity, working);
     // The folder holds what was saved; an edit made while the file was written
     // stays, unsaved.
     std::optional<ShowDocument> editedMeanwhile;
     if (switches_.edits() != editsSaved) editedMeanwhile = document_;
-    switchTo(working, file, ShowPackage::identity(file), true, false);
+    switchTo(working, file, written.identity, true, false);
     switches_.tookEffect(choice, false);
     if (editedMeanwhile) {
         setDocument(std::move(*editedMeanwhile));

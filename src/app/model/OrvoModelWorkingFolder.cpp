@@ -13,6 +13,7 @@
 #include "core/io/FileIdentity.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/localization/LocalizedError.hpp"
+#include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -34,13 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kStampExtension = ".stamp";
-
-/// Milliseconds of a time in nanoseconds, halves rounded away from zero.
-std::int64_t roundedMilliseconds(std::int64_t nanoseconds) {
-    constexpr std::int64_t half = 500'000;
-    constexpr std::int64_t perMillisecond = 1'000'000;
-    return nanoseconds >= 0 ? (nanoseconds + half) / perMillisecond : -((-nanoseconds + half) / perMillisecond);
-}
 
 bool holdsSomething(const fs::path& path) {
     std::error_code error;
@@ -120,7 +114,7 @@ std::optional<std::string> OrvoModel::fileStamp(const fs::path& file) { return s
 std::optional<std::string> OrvoModel::stampOf(const std::optional<FileIdentity>& identity) {
     if (!identity) return std::nullopt;
     std::string stamp =
-        format("%lld|%lld", {static_cast<long long>(identity->size), roundedMilliseconds(identity->modifiedNs)});
+        format("%lld|%lld", {static_cast<long long>(identity->size), PackedFile::modifiedMsOf(identity->modifiedNs)});
     if (identity->contents) {
         stamp += '|';
         for (const std::uint8_t byte : *identity->contents) stamp += format("%02x", {byte});
@@ -130,12 +124,17 @@ std::optional<std::string> OrvoModel::stampOf(const std::optional<FileIdentity>&
 
 bool OrvoModel::stampHolds(const std::string& saved, const std::string& stamp) {
     if (saved == stamp) return true;
+    const auto parts = [](const std::string& text) { return std::count(text.begin(), text.end(), '|'); };
     // Written before stamps told versions of one size and time apart: the size and the time alone.
-    return std::count(saved.begin(), saved.end(), '|') == 1 && stamp.starts_with(saved + "|");
+    if (parts(saved) == 1) return stamp.starts_with(saved + "|");
+    // With digests on both sides the size and the digest tell the version, whatever the time says.
+    const auto size = [](const std::string& text) { return text.substr(0, text.find('|')); };
+    const auto digest = [](const std::string& text) { return text.substr(text.rfind('|')); };
+    return parts(saved) == 2 && parts(stamp) == 2 && size(saved) == size(stamp) && digest(saved) == digest(stamp);
 }
 
-void OrvoModel::writeStamp(const fs::path& file, const fs::path& working) {
-    if (const std::optional<std::string> stamp = fileStamp(file)) storeStamp(*stamp, working);
+void OrvoModel::writeStamp(const FileIdentity& written, const fs::path& working) {
+    storeStamp(*stampOf(written), working);
 }
 
 void OrvoModel::storeStamp(const std::string& stamp, const fs::path& working) {
@@ -176,8 +175,13 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
         if (saved && stampHolds(*saved, *prepared.stamp) &&
             fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) {
             try {
-                prepared.damagedMedia = mediaPathsIn(
-                    ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist).damaged);
+                // A song file someone else changed there is the file's own copy no more.
+                prepared.damagedMedia =
+                    mediaPathsIn(ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist, {},
+                                                             [media = packedMediaPath("")](const std::string& path) {
+                                                                 return path.starts_with(media);
+                                                             })
+                                     .damaged);
             } catch (const std::exception&) {
                 // What stays lost shows as its song's issue.
             }
@@ -192,11 +196,11 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
     // damaged waveform cache, which is measured again.
     OrvoSideFolders::Made unpacking = OrvoSideFolders::make(prepared.folder, OrvoSideFolders::Purpose::unpacking);
     try {
-        prepared.damagedMedia = mediaPathsIn(ShowPackage::unpack(
-            file, unpacking.path, ShowPackage::Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
-            [media = packedMediaPath("")](const std::string& path) {
-                return path.starts_with(media) || path == OrvoWaveformCache::fileName;
-            }));
+        prepared.damagedMedia = mediaPathsIn(
+            ShowPackage::unpack(file, unpacking.path, ShowPackage::Kind::orvoPlaylist, {},
+                                ShowPackageKeys::defaultKeys(), [media = packedMediaPath("")](const std::string& path) {
+                                    return path.starts_with(media) || path == OrvoWaveformCache::fileName;
+                                }));
     } catch (...) {
         std::error_code ignored;
         fs::remove_all(unpacking.path, ignored);
@@ -295,6 +299,8 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     knowOpenFile(fileAsKnown);
     suggestedName_.reset();
     damagedMedia_ = std::move(damagedMedia);
+    // Saved or read from the file: its songs' files are the file's own copies.
+    mediaAddedSinceSaved_.clear();
 
     setDocument(loadFolder(bundle));
     publish(waveforms_, {}, Property::waveforms);

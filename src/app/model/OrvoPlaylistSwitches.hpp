@@ -42,8 +42,10 @@ public:
     };
     /// The question that must be asked before a switch or a quit acts.
     enum class Due { nothing, stopQuestion, saveQuestion };
-    /// The open playlist's file now, against how this window last read or wrote it.
-    enum class OpenFile { asKnown, changed, gone };
+    /// The open playlist's file now, against how this window last read or wrote it;
+    /// `unreadable` when it is there but cannot be read, so that nothing can be told
+    /// of what it holds (the model tells that apart from `changed`).
+    enum class OpenFile { asKnown, changed, gone, unreadable };
 
     /// A playlist chosen now, after every earlier one.
     Switch choose(std::optional<std::filesystem::path> file = std::nullopt);
@@ -100,6 +102,8 @@ public:
     /// The open file as this window read or last wrote it; none for the untitled
     /// playlist. Known before anything may save the playlist into it.
     void knowOpenFile(std::optional<FileIdentity> file) { openFile_ = file; }
+    /// The open file as this window read or last wrote it.
+    const std::optional<FileIdentity>& openFileAsKnown() const { return openFile_; }
     /// The open file as it is `now`: as this window knows it, changed by someone else, or gone.
     OpenFile openFile(const std::optional<FileIdentity>& now) const;
 

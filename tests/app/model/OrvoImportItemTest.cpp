@@ -3,6 +3,7 @@
 // every file that cannot be added.
 #include "app/model/OrvoImportItem.hpp"
 #include "app/model/support/ImportFixtures.hpp"
+#include "app/model/support/WithoutOverridingPermissions.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "support/ScratchFolder.hpp"
 
@@ -10,11 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <ostream>
-#include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
 
 namespace cadenzio {
 
@@ -76,26 +73,11 @@ TEST(OrvoImportItem, EverySortOfOfferedFileIsToldByItsContents) {
     }
 }
 
-/// Runs `action` on a thread of its own that has given up the power to read files
-/// whatever their permission bits, which root holds: the tests may run as root.
-/// Capabilities belong to a thread, so the rest of the process keeps them.
-template <class Action>
-void withoutOverridingPermissions(Action action) {
-    std::thread([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
-        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
-        action();
-    }).join();
-}
-
 TEST(OrvoImportItem, ASongThatMayNotBeReadGivesTheSystemsReason) {
     ScratchFolder folder;
     const testing::MixedDrop drop = testing::writeMixedDrop(folder.path());
     fs::permissions(drop.flac, fs::perms::none);
-    withoutOverridingPermissions([&] {
+    testing::withoutOverridingPermissions([&] {
         const int descriptor = ::open(drop.flac.c_str(), O_RDONLY);
         ASSERT_EQ(descriptor, -1) << "the file can still be read";
         ASSERT_EQ(errno, EACCES);

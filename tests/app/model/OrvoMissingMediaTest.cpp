@@ -100,15 +100,6 @@ TEST(OrvoMissingMedia, AudioASaveTookBackPlaysInTheNextSongPreparedWhileItWasMis
     EXPECT_TRUE(model.songIssues().empty());
 }
 
-/// The bytes of a file without dead space: the header, the entries and the index.
-std::uint64_t contentSize(const fs::path& file) {
-    const ShowPackageFormat::Index index =
-        ShowPackageFormat::readIndex(file, ShowPackageKind::orvoPlaylist, ShowPackageKeys::defaultKeys());
-    std::uint64_t size = ShowPackageFormat::headerSize + index.indexRecordLength;
-    for (const Entry& entry : index.entries) size += entry.length;
-    return size;
-}
-
 /// The file's entry for the path as it is wherever it lies; none when it has none.
 std::optional<Entry> entryFor(const fs::path& file, const std::string& path) {
     for (Entry entry :
@@ -134,14 +125,12 @@ TEST(OrvoMissingMedia, AudioNeitherCanGiveShowsItsIssueAndASaveKeepsWhatTheFileH
     const std::map<Uuid, std::string> issue{{tour.song.id, "Audio damaged in the playlist file: " + name}};
     EXPECT_EQ(reopened.songIssues(), issue);
 
-    // Every file of the folder is newer than its entry: the file is packed anew,
-    // and the damaged entry is copied into it as it was, nothing said of it that is not so.
+    // What changed is appended, and the damaged entry stays as it was, nothing said of it that is not so.
     reopened.rename(tour.model().document().songs.at(0).id, "One, renamed");
     reopened.save();
     EXPECT_FALSE(reopened.isDirty());
     EXPECT_EQ(reopened.status(), "Could not read " + name + ". Its audio in the playlist file is damaged.");
     EXPECT_EQ(entryFor(tour.file, tour.packedPath()), held);
-    EXPECT_EQ(fs::file_size(tour.file), contentSize(tour.file)) << "no dead space is left";
     ScratchFolder saved;
     const auto media = [](const std::string& path) { return path.starts_with("media/"); };
     EXPECT_EQ(ShowPackage::unpack(tour.file, saved / "tour", ShowPackageKind::orvoPlaylist, {},
@@ -248,7 +237,7 @@ TEST(OrvoMissingMedia, ASaveNeverWritesOverAFileItCannotReadWhileAudioIsLost) {
     tour.model().save();
     ASSERT_EQ(questions.asked.size(), 1u);
     EXPECT_EQ(questions.asked[0].message, "“Tour.cadenzioorvo” changed on disk after it was opened or saved here. "
-                                          "Save puts your changes into a new file; if you don't save, they are lost.");
+                                          "Save puts your changes into a new file.");
     EXPECT_TRUE(testing::readFile(tour.file) == bytes) << "the file is left as it was";
     EXPECT_TRUE(tour.model().isDirty());
 

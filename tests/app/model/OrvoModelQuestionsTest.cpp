@@ -586,8 +586,11 @@ TEST(OrvoModelQuestions, NoSaveWritesOverAnotherVersionCopiedOverTheOpenFileUnas
         // The control: nobody asked for this save.
         {"the automatic save", Path::automatic, false, {}, nullptr, std::nullopt, false, false},
     };
+    // The text fits the buttons: only a question that offers "Don’t save" says what it loses.
     const std::string changedOnDisk = "“Tour.cadenzioorvo” changed on disk after it was opened or saved here. Save "
-                                      "puts your changes into a new file; if you don't save, they are lost.";
+                                      "puts your changes into a new file.";
+    const std::string changedOnDiskOrLost = "“Tour.cadenzioorvo” changed on disk after it was opened or saved here. "
+                                            "Save puts your changes into a new file; if you don't save, they are lost.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Stage stage;
@@ -620,8 +623,10 @@ TEST(OrvoModelQuestions, NoSaveWritesOverAnotherVersionCopiedOverTheOpenFileUnas
 
         EXPECT_TRUE(testing::readFile(file) == onDisk) << "the version on disk was saved over";
         std::vector<testing::AskedQuestion> changed;
+        const std::string& changedText =
+            c.changedQuestion == saveCancelOrGiveUp ? changedOnDiskOrLost : changedOnDisk;
         for (const testing::AskedQuestion& asked : stage.questions().asked)
-            if (asked.message == changedOnDisk) changed.push_back(asked);
+            if (asked.message == changedText) changed.push_back(asked);
         if (c.changedQuestion) {
             EXPECT_EQ(changed.size(), 1u);
             for (const testing::AskedQuestion& asked : changed) {

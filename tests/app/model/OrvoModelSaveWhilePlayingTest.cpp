@@ -11,12 +11,15 @@
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowPackage.hpp"
 #include "support/PacedLoop.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -155,6 +158,48 @@ TEST(OrvoModelSaveWhilePlaying, TheHeartbeatFollowsTheMusicWhileTheFileIsWritten
     }
 }
 
+TEST(OrvoModelSaveWhilePlaying, ASongFileSomeoneElseChangedIsTakenBackFromTheFileAndTheMusicRunsOn) {
+    // The working folder is this window's copy of the playlist file: the playing
+    // song's file there, changed by someone else, is never packed over the file's
+    // good copy; the save takes it back from the file and the music runs on.
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 480); }},
+        {"written over with zeros",
+         [](const fs::path& file) { testing::writeFile(file, std::string(fs::file_size(file), '\0')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(true);
+        ASSERT_NO_FATAL_FAILURE(stage.play());
+        OrvoModel& model = stage.model();
+        const std::string path = *model.document().songs.at(0).tracks.at(0).mediaRelativePath;
+        const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL()) / path;
+        const std::string audio = testing::readFile(media);
+        c.damage(media);
+
+        const auto before = stage.played();
+        ASSERT_TRUE(stage.save(Save::inPlace)) << model.status();
+        EXPECT_TRUE(testing::readFile(media) == audio) << "not taken back from the playlist file";
+        testing::ScratchFolder saved;
+        ShowPackage::unpack(*model.playlistFileURL(), saved / "saved", ShowPackage::Kind::orvoPlaylist);
+        EXPECT_TRUE(testing::readFile(ShowBundleIO::mediaDirectory(saved / "saved") / path) == audio)
+            << "the playlist file lost its good copy";
+
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.played().second > before.second + 24000; }));
+        const auto after = stage.played();
+        const std::vector<float> output = stage.rig.lastOutput();
+        stage.device->stop();
+        EXPECT_EQ(after.first - before.first, after.second - before.second) << "frames played twice or left out";
+        EXPECT_EQ(model.engine().snapshot().state, TransportState::playing);
+        EXPECT_TRUE(std::any_of(output.begin(), output.end(), [](float sample) { return sample != 0; }))
+            << "the music fell silent";
+    }
+}
+
 TEST(OrvoModelSaveWhilePlaying, WhileTheFileIsWrittenSpacePausesTheMusicAndTheDeletingKeysRemoveNothing) {
     Stage stage(true);
     ASSERT_NO_FATAL_FAILURE(stage.play());
@@ -198,8 +243,7 @@ TEST(OrvoModelSaveWhilePlaying, WhatWouldChangeThePlaylistMeanwhileWaitsAndTheAu
         if (turn == 0) {
             // The two songs' measurements, their tags and the start's look for
             // crash records are in, and wait.
-            EXPECT_TRUE(
-                stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 4; }, 120s))
+            EXPECT_TRUE(stage.rig.serviceUntil([&] { return OrvoModelTestAccess::heldWhileSaving(model) == 4; }, 120s))
                 << OrvoModelTestAccess::heldWhileSaving(model) << " results wait";
             model.handleRemote(TransportCommand::SetItemsSkipped{{secondItem}, true});
             automaticSaveWaited = !model.saveAutomatically();

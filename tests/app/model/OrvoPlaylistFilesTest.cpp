@@ -10,6 +10,7 @@
 #include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
+#include "app/model/support/WithoutOverridingPermissions.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "core/json/JsonCoding.hpp"
@@ -349,33 +350,25 @@ TEST(OrvoPlaylistFiles, ASaveUnderANewNameWhileAFileIsReadWinsOverThatFile) {
 TEST(OrvoPlaylistFiles, ASaveThroughALinkOfTheOpenFileWritesThatFileAndLeavesTheLinkALink) {
     struct Case {
         const char* name;
-        bool symbolic;
         /// Opened by the link, and saved; else opened by the file's own name and saved as the link.
         bool openedByTheLink;
     };
     const Case cases[] = {
-        {"opened by a symbolic link", true, true},
-        {"saved as a symbolic link to it", true, false},
-        {"saved as a hard link of it", false, false},
+        {"opened by a symbolic link", true},
+        {"saved as a symbolic link to it", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder shows;
         const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
         const fs::path link = shows / "Linked.cadenzioorvo";
-        if (c.symbolic) fs::create_symlink(file, link);
-        const auto linked = [&] {
-            return c.symbolic ? fs::is_symlink(link) && fs::read_symlink(link) == file
-                              : !fs::is_symlink(link) && fs::equivalent(link, file);
-        };
+        fs::create_symlink(file, link);
+        const auto linked = [&] { return fs::is_symlink(link) && fs::read_symlink(link) == file; };
         FileModel test;
         OrvoModel& model = test.model();
         test.open(c.openedByTheLink ? link : file);
-        // The save the model makes by itself packs the file anew.
         test.awaitAnalysis();
         EXPECT_EQ(model.status(), "");
-        // Made after it: the file is brought up to date in place from now on.
-        if (!c.symbolic) fs::create_hard_link(file, link);
         EXPECT_TRUE(linked()) << "after the save the model made by itself";
 
         model.rename(model.document().songs.at(0).id, "Renamed");
@@ -390,6 +383,39 @@ TEST(OrvoPlaylistFiles, ASaveThroughALinkOfTheOpenFileWritesThatFileAndLeavesThe
         EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"Renamed", "Two"}));
         EXPECT_FALSE(model.isDirty());
         EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
+    }
+}
+
+TEST(OrvoPlaylistFiles, SaveAsOntoAnotherNameOfTheOpenFileLeavesThePlaylistWhereTheOperatorNamedIt) {
+    // Another name of the same file (a hard link, in another folder or beside it)
+    // is a file of its own to the operator: the save goes there and the playlist
+    // opens from there; the file's first name keeps the version it held.
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    for (const fs::path& link : {shows / "Monday" / "Tour.cadenzioorvo", shows / "Tour on Monday.cadenzioorvo"}) {
+        SCOPED_TRACE(link);
+        fs::create_directories(link.parent_path());
+        fs::create_hard_link(file, link);
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        test.awaitAnalysis();
+        const std::string before = testing::readFile(file);
+        model.rename(model.document().songs.at(0).id, "One, edited");
+
+        ASSERT_TRUE(model.saveAs(link));
+        EXPECT_EQ(model.status(), "");
+        EXPECT_FALSE(model.isDirty());
+        EXPECT_EQ(model.playlistFileURL(), link);
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(link)), (Titles{"One, edited", "Two"}));
+        EXPECT_TRUE(testing::readFile(file) == before) << "the first name keeps its version";
+
+        model.rename(model.document().songs.at(1).id, "Two, edited");
+        ASSERT_TRUE(model.saveNow());
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(link)), (Titles{"One, edited", "Two, edited"}));
+        EXPECT_TRUE(testing::readFile(file) == before);
+        EXPECT_EQ(hiddenEntries(shows.path()), Titles{});
+        fs::remove(link);
     }
 }
 
@@ -417,11 +443,44 @@ TEST(OrvoPlaylistFiles, AnAutomaticSaveLeavesAFileThatChangedOnDiskAndSaysSo) {
     test.rig.questions->answer = "Save";
     test.rig.panels->answers.push_back(file);
     model.save();
+    // Only Save and Cancel: Cancel keeps the changes in the window, and the text says nothing else.
+    ASSERT_EQ(test.rig.questions->asked.size(), 1u);
+    EXPECT_EQ(test.rig.questions->asked[0].choices, (Titles{"Save", "Cancel"}));
+    EXPECT_EQ(test.rig.questions->asked[0].message, "“Tour.cadenzioorvo” changed on disk after it was opened or saved "
+                                                    "here. Save puts your changes into a new file.");
     ASSERT_EQ(test.rig.panels->saveRequests.size(), 1u);
     EXPECT_EQ(test.rig.panels->saveRequests[0].proposedName, "Tour copy");
     EXPECT_EQ(model.status(), "");
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One", "Two"}));
     EXPECT_FALSE(model.isDirty());
+}
+
+TEST(OrvoPlaylistFiles, AnOpenFileThatCannotBeReadIsSaidSoAndLeftAsItIs) {
+    // Its mode changed so that nobody may read it: that is no other version, and
+    // no save writes over what it may hold.
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    test.awaitAnalysis();
+    const std::string before = testing::readFile(file);
+    model.rename(model.document().songs.at(0).id, "One, renamed");
+    fs::permissions(file, fs::perms::none);
+    testing::withoutOverridingPermissions([&] {
+        model.save();
+        EXPECT_EQ(model.status(), "Could not save the playlist: “Tour.cadenzioorvo” cannot be read. Use Save As to "
+                                  "save the playlist to a new file.");
+        EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
+    });
+    EXPECT_TRUE(test.rig.questions->asked.empty()) << "nothing is asked about a change on disk";
+    EXPECT_TRUE(model.isDirty());
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(testing::readFile(file) == before);
+    model.save();
+    EXPECT_EQ(model.status(), "");
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One, renamed", "Two"}));
 }
 
 TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDisk) {
@@ -448,6 +507,13 @@ TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDis
              fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
              return true;
          }},
+        {"its bytes put back by a rename (a new file of the same bytes)",
+         [](const fs::path& file) {
+             const fs::path copy = file.parent_path() / "copy.tmp";
+             fs::copy_file(file, copy);
+             fs::rename(copy, file);
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,6 +533,12 @@ TEST(OrvoPlaylistFiles, WhatLeavesTheBytesOfTheOpenFileAsTheyWereIsNoChangeOnDis
 
         EXPECT_TRUE(OrvoModelTestAccess::saveAutomatically(model));
         EXPECT_EQ(model.status(), "");
+        // The operator's save asks nothing either.
+        model.rename(model.document().songs.at(0).id, "One, renamed");
+        model.save();
+        EXPECT_TRUE(test.rig.questions->asked.empty());
+        EXPECT_EQ(model.status(), "");
+        EXPECT_FALSE(model.isDirty());
         // Handed over again, it is the open file as this window knows it.
         model.openHandedOver({file});
         test.awaitOpening();

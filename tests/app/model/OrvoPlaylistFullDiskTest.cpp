@@ -6,7 +6,6 @@
 #include "app/model/support/PlaylistFiles.hpp"
 #include "app/model/support/SmallDisk.hpp"
 #include "core/localization/Localization.hpp"
-#include "core/showfiles/ShowBundleIO.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -29,11 +28,9 @@ constexpr std::uint64_t kMiB = 1 << 20;
 #define SKIP_WITHOUT(disk)                                                                                             \
     if (!(disk).mounted()) GTEST_SKIP() << (disk).why()
 
-/// Grows the media file of the playlist's first song by `bytes`: the next save appends it.
-void growFirstSong(const OrvoModel& model, std::uint64_t bytes) {
-    const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL()) /
-                           model.document().songs.at(0).tracks.at(0).mediaRelativePath.value();
-    std::ofstream out(media, std::ios::binary | std::ios::app);
+/// Puts a file of `bytes` into the playlist's working folder: the next save appends it.
+void addBulk(const OrvoModel& model, std::uint64_t bytes) {
+    std::ofstream out(model.bundleURL() / "bulk.bin", std::ios::binary);
     const std::string chunk(kMiB, '\x5a');
     for (std::uint64_t written = 0; written < bytes; written += chunk.size()) out.write(chunk.data(), kMiB);
 }
@@ -46,11 +43,10 @@ TEST(OrvoPlaylistFullDisk, AnUpdateThatFillsTheDiskLeavesTheFileAndTheSpaceAsThe
     FileModel test;
     OrvoModel& model = test.model();
     test.open(file);
-    // The first save packs the file anew; from then on saves append.
     ASSERT_TRUE(model.saveNow());
     const std::uintmax_t sizeBefore = fs::file_size(file);
     const std::uint64_t availableBefore = disk.available();
-    growFirstSong(model, availableBefore + kMiB);
+    addBulk(model, availableBefore + kMiB);
     model.rename(model.document().songs.at(1).id, "Renamed");
 
     EXPECT_FALSE(model.saveNow());

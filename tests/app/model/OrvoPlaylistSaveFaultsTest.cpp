@@ -72,8 +72,6 @@ TEST(OrvoPlaylistSaveFaults, ASaveFailingAtAnyStepLeavesTheOldOrTheNewPlaylist) 
         FileModel test;
         OrvoModel& model = test.model();
         test.open(file);
-        // Unpacked files are newer than their packed copies: the first save packs
-        // the file anew (as a save under another name does), later ones append.
         ASSERT_TRUE(model.saveNow());
         for (const Song& song : model.document().songs)
             if (song.title == "One") model.rename(song.id, "One renamed");

@@ -108,8 +108,11 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     // Another version of the same size, written within the same tick of the clock.
     FileIdentity rewritten = read;
     rewritten.contents = Sha256Digest{2};
-    FileIdentity replaced = read;
+    FileIdentity replaced = rewritten;
     replaced.inode = 11;
+    // The same bytes put back as a new file (a copy renamed over it): the same version.
+    FileIdentity putBack = read;
+    putBack.inode = 12;
     // The same bytes under other times (touch): the digest, where there is one, decides.
     FileIdentity touched = read;
     touched.modifiedNs += 3'600'000'000'000;
@@ -126,6 +129,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
 
     EXPECT_TRUE(Switches::isStillAsRead(opening, read));
     EXPECT_TRUE(Switches::isStillAsRead(opening, touched));
+    EXPECT_TRUE(Switches::isStillAsRead(opening, putBack));
     for (const std::optional<FileIdentity>& now :
          {std::optional(rewritten), std::optional(replaced), std::optional<FileIdentity>()})
         EXPECT_FALSE(Switches::isStillAsRead(opening, now));
@@ -134,6 +138,7 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     switches.knowOpenFile(opening.asRead);
     EXPECT_EQ(switches.openFile(read), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(touched), OpenFile::asKnown);
+    EXPECT_EQ(switches.openFile(putBack), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::changed);
     EXPECT_EQ(switches.openFile(replaced), OpenFile::changed);
     EXPECT_EQ(switches.openFile(std::nullopt), OpenFile::gone);
@@ -149,6 +154,8 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     EXPECT_EQ(switches.openFile(undigested), OpenFile::asKnown);
     touched.contents.reset();
     EXPECT_EQ(switches.openFile(touched), OpenFile::changed);
+    putBack.contents.reset();
+    EXPECT_EQ(switches.openFile(putBack), OpenFile::changed) << "without a digest, another file is another";
     EXPECT_EQ(switches.openFile(read), OpenFile::changed) << "a digest that could not be read before";
 }
 

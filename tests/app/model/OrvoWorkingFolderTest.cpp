@@ -94,10 +94,8 @@ TEST(OrvoWorkingFolder, StampIsTheSizeAndTheModificationTimeInRoundedMillisecond
     }
     EXPECT_FALSE(OrvoModel::fileStamp(scratch / "missing.cadenzioorvo"));
 
-    OrvoModel::writeStamp(file, scratch / "Open" / "0123456789abcdef.cadenzio");
+    OrvoModel::writeStamp(*FileIdentity::of(file), scratch / "Open" / "0123456789abcdef.cadenzio");
     EXPECT_EQ(testing::readFile(scratch / "Open" / "0123456789abcdef.stamp"), "1234|0");
-    OrvoModel::writeStamp(scratch / "missing.cadenzioorvo", scratch / "Open" / "fedcba9876543210.cadenzio");
-    EXPECT_FALSE(fs::exists(scratch / "Open" / "fedcba9876543210.stamp"));
 }
 
 TEST(OrvoWorkingFolder, WhatARestoreCutShortLeftBesideAFolderGoesAtTheNextOpening) {

@@ -19,13 +19,34 @@ thread_local int injected = EIO;
 thread_local bool didStrike = false;
 thread_local std::string struckCall;
 
+/// The hook's call and action on this thread; no call while none is armed.
+thread_local std::string hookedCall;
+thread_local std::function<void()> hookAction;
+thread_local bool hookRan = false;
+
+std::string describe(const char* name, const char* first, const char* second) {
+    std::string call = name;
+    if (first) call += std::string(" ") + first;
+    if (second) call += std::string(" → ") + second;
+    return call;
+}
+
+/// Runs the hook's action when this is its call; the action's own calls pass by.
+void runHookAt(const char* name, const char* first, const char* second) {
+    if (hookedCall.empty() || describe(name, first, second) != hookedCall) return;
+    hookedCall.clear();
+    const int saved = errno;
+    hookAction();
+    hookRan = true;
+    errno = saved;
+}
+
 /// True when this call is the one to fail (and then errno is the injected error).
 bool strikes(const char* name, const char* first = nullptr, const char* second = nullptr) {
+    runHookAt(name, first, second);
     if (remaining <= 0 || --remaining > 0) return false;
     didStrike = true;
-    struckCall = name;
-    if (first) struckCall += std::string(" ") + first;
-    if (second) struckCall += std::string(" → ") + second;
+    struckCall = describe(name, first, second);
     errno = injected;
     return true;
 }
@@ -39,8 +60,8 @@ std::string describeDescriptor(int fd) {
 }
 
 bool strikesDescriptor(const char* name, int fd) {
-    // Named only when it strikes: finding the name takes calls of its own.
-    if (remaining != 1) return strikes(name);
+    // Named only when it strikes or a hook waits for it: finding the name takes calls of its own.
+    if (remaining != 1 && hookedCall.empty()) return strikes(name);
     const std::string described = describeDescriptor(fd);
     return strikes(name, described.c_str());
 }
@@ -61,6 +82,19 @@ FileFault::~FileFault() { remaining = 0; }
 bool FileFault::struck() const { return didStrike; }
 
 std::string FileFault::call() const { return struckCall; }
+
+FileCallHook::FileCallHook(std::string call, std::function<void()> action) {
+    hookedCall = std::move(call);
+    hookAction = std::move(action);
+    hookRan = false;
+}
+
+FileCallHook::~FileCallHook() {
+    hookedCall.clear();
+    hookAction = nullptr;
+}
+
+bool FileCallHook::ran() const { return hookRan; }
 
 } // namespace cadenzio::testing
 

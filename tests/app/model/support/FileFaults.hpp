@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 namespace cadenzio::testing {
@@ -23,6 +24,21 @@ public:
     bool struck() const;
     /// The call that failed, such as "rename /a/.x.tmp → /a/x"; empty when none did.
     std::string call() const;
+};
+
+/// Something someone else does to the files at one exact moment of an operation:
+/// while alive, `action` runs once, on this thread, right before the first call
+/// that FileFault counts and that is described as `call` (such as "fsync /a/x"), and
+/// that call then goes on as it would have.
+class FileCallHook {
+public:
+    FileCallHook(std::string call, std::function<void()> action);
+    ~FileCallHook();
+    FileCallHook(const FileCallHook&) = delete;
+    FileCallHook& operator=(const FileCallHook&) = delete;
+
+    /// Whether the call came, and so the action ran.
+    bool ran() const;
 };
 
 } // namespace cadenzio::testing

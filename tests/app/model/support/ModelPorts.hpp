@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace cadenzio::testing {
@@ -187,6 +188,7 @@ public:
             const std::function<void()>*& refused;
             ~Forget() { refused = nullptr; }
         } forget{refused_};
+        if (beforeWork) std::exchange(beforeWork, nullptr)();
         if (!beside) {
             work();
             return;
@@ -219,6 +221,9 @@ public:
     bool beside = false;
     int turns = 0;
     std::function<void()> whileWorking;
+    /// Runs once, on this thread, before the next work starts: what happens to the
+    /// files between the model's look at them and its work on them.
+    std::function<void()> beforeWork;
     /// The works run so far.
     int runs = 0;
 
