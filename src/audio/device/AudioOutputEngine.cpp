@@ -15,11 +15,15 @@ constexpr std::size_t kScratchFrames = 8192;
 constexpr double kLoadWarmUpSeconds = 0.5;
 constexpr double kRateTolerance = 0.5;
 constexpr std::int64_t kMaxChannels = (std::int64_t{1} << 30) - 1;
-constexpr auto kStalledTicks =
-    static_cast<std::uint64_t>(AudioOutputEngine::stalledAfterSeconds / HostClock::ticksToSeconds);
-constexpr auto kLostTicks = static_cast<std::uint64_t>(AudioOutputEngine::lostAfterSeconds / HostClock::ticksToSeconds);
-/// A watch held up this long cannot tell whether the device called meanwhile.
-constexpr auto kWatchGapTicks = static_cast<std::uint64_t>(0.5 / HostClock::ticksToSeconds);
+constexpr std::uint64_t hostTicks(double seconds) {
+    return static_cast<std::uint64_t>(seconds / HostClock::ticksToSeconds + 0.5);
+}
+constexpr std::uint64_t kStalledTicks = hostTicks(AudioOutputEngine::stalledAfterSeconds);
+constexpr std::uint64_t kLostTicks = hostTicks(AudioOutputEngine::lostAfterSeconds);
+/// The most silence one watch adds to what the watches before it measured. A
+/// watch held up longer (the whole process stopped, a debugger) may have held
+/// the device's thread up with it, so the time beyond this is not the device's.
+constexpr std::uint64_t kMostSilencePerWatchTicks = hostTicks(0.5);
 
 std::int16_t toInt16(float sample) {
     if (!(sample < 1.0f)) return 32767; // also NaN
@@ -206,7 +210,8 @@ void AudioOutputEngine::start() {
     stalled_ = false;
     deviceLost_.store(false, std::memory_order_relaxed);
     watchedCallbackCount_ = callbackCount_.load(std::memory_order_relaxed);
-    lastCallbackSeenHostTime_ = lastWatchHostTime_ = hostTime_();
+    silentTicks_ = 0;
+    lastWatchHostTime_ = hostTime_();
 
     if (const int status = device_->createIOProc(&ioProc, &deviceWentAway, this); status != 0)
         throw AudioEngineError::ioProcCreationFailed(status);
@@ -235,17 +240,16 @@ bool AudioOutputEngine::watchForLostDevice() {
     const std::uint64_t now = hostTime_();
     const std::uint64_t calls = callbackCount_.load(std::memory_order_relaxed);
     const bool called = calls != watchedCallbackCount_;
-    if (called || now - lastWatchHostTime_ > kWatchGapTicks) {
-        watchedCallbackCount_ = calls;
-        lastCallbackSeenHostTime_ = now;
-    }
+    watchedCallbackCount_ = calls;
+    // A late watch adds at most half a second, which leaves out the time it was
+    // held up but keeps the silence measured before: a server that stands still
+    // is lost on time however late the heartbeat came meanwhile.
+    silentTicks_ = called ? 0 : silentTicks_ + std::min(now - lastWatchHostTime_, kMostSilencePerWatchTicks);
     lastWatchHostTime_ = now;
-    const std::uint64_t silent = now - lastCallbackSeenHostTime_;
-    if (silent < kLostTicks) {
-        // A watch held up counts the silence again, but only a call ends a stall.
+    if (silentTicks_ < kLostTicks) {
         if (called)
             noteStall(false);
-        else if (silent >= kStalledTicks)
+        else if (silentTicks_ >= kStalledTicks)
             noteStall(true);
         return false;
     }

@@ -86,8 +86,10 @@ public:
     bool deviceLost() const { return deviceLost_.load(std::memory_order_relaxed); }
     /// For the heartbeat: `deviceLost()`, also once a running device that runs on
     /// its own clock has not called back for `lostAfterSeconds` while it was
-    /// watched (its server hangs, or its client vanished from it). That loss is
-    /// logged as one the device reports.
+    /// watched (its server hangs, or its client vanished from it). A watch more
+    /// than half a second late counts half a second: the time the watch itself
+    /// was held up is not the device's silence, but the silence before it stays.
+    /// That loss is logged as one the device reports.
     bool watchForLostDevice();
     /// The running device has not called back for `stalledAfterSeconds`, as the
     /// last watch saw, and is not lost: its server stands still, or the machine is
@@ -148,10 +150,11 @@ private:
     std::atomic<bool> deviceLost_{false};
 
     // The watch for a device that stopped calling: callbacks counted on the
-    // render thread, looked at by the heartbeat.
+    // render thread, looked at by the heartbeat, which measures the silence
+    // since the last call it saw.
     std::atomic<std::uint64_t> callbackCount_{0};
     std::uint64_t watchedCallbackCount_ = 0;
-    std::uint64_t lastCallbackSeenHostTime_ = 0;
+    std::uint64_t silentTicks_ = 0;
     std::uint64_t lastWatchHostTime_ = 0;
     bool stalled_ = false;
 };

@@ -249,24 +249,25 @@ TEST(AudioOutputEngineTest, LoadIsRenderTimeOverBufferTimeAfterTheFirstHalfSecon
     EXPECT_EQ(engine.takeRenderLoadPeak(), 0) << "taking the peak resets it";
 }
 
-TEST(AudioOutputEngineTest, ADeviceSilentForASecondHasStalledAndIsLostOnlyAfterTwentySeconds) {
-    constexpr std::uint64_t ms = 1'000'000;
-    FakeDeviceSystem devices;
-    FakeDeviceState& device = devices.add("fake:a", 2);
-    device.runsOnItsOwnClock = true;
-    AudioOutputEngine engine(48000, 512, devices, fakeClock);
-    std::vector<AudioBuffer> none;
-    double sampleTime = 0;
-    const auto startWatching = [&] {
-        engine.selectDevice("fake:a");
-        engine.start();
-    };
-    /// When the heartbeats, 50 ms apart, first saw the device stalled and lost.
+constexpr std::uint64_t ms = 1'000'000;
+
+/// An engine on the fake clock whose device runs on its own clock, calls back
+/// only when the test says so, and is watched by heartbeats 50 ms apart.
+struct WatchedEngine {
+    /// When the heartbeats first saw the device stalled and lost.
     struct Seen {
         std::optional<int> stalled;
         std::optional<int> lost;
     };
-    const auto watch = [&](int milliseconds, bool calling) {
+
+    WatchedEngine() { device.runsOnItsOwnClock = true; }
+
+    void start() {
+        engine.selectDevice("fake:a");
+        engine.start();
+    }
+
+    Seen watch(int milliseconds, bool calling) {
         Seen seen;
         for (int elapsed = 50; elapsed <= milliseconds; elapsed += 50) {
             fakeTicks += 50 * ms;
@@ -279,29 +280,48 @@ TEST(AudioOutputEngineTest, ADeviceSilentForASecondHasStalledAndIsLostOnlyAfterT
             }
         }
         return seen;
-    };
-    const auto logged = [](const std::string& line) { return testing::sharedLogLines(line + "fake:a").size(); };
+    }
+
+    /// One heartbeat held up this long (the application stood still); true when it found the device lost.
+    bool watchLate(int milliseconds) {
+        fakeTicks += static_cast<std::uint64_t>(milliseconds) * ms;
+        return engine.watchForLostDevice();
+    }
+
+    static std::size_t logged(const std::string& line) { return testing::sharedLogLines(line + "fake:a").size(); }
+
+    FakeDeviceSystem devices;
+    FakeDeviceState& device = devices.add("fake:a", 2);
+    AudioOutputEngine engine{48000, 512, devices, fakeClock};
+    std::vector<AudioBuffer> none;
+    double sampleTime = 0;
+};
+
+TEST(AudioOutputEngineTest, ADeviceSilentForASecondHasStalledAndIsLostOnlyAfterTwentySeconds) {
+    WatchedEngine watched;
+    AudioOutputEngine& engine = watched.engine;
+    const auto logged = WatchedEngine::logged;
 
     fakeTicks = 1000 * ms;
-    startWatching();
-    Seen seen = watch(3000, true);
+    watched.start();
+    WatchedEngine::Seen seen = watched.watch(3000, true);
     EXPECT_EQ(seen.stalled, std::nullopt) << "a device that calls runs";
     EXPECT_EQ(seen.lost, std::nullopt);
 
     const std::size_t stalls = logged("DEVICE stalled: "), returns = logged("DEVICE calls again: "),
                       losses = logged("DEVICE lost: ");
-    seen = watch(3000, false);
+    seen = watched.watch(3000, false);
     EXPECT_EQ(seen.stalled, 1000) << "a second of silence";
     EXPECT_EQ(seen.lost, std::nullopt) << "a stall is not a loss";
     EXPECT_TRUE(engine.deviceStalled());
     EXPECT_FALSE(engine.deviceLost());
-    seen = watch(50, true);
+    seen = watched.watch(50, true);
     EXPECT_FALSE(engine.deviceStalled()) << "a call ends the stall";
     EXPECT_EQ(logged("DEVICE stalled: "), stalls + 1) << "the stall is logged once";
     EXPECT_EQ(logged("DEVICE calls again: "), returns + 1);
     EXPECT_EQ(logged("DEVICE lost: "), losses) << "nothing says the device was lost";
 
-    seen = watch(30000, false);
+    seen = watched.watch(30000, false);
     EXPECT_EQ(seen.stalled, 1000);
     EXPECT_EQ(seen.lost, 20000) << "twenty seconds of silence";
     EXPECT_TRUE(engine.deviceLost());
@@ -309,28 +329,77 @@ TEST(AudioOutputEngineTest, ADeviceSilentForASecondHasStalledAndIsLostOnlyAfterT
     EXPECT_TRUE(engine.watchForLostDevice());
     EXPECT_EQ(logged("DEVICE lost: "), losses + 1) << "the loss is logged once";
 
-    startWatching();
-    seen = watch(1500, false);
-    ASSERT_TRUE(engine.deviceStalled());
-    fakeTicks += 2000 * ms;
-    EXPECT_FALSE(engine.watchForLostDevice()) << "a heartbeat held up cannot tell whether the device called";
-    EXPECT_TRUE(engine.deviceStalled()) << "nor does that end the stall";
-    EXPECT_EQ(watch(30000, false).lost, 20000) << "the silence counts from the next heartbeat on";
-
-    device.runsOnItsOwnClock = false;
-    startWatching();
-    seen = watch(25000, false);
+    watched.device.runsOnItsOwnClock = false;
+    watched.start();
+    seen = watched.watch(25000, false);
     EXPECT_EQ(seen.stalled, std::nullopt) << "a device that the test drives by hand neither stalls nor is lost";
     EXPECT_EQ(seen.lost, std::nullopt);
-    device.runsOnItsOwnClock = true;
-    startWatching();
-    watch(1500, false);
+    watched.device.runsOnItsOwnClock = true;
+    watched.start();
+    watched.watch(1500, false);
     ASSERT_TRUE(engine.deviceStalled());
     engine.stop();
     EXPECT_FALSE(engine.deviceStalled()) << "a stopped device has not stalled";
-    seen = watch(25000, false);
+    seen = watched.watch(25000, false);
     EXPECT_EQ(seen.stalled, std::nullopt) << "a stopped device is not watched";
     EXPECT_EQ(seen.lost, std::nullopt);
+}
+
+TEST(AudioOutputEngineTest, AHeldUpHeartbeatLeavesOutOnlyItsOwnDelayFromTheSilence) {
+    // A silent device, watched for a while and then by a heartbeat held up for
+    // a while, perhaps more than once. The late heartbeat adds at most half a
+    // second to the silence: the loss comes after twenty seconds of silence
+    // counted so, not twenty seconds after the last hold-up.
+    struct HoldUp {
+        int silentBefore;
+        int heldUp;
+    };
+    struct Case {
+        const char* what;
+        std::vector<HoldUp> holdUps;
+        /// Silence watched after the last hold-up until the loss; 0: the late heartbeat found it.
+        int lostAfter;
+    };
+    const Case cases[] = {
+        {"a server standing still while the application stood still for 0.8 s", {{10000, 800}}, 9500},
+        {"twice", {{10000, 800}, {5000, 800}}, 4000},
+        {"a hold-up within the first second of the stall", {{500, 2000}}, 19000},
+        {"a heartbeat less than half a second late counts in full", {{10000, 300}}, 9700},
+        {"a hold-up longer than the loss time", {{12000, 30000}}, 7500},
+        {"the late heartbeat itself finds the loss", {{19800, 800}}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        WatchedEngine watched;
+        fakeTicks = 1000 * ms;
+        watched.start();
+        const std::size_t returns = WatchedEngine::logged("DEVICE calls again: ");
+        bool lost = false;
+        for (const HoldUp& holdUp : test.holdUps) {
+            ASSERT_EQ(watched.watch(holdUp.silentBefore, false).lost, std::nullopt);
+            lost = watched.watchLate(holdUp.heldUp);
+        }
+        if (test.lostAfter == 0) {
+            EXPECT_TRUE(lost);
+        } else {
+            ASSERT_FALSE(lost);
+            EXPECT_TRUE(watched.engine.deviceStalled()) << "a late heartbeat does not end the stall";
+            EXPECT_EQ(watched.watch(30000, false).lost, test.lostAfter);
+        }
+        EXPECT_TRUE(watched.engine.deviceLost());
+        EXPECT_EQ(WatchedEngine::logged("DEVICE calls again: "), returns) << "the device never called again";
+    }
+
+    // The whole process stood still, the device's thread with it: the time a
+    // heartbeat was held up is not the device's silence.
+    WatchedEngine watched;
+    fakeTicks = 1000 * ms;
+    watched.start();
+    watched.watch(1000, true);
+    EXPECT_FALSE(watched.watchLate(30000)) << "a hold-up longer than the loss time is no loss by itself";
+    EXPECT_EQ(watched.watch(400, false).stalled, std::nullopt) << "nor does it count a second of silence";
+    EXPECT_EQ(watched.watch(1000, true).stalled, std::nullopt);
+    EXPECT_FALSE(watched.engine.deviceLost());
 }
 
 } // namespace
