@@ -1,5 +1,6 @@
 #include "core/json/JsonText.hpp"
 
+#include "core/json/JsonArrayCapFilter.hpp"
 #include "core/json/JsonBrackets.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonTreeBuilder.hpp"
@@ -173,6 +174,23 @@ bool nestsWithinLimit(std::string_view text) {
     return depth <= maxJsonNesting;
 }
 
+/// Parses the text into a value through `events`, a handler of the parser's
+/// events that feeds `builder`.
+template <class Events>
+JsonValue parseThrough(std::string_view text, JsonTreeBuilder& builder, Events& events) {
+    if (!nestsWithinLimit(text))
+        throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
+                                "The given data was not valid JSON. It is nested deeper than " +
+                                    std::to_string(maxJsonNesting) + " levels.");
+    try {
+        JsonValue::sax_parse(text.begin(), text.end(), &events);
+        return builder.take();
+    } catch (const nlohmann::json::exception& error) {
+        throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
+                                std::string("The given data was not valid JSON. ") + error.what());
+    }
+}
+
 } // namespace
 
 std::string writeJsonText(const JsonValue& value, JsonStyle style) {
@@ -182,18 +200,14 @@ std::string writeJsonText(const JsonValue& value, JsonStyle style) {
 }
 
 JsonValue parseJsonText(std::string_view text) {
-    if (!nestsWithinLimit(text))
-        throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
-                                "The given data was not valid JSON. It is nested deeper than " +
-                                    std::to_string(maxJsonNesting) + " levels.");
-    try {
-        JsonTreeBuilder builder;
-        JsonValue::sax_parse(text.begin(), text.end(), &builder);
-        return builder.take();
-    } catch (const nlohmann::json::exception& error) {
-        throw JsonDecodingError(JsonErrorKind::dataCorrupted, {},
-                                std::string("The given data was not valid JSON. ") + error.what());
-    }
+    JsonTreeBuilder builder;
+    return parseThrough(text, builder, builder);
+}
+
+JsonValue parseJsonText(std::string_view text, const JsonArrayCap& cap) {
+    JsonTreeBuilder builder;
+    JsonArrayCapFilter filter(builder, cap);
+    return parseThrough(text, builder, filter);
 }
 
 } // namespace cadenzio

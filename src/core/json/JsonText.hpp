@@ -2,6 +2,7 @@
 // in most files, or the pretty-printed form with sorted keys used by show folders.
 #pragma once
 
+#include "core/json/JsonArrayCap.hpp"
 #include "core/json/JsonFwd.hpp"
 
 #include <string>
@@ -27,5 +28,8 @@ inline constexpr int maxJsonNesting = 128;
 /// Parses UTF-8 JSON text; throws JsonDecodingError (dataCorrupted) on malformed
 /// text and on text nested deeper than `maxJsonNesting`.
 JsonValue parseJsonText(std::string_view text);
+/// `parseJsonText`, with the elements of one array past its cap passed over as
+/// they are read: the text must still be well-formed JSON throughout.
+JsonValue parseJsonText(std::string_view text, const JsonArrayCap& cap);
 
 } // namespace cadenzio

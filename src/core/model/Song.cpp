@@ -4,6 +4,7 @@
 #include "core/loudness/LoudnessNormalization.hpp"
 #include "core/model/ClampRules.hpp"
 #include "core/model/FirstWithID.hpp"
+#include "core/model/SongTagBounds.hpp"
 #include "core/product/CadenzioConstants.hpp"
 #include "core/tags/AudioTagReader.hpp"
 
@@ -170,7 +171,7 @@ Song JsonCodec<Song>::decode(const JsonReader& reader) {
     song.measuredLoudnessLUFS = reader.optional<double>("measuredLoudnessLUFS");
     song.measuredPeakDBFS = reader.optional<double>("measuredPeakDBFS");
     song.loudnessGainDecibels = loudnessGainInRange(reader.valueOr("loudnessGainDecibels", 0.0));
-    song.tags = reader.optional<std::vector<SongTag>>("tags");
+    if (const auto tags = reader.optionalMember("tags")) song.tags = SongTagBounds::decode(*tags);
     return song;
 }
 

@@ -60,6 +60,7 @@ struct Song {
     /// document, it is at most the largest boost the evening gives.
     double loudnessGainDecibels = 0;
     /// Tags read from the song's file, in reading order; absent and empty differ.
+    /// Read from a document, they are within SongTagBounds.
     std::optional<std::vector<SongTag>> tags;
 
     /// The linear factor of the loudness gain; exactly 1 for 0 dB.

@@ -8,6 +8,7 @@
 #include "core/localization/Localization.hpp"
 #include "core/model/SchemaVersion.hpp"
 #include "core/model/ShowGroupDefaults.hpp"
+#include "core/model/SongTagBounds.hpp"
 #include "core/showfiles/ShowBundleDecodingError.hpp"
 #include "core/showfiles/ShowBundleIOError.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
@@ -87,10 +88,20 @@ void requireInside(const fs::path& showFolder, const fs::path& folder) {
         throw FileError(folder, "Could not write into " + folder.string() + ": it leads out of the show folder");
 }
 
+/// The value of a file's text. A song file may hold far more tags than a song
+/// keeps: those are passed over as the text is parsed, never built into values.
+template <class T>
+T decodeText(const std::string& text) {
+    if constexpr (std::is_same_v<T, Song>)
+        return decodeJson<T>(parseJsonText(text, SongTagBounds::songTextCap()));
+    else
+        return decodeJson<T>(parseJsonText(text));
+}
+
 template <class T>
 T decodeFile(const fs::path& path, const std::string& text) {
     try {
-        return decodeJson<T>(parseJsonText(text));
+        return decodeText<T>(text);
     } catch (const JsonDecodingError& error) {
         throw ShowBundleDecodingError(path, error);
     }
@@ -182,7 +193,7 @@ void writeItemFiles(const fs::path& showFolder, const fs::path& folder, const st
             continue;
         }
         try {
-            held.push_back(heldItem(entry, decodeJson<T>(parseJsonText(*bytes))));
+            held.push_back(heldItem(entry, decodeText<T>(*bytes)));
         } catch (const JsonDecodingError&) {
         }
     }

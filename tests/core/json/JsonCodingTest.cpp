@@ -327,6 +327,46 @@ TEST(JsonText, RepeatedKeysKeepTheirPlaceAndTakeTheLastValueInObjectsOfAnySize) 
     EXPECT_TRUE(std::prev(many.end()).value().is_array());
 }
 
+TEST(JsonText, ACappedArrayKeepsItsFirstElementsAndEverythingElseIsReadWhole) {
+    struct Case {
+        std::string_view text;
+        JsonArrayCap cap;
+        std::string_view parsed;
+    };
+    const Case cases[] = {
+        // Elements past the cap are dropped whole, however deeply they nest.
+        {R"({"tags":[1,{"a":[2,{"b":3}]},[4,[5]],{"c":{"d":[6]}},null,"x"],"n":1})",
+         {{"tags"}, 2},
+         R"({"tags":[1,{"a":[2,{"b":3}]}],"n":1})"},
+        // Other arrays are whole, those under the same key deeper down and those
+        // inside kept elements too.
+        {R"({"x":[1,2,3],"o":{"tags":[1,2,3]},"tags":[[1,2,3],[4]],"y":[1,2]})",
+         {{"tags"}, 1},
+         R"({"x":[1,2,3],"o":{"tags":[1,2,3]},"tags":[[1,2,3]],"y":[1,2]})"},
+        // A repeated key is capped as well; its last value takes the first one's place.
+        {R"({"tags":[1,2,3],"a":0,"tags":[4,5,6]})", {{"tags"}, 2}, R"({"tags":[4,5],"a":0})"},
+        {R"({"a":{"b":[1,2,3],"c":[1,2,3]},"b":[1,2,3]})",
+         {{"a", "b"}, 1},
+         R"({"a":{"b":[1],"c":[1,2,3]},"b":[1,2,3]})"},
+        {R"([1,[2],{"a":3}])", {{}, 0}, "[]"},
+        {R"({"tags":[1,2]})", {{"tags"}, 5}, R"({"tags":[1,2]})"},
+        // A value at the place that is not an array, and a text without the place, are whole.
+        {R"({"tags":{"k":[1,2]}})", {{"tags"}, 0}, R"({"tags":{"k":[1,2]}})"},
+        {R"([[1,2],{"tags":[1,2]}])", {{"tags"}, 0}, R"([[1,2],{"tags":[1,2]}])"},
+        {R"("text")", {{"tags"}, 0}, R"("text")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(writeJsonText(parseJsonText(c.text, c.cap)), c.parsed) << c.text;
+
+    // The dropped elements are still read: text that is not JSON, or nested too
+    // deep, fails as it does without a cap.
+    const JsonArrayCap one{{"tags"}, 1};
+    EXPECT_THROW(parseJsonText(R"({"tags":[1,2,{"a":]}]})", one), JsonDecodingError);
+    EXPECT_THROW(parseJsonText(R"({"tags":[1,2)", one), JsonDecodingError);
+    EXPECT_THROW(parseJsonText(
+                     "{\"tags\":[1," + std::string(maxJsonNesting, '[') + std::string(maxJsonNesting, ']') + "]}", one),
+                 JsonDecodingError);
+}
+
 TEST(JsonText, KeysThatAllHashAlikeAreFoundInLogarithmicallyManyComparisonsEach) {
     // A hash index of these would compare each new key with every key before it.
     constexpr std::size_t keyCount = 2048;

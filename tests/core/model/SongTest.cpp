@@ -155,6 +155,45 @@ TEST(Song, BadOrHostileInputFailsWithTheCodingPath) {
     });
 }
 
+TEST(Song, ReadTagsKeepTheBoundsOfTheTagReader) {
+    Song base = makeAudioSong(20);
+    base.title = "Crafted";
+    base.trimEndSeconds = 18;
+    base.loudnessGainDecibels = -3;
+    const auto withTags = [&](const std::vector<SongTag>& tags) {
+        Song song = base;
+        song.tags = tags;
+        return song;
+    };
+    const auto tag = [](std::size_t n, std::size_t valueBytes) {
+        return SongTag{"k" + std::to_string(n), std::string(valueBytes, 'v')};
+    };
+    constexpr std::size_t maxTags = 1024;
+    constexpr std::size_t maxBytes = 65536;
+
+    // The first 1024 tags; the ones after them are not even read.
+    std::vector<SongTag> many;
+    for (std::size_t n = 0; n < maxTags + 6; ++n) many.push_back(tag(n, 1));
+    JsonValue json = encodeJson(withTags(many));
+    json["tags"][maxTags + 2] = JsonValue::object({{"key", 5}});
+    const Song read = decodeJson<Song>(json);
+    EXPECT_EQ(read, withTags({many.begin(), many.begin() + maxTags}));
+
+    // Within 64 KiB of keys and values, counted as the tag reader counts them: a
+    // tag that would pass it is left out, and later ones that fit are kept.
+    const SongTag first = tag(1, 40'000);
+    const SongTag tooLong = tag(2, maxBytes - first.key.size() - first.value.size());
+    const SongTag filling = tag(3, maxBytes - first.key.size() - first.value.size() - 2);
+    const SongTag afterFull = SongTag{"k", ""};
+    const Song full = decodeJson<Song>(encodeJson(withTags({first, tooLong, filling, afterFull})));
+    EXPECT_EQ(full, withTags({first, filling}));
+
+    // What is kept is written and reads back as it is; empty stays empty.
+    EXPECT_EQ(readJson<Song>(writeJson(read)), read);
+    EXPECT_EQ(readJson<Song>(writeJson(full)), full);
+    EXPECT_EQ(readJson<Song>(writeJson(withTags({}))), withTags({}));
+}
+
 TEST(Song, SmallEnumerationsAreCodedByTheirRawTexts) {
     EXPECT_EQ(writeJson(LyricsTimeSource(LyricsTimeSource::markers)), R"("markers")");
     EXPECT_EQ(LyricsTimeSource::allCases().size(), 2u);

@@ -5,6 +5,8 @@
 #include "core/model/ShowGroupDefaults.hpp"
 #include "core/showfiles/ShowBundleDecodingError.hpp"
 #include "core/showfiles/ShowBundleIOError.hpp"
+#include "core/text/Format.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SongFixtures.hpp"
 
@@ -168,6 +170,68 @@ TEST(ShowBundleIO, AFileLargerThanTheReaderReadsIsNotWrittenAndTheFolderStillRea
         EXPECT_EQ(error.code(), std::errc::file_too_large);
     }
     EXPECT_EQ(ShowBundleIO::load(folder).song(document.songs[0].id)->tags, std::nullopt);
+}
+
+TEST(ShowBundleIO, SongsWrittenWithMoreTagsThanTheTagReaderKeepsReadWithinItsBoundsAndSaveSo) {
+    ScratchFolder root;
+    const fs::path folder = root / "show";
+    // One song of many short tags, one of many tags of 100 bytes, and an ordinary one.
+    ShowDocument written = sampleDocument();
+    written.songs[0].trimEndSeconds = 50;
+    written.songs[0].loudnessGainDecibels = -2;
+    written.songs[0].tags.emplace();
+    for (int n = 0; n < 1500; ++n) written.songs[0].tags->push_back({"k" + std::to_string(n), "v"});
+    written.songs[1].tags.emplace();
+    for (int n = 0; n < 2000; ++n) written.songs[1].tags->push_back({format("k%04d", {n}), std::string(95, 'v')});
+    Song ordinary = titled("Middle", {makeTrack(TrackKind::audioStereo, "middle.wav", written.groups[0].id)});
+    ordinary.tags = std::vector<SongTag>{{"artist", "Band"}};
+    written.songs.push_back(ordinary);
+    written.playlists = {makePlaylist(written.songs)};
+    ShowBundleIO::save(written, folder);
+    // A tag past the first 1024 is not even read.
+    const fs::path manyShort = songFile(folder, written.songs[0]);
+    JsonValue json = parseJsonText(readFile(manyShort));
+    json["tags"][1200] = JsonValue::object({{"key", 5}});
+    writeFile(manyShort, writeJsonText(json, JsonStyle::prettySorted));
+
+    // The first 1024 tags, and of them those whose keys and values fit 64 KiB:
+    // every tag of 100 bytes that fits, and nothing else of a song changes.
+    ShowDocument bounded = written;
+    bounded.songs[0].tags->resize(1024);
+    bounded.songs[1].tags->resize(65536 / 100);
+    const ShowDocument loaded = ShowBundleIO::load(folder);
+    ASSERT_EQ(loaded.songs.size(), 3u);
+    for (const Song& song : bounded.songs)
+        EXPECT_EQ(*loaded.song(song.id), ShowGroupDefaults::stripLegacySongGroups(song, bounded.groups)) << song.title;
+    EXPECT_EQ(loaded.playlists, bounded.playlists);
+
+    // The next save writes the bounded songs, and they read back as they are.
+    ShowBundleIO::save(loaded, folder);
+    EXPECT_EQ(readFile(manyShort),
+              writeJsonText(encodeJson(*loaded.song(written.songs[0].id)), JsonStyle::prettySorted));
+    const ShowDocument again = ShowBundleIO::load(folder);
+    EXPECT_EQ(again.songs, loaded.songs);
+}
+
+TEST(ShowBundleIO, TagsPastThoseASongKeepsAreParsedWithoutBecomingValues) {
+    // A folder of one song with as many tags as a song keeps, and one with twenty
+    // times as many: opening the second makes no more values than the first.
+    const auto allocationsToLoad = [](std::size_t tagCount) {
+        ScratchFolder root;
+        ShowDocument document;
+        document.songs.push_back(titled("Tagged", {makeTrack(TrackKind::audioStereo, "song.wav")}));
+        document.songs[0].tags.emplace();
+        for (std::size_t n = 0; n < tagCount; ++n)
+            document.songs[0].tags->push_back({format("k%07d", {static_cast<int>(n)}), std::string(92, 'v')});
+        ShowBundleIO::save(document, root / "show");
+        const testing::AllocationCounter counter;
+        const ShowDocument loaded = ShowBundleIO::load(root / "show");
+        EXPECT_EQ(loaded.songs.at(0).tags->size(), 65536u / 100);
+        return counter.count();
+    };
+    const std::size_t kept = allocationsToLoad(1024);
+    const std::size_t many = allocationsToLoad(20'480);
+    EXPECT_LT(many, kept + 1000) << "a song's 20,480 tags made " << many - kept << " more allocations than 1024";
 }
 
 TEST(ShowBundleIO, SaveRemovesOnlyTheJsonFilesOfSongsAndPlaylistsThatAreGone) {
