@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
         cadenzio::OrvoApplication orvo;
         QObject::connect(&instances, &cadenzio::OrvoInstanceChannel::launched, &orvo,
                          [&orvo](const std::vector<std::filesystem::path>& handed) { orvo.open(handed); });
+        // A later launch that comes while this one decides whether to quit learns
+        // the outcome: its files open here once this one stays, or in a new
+        // instance once this one has ended.
+        QObject::connect(&orvo, &cadenzio::OrvoApplication::decidingWhetherToQuit, &instances,
+                         &cadenzio::OrvoInstanceChannel::holdLaunches);
         orvo.delegate().open(files);
         orvo.start();
         QApplication::exec();
