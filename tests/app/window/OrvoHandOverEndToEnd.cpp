@@ -3,7 +3,7 @@
 // once: each playlist file among them is asked about in turn, and every other
 // file is named in the window's status line with why it is not opened. One that
 // comes while the running one asks whether to quit has its file opened whatever
-// the answer.
+// the answer. One that gives up waiting says why in a window.
 #include "app/model/OrvoModel.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "app/window/MainViewTestSupport.hpp"
@@ -19,7 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <thread>
@@ -217,6 +225,46 @@ TEST_F(OrvoHandOverEndToEnd, AFileHandedOverWhileTheQuitQuestionIsOpenOpensWhich
     EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(b, library / "Open")); }));
     handing.key("ctrl+q");
     EXPECT_EQ(handing.process->wait(30s), 0);
+}
+
+TEST_F(OrvoHandOverEndToEnd, AStartThatGivesUpWaitingSaysWhyInAWindow) {
+    const fs::path file = home.path() / "Show.cadenzioorvo";
+    // In one runtime folder an instance that is still ending holds the lock (the
+    // test holds it in its place); in another one listens and never answers.
+    fs::create_directories(home.path() / "run");
+    const int lock = ::open((home.path() / "run" / "cadenzio-orvo.socket.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const testing::ScratchFolder silentHome;
+    fs::create_directories(silentHome / "run");
+    const fs::path silentSocket = silentHome / "run" / "cadenzio-orvo.socket";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, silentSocket.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    Launch waiting(*desktop, home.path(), {}, {file.string()});
+    Launch unanswered(*desktop, silentHome.path(), {}, {file.string()});
+    // Each says so in a message box of its own, which carries the application's name.
+    const auto windowOf = [&](const Launch& launch) {
+        for (const std::string& window : desktop->windowsNamed("Cadenzio Orvo"))
+            if (desktop->x({"xdotool", "getwindowpid", window}) == std::to_string(launch.process->pid()) + "\n")
+                return window;
+        return std::string();
+    };
+    std::string waited, unansweredBox;
+    EXPECT_TRUE(eventually([&] { return !(unansweredBox = windowOf(unanswered)).empty(); }, 30s));
+    EXPECT_TRUE(eventually([&] { return !(waited = windowOf(waiting)).empty(); }, 60s));
+    test::saveRender(desktop->screenshot(), "application-start-gives-up-dark-en");
+    for (const std::string& window : {waited, unansweredBox})
+        if (!window.empty()) desktop->press(window, "Return");
+    EXPECT_EQ(waiting.process->wait(30s), 1);
+    EXPECT_EQ(unanswered.process->wait(30s), 1);
+    ::close(listener);
+    ::close(lock);
 }
 
 } // namespace
