@@ -1,10 +1,13 @@
 // The entry of Cadenzio Orvo: one instance per user (a later launch hands its
 // files to the running one and ends; once this one begins to shut down, a later
-// launch waits until it has ended and is the first then), the crash writer, the
-// application and its window; an installed update that asked for a restart
-// starts the new executable once everything has been shut down.
+// launch waits until it has ended and is the first then; a launch that gives up
+// says why in a window), the crash writer, the application and its window; an
+// installed update that asked for a restart starts the new executable once
+// everything has been shut down.
 #include "app/window/qt/OrvoApplication.hpp"
 #include "app/window/qt/OrvoInstanceChannel.hpp"
+#include "app/window/qt/QtQuestionPresenter.hpp"
+#include "core/localization/Localization.hpp"
 #include "core/product/AppVersion.hpp"
 #include "core/reports/CrashWriter.hpp"
 
@@ -41,6 +44,15 @@ std::vector<std::filesystem::path> filesOf(int argc, char** argv) {
     return files;
 }
 
+/// Says why this start ends without a window of its own, on the standard error
+/// and in a message box: started from the desktop, it has nowhere else to say it.
+int endSaying(const std::string& text) {
+    std::fputs((text + "\n").c_str(), stderr);
+    cadenzio::QtQuestionPresenter().present(
+        cadenzio::OrvoQuestion(text, {}, true, {cadenzio::OrvoQuestion::Choice(cadenzio::L("OK"))}));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,11 +76,9 @@ int main(int argc, char** argv) {
         switch (instances.claim(files)) {
         case cadenzio::OrvoInstanceChannel::Role::handedOver: return 0;
         case cadenzio::OrvoInstanceChannel::Role::failed:
-            std::fputs("Cadenzio Orvo is already running but does not answer.\n", stderr);
-            return 1;
+            return endSaying(cadenzio::L("Cadenzio Orvo is already running but does not answer."));
         case cadenzio::OrvoInstanceChannel::Role::stillEnding:
-            std::fputs("Cadenzio Orvo is still ending. Start it again in a moment.\n", stderr);
-            return 1;
+            return endSaying(cadenzio::L("Cadenzio Orvo is still ending. Start it again in a moment."));
         case cadenzio::OrvoInstanceChannel::Role::first: break;
         }
 
@@ -79,6 +89,11 @@ int main(int argc, char** argv) {
         cadenzio::OrvoApplication orvo;
         QObject::connect(&instances, &cadenzio::OrvoInstanceChannel::launched, &orvo,
                          [&orvo](const std::vector<std::filesystem::path>& handed) { orvo.open(handed); });
+        // A later launch that comes while this one decides whether to quit learns
+        // the outcome: its files open here once this one stays, or in a new
+        // instance once this one has ended.
+        QObject::connect(&orvo, &cadenzio::OrvoApplication::decidingWhetherToQuit, &instances,
+                         &cadenzio::OrvoInstanceChannel::holdLaunches);
         orvo.delegate().open(files);
         orvo.start();
         QApplication::exec();

@@ -1,7 +1,9 @@
-// A second start of the real application that hands the running one several
-// files at once, under an X server of the test's own (see ApplicationOnDesktop.hpp):
-// each playlist file among them is asked about in turn, and every other file is
-// named in the window's status line with why it is not opened.
+// Second starts of the real application, under an X server of the test's own
+// (see ApplicationOnDesktop.hpp). One hands the running one several files at
+// once: each playlist file among them is asked about in turn, and every other
+// file is named in the window's status line with why it is not opened. One that
+// comes while the running one asks whether to quit has its file opened whatever
+// the answer. One that gives up waiting says why in a window.
 #include "app/model/OrvoModel.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "app/window/MainViewTestSupport.hpp"
@@ -17,7 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <thread>
 
@@ -64,6 +75,17 @@ double bestMatch(const QImage& shot, const QImage& part, int top, int slack) {
             best = std::min(best, static_cast<double>(sum) / (3.0 * b.width() * b.height()));
         }
     return best;
+}
+
+/// How many sockets were bound in the folder: the instance's, listening, and
+/// one for each launch connected to it. (Qt binds the socket under a name of its
+/// own in the folder and renames it into place; the system goes on naming it as bound.)
+int socketsIn(const fs::path& folder) {
+    std::ifstream table("/proc/net/unix");
+    int count = 0;
+    for (std::string line; std::getline(table, line);)
+        if (line.find(" " + folder.string() + "/") != std::string::npos) ++count;
+    return count;
 }
 
 class OrvoHandOverEndToEnd : public testing::OnDesktop<> {};
@@ -146,6 +168,103 @@ TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheSt
     app.activate();
     app.key("ctrl+q");
     EXPECT_EQ(app.process->wait(30s), 0);
+}
+
+TEST_F(OrvoHandOverEndToEnd, AFileHandedOverWhileTheQuitQuestionIsOpenOpensWhicheverTheAnswer) {
+    const fs::path made = tourFolder(5);
+    const fs::path a = home.path() / "A.cadenzioorvo", b = home.path() / "B.cadenzioorvo";
+    ShowPackage::pack(made, a, ShowPackageKind::orvoPlaylist);
+    fs::copy_file(a, b);
+    const fs::path library = home.path() / "library";
+    const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
+    const fs::path runtime = home.path() / "run";
+    const std::string question = "Cadenzio Orvo";
+    const auto awaitQuestion = [&] {
+        std::vector<std::string> asked;
+        EXPECT_TRUE(eventually([&] { return !(asked = desktop->windowsNamed(question)).empty(); }, 15s));
+        return asked.empty() ? std::string() : asked.front();
+    };
+
+    // An old folder playlist opens as an untitled copy with unsaved changes.
+    Launch app(*desktop, home.path(), environment, {made.string()});
+    ASSERT_FALSE(app.awaitWindow().empty());
+    std::this_thread::sleep_for(2s);
+    app.activate();
+    app.key("ctrl+q");
+    std::string asked = awaitQuestion(); // "Save changes before quitting?"
+    ASSERT_FALSE(asked.empty());
+
+    // Cancelled: the running window opens the file handed over meanwhile, and
+    // first asks about the changes it would give up (a question of its own).
+    {
+        Launch handing(*desktop, home.path(), environment, {a.string()});
+        ASSERT_TRUE(eventually([&] { return socketsIn(runtime) >= 2 || !handing.process->running(); }));
+        desktop->press(asked, "Escape");
+        EXPECT_EQ(handing.process->wait(30s), 0);
+    }
+    std::vector<std::string> next;
+    ASSERT_TRUE(eventually([&] {
+        next = desktop->windowsNamed(question);
+        return !next.empty() && next.front() != asked;
+    })) << "the running window did not ask to open the file";
+    desktop->press(next.front(), "Escape");
+    ASSERT_TRUE(eventually([&] { return desktop->windowsNamed(question).empty(); }));
+
+    // "Don’t save": the second start opens its file in a window of its own once
+    // the running one has ended.
+    app.activate();
+    app.key("ctrl+q");
+    asked = awaitQuestion();
+    ASSERT_FALSE(asked.empty());
+    Launch handing(*desktop, home.path(), environment, {b.string()});
+    ASSERT_TRUE(eventually([&] { return socketsIn(runtime) >= 2 || !handing.process->running(); }));
+    desktop->press(asked, "ctrl+d");
+    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(handing.process->running()) << "the second start ended without opening its file";
+    ASSERT_FALSE(handing.awaitWindow().empty());
+    EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(b, library / "Open")); }));
+    handing.key("ctrl+q");
+    EXPECT_EQ(handing.process->wait(30s), 0);
+}
+
+TEST_F(OrvoHandOverEndToEnd, AStartThatGivesUpWaitingSaysWhyInAWindow) {
+    const fs::path file = home.path() / "Show.cadenzioorvo";
+    // In one runtime folder an instance that is still ending holds the lock (the
+    // test holds it in its place); in another one listens and never answers.
+    fs::create_directories(home.path() / "run");
+    const int lock = ::open((home.path() / "run" / "cadenzio-orvo.socket.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const testing::ScratchFolder silentHome;
+    fs::create_directories(silentHome / "run");
+    const fs::path silentSocket = silentHome / "run" / "cadenzio-orvo.socket";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, silentSocket.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    Launch waiting(*desktop, home.path(), {}, {file.string()});
+    Launch unanswered(*desktop, silentHome.path(), {}, {file.string()});
+    // Each says so in a message box of its own, which carries the application's name.
+    const auto windowOf = [&](const Launch& launch) {
+        for (const std::string& window : desktop->windowsNamed("Cadenzio Orvo"))
+            if (desktop->x({"xdotool", "getwindowpid", window}) == std::to_string(launch.process->pid()) + "\n")
+                return window;
+        return std::string();
+    };
+    std::string waited, unansweredBox;
+    EXPECT_TRUE(eventually([&] { return !(unansweredBox = windowOf(unanswered)).empty(); }, 30s));
+    EXPECT_TRUE(eventually([&] { return !(waited = windowOf(waiting)).empty(); }, 60s));
+    test::saveRender(desktop->screenshot(), "application-start-gives-up-dark-en");
+    for (const std::string& window : {waited, unansweredBox})
+        if (!window.empty()) desktop->press(window, "Return");
+    EXPECT_EQ(waiting.process->wait(30s), 1);
+    EXPECT_EQ(unanswered.process->wait(30s), 1);
+    ::close(listener);
+    ::close(lock);
 }
 
 } // namespace

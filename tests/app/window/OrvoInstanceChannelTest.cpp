@@ -1,8 +1,11 @@
 // One instance per user: a later launch hands its files to the one that listens
 // (over a real local socket, from a thread of its own as another process would),
-// a socket left by an instance that ended does not stop a new one, and a peer
-// that sends too much is cut off.
+// also where the socket's path cannot hold a socket; a socket left by an instance
+// that ended does not stop a new one, a peer that sends too much is cut off, and
+// neither side talks to another user. A launch that comes while the instance
+// decides whether to quit waits for the outcome.
 #include "app/window/qt/OrvoInstanceChannel.hpp"
+#include "core/io/XdgFolders.hpp"
 #include "support/ScratchFolder.hpp"
 
 #include <QDeadlineTimer>
@@ -14,21 +17,43 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace cadenzio {
 namespace {
 
 namespace fs = std::filesystem;
 using Role = OrvoInstanceChannel::Role;
+using namespace std::chrono_literals;
+
+/// Whether a launch run on a thread of its own has come to its end.
+template <class Result>
+auto hasEnded(const std::future<Result>& launch) {
+    return [&launch] { return launch.wait_for(0s) == std::future_status::ready; };
+}
+
+/// The address of a socket file.
+sockaddr_un addressOf(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
 
 TEST(OrvoInstanceChannel, ALaterLaunchHandsItsFilesToTheFirstAndEnds) {
     testing::ScratchFolder scratch;
@@ -163,6 +188,205 @@ TEST(OrvoInstanceChannel, PeersThatSendNoWholeRequestAreDroppedWhileHandOversGoO
         << "the instance let go of every dropped peer";
     EXPECT_EQ(launched.count(), 1);
     for (const int descriptor : idle) ::close(descriptor);
+}
+
+TEST(OrvoInstanceChannel, WhereThePathCannotHoldASocketTheFirstListensAllTheSameAndTakesTheFilesOfALaterLaunch) {
+    testing::ScratchFolder scratch;
+    // A runtime folder whose path leaves no room in a socket's address for the socket's name.
+    const fs::path deep = scratch.path() / std::string(120, 'r');
+    fs::create_directories(deep);
+    // A folder where the socket would be.
+    const fs::path occupied = scratch.path() / "occupied";
+    fs::create_directories(occupied / "orvo.socket");
+    const std::pair<const char*, fs::path> cases[] = {{"a path too long for a socket", deep / "orvo.socket"},
+                                                      {"a folder in the socket's place", occupied / "orvo.socket"}};
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        const QString socket = QString::fromStdString(path.string());
+        OrvoInstanceChannel first(socket);
+        ASSERT_EQ(first.claim({}), Role::first);
+        EXPECT_TRUE(first.isListening());
+        QSignalSpy launched(&first, &OrvoInstanceChannel::launched);
+
+        // A double-clicked playlist file: taken by the first, not left waiting for it to end.
+        const std::vector<fs::path> files{"/music/Double-clicked.cadenzioorvo"};
+        auto later = std::async(std::launch::async, [&] { return OrvoInstanceChannel(socket).claim(files, 3s); });
+        ASSERT_TRUE(QTest::qWaitFor(hasEnded(later), 10000));
+        EXPECT_EQ(later.get(), Role::handedOver);
+        EXPECT_EQ(launched.count(), 1);
+        if (!launched.empty()) {
+            EXPECT_EQ(launched.at(0).at(0).value<std::vector<fs::path>>(), files);
+        }
+    }
+}
+
+TEST(OrvoInstanceChannel, AnInstanceThatCanListenNowhereMakesNoLaterLaunchWait) {
+    testing::ScratchFolder scratch;
+    const fs::path deep = scratch.path() / std::string(120, 'r');
+    fs::create_directories(deep);
+    const QString socket = QString::fromStdString((deep / "orvo.socket").string());
+    // The abstract name is taken as well, by a socket that never listens.
+    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = OrvoInstanceChannel::abstractName(socket).toUtf8();
+    std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), length), 0);
+
+    OrvoInstanceChannel first(socket);
+    ASSERT_EQ(first.claim({}), Role::first);
+    EXPECT_FALSE(first.isListening());
+    // It runs alone; so does a later launch, which has nobody to wait for.
+    OrvoInstanceChannel later(socket);
+    EXPECT_EQ(later.claim({"/music/Double-clicked.cadenzioorvo"}), Role::first);
+    ::close(squatter);
+}
+
+/// Sets an environment variable for the life of this object, and puts it back then.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable() {
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST(OrvoInstanceChannel, TheSocketIsInTheRuntimeFolderOnlyWhereNobodyElseMayEnterIt) {
+    testing::ScratchFolder scratch;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool anotherUsers;
+        bool used;
+    };
+    const Case cases[] = {
+        {"the user's own, owner-only", 0700, false, true},
+        {"shared with everybody, as /tmp is", 01777, false, false},
+        {"open to the group", 0750, false, false},
+        {"another user's, owner-only", 0700, true, false},
+    };
+    const fs::path fallback = XdgFolders::stateHome() / "Cadenzio";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = scratch.path() / std::to_string(&c - cases);
+        fs::create_directories(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        // Only the superuser can give a folder away.
+        if (c.anotherUsers && ::chown(folder.c_str(), 65534, 65534) != 0) continue;
+        const EnvironmentVariable runtime("XDG_RUNTIME_DIR", folder.string());
+        const fs::path socket = OrvoInstanceChannel::standardSocketPath().toStdString();
+        EXPECT_EQ(socket.parent_path(), c.used ? folder : fallback);
+        EXPECT_EQ(socket.filename(), "cadenzio-orvo.socket");
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(fallback.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << "the fallback is the user's alone";
+}
+
+TEST(OrvoInstanceChannel, ALaunchHandsItsFilesOnlyToAnInstanceOfItsOwnUser) {
+    if (::getuid() != 0) GTEST_SKIP() << "only the superuser can listen as another user";
+    testing::ScratchFolder scratch;
+    // A runtime folder everybody may write to, where another user listens at the socket's path.
+    ASSERT_EQ(::chmod(scratch.path().c_str(), 01777), 0);
+    const fs::path path = scratch.path() / "orvo.socket";
+    int ready[2], heard[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(heard), 0);
+    const sockaddr_un address = addressOf(path);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // Only system calls here: the test's process has threads. It answers as
+        // an instance does, and passes on what it was told.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 4) != 0)
+            ::_exit(2);
+        if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+        const int peer = ::accept(listener, nullptr, nullptr);
+        char bytes[512];
+        for (ssize_t count; (count = ::read(peer, bytes, sizeof bytes)) > 0;) {
+            if (::write(heard[1], bytes, static_cast<std::size_t>(count)) != count) ::_exit(4);
+            if (::write(peer, "ok\n", 3) != 3) break;
+        }
+        ::_exit(0);
+    }
+    ::close(heard[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    OrvoInstanceChannel launch(QString::fromStdString(path.string()));
+    EXPECT_EQ(launch.claim({"/shows/Secret tour 2027.cadenzioorvo"}, 3s), Role::first);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::string told;
+    for (ssize_t count; (count = ::read(heard[0], &byte, 1)) > 0;) told += byte;
+    EXPECT_EQ(told, "") << "another user learnt the launch's file";
+    for (const int end : {ready[0], ready[1], heard[0]}) ::close(end);
+}
+
+TEST(OrvoInstanceChannel, ALaunchThatComesWhileTheInstanceDecidesWhetherToQuitWaitsForTheOutcome) {
+    testing::ScratchFolder scratch;
+    const QString socket = QString::fromStdString((scratch.path() / "orvo.socket").string());
+    auto instance = std::make_unique<OrvoInstanceChannel>(socket);
+    ASSERT_EQ(instance->claim({}), Role::first);
+    QSignalSpy launched(instance.get(), &OrvoInstanceChannel::launched);
+    const std::vector<fs::path> files{"/music/Double-clicked.cadenzioorvo"};
+
+    // It stays: a launch held meanwhile is told again and again to go on waiting,
+    // and its files are taken once the decision is made.
+    instance->holdLaunches(true);
+    QLocalSocket launch;
+    launch.connectToServer(socket);
+    ASSERT_TRUE(launch.waitForConnected(2000));
+    launch.write(OrvoInstanceChannel::request(files));
+    QByteArray heard;
+    const auto hears = [&](const std::function<bool()>& enough) {
+        return QTest::qWaitFor(
+            [&] {
+                heard += launch.readAll();
+                return enough();
+            },
+            10000);
+    };
+    EXPECT_TRUE(hears([&] { return heard.count("wait\n") >= 2; })) << heard.toStdString();
+    EXPECT_EQ(launched.count(), 0) << "taken while the instance may still quit";
+    instance->holdLaunches(false);
+    EXPECT_TRUE(hears([&] { return heard.endsWith("ok\n"); })) << heard.toStdString();
+    ASSERT_EQ(launched.count(), 1);
+    EXPECT_EQ(launched.at(0).at(0).value<std::vector<fs::path>>(), files);
+
+    // It quits: a launch held meanwhile is let go without its files taken, and is
+    // the first once the instance has ended.
+    instance->holdLaunches(true);
+    std::optional<std::pair<Role, bool>> claimed;
+    const std::unique_ptr<QThread> later(QThread::create([&] {
+        OrvoInstanceChannel channel(socket);
+        const Role role = channel.claim(files);
+        claimed = std::pair(role, channel.isListening());
+    }));
+    later->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instance->heldLaunches() == 1; }, 10000));
+    instance->close();
+    EXPECT_EQ(launched.count(), 1);
+    instance.reset();
+    ASSERT_TRUE(later->wait(QDeadlineTimer(20000)));
+    EXPECT_EQ(claimed, std::pair(Role::first, true));
 }
 
 } // namespace

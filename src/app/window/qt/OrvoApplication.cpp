@@ -95,6 +95,7 @@ void OrvoApplication::open(const std::vector<std::filesystem::path>& files) {
 void OrvoApplication::requestQuit() {
     // One question at a time: a second request while the first one asks is the same request.
     if (isAsking_ || hasQuit_) return;
+    setDecidingWhetherToQuit(true);
     // The save's event loop runs inside the call that asked for it: its questions
     // and the quit wait until it has returned.
     if (model_ && model_->isSaving()) {
@@ -104,13 +105,20 @@ void OrvoApplication::requestQuit() {
     isAsking_ = true;
     const OrvoModel::TerminateReply reply = delegate_.shouldTerminate();
     isAsking_ = false;
-    if (reply != OrvoModel::TerminateReply::now) return;
+    if (reply != OrvoModel::TerminateReply::now) {
+        setDecidingWhetherToQuit(false);
+        return;
+    }
     hasQuit_ = true;
     if (window_) {
         window_->allowClose();
         window_->close();
     }
     QCoreApplication::quit();
+}
+
+void OrvoApplication::setDecidingWhetherToQuit(bool deciding) {
+    if (std::exchange(isDecidingWhetherToQuit_, deciding) != deciding) emit decidingWhetherToQuit(deciding);
 }
 
 } // namespace cadenzio

@@ -2,7 +2,9 @@
 // questions, file panels, the work a save waits for, key monitor, the screen
 // saver), the update driver with its window, daily timer and relaunch, the
 // model, the delegate and the one window; and it decides every request to quit
-// through the delegate, once a save under way has ended.
+// through the delegate, once a save under way has ended. While it decides, it
+// says so, so that the files a later launch brings meanwhile wait for the outcome
+// instead of opening in a playlist that is about to go.
 //
 // The model is built when the window is first needed (`start`); its start-up
 // steps from the sound card on wait for the window's first paint. Files opened
@@ -61,7 +63,15 @@ public:
     /// The new executable an installed update asked to start once the application has quit.
     const std::optional<std::filesystem::path>& relaunchTarget() const { return relaunchTarget_; }
 
+signals:
+    /// A request to quit is being decided (its questions, or the save it waits
+    /// for), or no longer: false when the application stays. Once it quits, the
+    /// decision is never taken back.
+    void decidingWhetherToQuit(bool deciding);
+
 private:
+    void setDecidingWhetherToQuit(bool deciding);
+
     std::shared_ptr<QtMainQueue> mainQueue_;
     std::shared_ptr<QtUpdateTimer> updateTimer_;
     std::shared_ptr<QtUpdateUserDriver> updateWindow_;
@@ -79,6 +89,7 @@ private:
     /// The model's start-up steps that wait for the window's first paint.
     std::function<void()> restOfStartUp_;
     bool isAsking_ = false;
+    bool isDecidingWhetherToQuit_ = false;
     bool hasQuit_ = false;
     /// A request to quit came while a save was under way.
     bool quitsAfterSave_ = false;

@@ -2,8 +2,7 @@
 
 #include "core/io/XdgFolders.hpp"
 
-#include <QLocalSocket>
-#include <QTimer>
+#include <QCryptographicHash>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,27 +10,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace cadenzio {
 
 namespace {
 
-constexpr char answer[] = "ok\n";
+/// The instance's words to a launch, each a line: the files are taken; wait, it
+/// decides whether to quit; it is ending, and the files are not taken.
+constexpr char taken[] = "ok\n";
+constexpr char wait[] = "wait\n";
+constexpr char ending[] = "ending\n";
 /// How often a launch looks again whether the instance it waits for has ended.
 constexpr std::chrono::milliseconds lockPoll{100};
 
 /// Whether the peer on the other end of the socket runs as this user.
-bool peerIsThisUser(const QLocalSocket& socket) {
+bool peerIsThisUser(qintptr descriptor) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
     return credentials.uid == ::getuid();
+}
+
+/// Whether the folder is the user's own and nobody else may enter it.
+bool isPrivateFolder(const std::filesystem::path& folder) {
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+           (status.st_mode & 0777) == S_IRWXU;
 }
 
 /// An empty line ends a request.
@@ -42,7 +53,7 @@ bool isComplete(const QByteArray& received) { return received.startsWith('\n') |
 QString OrvoInstanceChannel::standardSocketPath() {
     std::filesystem::path folder;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && std::filesystem::path(runtime).is_absolute()) {
+    if (runtime && *runtime && std::filesystem::path(runtime).is_absolute() && isPrivateFolder(runtime)) {
         folder = runtime;
     } else {
         folder = XdgFolders::stateHome() / "Cadenzio";
@@ -53,10 +64,28 @@ QString OrvoInstanceChannel::standardSocketPath() {
     return QString::fromStdString((folder / "cadenzio-orvo.socket").string());
 }
 
+QString OrvoInstanceChannel::abstractName(const QString& socketPath) {
+    // One name per user and path, as with the socket file: instances of other
+    // runtime folders stay apart, and the name stays short whatever the path's length.
+    const QByteArray digest =
+        QCryptographicHash::hash(socketPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QStringLiteral("cadenzio-orvo-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
+}
+
 OrvoInstanceChannel::OrvoInstanceChannel(QString socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &OrvoInstanceChannel::accept);
+    keepWaiting_.setInterval(holdingMilliseconds);
+    connect(&keepWaiting_, &QTimer::timeout, this, [this] {
+        std::erase_if(held_, [](const Held& held) {
+            return !held.socket || held.socket->state() != QLocalSocket::ConnectedState;
+        });
+        for (const Held& held : held_) {
+            held.socket->write(wait);
+            held.socket->flush();
+        }
+        if (held_.empty()) keepWaiting_.stop();
+    });
 }
 
 QByteArray OrvoInstanceChannel::request(const std::vector<std::filesystem::path>& paths) {
@@ -89,27 +118,85 @@ OrvoInstanceChannel::~OrvoInstanceChannel() {
 
 OrvoInstanceChannel::Role OrvoInstanceChannel::claim(const std::vector<std::filesystem::path>& paths,
                                                      std::chrono::milliseconds wait) {
-    bool answered = false;
-    if (handOver(paths, answered)) return answered ? Role::handedOver : Role::failed;
-    // Nobody answers: an instance that holds the lock is ending (or about to
-    // listen). Once it has ended, this one is the first; one that listens meanwhile
-    // takes the files.
-    const auto giveUp = std::chrono::steady_clock::now() + wait;
-    while (!takeLock()) {
+    auto giveUp = std::chrono::steady_clock::now() + wait;
+    for (Answer answer = handOver(paths);; answer = handOver(paths)) {
+        switch (answer) {
+        case Answer::taken: return Role::handedOver;
+        case Answer::silent: return Role::failed;
+        // The instance is ending, maybe after holding this launch while it decided:
+        // the wait for its end begins now.
+        case Answer::letGo: giveUp = std::chrono::steady_clock::now() + wait; break;
+        case Answer::nobody: break;
+        }
+        // Nobody takes the files: an instance that holds the lock is ending (or
+        // about to listen). Once it has ended, this one is the first; one that
+        // listens meanwhile takes the files.
+        if (takeLock()) break;
         if (std::chrono::steady_clock::now() >= giveUp) return Role::stillEnding;
         std::this_thread::sleep_for(lockPoll);
-        if (handOver(paths, answered)) return answered ? Role::handedOver : Role::failed;
     }
-    // A socket file left by an instance that ended goes.
-    QLocalServer::removeServer(socketPath_);
-    if (server_.listen(socketPath_)) return Role::first;
-    // Another launch got there first in the meantime; or the folder cannot hold a
-    // socket, and this instance runs without one.
-    if (handOver(paths, answered)) return answered ? Role::handedOver : Role::failed;
+    if (listen()) return Role::first;
+    // Another launch got there first in the meantime, where no lock file can be made.
+    switch (handOver(paths)) {
+    case Answer::taken: return Role::handedOver;
+    case Answer::silent: return Role::failed;
+    case Answer::letGo:
+    case Answer::nobody: break;
+    }
+    // Listening nowhere, this instance runs alone: it could take no later
+    // launch's files, so no later launch waits for it either.
+    if (lock_ >= 0) ::close(std::exchange(lock_, -1));
     return Role::first;
 }
 
-void OrvoInstanceChannel::close() { server_.close(); }
+bool OrvoInstanceChannel::listen() {
+    // A socket file left by an instance that ended goes.
+    QLocalServer::removeServer(socketPath_);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (server_.listen(socketPath_)) return true;
+    // The path is too long for a socket, or something else is in its place.
+    server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    return server_.listen(abstractName(socketPath_));
+}
+
+void OrvoInstanceChannel::close() {
+    server_.close();
+    keepWaiting_.stop();
+    held_.clear();
+    // Every launch still waiting for its answer, held or not yet heard, learns
+    // that its files are not taken here: it waits for this instance to end.
+    for (QLocalSocket* socket : server_.findChildren<QLocalSocket*>()) {
+        if (socket->state() != QLocalSocket::ConnectedState) continue;
+        socket->write(ending);
+        socket->flush();
+        socket->abort();
+    }
+}
+
+void OrvoInstanceChannel::holdLaunches(bool hold) {
+    holding_ = hold;
+    if (hold) return;
+    // Answered from the event loop, once the call that decided to stay has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!holding_) releaseHeld();
+        },
+        Qt::QueuedConnection);
+}
+
+std::size_t OrvoInstanceChannel::heldLaunches() const {
+    return static_cast<std::size_t>(std::count_if(held_.begin(), held_.end(), [](const Held& held) {
+        return held.socket && held.socket->state() == QLocalSocket::ConnectedState;
+    }));
+}
+
+void OrvoInstanceChannel::releaseHeld() {
+    keepWaiting_.stop();
+    // A launch that gave up waiting has said so where it was started: its files are not opened behind its back.
+    for (const Held& held : std::exchange(held_, {}))
+        if (held.socket && held.socket->state() == QLocalSocket::ConnectedState) take(*held.socket, held.paths);
+}
 
 bool OrvoInstanceChannel::takeLock() {
     if (lock_ < 0) {
@@ -123,23 +210,57 @@ bool OrvoInstanceChannel::takeLock() {
     return errno != EWOULDBLOCK;
 }
 
-bool OrvoInstanceChannel::handOver(const std::vector<std::filesystem::path>& paths, bool& answered) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(answerMilliseconds)) return false;
+OrvoInstanceChannel::Answer OrvoInstanceChannel::handOver(const std::vector<std::filesystem::path>& paths) {
+    for (const bool abstract : {false, true}) {
+        QLocalSocket socket;
+        if (abstract) socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(abstract ? abstractName(socketPath_) : socketPath_);
+        if (!socket.waitForConnected(answerMilliseconds)) continue;
+        // The paths go only to an instance of this user: whoever else listens there learns nothing.
+        if (!peerIsThisUser(socket.socketDescriptor())) {
+            socket.abort();
+            continue;
+        }
+        return converse(socket, paths);
+    }
+    return Answer::nobody;
+}
+
+OrvoInstanceChannel::Answer OrvoInstanceChannel::converse(QLocalSocket& socket,
+                                                          const std::vector<std::filesystem::path>& paths) {
     socket.write(request(paths));
     socket.waitForBytesWritten(answerMilliseconds);
-    QByteArray reply;
-    while (reply.size() < static_cast<qsizetype>(sizeof answer - 1) && socket.waitForReadyRead(answerMilliseconds))
-        reply += socket.readAll();
-    answered = reply.startsWith(answer);
-    return true;
+    QByteArray received;
+    bool held = false;
+    for (;;) {
+        const bool more = socket.waitForReadyRead(answerMilliseconds);
+        received += socket.readAll();
+        for (qsizetype end = received.indexOf('\n'); end >= 0; end = received.indexOf('\n')) {
+            const QByteArray word = received.first(end + 1);
+            received.remove(0, end + 1);
+            if (word == taken) return Answer::taken;
+            if (word == ending) return Answer::letGo;
+            if (word != wait) return Answer::silent;
+            held = true;
+        }
+        if (!more || received.size() >= qsizetype(sizeof ending)) break;
+    }
+    // Held, then gone without a word: the instance ended while it decided. One
+    // that stops talking does not answer.
+    return held && socket.state() != QLocalSocket::ConnectedState ? Answer::letGo : Answer::silent;
+}
+
+void OrvoInstanceChannel::take(QLocalSocket& socket, const std::vector<std::filesystem::path>& paths) {
+    socket.write(taken);
+    socket.flush();
+    socket.disconnectFromServer();
+    emit launched(paths);
 }
 
 void OrvoInstanceChannel::accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(*socket)) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
             socket->abort();
             continue;
         }
@@ -163,11 +284,15 @@ void OrvoInstanceChannel::accept() {
             }
             if (!isComplete(received->bytes)) return;
             received->done = true;
-            const std::vector<std::filesystem::path> handed = paths(received->bytes);
-            socket->write(answer);
+            std::vector<std::filesystem::path> handed = paths(received->bytes);
+            if (!holding_) {
+                take(*socket, handed);
+                return;
+            }
+            socket->write(wait);
             socket->flush();
-            socket->disconnectFromServer();
-            emit launched(handed);
+            held_.push_back({socket, std::move(handed)});
+            if (!keepWaiting_.isActive()) keepWaiting_.start();
         });
     }
 }

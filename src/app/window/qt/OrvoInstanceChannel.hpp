@@ -1,19 +1,33 @@
 // Keeps the application to one instance per user. The first instance listens on
 // a local socket in the user's runtime folder (owner-only); a later launch
 // connects, hands over the files on its command line as absolute paths, one per
-// line, waits for the answer and ends. The running instance takes only peers of
-// its own user, reads at most `maximumRequestBytes`, drops a peer that has not sent
-// a whole request within `requestMilliseconds`, and reports the paths.
+// line, waits for the answer and ends. Each side talks only to a peer of its own
+// user; the running instance reads at most `maximumRequestBytes`, drops a peer
+// that has not sent a whole request within `requestMilliseconds`, and reports the
+// paths. Where the path cannot hold a socket (too long for one, or something else
+// in its place), the instance listens under a name derived from the path in the
+// abstract socket namespace, which has no path to be too long, and a launch looks
+// there too.
 //
 // Beside the socket, a lock file is held from before the instance listens until
 // its process has ended; an instance that is ending no longer listens but still
 // holds it. A later launch that finds nobody listening waits for the lock, so
 // that it never works on the same folders as an instance that is still ending.
+// An instance that can listen nowhere lets go of the lock and runs alone: it
+// cannot take a later launch's files, so nobody waits for it.
+//
+// While the running instance decides whether to quit, it holds the launches that
+// come: each is told again and again to wait, and gets its answer once the
+// decision is made: its files are taken when the instance stays; when it quits,
+// the launch is told that it is ending, waits for its end and is the first then.
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -25,18 +39,25 @@ class OrvoInstanceChannel final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 maximumRequestBytes = 64 * 1024;
+    /// How long a launch waits for an answer, or for the next word of an instance that told it to wait.
     static constexpr int answerMilliseconds = 5000;
     static constexpr int requestMilliseconds = 3000;
+    /// How often an instance tells the launches it holds to go on waiting.
+    static constexpr int holdingMilliseconds = 1000;
     /// How long a launch waits for an instance that is ending.
     static constexpr std::chrono::milliseconds endingWait{30000};
 
-    /// "cadenzio-orvo.socket" in $XDG_RUNTIME_DIR, else in the user's state folder
-    /// "Cadenzio" (made owner-only).
+    /// "cadenzio-orvo.socket" in $XDG_RUNTIME_DIR when that is a folder of the
+    /// user's own that nobody else may enter (mode 0700); else in the user's state
+    /// folder "Cadenzio" (made owner-only). A runtime folder others can write to
+    /// would let them listen in the instance's place or hold its lock.
     static QString standardSocketPath();
+    /// The name in the abstract socket namespace that stands in for the path.
+    static QString abstractName(const QString& socketPath);
 
     /// What a launch should do.
     enum class Role {
-        /// No instance runs: this one listens now (or runs alone where no socket can be made).
+        /// No instance runs: this one listens now (or runs alone where it can listen nowhere).
         first,
         /// The running instance took the files.
         handedOver,
@@ -54,7 +75,9 @@ public:
     /// no instance is ending (waiting for that at most `wait`).
     Role claim(const std::vector<std::filesystem::path>& paths, std::chrono::milliseconds wait = endingWait);
     /// Stops listening and removes the socket, so that a later launch does not
-    /// wait for this one's answer; it waits for the lock, held until this object goes.
+    /// wait for this one's answer; it waits for the lock, held until this object
+    /// goes. The launches still waiting for their answer are told that this
+    /// instance is ending, without their files taken: they wait likewise.
     void close();
     /// Leaves the lock held once this object has gone, until the process ends or
     /// runs another program: the system lets go of it then, after everything
@@ -62,6 +85,13 @@ public:
     void holdLockUntilTheProcessEnds() { lock_ = -1; }
     bool isListening() const { return server_.isListening(); }
     const QString& socketPath() const { return socketPath_; }
+
+    /// While true, launches are held instead of answered (the instance decides
+    /// whether to quit). Set to false, the launches held are answered and their
+    /// files reported, from the event loop.
+    void holdLaunches(bool hold);
+    /// How many launches are held now.
+    std::size_t heldLaunches() const;
 
     /// The request a later launch sends: the paths, one per line.
     static QByteArray request(const std::vector<std::filesystem::path>& paths);
@@ -73,15 +103,39 @@ signals:
     void launched(std::vector<std::filesystem::path> paths);
 
 private:
-    bool handOver(const std::vector<std::filesystem::path>& paths, bool& answered);
+    /// What a launch learnt from the socket.
+    enum class Answer {
+        /// Nobody of this user listens.
+        nobody,
+        taken,
+        /// The instance is ending (it may have held the launch while it decided) and did not take the files.
+        letGo,
+        /// An instance listens but said nothing in time (or not what it should).
+        silent,
+    };
+    struct Held {
+        QPointer<QLocalSocket> socket;
+        std::vector<std::filesystem::path> paths;
+    };
+
+    Answer handOver(const std::vector<std::filesystem::path>& paths);
+    static Answer converse(QLocalSocket& socket, const std::vector<std::filesystem::path>& paths);
     /// True once this instance holds the lock, or when none can be made here.
     bool takeLock();
+    /// Listens at the path, or under its abstract name where the path holds no socket.
+    bool listen();
     void accept();
+    void take(QLocalSocket& socket, const std::vector<std::filesystem::path>& paths);
+    void releaseHeld();
 
     QString socketPath_;
     QLocalServer server_;
     /// The open lock file; -1 before it is opened.
     int lock_ = -1;
+    bool holding_ = false;
+    std::vector<Held> held_;
+    /// Tells the held launches to go on waiting.
+    QTimer keepWaiting_;
 };
 
 } // namespace cadenzio
