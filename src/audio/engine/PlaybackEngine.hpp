@@ -241,6 +241,12 @@ public:
     /// another song current waits until that song is decoded; edits of the
     /// document are applied here when their turn comes.
     void submit(TransportCommand command);
+    /// A seek made on a song the operator sees (a lane's playhead): it moves that
+    /// song and never another. On the current song it acts at once, as `submit`
+    /// does; on the song a waiting command makes current it waits behind that
+    /// command and moves the song once it is current; it is dropped when the song
+    /// is not current by then (the position shown stays where it was).
+    void submitSeek(std::int64_t samplePosition, const Uuid& madeOnSong);
     /// Whether submitted commands wait for a song to be decoded.
     bool hasPendingSubmissions() const { return isPreparingSubmission_ || !waitingSubmissions_.empty(); }
     /// The song the transport waits for while it is decoded: the target of a
@@ -837,8 +843,9 @@ private:
     /// Main thread only.
     TrackWaveformCache waveformCache_;
 
-    /// Main thread only: the submission pipeline.
-    std::vector<TransportCommand> waitingSubmissions_;
+    /// Main thread only: the submission pipeline, each command with the song it
+    /// was made on where it acts only on that song.
+    std::vector<TransportCommandQueue::Entry> waitingSubmissions_;
     bool isPreparingSubmission_ = false;
     /// The song decoded for the command being prepared.
     std::optional<Uuid> preparingSongID_;
