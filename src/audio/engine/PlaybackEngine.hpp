@@ -588,10 +588,32 @@ private:
     bool decodesAlike(const SongDecodeContext& running, const SongDecodeContext& wanted) const;
     /// Whether decoding `wanted` would read the media `from` read, the same way.
     bool readsSameMedia(const SongDecodeContext& from, const SongDecodeContext& wanted) const;
+    /// The same, whatever became of the files at the media paths since.
+    bool readsAlikeApartFromFiles(const SongDecodeContext& from, const SongDecodeContext& wanted) const;
     /// Where the media folder of a song decoded earlier lies now (the show folder may have moved since).
     std::optional<std::filesystem::path> relocatedMediaBase(const std::optional<std::filesystem::path>& base) const;
+    /// How a held song's decoded media stand to the song as `wanted` would decode it.
+    enum class MediaFit {
+        serves,
+        /// Only files it read were written over or replaced since: it serves from
+        /// memory until they have been decoded again.
+        filesChanged,
+        stale,
+    };
+    MediaFit mediaFit(const PreparedSong& song, const SongDecodeContext& wanted) const;
     /// Whether the song's decoded media serve the song as `wanted` would decode it.
     bool serves(const PreparedSong& song, const SongDecodeContext& wanted) const;
+    /// A song held as the preloaded next song or for commands, whose files changed
+    /// since its decode, is decoded again (posted to the main queue, so that any
+    /// caller may ask); the new decode takes its place wherever it is still held
+    /// (as current, when it became current meanwhile).
+    void refreshHeldSongLater(std::shared_ptr<const LoadedSong> held);
+    void refreshHeldSong(const std::shared_ptr<const LoadedSong>& held);
+    void finishHeldSongRefresh(const std::shared_ptr<const LoadedSong>& held, const PreparedSong& refreshed);
+    /// The song the engine holds (current, preloaded, outgoing or prepared for
+    /// commands) whose audio a new decode from `context` keeps where the files give
+    /// less of it: decoded at the same rate from the same media folder. Main thread.
+    PreparedSong heldCopyToKeepFrom(const SongDecodeContext& context) const;
     /// How the songs the engine holds (current, preloaded, prepared for commands)
     /// would decode from the document, the folder and at the rate.
     WantedDecodes wantedDecodes(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
@@ -604,10 +626,12 @@ private:
     double playbackRateFor(const ShowDocument& document) const;
     /// Under the render lock: keeps the preloaded next song while it is still the
     /// next target and its media serve `wanted` (none: the document's songs decode
-    /// as before), else drops it; then prepares the next song unless one is kept or
-    /// under way. Any thread that runs the cycle.
+    /// as before) or only its files changed (then it is decoded again), else drops
+    /// it; then prepares the next song unless one is kept or under way. Any thread
+    /// that runs the cycle; with `wanted`, the main thread.
     void refreshNextSongPreload(const WantedDecodes* wanted);
-    /// Lets go of songs prepared for commands whose media no longer serve.
+    /// Lets go of songs prepared for commands whose media no longer serve; those
+    /// whose files only changed serve on while they are decoded again.
     void releasePreparedSongsNotServing(const WantedDecodes& wanted);
     /// The current song plays its new definition over its decoded media.
     void redefineCurrentSong(const Song& song, const std::shared_ptr<const LoadedSong>& current);
