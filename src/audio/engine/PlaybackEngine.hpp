@@ -303,8 +303,10 @@ public:
     /// prepared for commands), after something may have put files back into the
     /// media folder or replaced them (a save that took audio back): a song decoded
     /// while one of its files was missing, or from another file than stands there
-    /// now, is decoded again; the others stay as they are, a song whose file went
-    /// away since included (it plays on from memory). Main thread.
+    /// now, is decoded again (it serves meanwhile, and where the new decode gives
+    /// less audio of a file, cut short or unreadable, the audio in memory stays
+    /// with the fault as its track's issue); the others stay as they are, a song
+    /// whose file went away since included (it plays on from memory). Main thread.
     void lookAgainAtMedia();
 
     double maxPCMSeconds(const Uuid& songID) const;
