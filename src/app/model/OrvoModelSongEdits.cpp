@@ -80,9 +80,12 @@ void OrvoModel::scrub(const TimelineScrubEvent& event) {
     else
         return;
     const double rate = snapshot_.sampleRate;
-    if (!(rate > 0)) return;
+    // The lanes show the song that sounds while a chosen one is prepared, else the
+    // current one (the chosen song as soon as it is chosen): the seek is made on it.
+    const Song* shown = song(soundingIndexWhilePreparing().value_or(currentIndex()));
+    if (!shown || !(rate > 0)) return;
     // The seconds lie on the engine's timeline: from the start of the media, not of the trim.
-    engine_.submit(TransportCommand::SeekSamplePosition{saturatedInt64(seconds * rate)});
+    engine_.submitSeek(saturatedInt64(seconds * rate), shown->id);
 }
 
 void OrvoModel::rename(const Uuid& songID, const std::string& title) {

@@ -241,6 +241,12 @@ public:
     /// another song current waits until that song is decoded; edits of the
     /// document are applied here when their turn comes.
     void submit(TransportCommand command);
+    /// A seek made on a song the operator sees (a lane's playhead): it moves that
+    /// song and never another. On the current song it acts at once, as `submit`
+    /// does; on the song a waiting command makes current it waits behind that
+    /// command and moves the song once it is current; it is dropped when the song
+    /// is not current by then (the position shown stays where it was).
+    void submitSeek(std::int64_t samplePosition, const Uuid& madeOnSong);
     /// Whether submitted commands wait for a song to be decoded.
     bool hasPendingSubmissions() const { return isPreparingSubmission_ || !waitingSubmissions_.empty(); }
     /// The song the transport waits for while it is decoded: the target of a
@@ -297,8 +303,10 @@ public:
     /// prepared for commands), after something may have put files back into the
     /// media folder or replaced them (a save that took audio back): a song decoded
     /// while one of its files was missing, or from another file than stands there
-    /// now, is decoded again; the others stay as they are, a song whose file went
-    /// away since included (it plays on from memory). Main thread.
+    /// now, is decoded again (it serves meanwhile, and where the new decode gives
+    /// less audio of a file, cut short or unreadable, the audio in memory stays
+    /// with the fault as its track's issue); the others stay as they are, a song
+    /// whose file went away since included (it plays on from memory). Main thread.
     void lookAgainAtMedia();
 
     double maxPCMSeconds(const Uuid& songID) const;
@@ -582,10 +590,32 @@ private:
     bool decodesAlike(const SongDecodeContext& running, const SongDecodeContext& wanted) const;
     /// Whether decoding `wanted` would read the media `from` read, the same way.
     bool readsSameMedia(const SongDecodeContext& from, const SongDecodeContext& wanted) const;
+    /// The same, whatever became of the files at the media paths since.
+    bool readsAlikeApartFromFiles(const SongDecodeContext& from, const SongDecodeContext& wanted) const;
     /// Where the media folder of a song decoded earlier lies now (the show folder may have moved since).
     std::optional<std::filesystem::path> relocatedMediaBase(const std::optional<std::filesystem::path>& base) const;
+    /// How a held song's decoded media stand to the song as `wanted` would decode it.
+    enum class MediaFit {
+        serves,
+        /// Only files it read were written over or replaced since: it serves from
+        /// memory until they have been decoded again.
+        filesChanged,
+        stale,
+    };
+    MediaFit mediaFit(const PreparedSong& song, const SongDecodeContext& wanted) const;
     /// Whether the song's decoded media serve the song as `wanted` would decode it.
     bool serves(const PreparedSong& song, const SongDecodeContext& wanted) const;
+    /// A song held as the preloaded next song or for commands, whose files changed
+    /// since its decode, is decoded again (posted to the main queue, so that any
+    /// caller may ask); the new decode takes its place wherever it is still held
+    /// (as current, when it became current meanwhile).
+    void refreshHeldSongLater(std::shared_ptr<const LoadedSong> held);
+    void refreshHeldSong(const std::shared_ptr<const LoadedSong>& held);
+    void finishHeldSongRefresh(const std::shared_ptr<const LoadedSong>& held, const PreparedSong& refreshed);
+    /// The song the engine holds (current, preloaded, outgoing or prepared for
+    /// commands) whose audio a new decode from `context` keeps where the files give
+    /// less of it: decoded at the same rate from the same media folder. Main thread.
+    PreparedSong heldCopyToKeepFrom(const SongDecodeContext& context) const;
     /// How the songs the engine holds (current, preloaded, prepared for commands)
     /// would decode from the document, the folder and at the rate.
     WantedDecodes wantedDecodes(const ShowDocument& document, const std::optional<std::filesystem::path>& bundleURL,
@@ -598,10 +628,12 @@ private:
     double playbackRateFor(const ShowDocument& document) const;
     /// Under the render lock: keeps the preloaded next song while it is still the
     /// next target and its media serve `wanted` (none: the document's songs decode
-    /// as before), else drops it; then prepares the next song unless one is kept or
-    /// under way. Any thread that runs the cycle.
+    /// as before) or only its files changed (then it is decoded again), else drops
+    /// it; then prepares the next song unless one is kept or under way. Any thread
+    /// that runs the cycle; with `wanted`, the main thread.
     void refreshNextSongPreload(const WantedDecodes* wanted);
-    /// Lets go of songs prepared for commands whose media no longer serve.
+    /// Lets go of songs prepared for commands whose media no longer serve; those
+    /// whose files only changed serve on while they are decoded again.
     void releasePreparedSongsNotServing(const WantedDecodes& wanted);
     /// The current song plays its new definition over its decoded media.
     void redefineCurrentSong(const Song& song, const std::shared_ptr<const LoadedSong>& current);
@@ -837,8 +869,9 @@ private:
     /// Main thread only.
     TrackWaveformCache waveformCache_;
 
-    /// Main thread only: the submission pipeline.
-    std::vector<TransportCommand> waitingSubmissions_;
+    /// Main thread only: the submission pipeline, each command with the song it
+    /// was made on where it acts only on that song.
+    std::vector<TransportCommandQueue::Entry> waitingSubmissions_;
     bool isPreparingSubmission_ = false;
     /// The song decoded for the command being prepared.
     std::optional<Uuid> preparingSongID_;

@@ -5,6 +5,7 @@
 #include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/PCMSamples.hpp"
 #include "audio/engine/PlaybackEngine.hpp"
+#include "audio/engine/song/SongPreparation.hpp"
 
 #include <algorithm>
 
@@ -26,13 +27,18 @@ PlaybackEngine::DecodeClaim PlaybackEngine::decodeSong(SongDecodeContext context
 
 void PlaybackEngine::startDecode(SongDecodeContext context,
                                  std::vector<std::pair<DecodeClaim, DecodeConsumer>> consumers) {
+    // A decode made again never gives less audio of a file than the song held
+    // now has of it: a file damaged since (cut short, written over) leaves the
+    // held audio in the new decode, with the fault as its track's issue.
+    const PreparedSong held = heldCopyToKeepFrom(context);
     DecodeInFlight& entry = decodesInFlight_.emplace_back();
     entry.id = ++lastDecodeNumber_;
     entry.context = context;
     entry.consumers = std::move(consumers);
     const std::int64_t id = entry.id;
     std::weak_ptr<const bool> alive = alive_;
-    decodeQueue_.post([this, alive, id, context = std::move(context), stop = entry.stop.get_token()] {
+    decodeQueue_.post([this, alive, id, context = std::move(context), stop = entry.stop.get_token(), held = held.loaded,
+                       heldFrom = held.decodedFrom] {
         if (stop.stop_requested()) return;
         std::shared_ptr<DecodedSongMedia> decoded;
         try {
@@ -40,6 +46,7 @@ void PlaybackEngine::startDecode(SongDecodeContext context,
         } catch (const DecodeStopped&) {
             return;
         }
+        if (held) SongPreparation::keepHeldAudio(context, *decoded, *held, *heldFrom);
         // What nobody waits for any more is let go of here, off the main thread.
         if (stop.stop_requested()) return;
         mainQueue_.post([this, alive, id, decoded] {

@@ -1,10 +1,12 @@
 // When the songs the engine holds keep their decoded media: after a change of
 // the document, of the media folder or of the rate, a song's media serve as long
 // as what its decode reads is unchanged, its files included (audio missing when
-// it was decoded and back since, or a file replaced, is decoded again; a file
-// gone since leaves the audio in memory playing); everything else an edit
-// changes plays over them. The preloaded next song stays while it is still the
-// next one.
+// it was decoded and back since is decoded again; a file gone since leaves the
+// audio in memory playing); everything else an edit changes plays over them.
+// A held song whose file was written over or replaced keeps serving from memory
+// while that file is decoded again, and the new decode takes its place (where it
+// gives less audio of a file than the held song has, the held audio stays in
+// it). The preloaded next song stays while it is still the next one.
 #include "audio/engine/PlaybackEngine.hpp"
 #include "audio/engine/RenderLockScope.hpp"
 #include "audio/engine/song/PlaybackSampleRate.hpp"
@@ -32,21 +34,35 @@ PlaybackEngine::relocatedMediaBase(const std::optional<std::filesystem::path>& b
     return at;
 }
 
-bool PlaybackEngine::serves(const PreparedSong& song, const SongDecodeContext& wanted) const {
-    if (!song || !song.decodedFrom) return false;
+PlaybackEngine::MediaFit PlaybackEngine::mediaFit(const PreparedSong& song, const SongDecodeContext& wanted) const {
+    if (!song || !song.decodedFrom) return MediaFit::stale;
     const SongDecodeContext& from = *song.decodedFrom;
     // The length the song had when it was decoded, or the one its media told.
     const double length = wanted.song.durationSeconds;
     const bool sameLength = length == from.song.durationSeconds || length == song.loaded->song().durationSeconds;
-    return sameLength && readsSameMedia(from, wanted);
+    if (!sameLength || !readsAlikeApartFromFiles(from, wanted)) return MediaFit::stale;
+    switch (SongDecodeInputs::mediaFilesNow(from, wanted)) {
+    case SongDecodeInputs::MediaFilesNow::same: return MediaFit::serves;
+    case SongDecodeInputs::MediaFilesNow::changed: return MediaFit::filesChanged;
+    case SongDecodeInputs::MediaFilesNow::stale: return MediaFit::stale;
+    }
+    return MediaFit::stale;
 }
 
-bool PlaybackEngine::readsSameMedia(const SongDecodeContext& from, const SongDecodeContext& wanted) const {
+bool PlaybackEngine::serves(const PreparedSong& song, const SongDecodeContext& wanted) const {
+    return mediaFit(song, wanted) == MediaFit::serves;
+}
+
+bool PlaybackEngine::readsAlikeApartFromFiles(const SongDecodeContext& from, const SongDecodeContext& wanted) const {
     return from.targetRate == wanted.targetRate &&
            from.usesRehearsalPlaceholderAudio == wanted.usesRehearsalPlaceholderAudio &&
            relocatedMediaBase(from.mediaBase) == wanted.mediaBase &&
-           SongDecodeInputs::songsDecodeAlike(from.song, wanted.song) &&
-           SongDecodeInputs::mediaFilesServe(from, wanted);
+           SongDecodeInputs::songsDecodeAlike(from.song, wanted.song);
+}
+
+bool PlaybackEngine::readsSameMedia(const SongDecodeContext& from, const SongDecodeContext& wanted) const {
+    return readsAlikeApartFromFiles(from, wanted) &&
+           SongDecodeInputs::mediaFilesNow(from, wanted) == SongDecodeInputs::MediaFilesNow::same;
 }
 
 PlaybackEngine::WantedDecodes PlaybackEngine::wantedDecodes(const ShowDocument& document,
@@ -89,8 +105,13 @@ void PlaybackEngine::refreshNextSongPreload(const WantedDecodes* wanted) {
         const auto next = nextTargetIndex();
         const LoadedSong& preloaded = *preloadedNextSong_.loaded;
         const SongDecodeContext* context = wanted ? wanted->find(preloaded.song().id) : nullptr;
-        const bool servesStill = !wanted || (context && serves(preloadedNextSong_, *context));
-        if (next && isPreloadValidForPlaylistIndex(preloaded, *next) && servesStill) return;
+        const MediaFit fit = !wanted   ? MediaFit::serves
+                             : context ? mediaFit(preloadedNextSong_, *context)
+                                       : MediaFit::stale;
+        if (next && isPreloadValidForPlaylistIndex(preloaded, *next) && fit != MediaFit::stale) {
+            if (fit == MediaFit::filesChanged) refreshHeldSongLater(preloadedNextSong_.loaded);
+            return;
+        }
         clearPreloadedNextSong();
     }
     // A preload under way is checked when it is done.
@@ -98,10 +119,91 @@ void PlaybackEngine::refreshNextSongPreload(const WantedDecodes* wanted) {
 }
 
 void PlaybackEngine::releasePreparedSongsNotServing(const WantedDecodes& wanted) {
+    std::vector<std::shared_ptr<const LoadedSong>> changed;
     releasePreparedSongs([&](const PreparedEntry& entry) {
         const SongDecodeContext* context = wanted.find(entry.song.loaded->song().id);
-        return !context || !serves(entry.song, *context);
+        const MediaFit fit = context ? mediaFit(entry.song, *context) : MediaFit::stale;
+        if (fit == MediaFit::filesChanged) changed.push_back(entry.song.loaded);
+        return fit == MediaFit::stale;
     });
+    for (std::shared_ptr<const LoadedSong>& song : changed) refreshHeldSongLater(std::move(song));
+}
+
+void PlaybackEngine::refreshHeldSongLater(std::shared_ptr<const LoadedSong> held) {
+    // Posted: the decode looks at what the engine holds under the render lock,
+    // which the caller may hold.
+    std::weak_ptr<const bool> alive = alive_;
+    mainQueue_.post([this, alive, held = std::move(held)] {
+        if (!alive.expired()) refreshHeldSong(held);
+    });
+}
+
+void PlaybackEngine::refreshHeldSong(const std::shared_ptr<const LoadedSong>& held) {
+    std::optional<SongDecodeContext> context = publishedDecodeContext(held->song().id);
+    if (!context) return;
+    // Where the song is still held, and still only its files changed (else the
+    // change that made it stale deals with it).
+    PreparedSong copy;
+    bool isCurrent = false;
+    {
+        std::lock_guard guard(renderLock_);
+        if (preloadedNextSong_ && preloadedNextSong_.loaded->sharesMediaWith(*held)) {
+            copy = preloadedNextSong_;
+        } else if (currentSong_ && currentSong_.loaded->sharesMediaWith(*held)) {
+            copy = currentSong_;
+            isCurrent = true;
+        }
+    }
+    if (!copy) {
+        std::lock_guard guard(preloadLock_);
+        for (const PreparedEntry& entry : jumpPrepared_)
+            if (entry.song.loaded->sharesMediaWith(*held)) copy = entry.song;
+    }
+    if (!copy || mediaFit(copy, *context) != MediaFit::filesChanged) return;
+    // It became current before its decode began: it plays on while decoded again.
+    if (isCurrent) {
+        reloadCurrentSong(std::move(*context));
+        return;
+    }
+    decodeSong(std::move(*context),
+               [this, held](const PreparedSong& refreshed) { finishHeldSongRefresh(held, refreshed); });
+}
+
+void PlaybackEngine::finishHeldSongRefresh(const std::shared_ptr<const LoadedSong>& held,
+                                           const PreparedSong& refreshed) {
+    // A document, folder or rate changed meanwhile: that change deals with the song.
+    const std::optional<SongDecodeContext> wanted = publishedDecodeContext(refreshed.loaded->song().id);
+    if (!wanted || !serves(refreshed, *wanted)) return;
+    std::vector<PreparedSong> replaced; // let go of after the lock
+    {
+        std::lock_guard guard(preloadLock_);
+        for (PreparedEntry& entry : jumpPrepared_)
+            if (entry.song.loaded->sharesMediaWith(*held)) replaced.push_back(std::exchange(entry.song, refreshed));
+    }
+    RenderLockScope scope(*this);
+    if (preloadedNextSong_ && preloadedNextSong_.loaded->sharesMediaWith(*held)) {
+        preloadedNextSong_ = refreshed;
+    } else if (!awaitingLoad_ && currentSong_ && currentSong_.loaded->sharesMediaWith(*held)) {
+        // It became current meanwhile: it takes over where the music is.
+        handOverReloadedSong(refreshed);
+    }
+}
+
+PlaybackEngine::PreparedSong PlaybackEngine::heldCopyToKeepFrom(const SongDecodeContext& context) const {
+    const auto fits = [&](const PreparedSong& song) {
+        return song && song.decodedFrom && song.loaded->song().id == context.song.id &&
+               std::abs(song.decodedFrom->targetRate - context.targetRate) <= 0.5 &&
+               relocatedMediaBase(song.decodedFrom->mediaBase) == context.mediaBase;
+    };
+    {
+        std::lock_guard guard(renderLock_);
+        for (const PreparedSong* song : {&currentSong_, &preloadedNextSong_, &crossfadeOutgoing_})
+            if (fits(*song)) return *song;
+    }
+    std::lock_guard guard(preloadLock_);
+    for (const PreparedEntry& entry : jumpPrepared_)
+        if (fits(entry.song)) return entry.song;
+    return {};
 }
 
 void PlaybackEngine::lookAgainAtMedia() {

@@ -122,16 +122,37 @@ void PlaybackEngine::submit(TransportCommand command) {
         }
     }
     if (!makesAnotherSongCurrent(command)) {
-        waitingSubmissions_.push_back(std::move(command));
+        waitingSubmissions_.push_back({std::move(command), std::nullopt});
         drainSubmissions();
         return;
     }
     // The latest choice wins at once: it takes the place of the choices before
     // it, ahead of what waited behind them.
     std::vector<DecodeClaim> abandoned = abandonEarlierChoices();
-    waitingSubmissions_.insert(waitingSubmissions_.begin(), std::move(command));
+    waitingSubmissions_.insert(waitingSubmissions_.begin(), {std::move(command), std::nullopt});
     drainSubmissions();
     for (DecodeClaim& claim : abandoned) letGoOfDecode(claim);
+}
+
+void PlaybackEngine::submitSeek(std::int64_t samplePosition, const Uuid& madeOnSong) {
+    TransportCommand command = TransportCommand::SeekSamplePosition{samplePosition};
+    if (currentSongID() == madeOnSong) {
+        commandQueue_.enqueue(std::move(command), madeOnSong);
+        return;
+    }
+    // Made on a song that is not current yet (the chosen one, shown while it is
+    // prepared): it waits behind the command that makes that song current, and
+    // the render cycle lets it act only once that song is current. A newer seek
+    // on the song takes the place of one still waiting, as a drag sends many.
+    if (!waitingSubmissions_.empty()) {
+        TransportCommandQueue::Entry& last = waitingSubmissions_.back();
+        if (last.madeOnSong == madeOnSong && last.command.as<TransportCommand::SeekSamplePosition>()) {
+            last.command = std::move(command);
+            return;
+        }
+    }
+    waitingSubmissions_.push_back({std::move(command), madeOnSong});
+    drainSubmissions();
 }
 
 void PlaybackEngine::overtakeWaitingCommands() {
@@ -149,7 +170,8 @@ std::vector<PlaybackEngine::DecodeClaim> PlaybackEngine::abandonEarlierChoices()
     // load's: the vector never grows while the render lock is held.
     std::vector<DecodeClaim> abandoned;
     abandoned.reserve(3);
-    std::erase_if(waitingSubmissions_, makesAnotherSongCurrent);
+    std::erase_if(waitingSubmissions_,
+                  [](const TransportCommandQueue::Entry& entry) { return makesAnotherSongCurrent(entry.command); });
     // A decode an earlier pause or stop left running gives way to the new choice.
     abandoned.push_back(std::exchange(overtakenClaim_, 0));
     if (isPreparingSubmission_) {
@@ -171,7 +193,7 @@ std::vector<PlaybackEngine::DecodeClaim> PlaybackEngine::abandonEarlierChoices()
 void PlaybackEngine::drainSubmissions() {
     if (isPreparingSubmission_) return;
     while (!waitingSubmissions_.empty()) {
-        TransportCommand command = std::move(waitingSubmissions_.front());
+        auto [command, madeOnSong] = std::move(waitingSubmissions_.front());
         waitingSubmissions_.erase(waitingSubmissions_.begin());
         if (isAppliedOnMainThread(command)) {
             applyOnMainThread(command);
@@ -188,7 +210,7 @@ void PlaybackEngine::drainSubmissions() {
             if (choicePending_ && makesAnotherSongCurrent(command))
                 setChoicePending(false, std::move(command));
             else
-                commandQueue_.enqueue(std::move(command));
+                commandQueue_.enqueue(std::move(command), std::move(madeOnSong));
             continue;
         }
         isPreparingSubmission_ = true;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 namespace cadenzio {
@@ -230,6 +231,111 @@ TEST(PlaybackEngineDocumentSyncTest, ThePlayingAndTheNextSongWhoseFilesWentAwayP
     EXPECT_TRUE(testing::allAt({heard.begin(), playingEnd}, 0.5f)) << "the playing song fell silent";
     EXPECT_TRUE(testing::allAt({playingEnd + 2048, playingEnd + 48000}, 0.25f)) << "the next song sounds as silence";
     EXPECT_TRUE(show.rig.engine.currentSongLoadIssues().empty());
+}
+
+TEST(PlaybackEngineDocumentSyncTest, ThePlayingAndTheNextSongWhoseFilesAreDamagedSinceTheirDecodePlayOnAndSaySo) {
+    // The working folder's copies of the playing song and of the next one are cut
+    // short, or written over with zeros at the same size, while the music plays
+    // from memory; a save then has the engine look at its media again. Both are
+    // decoded again, and neither decode takes audio away: the playing song goes
+    // on where it is, both keep their length, and each tells its fault.
+    enum class Damage { cutShort, zeroed };
+    for (const Damage damage : {Damage::cutShort, Damage::zeroed}) {
+        SCOPED_TRACE(damage == Damage::cutShort ? "cut short" : "written over with zeros");
+        EngineRig rig;
+        const std::string prefix = Uuid::random().string().substr(0, 8);
+        rig.addMedia("long.wav", testing::positionSamples(10, 48000));
+        rig.addMedia("next.wav", constantSamples(4, 48000, 2, 0.25f));
+        ShowDocument document = EngineRig::document({EngineRig::audioSong(prefix + " long", "long.wav", 10),
+                                                     EngineRig::audioSong(prefix + " next", "next.wav", 4)});
+        int preloads = 0;
+        rig.engine.setOnNextSongDidPreload([&](const Song&, const auto&) { ++preloads; });
+        rig.load(document);
+        ASSERT_TRUE(rig.pumpUntil([&] { return preloads == 1; }));
+        document = *rig.engine.document();
+        const Uuid playing = document.songs[0].id;
+        const Uuid next = document.songs[1].id;
+        rig.start();
+        rig.engine.submit(TransportCommand::Play{});
+        rig.cycles(282); // 3 s in, past what is left of the file cut short
+
+        const std::filesystem::path media = ShowBundleIO::mediaDirectory(rig.show.path());
+        for (const char* name : {"long.wav", "next.wav"}) {
+            const std::filesystem::path file = media / name;
+            const auto size = std::filesystem::file_size(file);
+            if (damage == Damage::cutShort) {
+                std::filesystem::resize_file(file, size / 10);
+            } else {
+                std::ofstream over(file, std::ios::in | std::ios::out | std::ios::binary);
+                const std::vector<char> zeros(size, 0);
+                over.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+            }
+        }
+        const std::size_t loads = loadsOf(prefix + " long");
+        const std::size_t nextLoads = loadsOf(prefix + " next");
+        rig.engine.lookAgainAtMedia();
+        std::vector<float> heard;
+        ASSERT_TRUE(rig.pumpUntil([&] {
+            const auto output = rig.cycle();
+            heard.insert(heard.end(), output.begin(), output.end());
+            return loadsOf(prefix + " long") > loads && loadsOf(prefix + " next") > nextLoads;
+        }));
+        heard.reserve(heard.size() + 30 * 512 * 2);
+        for (int i = 0; i < 30; ++i) {
+            const auto output = rig.cycle();
+            heard.insert(heard.end(), output.begin(), output.end());
+        }
+
+        // Every frame tells the position after the one before; the short de-click
+        // ramp of the hand-over may blur a few.
+        const std::size_t count = heard.size() / 2;
+        std::optional<std::int64_t> last;
+        std::size_t lastAt = 0, untrusted = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto told = testing::framePosition(heard[2 * i], heard[2 * i + 1]);
+            if (!told) {
+                ++untrusted;
+                continue;
+            }
+            if (last) {
+                ASSERT_EQ(told->index - *last, static_cast<std::int64_t>(i - lastAt)) << "at frame " << i;
+            }
+            last = told->index;
+            lastAt = i;
+        }
+        EXPECT_LE(untrusted, 2u * 192) << "the playing song fell silent";
+        ASSERT_TRUE(last);
+        EXPECT_EQ(lastAt, count - 1) << "the playing song fell silent";
+        EXPECT_EQ(rig.engine.snapshot().state, TransportState::playing);
+        EXPECT_EQ(rig.engine.maxPCMSeconds(playing), 10.0);
+        EXPECT_EQ(rig.engine.document()->song(playing)->durationSeconds, 10.0) << "the song lost its length";
+        EXPECT_EQ(rig.engine.currentSongLoadIssues().size(), 1u) << "the fault is not told";
+
+        // Its file put back (as a save takes it back from the playlist file): the
+        // decode of it takes over, and the fault is gone.
+        rig.addMedia("long.wav", testing::positionSamples(10, 48000));
+        const std::size_t damagedLoads = loadsOf(prefix + " long");
+        rig.engine.lookAgainAtMedia();
+        ASSERT_TRUE(rig.pumpUntil([&] {
+            rig.cycle();
+            return loadsOf(prefix + " long") > damagedLoads;
+        }));
+        rig.cycles(2);
+        EXPECT_TRUE(rig.engine.currentSongLoadIssues().empty()) << "the file put back is not taken";
+        EXPECT_EQ(rig.engine.snapshot().state, TransportState::playing);
+
+        // The next song, still as it was prepared: near its end it sounds.
+        rig.engine.submit(TransportCommand::LoadPlaylistIndex{1});
+        ASSERT_TRUE(rig.pumpUntil([&] {
+            rig.cycle();
+            return rig.engine.snapshot().currentSongID == next;
+        }));
+        rig.engine.submit(TransportCommand::SeekSamplePosition{3 * 48000});
+        rig.cycles(2);
+        EXPECT_TRUE(testing::allAt(rig.cycles(4), 0.25f)) << "the next song lost its audio";
+        EXPECT_EQ(rig.engine.maxPCMSeconds(next), 4.0);
+        EXPECT_EQ(rig.engine.currentSongLoadIssues().size(), 1u) << "the fault is not told";
+    }
 }
 
 TEST(PlaybackEngineDocumentSyncTest, ThePlayingSongWhoseFileChangedIsDecodedAgainAsItPlaysAndTakesOverWhereTheMusicIs) {

@@ -159,5 +159,48 @@ TEST(PlaybackEngineWhilePreparingTest, EveryOtherCommandActsAtOnceOnWhatSoundsAn
     }
 }
 
+TEST(PlaybackEngineWhilePreparingTest, ASeekMadeOnASongWhileAnotherIsChosenStoppedMovesThatSongAndNoOther) {
+    // Stopped, a click on a row's number loads its song: the lanes show it at once
+    // while it is prepared, and a drag on its lane seeks it. The seek lands on the
+    // song it was made on; one made on a song that nothing brings moves nothing.
+    struct Case {
+        const char* madeOn;
+        /// Where the song before the choice stands right after the seek.
+        std::int64_t soundingAt;
+        /// Where the chosen song stands once it is current.
+        std::int64_t chosenAt;
+    };
+    const std::int64_t before = 48000; // 1 s into the song before the choice
+    for (const Case& given :
+         {Case{"Chosen", before, 24000}, Case{"Sounding", 24000, 0}, Case{"Following", before, 0}}) {
+        SCOPED_TRACE(std::string("a seek made on ") + given.madeOn);
+        LevelShow show({{"Sounding", 0.5f, 3}, {"Following", 0.25f}, {"Chosen", 0.125f, 2}},
+                       PlaylistAdvanceMode::manual);
+        show.load();
+        ASSERT_TRUE(show.rig.pumpUntil([&] { return !show.preloaded.empty(); }, decodeLimit));
+        show.rig.start();
+        PlaybackEngine& engine = show.rig.engine;
+        engine.submit(TransportCommand::SeekSamplePosition{before});
+        show.rig.cycles(2, kFrames);
+        show.rig.decodes.hold("Chosen");
+        engine.submit(TransportCommand::LoadPlaylistIndex{2});
+        ASSERT_TRUE(show.rig.decodes.awaitStarted("Chosen"));
+        show.rig.cycles(4, kFrames);
+
+        engine.submitSeek(24000, show.song(given.madeOn).id);
+        show.rig.cycles(2, kFrames);
+        EXPECT_EQ(engine.snapshot().currentSongID, show.song("Sounding").id);
+        EXPECT_EQ(engine.snapshot().samplePosition, given.soundingAt) << "the song before the choice moved";
+
+        show.rig.decodes.release("Chosen");
+        ASSERT_TRUE(show.playUntilCurrent("Chosen"));
+        show.rig.cycles(2, kFrames);
+        const TransportSnapshot now = engine.snapshot();
+        EXPECT_EQ(now.samplePosition, given.chosenAt);
+        EXPECT_EQ(now.state, TransportState::stopped);
+        EXPECT_TRUE(allAt(show.rig.cycles(2, kFrames), 0)) << "something sounds while stopped";
+    }
+}
+
 } // namespace
 } // namespace cadenzio

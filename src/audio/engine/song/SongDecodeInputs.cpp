@@ -50,20 +50,25 @@ bool songsDecodeAlike(const Song& a, const Song& b) {
     return true;
 }
 
-bool mediaFilesServe(const SongDecodeContext& decoded, const SongDecodeContext& wanted) {
-    if (decoded.mediaFiles.size() != wanted.mediaFiles.size()) return false;
+MediaFilesNow mediaFilesNow(const SongDecodeContext& decoded, const SongDecodeContext& wanted) {
+    if (decoded.mediaFiles.size() != wanted.mediaFiles.size()) return MediaFilesNow::stale;
     const auto issue = [](const SongDecodeContext& context, const std::string& path) {
         const auto found = context.missingMediaIssues.find(path);
         return found == context.missingMediaIssues.end() ? std::nullopt : std::optional(found->second);
     };
+    MediaFilesNow result = MediaFilesNow::same;
     for (const auto& [path, now] : wanted.mediaFiles) {
         const auto then = decoded.mediaFiles.find(path);
-        if (then == decoded.mediaFiles.end()) return false;
+        if (then == decoded.mediaFiles.end()) return MediaFilesNow::stale;
         if (then->second && !now) continue;
-        if (then->second != now) return false;
-        if (!now && issue(decoded, path) != issue(wanted, path)) return false;
+        if (then->second && now && *then->second != *now) {
+            result = MediaFilesNow::changed;
+            continue;
+        }
+        if (then->second != now) return MediaFilesNow::stale;
+        if (!now && issue(decoded, path) != issue(wanted, path)) return MediaFilesNow::stale;
     }
-    return true;
+    return result;
 }
 
 } // namespace cadenzio::SongDecodeInputs

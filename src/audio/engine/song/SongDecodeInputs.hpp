@@ -16,11 +16,22 @@ namespace cadenzio::SongDecodeInputs {
 /// clicks of songs without audio read it.
 bool songsDecodeAlike(const Song& a, const Song& b);
 
-/// Whether what a decode read from its media files (`decoded`) serves a decode of
-/// the same paths now (`wanted`): each path holds the file it held then, or no
-/// file any more while it held one then (a decode now would find nothing of it:
-/// the audio in memory is all there is of it). A file missing then is missing
-/// now for the same reason.
-bool mediaFilesServe(const SongDecodeContext& decoded, const SongDecodeContext& wanted);
+/// How the media files a decode read (`decoded`) stand to a decode of the same
+/// paths now (`wanted`).
+enum class MediaFilesNow {
+    /// Each path holds the file it held then, or no file any more while it held
+    /// one then (a decode now would find nothing of it: the audio in memory is
+    /// all there is of it); a file missing then is missing now for the same reason.
+    same,
+    /// As `same`, but a path holds another file than then, or the file was written
+    /// over: a decode now reads other bytes, which need not be better ones (the
+    /// working folder is the application's own copy, so a file changed there is
+    /// more likely damaged than improved).
+    changed,
+    /// A file missing then is there now, or the paths or the reason a file is
+    /// missing differ: a decode now gives what the decoded media lack.
+    stale,
+};
+MediaFilesNow mediaFilesNow(const SongDecodeContext& decoded, const SongDecodeContext& wanted);
 
 } // namespace cadenzio::SongDecodeInputs

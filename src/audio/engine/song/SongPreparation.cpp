@@ -18,6 +18,7 @@
 #include "core/text/Format.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <system_error>
@@ -162,6 +163,27 @@ LoadedTrackMedia trackMedia(const TrackDefinition& track, const SongDecodeContex
     return entry;
 }
 
+// The song's click tracks and count-in, rendered to its decoded media. Clicks
+// come whole or not at all: no click track keeps a part of them.
+void renderClicks(const SongDecodeContext& context, DecodedSongMedia& decoded) {
+    try {
+        decoded.countIn = synthesizeClicks(context.song, context.targetRate, decoded.loaded);
+    } catch (const std::exception&) {
+        for (LoadedTrackMedia& entry : decoded.loaded) {
+            const TrackDefinition* track = firstWithID(context.song.tracks, entry.trackID);
+            if (!track || track->kind != TrackKind::click || !track->click) continue;
+            entry = {entry.trackID, std::nullopt, {}};
+            decoded.issues.insert_or_assign(entry.trackID, synthesisIssue());
+        }
+    }
+}
+
+// A track whose audio comes from its media file: an audio track, or the sound of a video.
+bool readsAudioFile(const TrackDefinition& track) {
+    return track.mediaRelativePath && (track.kind == TrackKind::audioMono || track.kind == TrackKind::audioStereo ||
+                                       track.kind == TrackKind::video);
+}
+
 } // namespace
 
 DecodedSongMedia decodeSongMedia(const SongDecodeContext& context, std::stop_token stop) {
@@ -178,18 +200,37 @@ DecodedSongMedia decodeSongMedia(const SongDecodeContext& context, std::stop_tok
         }
     }
     if (stop.stop_requested()) throw DecodeStopped();
-    try {
-        decoded.countIn = synthesizeClicks(context.song, context.targetRate, decoded.loaded);
-    } catch (const std::exception&) {
-        // Clicks come whole or not at all: no click track keeps a part of them.
-        for (LoadedTrackMedia& entry : decoded.loaded) {
-            const TrackDefinition* track = firstWithID(context.song.tracks, entry.trackID);
-            if (!track || track->kind != TrackKind::click || !track->click) continue;
-            entry = {entry.trackID, std::nullopt, {}};
-            decoded.issues.insert_or_assign(entry.trackID, synthesisIssue());
-        }
-    }
+    renderClicks(context, decoded);
     return decoded;
+}
+
+bool keepHeldAudio(const SongDecodeContext& context, DecodedSongMedia& decoded, const LoadedSong& held,
+                   const SongDecodeContext& heldFrom) {
+    bool kept = false;
+    for (LoadedTrackMedia& entry : decoded.loaded) {
+        const TrackDefinition* track = firstWithID(context.song.tracks, entry.trackID);
+        if (!track || !readsAudioFile(*track)) continue;
+        // The same file, as the held song was decoded from it.
+        const TrackDefinition* before = firstWithID(heldFrom.song.tracks, entry.trackID);
+        if (!before || before->mediaRelativePath != track->mediaRelativePath) continue;
+        const auto audio = held.pcmByTrackID().find(entry.trackID);
+        if (audio == held.pcmByTrackID().end() || audio->second.frames() < 1 ||
+            std::abs(audio->second.sampleRate() - context.targetRate) > 0.5)
+            continue;
+        if (entry.pcm && entry.pcm->frames() >= audio->second.frames()) continue;
+        if (!decoded.issues.contains(entry.trackID)) {
+            const std::string name = shownName(*track->mediaRelativePath);
+            decoded.issues.emplace(entry.trackID,
+                                   entry.pcm ? LocalizedText("The file is shorter than when it was loaded: %@", name)
+                                             : LocalizedText("The file cannot be loaded: %@", name));
+        }
+        entry.pcm = audio->second;
+        entry.midiEvents.clear();
+        kept = true;
+    }
+    // The click tracks last as long as the longest audio, which is the held one now.
+    if (kept) renderClicks(context, decoded);
+    return kept;
 }
 
 std::optional<CountInPlan> synthesizeClicks(const Song& song, double sampleRate,

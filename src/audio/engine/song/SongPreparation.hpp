@@ -22,6 +22,15 @@ namespace cadenzio::SongPreparation {
 /// two pieces of sound with DecodeStopped.
 DecodedSongMedia decodeSongMedia(const SongDecodeContext& context, std::stop_token stop = {});
 
+/// Where the decode gave a track of a media file less audio than `held` (decoded
+/// from `heldFrom`) has of the same file at the same rate (shorter, or none: the
+/// file cut short, written over, unreadable or gone since), puts the held audio
+/// in its place and gives the track an issue that tells why (the decode's own,
+/// else that the file is shorter now); the clicks are then rendered again to the
+/// longest audio. Whether it kept any held audio.
+bool keepHeldAudio(const SongDecodeContext& context, DecodedSongMedia& decoded, const LoadedSong& held,
+                   const SongDecodeContext& heldFrom);
+
 /// Replaces the entries of the song's click tracks in `loaded` by their rendered
 /// clicks and gives the count-in of those that have one (none when no click track
 /// produced a count-in).

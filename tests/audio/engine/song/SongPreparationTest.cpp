@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -241,6 +242,59 @@ TEST(SongPreparationTest, FilesThatCannotBeReadGiveTheirIssue) {
         EXPECT_TRUE(decoded.loaded.at(0).midiEvents.empty());
         if (c.issue)
             EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{song.tracks[0].id, *c.issue}}));
+        else
+            EXPECT_TRUE(decoded.issues.empty());
+    }
+}
+
+TEST(SongPreparationTest, ADecodeMadeAgainKeepsTheHeldAudioOfAFileThatGivesLessOfItNow) {
+    // The song held: one second of "a.wav", with a click track as long.
+    MediaFolder folder;
+    folder.tone("a.wav", 1);
+    folder.tone("b.wav", 0.25);
+    const Song song = makeSong(1, {makeTrack(TrackKind::audioStereo, "a.wav"), clickTrack(click(120))});
+    const SongDecodeContext heldFrom = folder.context(song);
+    const LoadedSong held = SongPreparation::assemble(heldFrom, SongPreparation::decodeSongMedia(heldFrom)).loaded;
+    const Uuid audio = song.tracks[0].id;
+
+    const struct {
+        const char* name;
+        std::function<void(SongDecodeContext&)> change;
+        /// The audio's frames after the decode.
+        std::int64_t frames;
+        std::optional<std::string> issue;
+    } cases[] = {
+        {"cut short", [&](SongDecodeContext&) { folder.tone("a.wav", 0.25); }, 48000,
+         "The file is shorter than when it was loaded: a.wav"},
+        {"written over", [&](SongDecodeContext&) { folder.write("a.wav", std::string(4096, '\0')); }, 48000,
+         "The file cannot be loaded: a.wav"},
+        {"gone", [&](SongDecodeContext&) { std::filesystem::remove(folder.media() / "a.wav"); }, 48000,
+         "File missing: a.wav"},
+        {"as it was", [](SongDecodeContext&) {}, 48000, std::nullopt},
+        {"longer", [&](SongDecodeContext&) { folder.tone("a.wav", 1.5); }, 72000, std::nullopt},
+        {"another file", [](SongDecodeContext& context) { context.song.tracks[0].mediaRelativePath = "b.wav"; }, 12000,
+         std::nullopt},
+        {"another rate, cut short",
+         [&](SongDecodeContext& context) {
+             folder.tone("a.wav", 0.25);
+             context.targetRate = 44100;
+         },
+         11025, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.tone("a.wav", 1);
+        SongDecodeContext now = folder.context(song);
+        c.change(now);
+        DecodedSongMedia decoded = SongPreparation::decodeSongMedia(now);
+        const bool kept = SongPreparation::keepHeldAudio(now, decoded, held, heldFrom);
+        EXPECT_EQ(kept, c.issue.has_value());
+        ASSERT_TRUE(decoded.loaded.at(0).pcm);
+        EXPECT_EQ(decoded.loaded[0].pcm->frames(), c.frames);
+        ASSERT_TRUE(decoded.loaded.at(1).pcm);
+        EXPECT_EQ(decoded.loaded[1].pcm->frames(), c.frames) << "the clicks end before the audio";
+        if (c.issue)
+            EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{audio, *c.issue}}));
         else
             EXPECT_TRUE(decoded.issues.empty());
     }
