@@ -38,7 +38,7 @@ private:
 
 std::string title(const fs::path& url) { return replacingInvalidUtf8(url.stem().string()); }
 
-Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder) {
+Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder, std::stop_token stop) {
     try {
         std::optional<TemporaryFolder> temporary;
         fs::path source = url;
@@ -48,7 +48,7 @@ Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder) {
         }
         Copied copied;
         {
-            AudioFileReader reader(source);
+            AudioFileReader reader(source, std::move(stop));
             copied.channelCount = reader.channelCount();
             copied.durationSeconds = static_cast<double>(reader.frames()) / reader.sampleRate();
         }

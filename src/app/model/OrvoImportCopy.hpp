@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ struct Outcome {
 };
 
 /// No copy when the sound cannot be extracted, the source does not open as audio,
-/// or the copy fails. Reads and writes files: any thread but the main one.
-Outcome copy(const std::filesystem::path& url, bool isVideo, const std::filesystem::path& workingFolder);
+/// or the copy fails. Reads and writes files: any thread but the main one. A stop
+/// requested meanwhile ends the reading of the source as audio, with no copy.
+Outcome copy(const std::filesystem::path& url, bool isVideo, const std::filesystem::path& workingFolder,
+             std::stop_token stop = {});
 
 } // namespace cadenzio::OrvoImportCopy

@@ -18,9 +18,9 @@
 namespace cadenzio {
 namespace {
 
-bool opensAsAudio(const std::filesystem::path& url) {
+bool opensAsAudio(const std::filesystem::path& url, std::stop_token stop) {
     try {
-        AudioFileReader reader(url);
+        AudioFileReader reader(url, std::move(stop));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -41,15 +41,15 @@ std::optional<std::string> unreadableReason(const std::filesystem::path& url) {
 
 } // namespace
 
-OrvoImportItem OrvoImportItem::classify(const std::filesystem::path& url) {
+OrvoImportItem OrvoImportItem::classify(const std::filesystem::path& url, std::stop_token stop) {
     if (const std::optional<ShowPackage::Kind> package = ShowPackage::kind(url)) {
         if (*package == ShowPackage::Kind::orvoPlaylist) return {url, Kind::playlist()};
         return {url, Kind::rejected(L("this is a Cadenzio Marovenda show – open it in Cadenzio Marovenda"))};
     }
     if (std::optional<std::string> reason = unreadableReason(url)) return {url, Kind::rejected(std::move(*reason))};
     const std::optional<ImportedMediaKind> media = ImportedMediaKind::detect(url);
-    if (media && *media == ImportedMediaKind::audio && opensAsAudio(url)) return {url, Kind::audio()};
-    switch (VideoAudioExtractor::probe(url)) {
+    if (media && *media == ImportedMediaKind::audio && opensAsAudio(url, stop)) return {url, Kind::audio()};
+    switch (VideoAudioExtractor::probe(url, stop)) {
     case VideoAudioExtractor::Probe::extractable: return {url, Kind::video()};
     case VideoAudioExtractor::Probe::noAudio: return {url, Kind::rejected(L("the video has no sound"))};
     case VideoAudioExtractor::Probe::protectedContent:

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,9 @@ struct OrvoImportItem {
 
     /// What the file is, by its contents; a file that cannot be read is rejected
     /// with the system's reason (an empty one as empty), never an error. Reads the
-    /// file: any thread but the main one.
-    static OrvoImportItem classify(const std::filesystem::path& url);
+    /// file: any thread but the main one. A stop requested meanwhile ends the
+    /// reading, and the answer means nothing then.
+    static OrvoImportItem classify(const std::filesystem::path& url, std::stop_token stop = {});
 
     std::filesystem::path url;
     Kind kind;

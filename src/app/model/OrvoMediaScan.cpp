@@ -12,7 +12,7 @@ namespace cadenzio::OrvoMediaScan {
 
 std::optional<Result> scan(const std::filesystem::path& url, bool isMono, std::stop_token stop) {
     try {
-        AudioFileReader reader(url);
+        AudioFileReader reader(url, stop);
         LoudnessMeter meter(reader.sampleRate(), reader.channelCount());
         OrvoWaveformBuilder builder(reader.frames(), OrvoWaveform::points);
         std::vector<std::span<const float>> views;

@@ -69,7 +69,11 @@ OrvoModel::OrvoModel(OrvoModelPorts ports)
         startRunning();
 }
 
-OrvoModel::~OrvoModel() = default;
+OrvoModel::~OrvoModel() {
+    // The jobs of both pools are asked to stop at once, before either waits for its own.
+    importWorkers_.stop();
+    analysisWorkers_.stop();
+}
 
 // Start-up steps ------------------------------------------------------------------------
 

@@ -108,8 +108,9 @@ void OrvoModel::importFiles(std::vector<fs::path> urls, std::optional<std::int64
     auto classifying =
         std::make_shared<Classifying>(Classifying{std::vector<OrvoImportItem>(urls.size()), urls.size()});
     for (std::size_t i = 0; i < urls.size(); ++i) {
-        importWorkers_.post([this, alive = std::weak_ptr(alive_), classifying, i, at, url = urls[i]] {
-            return std::function<void()>([this, alive, classifying, i, at, item = OrvoImportItem::classify(url)] {
+        importWorkers_.post([this, alive = std::weak_ptr(alive_), classifying, i, at, url = urls[i],
+                             stop = importWorkers_.stopToken()] {
+            return std::function<void()>([this, alive, classifying, i, at, item = OrvoImportItem::classify(url, stop)] {
                 if (alive.expired()) return;
                 classifying->items[i] = item;
                 if (--classifying->remaining > 0) return;
@@ -153,12 +154,14 @@ void OrvoModel::confirmImport(std::vector<OrvoImportItem> items, std::optional<s
     // The files were offered to the playlist open now: asked about only while it is.
     const auto askAboutThem = [this](const OrvoQuestion& question) {
         askAboutOpenPlaylist(question, whileAlive([this] {
-            setStatus(LocalizedText("The songs were not added: another playlist was opened meanwhile."));
-        }));
+                                 setStatus(
+                                     LocalizedText("The songs were not added: another playlist was opened meanwhile."));
+                             }));
     };
     using Choice = OrvoQuestion::Choice;
     if (videoLines.empty()) {
-        askAboutThem(OrvoQuestion(rejectedLines.size() == 1 ? L("This file cannot be added") : L("Some files cannot be added"),
+        askAboutThem(
+            OrvoQuestion(rejectedLines.size() == 1 ? L("This file cannot be added") : L("Some files cannot be added"),
                          L("Cadenzio Orvo adds audio files and the sound from videos (MP4, MOV, M4V).") + rejectedBlock,
                          false, {Choice(L("OK"), Choice::Role::normal, importing(audio))}));
         return;
@@ -171,8 +174,8 @@ void OrvoModel::confirmImport(std::vector<OrvoImportItem> items, std::optional<s
                                   ? L("Add the sound from the video?")
                                   : L("Add the sound from %ld videos?", static_cast<std::int64_t>(videoLines.size()));
     askAboutThem(OrvoQuestion(title, message, false,
-                     {Choice(L("Add sound"), Choice::Role::normal, importing(items)),
-                      Choice(L("Cancel"), Choice::Role::cancel, importing(audio))}));
+                              {Choice(L("Add sound"), Choice::Role::normal, importing(items)),
+                               Choice(L("Cancel"), Choice::Role::cancel, importing(audio))}));
 }
 
 void OrvoModel::runImport(const std::vector<OrvoImportItem>& items, std::optional<std::int64_t> at) {
@@ -190,9 +193,9 @@ void OrvoModel::runImport(const std::vector<OrvoImportItem>& items, std::optiona
     for (std::size_t i = 0; i < count; ++i) {
         const OrvoImportItem& item = run->items[i];
         importWorkers_.post([this, alive = std::weak_ptr(alive_), run, i, target, url = item.url,
-                             isVideo = item.kind.value == Case::video] {
+                             isVideo = item.kind.value == Case::video, stop = importWorkers_.stopToken()] {
             return std::function<void()>(
-                [this, alive, run, i, copied = OrvoImportCopy::copy(url, isVideo, target)]() mutable {
+                [this, alive, run, i, copied = OrvoImportCopy::copy(url, isVideo, target, stop)]() mutable {
                     if (alive.expired()) return;
                     run->copies[i] = std::move(copied);
                     run->arrived[i] = true;

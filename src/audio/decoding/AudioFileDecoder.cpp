@@ -40,7 +40,7 @@ void reserveForResult(PCMSamples& samples, const media::AudioStreamReader& reade
 
 PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::optional<double> targetSampleRate,
                                    std::stop_token stop) {
-    media::AudioStreamReader reader(url);
+    media::AudioStreamReader reader(url, stop);
     const std::optional<int> outputRate =
         targetSampleRate ? std::optional<int>(media::SampleConverter::integralRate(*targetSampleRate)) : std::nullopt;
     const int sourceRate = reader.parameters().sample_rate;

@@ -10,8 +10,8 @@
 
 namespace cadenzio {
 
-AudioFileReader::AudioFileReader(const std::filesystem::path& url)
-    : url_(url), reader_(std::make_unique<media::AudioStreamReader>(url)) {
+AudioFileReader::AudioFileReader(const std::filesystem::path& url, std::stop_token stop)
+    : url_(url), stop_(stop), reader_(std::make_unique<media::AudioStreamReader>(url, std::move(stop))) {
     const AVCodecParameters& sound = reader_->parameters();
     // A damaged header's rate or channel count is refused before anything is sized by it.
     if (!media::SampleConverter::isMediaRate(sound.sample_rate) || sound.ch_layout.nb_channels < 1)
@@ -29,7 +29,7 @@ std::int64_t AudioFileReader::frames() {
     }
     // Counted on a reader of its own, so that this one still reads from the start.
     try {
-        media::AudioStreamReader counting(url_);
+        media::AudioStreamReader counting(url_, stop_);
         std::vector<float> samples;
         std::int64_t counted = 0;
         const int rate = static_cast<int>(sampleRate_);

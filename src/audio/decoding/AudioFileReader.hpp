@@ -20,8 +20,9 @@ class AudioFileReader {
 public:
     /// Opens the file and the decoder of its first sound stream. Throws FileError
     /// when the file cannot be opened, has no sound the system decodes, or states
-    /// a sample rate no real media has.
-    explicit AudioFileReader(const std::filesystem::path& url);
+    /// a sample rate no real media has, and DecodeStopped once `stop` is requested:
+    /// the reader's own reads of the file end then too.
+    explicit AudioFileReader(const std::filesystem::path& url, std::stop_token stop = {});
     ~AudioFileReader();
     AudioFileReader(const AudioFileReader&) = delete;
     AudioFileReader& operator=(const AudioFileReader&) = delete;
@@ -45,6 +46,7 @@ public:
 
 private:
     std::filesystem::path url_;
+    std::stop_token stop_;
     std::unique_ptr<media::AudioStreamReader> reader_;
     double sampleRate_ = 0;
     std::int64_t channelCount_ = 0;

@@ -150,9 +150,9 @@ VideoAudioExtractor::ExtractError::ExtractError(Code code)
                                               : LocalizedText("The sound of the video cannot be written.")),
       code_(code) {}
 
-VideoAudioExtractor::Probe VideoAudioExtractor::probe(const std::filesystem::path& url) {
+VideoAudioExtractor::Probe VideoAudioExtractor::probe(const std::filesystem::path& url, std::stop_token stop) {
     try {
-        media::MediaInput input(url);
+        media::MediaInput input(url, std::move(stop));
         if (input.isProtected()) return Probe::protectedContent;
         if (input.firstAudioStream()) {
             media::AudioStreamReader reader(std::move(input));

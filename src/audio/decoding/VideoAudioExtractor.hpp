@@ -7,6 +7,7 @@
 #include "core/localization/LocalizedError.hpp"
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 namespace cadenzio {
@@ -27,8 +28,9 @@ public:
         Code code_;
     };
 
-    /// What the file offers as a source of sound; never fails.
-    static Probe probe(const std::filesystem::path& url);
+    /// What the file offers as a source of sound; never fails. A stop requested
+    /// meanwhile ends the reading: the answer is `unsupported` then.
+    static Probe probe(const std::filesystem::path& url, std::stop_token stop = {});
 
     /// Writes the sound to `directory`/`baseName` with the extension "m4a" or "wav",
     /// replacing a file of that name, and returns its path. Creates the folder.

@@ -25,7 +25,7 @@ void throwIfStopped(const std::stop_token& stop) {
 // read error counts. None when nothing decodes.
 std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, const std::stop_token& stop) {
     try {
-        media::AudioStreamReader reader(url);
+        media::AudioStreamReader reader(url, stop);
         PCMSamples samples;
         const auto outcome = reader.decodeAll({}, samples, [&stop](PCMSamples&, int) { throwIfStopped(stop); });
         if (samples.empty() || outcome.channelCount > static_cast<std::int64_t>(samples.size())) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "audio/preflight/PreflightFileReader.hpp"
 
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/DecoderError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
@@ -73,7 +74,7 @@ PreflightFileStatus packetStatus(media::MediaInput& input, const std::stop_token
 
 PreflightFileStatus mediaStatus(const fs::path& path, TrackKind kind, const std::stop_token& stop) {
     if (kind != TrackKind::video && PcmHeaderLength::isCutShort(path)) return PreflightFileStatus::unreadable;
-    media::MediaInput input(path);
+    media::MediaInput input(path, stop);
     if (kind == TrackKind::video && !input.firstAudioStream()) return packetStatus(input, stop);
     media::AudioStreamReader reader(std::move(input));
     return soundStatus(reader, stop);
@@ -103,6 +104,8 @@ std::optional<PreflightFileStatus> PreflightFileReader::read(const PreflightFile
         if (file.kind == TrackKind::midi) return midiStatus(*path);
         return mediaStatus(*path, file.kind, stop);
     } catch (const Stopped&) {
+        return std::nullopt;
+    } catch (const DecodeStopped&) {
         return std::nullopt;
     } catch (const FileError&) {
         return PreflightFileStatus::unreadable;

@@ -15,6 +15,12 @@ namespace {
 
 constexpr std::uint8_t unsynchronisationFlag = 0x80;
 constexpr std::uint8_t extendedHeaderFlag = 0x40;
+// Format flags of a frame. The media library takes version 2.4's compression and
+// data length bits in version 2.3 tags too; version 2.3's own compression bit
+// comes with the decompressed size before the data.
+constexpr std::uint8_t compressedFlag = 0x08;
+constexpr std::uint8_t dataLengthFlag = 0x01;
+constexpr std::uint8_t version3CompressedFlag = 0x80;
 
 // The frame data left after the version 2.3 or 2.4 format flags; none when the
 // frame must be skipped (compressed, encrypted, or its flagged parts missing).
@@ -40,13 +46,27 @@ std::optional<TagBytes> frameData(int version, std::uint8_t flags, TagByteView d
     return TagBytes(data.begin(), data.end());
 }
 
+// The bytes the frame whose data starts at `at` inflates to, as it states them
+// (its own size where it states none); 0 for a frame that is not compressed.
+template <class Body>
+std::uint64_t inflatedSize(Body& body, int version, std::uint8_t flags, std::uint64_t at, std::uint64_t size) {
+    const bool statesSize = version == 3 && (flags & version3CompressedFlag);
+    if (!statesSize && (version < 3 || !(flags & compressedFlag))) return 0;
+    if (!statesSize && !(flags & dataLengthFlag)) return size;
+    const TagByteView stated = body.view(at, 4);
+    return stated.size() == 4 ? be32(stated, 0) : 0;
+}
+
 // A tag body held in memory.
 class BodyInMemory {
 public:
     explicit BodyInMemory(TagByteView bytes) : bytes_(bytes) {}
     std::uint64_t size() const { return bytes_.size(); }
+    /// Fewer bytes at the body's end.
     TagByteView view(std::uint64_t at, std::uint64_t count) const {
-        return bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+        if (at >= bytes_.size()) return {};
+        return bytes_.subspan(static_cast<std::size_t>(at),
+                              static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - at)));
     }
 
 private:
@@ -134,14 +154,18 @@ void Id3TagReader::id3v2(const TagFile& file, std::uint64_t offset, std::uint64_
             });
 }
 
-std::uint64_t Id3TagReader::frameCount(const TagFile& file, std::uint64_t offset, std::uint64_t length,
-                                       std::uint64_t limit) {
-    std::uint64_t frames = 0;
-    const std::uint64_t unaccounted =
-        walkTag(file, offset, length, [&](auto&, int, const std::string&, std::uint8_t, std::uint64_t, std::uint64_t) {
-            return ++frames <= limit;
-        });
-    return frames + unaccounted / 6;
+Id3TagReader::FrameTally Id3TagReader::frameTally(const TagFile& file, std::uint64_t offset, std::uint64_t length,
+                                                  std::uint64_t limit) {
+    FrameTally tally;
+    const std::uint64_t unaccounted = walkTag(file, offset, length,
+                                              [&](auto& body, int version, const std::string&, std::uint8_t frameFlags,
+                                                  std::uint64_t at, std::uint64_t size) {
+                                                  tally.inflatedBytes +=
+                                                      inflatedSize(body, version, frameFlags, at, size);
+                                                  return ++tally.frames <= limit;
+                                              });
+    tally.frames += unaccounted / 6;
+    return tally;
 }
 
 void Id3TagReader::id3Frame(std::string_view id, TagByteView data, AudioTagReader::Collector& collector) {

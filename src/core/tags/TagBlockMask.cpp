@@ -30,10 +30,9 @@ bool isId3Header(TagByteView header) {
 // The ID3v2 tags that open the file, which the library reads before any container:
 // left out of the view together when they do not fit. Returns where they end.
 std::uint64_t leadingId3Tags(TagBlockScan& scan) {
-    std::uint64_t end = 0;
-    const std::uint64_t entries = scan.id3Frames(0, scan.file().size(), end);
-    if (end > 0 && !scan.fits(entries, end)) scan.mask().begin = end;
-    return end;
+    const TagBlockScan::Id3Tags tags = scan.id3Tags(0, scan.file().size());
+    if (tags.end > 0 && !scan.fits(tags.frames, tags.end + tags.inflatedBytes)) scan.mask().begin = tags.end;
+    return tags.end;
 }
 
 // The comment blocks among the metadata blocks after the "fLaC" marker at `base`:
@@ -78,10 +77,40 @@ void apeTag(TagBlockScan& scan) {
 }
 
 bool isMp4AtomType(TagByteView type) {
-    static constexpr std::array<std::string_view, 12> topLevel = {"ftyp", "moov", "mdat", "free", "skip", "wide",
-                                                                  "pnot", "junk", "uuid", "pict", "moof", "styp"};
+    static constexpr std::array<std::string_view, 16> topLevel = {
+        "ftyp", "moov", "mdat", "free", "skip", "wide", "pnot", "junk",
+        "uuid", "pict", "moof", "styp", "udta", "ediw", "prfl", "\x82\x82\x7F\x7D"};
     return std::any_of(topLevel.begin(), topLevel.end(),
                        [&](std::string_view name) { return bytesAre(type, 0, name); });
+}
+
+// Whether the library takes the file from `base` for MP4 or QuickTime, as it
+// probes: an atom of a type it knows among the atoms in its probe's first
+// megabyte, past any it does not know, where a size too small for a header moves
+// on by four bytes.
+bool probesAsMp4(TagFileWindow& bytes, std::uint64_t base) {
+    constexpr std::uint64_t probeBytes = 1 << 20;
+    const std::uint64_t end = base + std::min(probeBytes, bytes.size() - std::min(base, bytes.size()));
+    for (std::uint64_t p = base; p <= end && end - p >= 8;) {
+        const TagByteView header = bytes.view(p, 16);
+        if (header.size() < 8) return false;
+        std::uint64_t size = be32(header, 0);
+        std::uint64_t least = 8;
+        if (size == 1 && header.size() >= 16 && end - p >= 16) {
+            size = be64(header, 8);
+            least = 16;
+        } else if (size == 0) {
+            size = end - p;
+        }
+        if (size < least) {
+            p += 4;
+            continue;
+        }
+        if (isMp4AtomType(header.subspan(4, 4))) return true;
+        if (size > end - p) return false;
+        p += size;
+    }
+    return false;
 }
 
 const std::array<std::uint8_t, 16> wave64Riff = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF, 0x11,
@@ -101,13 +130,19 @@ TagBlockScan::TagBlockScan(const TagFile& file, TagBlockMask& mask)
 bool TagBlockScan::fits(std::uint64_t entries, std::uint64_t bytes) {
     // Every block costs the library some work: it counts as one entry at least.
     entries = std::max<std::uint64_t>(entries, 1);
-    if (bytes > maxTagBlockBytes || entries > TagBlockMask::maxEntries - shownEntries_) return false;
-    const std::uint64_t allEntries = shownEntries_ + entries;
+    if (bytes > maxTagBlockBytes || entries > TagBlockMask::maxEntries - shown_.entries) return false;
+    const std::uint64_t allEntries = shown_.entries + entries;
     if (bytes > TagBlockMask::maxEntriesTimesBytes / allEntries ||
-        shownBytes_ > TagBlockMask::maxEntriesTimesBytes / allEntries - bytes)
+        shown_.bytes > TagBlockMask::maxEntriesTimesBytes / allEntries - bytes)
         return false;
-    shownEntries_ = allEntries;
-    shownBytes_ += bytes;
+    shown_.entries = allEntries;
+    shown_.bytes += bytes;
+    return true;
+}
+
+bool TagBlockScan::inflates(std::uint64_t bytes) {
+    if (bytes > maxTagBlockBytes - shown_.inflatedBytes) return false;
+    shown_.inflatedBytes += bytes;
     return true;
 }
 
@@ -116,9 +151,9 @@ void TagBlockScan::block(std::uint64_t entries, std::uint64_t bytes, std::uint64
     mask_.patches.push_back({header, TagBytes(filler.begin(), filler.end())});
 }
 
-std::uint64_t TagBlockScan::id3Frames(std::uint64_t offset, std::uint64_t length, std::uint64_t& end) {
+TagBlockScan::Id3Tags TagBlockScan::id3Tags(std::uint64_t offset, std::uint64_t length) {
     const std::uint64_t limit = std::min(length, file_.size() - std::min(offset, file_.size()));
-    std::uint64_t frames = 0;
+    Id3Tags tags;
     std::uint64_t p = 0;
     while (p <= limit && limit - p >= id3HeaderBytes) {
         const TagByteView header = bytes_.view(offset + p, id3HeaderBytes);
@@ -126,13 +161,19 @@ std::uint64_t TagBlockScan::id3Frames(std::uint64_t offset, std::uint64_t length
         const std::uint64_t tagBytes =
             id3HeaderBytes + syncsafe(header, 6) + (header[3] == 4 && (header[5] & id3FooterFlag) ? id3HeaderBytes : 0);
         // Once past the room left the rest are only stepped over, a frame each.
-        const std::uint64_t left = room() - std::min(room(), frames);
-        frames +=
-            left == 0 ? 1 : std::max<std::uint64_t>(1, Id3TagReader::frameCount(file_, offset + p, tagBytes, left));
+        const std::uint64_t left = room() - std::min(room(), tags.frames);
+        if (left == 0) {
+            ++tags.frames;
+        } else {
+            const Id3TagReader::FrameTally tally = Id3TagReader::frameTally(file_, offset + p, tagBytes, left);
+            tags.frames += std::max<std::uint64_t>(1, tally.frames);
+            tags.inflatedBytes += tally.inflatedBytes;
+        }
         p += tagBytes;
     }
-    end = offset + std::min(p, limit);
-    return p == 0 ? 0 : frames;
+    tags.end = offset + std::min(p, limit);
+    if (p == 0) tags.frames = 0;
+    return tags;
 }
 
 TagBlockMask TagBlockMask::of(const TagFile& file) {
@@ -151,7 +192,7 @@ TagBlockMask TagBlockMask::of(const TagFile& file) {
         scanAiff(scan, base);
     } else if (bytesAre(head, 0, "caff")) {
         scanCaf(scan, base);
-    } else if (head.size() >= 8 && isMp4AtomType(TagByteView(head).subspan(4, 4))) {
+    } else if (probesAsMp4(scan.bytes(), base)) {
         scanMp4(scan, base);
     }
     apeTag(scan);

@@ -9,9 +9,12 @@
 // CAF; FLAC; MP4 and QuickTime; an APE tag at the end), and shown to it while
 // together they stay within what real files hold. A block past that becomes one
 // the library steps over (a filler chunk, a padding block, a free atom), or is
-// left out of the view where it opens or ends the file. The sound, and what the
-// container says of it, stay as they are; a file whose blocks are all shown, as
-// every real file's are, is shown unchanged.
+// left out of the view where it opens or ends the file. A block the library
+// inflates first (a compressed ID3v2 frame, a compressed movie atom) counts with
+// what it inflates to. The sound, and what the container says of it, stay as they
+// are, but for a compressed movie past those limits: it is stepped over whole,
+// with what it says of the sound, and such a file then has no sound to read. A
+// file whose blocks are all shown, as every real file's are, is shown unchanged.
 #pragma once
 
 #include "core/tags/TagBytes.hpp"

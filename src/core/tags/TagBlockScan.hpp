@@ -22,7 +22,7 @@ public:
 
     /// How many more entries the shown blocks have room for: a walk that counts a
     /// block's entries need not count past one more.
-    std::uint64_t room() const { return TagBlockMask::maxEntries - shownEntries_; }
+    std::uint64_t room() const { return TagBlockMask::maxEntries - shown_.entries; }
     /// True, and counted, when a block of `entries` entries and `bytes` bytes fits
     /// beside the blocks shown so far: at most 16 MiB, and within the mask's limits.
     bool fits(std::uint64_t entries, std::uint64_t bytes);
@@ -31,18 +31,38 @@ public:
     /// makes it a block the library passes over.
     void block(std::uint64_t entries, std::uint64_t bytes, std::uint64_t header, std::string_view filler);
 
-    /// The frames of the ID3v2 tags that follow each other from `offset` within
-    /// `length` bytes, as the library reads them, each tag a frame at least,
-    /// counted no further than past the `room` left; `end` becomes where the last
-    /// of them ends.
-    std::uint64_t id3Frames(std::uint64_t offset, std::uint64_t length, std::uint64_t& end);
+    /// What the blocks shown so far count, and the bytes inflated for them. A walk
+    /// that shows several blocks together or none of them takes it before them,
+    /// and puts it back when one does not fit.
+    struct Shown {
+        std::uint64_t entries = 0;
+        std::uint64_t bytes = 0;
+        std::uint64_t inflatedBytes = 0;
+    };
+    Shown shown() const { return shown_; }
+    void showOnly(const Shown& shown) { shown_ = shown; }
+
+    /// True, and counted, when `bytes` more inflated bytes fit beside those of the
+    /// compressed blocks shown so far: 16 MiB for all of them together. The library
+    /// inflates a compressed block whole before it reads a tag of it.
+    bool inflates(std::uint64_t bytes);
+
+    /// The ID3v2 tags that follow each other from `offset` within `length` bytes,
+    /// as the library reads them: their frames, each tag a frame at least, counted
+    /// no further than past the `room` left; the bytes their compressed frames
+    /// inflate to; and where the last of them ends.
+    struct Id3Tags {
+        std::uint64_t frames = 0;
+        std::uint64_t inflatedBytes = 0;
+        std::uint64_t end = 0;
+    };
+    Id3Tags id3Tags(std::uint64_t offset, std::uint64_t length);
 
 private:
     const TagFile& file_;
     TagFileWindow bytes_;
     TagBlockMask& mask_;
-    std::uint64_t shownEntries_ = 0;
-    std::uint64_t shownBytes_ = 0;
+    Shown shown_;
 };
 
 /// The walks of the containers whose chunks or atoms start at `base`.

@@ -65,8 +65,8 @@ void scanRiff(TagBlockScan& scan, std::uint64_t base) {
                 scan.block(infoEntries(bytes, contents + 4, end, scan.room()), size, p, riffFiller);
             }
         } else if (bytesAre(header, 0, "id3 ") || bytesAre(header, 0, "ID3 ")) {
-            std::uint64_t end = 0;
-            scan.block(scan.id3Frames(contents, size, end), size, p, riffFiller);
+            const TagBlockScan::Id3Tags tags = scan.id3Tags(contents, size);
+            scan.block(tags.frames, size + tags.inflatedBytes, p, riffFiller);
         }
         // Chunks keep the parity of the first: a chunk of odd length is padded.
         next += (next - base) & 1;
@@ -112,8 +112,8 @@ void scanAiff(TagBlockScan& scan, std::uint64_t base) {
         if (header.size() < 8) return;
         const std::uint64_t size = be32(header, 4);
         if (bytesAre(header, 0, "ID3 ")) {
-            std::uint64_t tagEnd = 0;
-            scan.block(scan.id3Frames(p + 8, size, tagEnd), size, p, riffFiller);
+            const TagBlockScan::Id3Tags tags = scan.id3Tags(p + 8, size);
+            scan.block(tags.frames, size + tags.inflatedBytes, p, riffFiller);
         }
         p += 8 + size + (size & 1);
     }

@@ -12,11 +12,14 @@
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/tags/AudioTagReader.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -323,6 +326,40 @@ TEST(OrvoModelImport, FilesOfManyTagsAreAddedInTheirPlaceWithTheirFirstTags) {
             EXPECT_EQ(song.tags->size(), AudioTagReader::Collector::maxFields);
         }
     }
+}
+
+/// Whether this process holds the file open.
+bool isOpenHere(const fs::path& file) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(entry.path(), unreadable) == file) return true;
+    }
+    return false;
+}
+
+TEST(OrvoModelImport, AQuitWhileAnOfferedFileIsReadEndsWithinSeconds) {
+    // During the import of a song whose compressed movie atom held 50,000 tags,
+    // the window went at once on a quit but the process lived on for 127 s: its
+    // end waited for the worker that sat in FFmpeg's tag parsing, and the next
+    // start was refused meanwhile.
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const fs::path song = testing::writeTone(setup.files / "Keys.m4a", 1);
+    test::addTags(song, 100'000);
+    test::compressMovie(song);
+    model.importFiles({song});
+    // The file is being read, or has been told apart already.
+    ASSERT_TRUE(setup.rig.tickUntil([&] { return isOpenHere(song) || !model.importProgress(); }, 20000));
+
+    std::atomic<bool> ended{false};
+    std::thread quitting([&] {
+        setup.rig.stop();
+        ended = true;
+    });
+    EXPECT_TRUE(testing::waitFor([&] { return ended.load(); }, std::chrono::seconds(30)))
+        << "the model's end waits for the reading of the file";
+    quitting.join();
 }
 
 TEST(OrvoModelImport, ProgressReachesTheWindowAndASecondDropMeanwhileIsIgnored) {

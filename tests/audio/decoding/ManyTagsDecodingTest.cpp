@@ -3,10 +3,12 @@
 // square of their number (300,000 one-letter tags in a WAV took 40 s at every
 // decode), so a block past what real files hold never reaches it. The file
 // decodes as it does without the block, and the tags of ordinary blocks still
-// reach FFmpeg as they did.
+// reach FFmpeg as they did. A block FFmpeg inflates first counts with what it
+// inflates to.
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 #include "audio/support/MediaFixtures.hpp"
+#include "core/io/AtomicFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,60 @@ TEST(ManyTagsDecoding, FfmpegIsNeverHandedABlockOfTooManyTagsAndTheSoundStaysThe
         EXPECT_GT(decoded.frames(), 40000);
         EXPECT_TRUE(std::ranges::equal(decoded.interleavedSamples(), expected.interleavedSamples()));
     }
+}
+
+TEST(ManyTagsDecoding, ACompressedBlockCountsWithWhatItInflatesTo) {
+    // 100,000 tags in a compressed movie atom of 806 KB took 199 s at every decode,
+    // and a compressed ID3v2 frame of 646 KB made FFmpeg hold 1 GB: it inflates
+    // both before the first sample. An ordinary compressed block is still read; a
+    // compressed movie past the limits is stepped over with what it says of the
+    // sound, which leaves such a file no sound to decode.
+    const TempFolder folder;
+    const std::vector<std::string> tone = {"-f", "lavfi", "-i",
+                                           "aevalsrc=0.5*sin(2*PI*440*t)|0.3*sin(2*PI*660*t):s=44100:d=1"};
+    const auto encoded = [&](const std::string& name, std::vector<std::string> encoding) {
+        std::vector<std::string> arguments = tone;
+        arguments.insert(arguments.end(), encoding.begin(), encoding.end());
+        arguments.push_back((folder / name).string());
+        ffmpeg(arguments);
+        return folder / name;
+    };
+    const auto copied = [&](const std::filesystem::path& from, const std::string& name) {
+        std::filesystem::copy_file(from, folder / name);
+        return folder / name;
+    };
+    const auto expectSameSound = [](const std::filesystem::path& file, const std::filesystem::path& plain) {
+        const PCMBuffer expected = AudioFileDecoder::decode(plain);
+        const PCMBuffer decoded = AudioFileDecoder::decode(file);
+        ASSERT_EQ(decoded.frames(), expected.frames());
+        EXPECT_GT(decoded.frames(), 40000);
+        EXPECT_TRUE(std::ranges::equal(decoded.interleavedSamples(), expected.interleavedSamples()));
+    };
+
+    const std::filesystem::path movie = encoded("tone.m4a", {"-c:a", "aac"});
+    const std::filesystem::path fewInMovie = copied(movie, "few.m4a"), manyInMovie = copied(movie, "many.m4a"),
+                                largeMovie = copied(movie, "large.m4a");
+    test::addTags(fewInMovie, 5);
+    test::addTags(manyInMovie, 5000);
+    for (const std::filesystem::path& file : {fewInMovie, manyInMovie}) test::compressMovie(file);
+    test::compressMovie(largeMovie, 17 * 1024 * 1024);
+    {
+        SCOPED_TRACE("compressed movie of a few tags");
+        EXPECT_EQ(tagsReadByFfmpeg(fewInMovie), tagsReadByFfmpeg(movie) + 5);
+        expectSameSound(fewInMovie, movie);
+    }
+    for (const std::filesystem::path& refused : {manyInMovie, largeMovie}) {
+        SCOPED_TRACE(refused.filename());
+        EXPECT_THROW(AudioFileDecoder::decode(refused), FileError);
+    }
+
+    const std::filesystem::path song = encoded("tone.mp3", {"-c:a", "libmp3lame", "-id3v2_version", "0"});
+    const std::filesystem::path smallFrame = copied(song, "small.mp3"), largeFrame = copied(song, "large.mp3");
+    test::addCompressedFrame(smallFrame, 1000);
+    test::addCompressedFrame(largeFrame, 20 * 1024 * 1024);
+    EXPECT_EQ(tagsReadByFfmpeg(smallFrame), tagsReadByFfmpeg(song) + 1) << "an ordinary compressed frame is read";
+    EXPECT_EQ(tagsReadByFfmpeg(largeFrame), tagsReadByFfmpeg(song)) << "a frame of 20 MiB inflated is passed over";
+    expectSameSound(largeFrame, song);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -272,6 +274,67 @@ std::string withTags(const std::string& file, const std::string& extension, std:
 
 void addTags(const std::filesystem::path& file, std::size_t count) {
     writeBytes(file, withTags(readBytes(file), file.extension().string(), count));
+}
+
+namespace {
+
+/// zlib's bytes of `prefix` followed by `count` bytes of `filler`, made piece by
+/// piece so that what inflates to gigabytes is never held whole.
+std::string zlibCompressed(const std::string& prefix, std::uint64_t count, char filler = '\0') {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("zlib does not start");
+    std::string out;
+    const std::string piece(1 << 20, filler);
+    std::string buffer(1 << 16, '\0');
+    const auto feed = [&](const char* data, std::size_t size, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream.avail_in = static_cast<uInt>(size);
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            result = deflate(&stream, flush);
+            out.append(buffer.data(), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    };
+    feed(prefix.data(), prefix.size(), Z_NO_FLUSH);
+    for (std::uint64_t left = count; left > 0;) {
+        const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        feed(piece.data(), take, Z_NO_FLUSH);
+        left -= take;
+    }
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+void compressMovie(const std::filesystem::path& file, std::uint64_t padding) {
+    const std::string bytes = readBytes(file);
+    std::size_t at = 0;
+    while (at + readBigEndian(bytes, at, 4) < bytes.size()) at += readBigEndian(bytes, at, 4);
+    if (bytes.compare(at + 4, 4, "moov") != 0) throw std::invalid_argument("the movie atom does not end the file");
+    std::string movie = bytes.substr(at);
+    const std::uint64_t inflated = movie.size() + (padding > 0 ? 8 + padding : 0);
+    if (padding > 0) movie.replace(0, 4, bigEndian(inflated, 4)) += bigEndian(8 + padding, 4) + "free";
+    const std::string packed = zlibCompressed(movie, padding);
+    writeBytes(file, bytes.substr(0, at) +
+                         mp4Atom("moov", mp4Atom("cmov", mp4Atom("dcom", "zlib") +
+                                                             mp4Atom("cmvd", bigEndian(inflated, 4) + packed))));
+}
+
+void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes) {
+    // A user-defined text named "K": the encoding byte and the name take three bytes.
+    const std::string packed = zlibCompressed(std::string("\3K\0", 3), inflatedBytes - 3, 'a');
+    const std::string data = bigEndian(inflatedBytes, 4) + packed;
+    // Compressed, with the inflated size before the data.
+    const std::string frame =
+        "TXXX" + syncsafe(static_cast<std::uint32_t>(data.size())) + std::string{'\0', '\x09'} + data;
+    // Padding after the frame: FFmpeg tells a frame's size by what follows it.
+    const std::string body = frame + std::string(16, '\0');
+    writeBytes(file, "ID3" + std::string{'\4', '\0', '\0'} + syncsafe(static_cast<std::uint32_t>(body.size())) + body +
+                         readBytes(file));
 }
 
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits) {

@@ -52,6 +52,15 @@ const std::filesystem::path& mediaFixture(const std::string& name);
 /// summary list (".w64"). The sound and the file's other tags stay as they are.
 void addTags(const std::filesystem::path& file, std::size_t count);
 
+/// Puts the movie atom of an MP4 or QuickTime file, which must end the file, into a
+/// compressed movie atom as old QuickTime files store it, with a free atom of
+/// `padding` zero bytes added inside it first. The sound stays as it is.
+void compressMovie(const std::filesystem::path& file, std::uint64_t padding = 0);
+
+/// Puts an ID3v2.4 tag before the file whose one frame, a user-defined text, is
+/// stored compressed and inflates to `inflatedBytes` bytes.
+void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes);
+
 /// Signed little-endian integer samples of `bits` (16 or 24) bits, as raw bytes.
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);
 

@@ -6,8 +6,10 @@
 #include "core/tags/TagFixtures.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace cadenzio {
@@ -70,6 +72,31 @@ TagBytes userData(std::size_t count) {
 }
 
 TagBytes cafChunk(std::string_view type, const TagBytes& data) { return bytes(type) + be64Bytes(data.size()) + data; }
+
+TagBytes zlibCompressed(const TagBytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    TagBytes packed(size);
+    EXPECT_EQ(compress2(packed.data(), &size, data.data(), static_cast<uLong>(data.size()), 9), Z_OK);
+    packed.resize(size);
+    return packed;
+}
+
+/// A compressed movie atom holding `movie`, stating its size (or `statedSize`).
+TagBytes compressedMovie(const TagBytes& movie, std::optional<std::uint32_t> statedSize = {}) {
+    return atom("cmov", atom("dcom", bytes("zlib")) +
+                            atom("cmvd", be32Bytes(statedSize.value_or(static_cast<std::uint32_t>(movie.size()))) +
+                                             zlibCompressed(movie)));
+}
+
+/// A movie atom with a header and user data of `count` items, as a compressed movie holds it.
+TagBytes movieOfTags(std::size_t count) { return atom("moov", atom("mvhd", TagBytes(100, 0)) + userData(count)); }
+
+/// An ID3v2 frame compressed as the media library reads one: data length
+/// indicator, then the zlib bytes; stating `statedSize` inflated bytes.
+TagBytes compressedId3Frame(int version, std::uint32_t statedSize) {
+    return id3Frame(version, "TXXX",
+                    be32Bytes(statedSize) + zlibCompressed(id3Text(3, bytes(std::string_view("K\0a", 3)))), 0x09);
+}
 
 TagBytes cafInfo(std::size_t count) {
     TagBytes info = be32Bytes(static_cast<std::uint32_t>(count));
@@ -143,6 +170,9 @@ TEST(TagBlockMask, RealFilesAreShownAsTheyAre) {
                                     atom("ilst", items(20) + atom("covr", dataAtom(13, TagBytes(1'000'000, 1)))))))},
         {"Wave64", wave64File(wave64SummaryList(20))},
         {"AAC with an APE tag", TagBytes{0xFF, 0xF1} + TagBytes(400, 0x11) + apeTag(20)},
+        {"MP3 with a compressed frame",
+         id3Tag(4, compressedId3Frame(4, 4) + id3Frame(4, "TIT2", id3Text(3, bytes("Song")))) + mp3Audio},
+        {"QuickTime movie with a compressed header", ftyp + mdat + atom("moov", compressedMovie(movieOfTags(20)))},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
@@ -223,6 +253,78 @@ TEST(TagBlockMask, ABlockOfTooManyTagsIsPassedOverInEveryContainer) {
     }
 }
 
+TEST(TagBlockMask, ACompressedBlockCountsWithWhatItInflatesTo) {
+    // FFmpeg inflates a compressed movie atom wherever it walks atoms, and the
+    // compressed ID3v2 frames it reads tags from, before it reads a tag of them:
+    // 100,000 tags in a compressed movie of 806 KB took 199 s at every decode, and
+    // one compressed frame made it hold 1 GB.
+    struct Case {
+        const char* name;
+        TagBytes file;
+        std::vector<Patch> patches;
+        std::uint64_t begin = 0;
+    };
+    const std::uint32_t pastTheBound = 17 * 1024 * 1024;
+    const std::uint64_t movieAt = ftyp.size() + mdat.size();
+    const TagBytes mvhd = atom("mvhd", TagBytes(100, 0));
+    // One sound description: its fixed fields, then atoms of its own.
+    const TagBytes descriptionsHead = TagBytes(4, 0) + be32Bytes(1);
+    const TagBytes soundFields = TagBytes(28, 0) + atom("esds", TagBytes(30, 0));
+    const auto trackWith = [&](const TagBytes& description) {
+        return atom("trak", atom("mdia", atom("minf", atom("stbl", atom("stsd", descriptionsHead + description)))));
+    };
+    const TagBytes frames = id3Frame(4, "TIT2", id3Text(3, bytes("Song")));
+    const TagBytes bigTag = id3Tag(4, frames + compressedId3Frame(4, pastTheBound));
+    const TagBytes riffHead = bytes("RIFF") + le32Bytes(0) + bytes("WAVE") + fmt + sound;
+    const Case cases[] = {
+        {"compressed movie of too many tags",
+         ftyp + mdat + atom("moov", compressedMovie(movieOfTags(tooMany))),
+         {{movieAt + 8 + 4, bytes("free")}}},
+        {"compressed movie stating more than 16 MiB",
+         ftyp + mdat + atom("moov", compressedMovie(movieOfTags(3), pastTheBound)),
+         {{movieAt + 8 + 4, bytes("free")}}},
+        {"compressed movie at the top level",
+         ftyp + compressedMovie(movieOfTags(tooMany)) + mdat,
+         {{ftyp.size() + 4, bytes("free")}}},
+        {"compressed movie in user data",
+         ftyp + mdat + atom("moov", mvhd + atom("udta", compressedMovie(movieOfTags(tooMany)))),
+         {{movieAt + 8 + mvhd.size() + 8 + 4, bytes("free")}}},
+        {"compressed movie among a track's sample descriptions",
+         ftyp + mdat +
+             atom("moov", mvhd + trackWith(atom("mp4a", soundFields + compressedMovie(atom("udta", items(tooMany)))))),
+         {{movieAt + 8 + mvhd.size() + 5 * 8 + descriptionsHead.size() + 8 + soundFields.size() + 4, bytes("free")}}},
+        {"compressed movie in a compressed movie",
+         ftyp + mdat + atom("moov", compressedMovie(atom("moov", mvhd + compressedMovie(movieOfTags(tooMany))))),
+         {{movieAt + 8 + 4, bytes("free")}}},
+        {"compressed movie in a movie atom by another name",
+         ftyp + mdat + atom("hoov", compressedMovie(movieOfTags(tooMany))),
+         {{movieAt + 8 + 4, bytes("free")}}},
+        {"movie after an atom of a type nobody knows",
+         atom("abcd", TagBytes(20, 0)) + ftyp + atom("moov", userData(tooMany)),
+         {{28 + ftyp.size() + 8 + 4, bytes("free")}}},
+        {"ID3v2.4 frame stating more than 16 MiB",
+         id3Frames(3) + bigTag + mp3Audio,
+         {},
+         id3Frames(3).size() + bigTag.size()},
+        {"ID3v2.3 frame compressed as version 2.4 marks it",
+         id3Tag(3, frames + compressedId3Frame(3, pastTheBound)) + mp3Audio,
+         {},
+         id3Tag(3, frames + compressedId3Frame(3, pastTheBound)).size()},
+        {"ID3v2.3 frame with the decompressed size of its version",
+         id3Tag(3, id3Frame(3, "TXXX", be32Bytes(pastTheBound) + TagBytes(20, 0), 0x80)) + mp3Audio,
+         {},
+         id3Tag(3, id3Frame(3, "TXXX", be32Bytes(pastTheBound) + TagBytes(20, 0), 0x80)).size()},
+        {"WAVE ID3 chunk", riffHead + riffChunk("id3 ", bigTag), {{riffHead.size(), bytes("JUNK")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TagBlockMask mask = maskOf(c.file);
+        EXPECT_EQ(mask.patches, c.patches);
+        EXPECT_EQ(mask.begin, c.begin);
+        EXPECT_FALSE(mask.end);
+    }
+}
+
 TEST(TagBlockMask, TheShownBlocksStayWithinTheLimitsTogether) {
     const TagBytes head = bytes("RIFF") + le32Bytes(0) + bytes("WAVE") + fmt + sound;
     const std::size_t half = TagBlockMask::maxEntries / 2;
@@ -284,6 +386,7 @@ TEST(TagBlockMask, SeededMutationsGiveAWellFormedMask) {
         aiffFile(aiffChunk("SSND", TagBytes(40, 0)) + aiffChunk("ID3 ", id3Frames(20))),
         bytes("caff") + TagBytes{0, 1, 0, 0} + cafInfo(20) + cafChunk("data", TagBytes(40, 0)),
         ftyp + mdat + atom("moov", userData(20) + atom("trak", userData(10)) + atom("meta", TagBytes(4, 0))),
+        ftyp + mdat + atom("moov", compressedMovie(movieOfTags(20) + compressedMovie(movieOfTags(5)))),
     };
     int iterations = 1500;
     if (const char* env = std::getenv("CADENZIO_TAG_FUZZ_ITERATIONS")) iterations = std::atoi(env);

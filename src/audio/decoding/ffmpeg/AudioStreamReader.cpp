@@ -53,7 +53,8 @@ void silenceUnsoundSamples(AVFrame& frame) {
 
 } // namespace
 
-AudioStreamReader::AudioStreamReader(const std::filesystem::path& path) : AudioStreamReader(MediaInput(path)) {}
+AudioStreamReader::AudioStreamReader(const std::filesystem::path& path, std::stop_token stop)
+    : AudioStreamReader(MediaInput(path, std::move(stop))) {}
 
 AudioStreamReader::AudioStreamReader(MediaInput input) : input_(std::move(input)) {
     const std::filesystem::path& path = input_.path();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 
 namespace cadenzio::media {
@@ -20,8 +21,9 @@ namespace cadenzio::media {
 class AudioStreamReader {
 public:
     /// Opens the file and the decoder of its first audio stream; throws FileError when
-    /// the file cannot be opened, has no audio stream or no decoder for it.
-    explicit AudioStreamReader(const std::filesystem::path& path);
+    /// the file cannot be opened, has no audio stream or no decoder for it, and
+    /// DecodeStopped once `stop` is requested (while it reads the file, too).
+    explicit AudioStreamReader(const std::filesystem::path& path, std::stop_token stop = {});
     /// Same, on a file opened already.
     explicit AudioStreamReader(MediaInput input);
 

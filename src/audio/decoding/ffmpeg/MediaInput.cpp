@@ -1,5 +1,6 @@
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 
+#include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 namespace cadenzio::media {
@@ -8,17 +9,24 @@ namespace {
 constexpr const char* readableContainers = "wav,w64,aiff,caf,flac,mp3,aac,ac3,eac3,amr,au,mov";
 constexpr int ioBufferBytes = 65536;
 
+// Source is private to MediaInput: the callbacks see it through the opaque pointer
+// FFmpeg hands them.
+template <class Source>
 int readFile(void* opaque, std::uint8_t* buffer, int size) {
+    auto& source = *static_cast<Source*>(opaque);
+    // FFmpeg gives up what it is reading: a failed read ends the walks of every reader.
+    if (source.stop.stop_requested()) return AVERROR_EXIT;
     try {
-        const std::size_t got = static_cast<MaskedFile*>(opaque)->read({buffer, static_cast<std::size_t>(size)});
+        const std::size_t got = source.file.read({buffer, static_cast<std::size_t>(size)});
         return got == 0 ? AVERROR_EOF : static_cast<int>(got);
     } catch (const FileError&) {
         return AVERROR(EIO);
     }
 }
 
+template <class Source>
 std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
-    auto& file = *static_cast<MaskedFile*>(opaque);
+    MaskedFile& file = static_cast<Source*>(opaque)->file;
     try {
         if (whence & AVSEEK_SIZE) return static_cast<std::int64_t>(file.size());
         std::int64_t base = 0;
@@ -37,6 +45,11 @@ std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
     }
 }
 
+template <class Source>
+int stopRequested(void* opaque) {
+    return static_cast<const Source*>(opaque)->stop.stop_requested() ? 1 : 0;
+}
+
 bool hasSideData(const AVStream* stream, AVPacketSideDataType type) {
     for (int i = 0; i < stream->nb_side_data; ++i) {
         if (stream->side_data[i].type == type) return true;
@@ -51,15 +64,21 @@ void MediaInput::IOContextDeleter::operator()(AVIOContext* context) const {
     avio_context_free(&context);
 }
 
-MediaInput::MediaInput(const std::filesystem::path& path) : path_(path) {
+MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop) : path_(path) {
+    if (stop.stop_requested()) throw DecodeStopped();
     try {
-        file_ = std::make_unique<MaskedFile>(path);
+        source_ = std::make_unique<Source>(Source{MaskedFile(path), std::move(stop)});
     } catch (const FileError& error) {
         throw readError(path, error.code());
     }
+    // What failed because a stop was requested was stopped.
+    const auto failure = [&] {
+        if (source_->stop.stop_requested()) throw DecodeStopped();
+        throw readError(path);
+    };
     auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
     if (!buffer) throw readError(path);
-    io_.reset(avio_alloc_context(buffer, ioBufferBytes, 0, file_.get(), readFile, nullptr, seekFile));
+    io_.reset(avio_alloc_context(buffer, ioBufferBytes, 0, source_.get(), readFile<Source>, nullptr, seekFile<Source>));
     if (!io_) {
         av_free(buffer);
         throw readError(path);
@@ -67,15 +86,16 @@ MediaInput::MediaInput(const std::filesystem::path& path) : path_(path) {
     AVFormatContext* context = avformat_alloc_context();
     if (!context) throw readError(path);
     context->pb = io_.get();
+    context->interrupt_callback = {stopRequested<Source>, source_.get()};
     context->format_whitelist = av_strdup(readableContainers);
     AVDictionary* options = localFileOptions();
     // The name only helps to tell the container; the file is read through `io_`.
     const int opened = avformat_open_input(&context, path.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) throw readError(path);
+    if (opened < 0) failure();
     context_.reset(context);
     const int found = avformat_find_stream_info(context, nullptr);
-    if (found < 0) throw readError(path);
+    if (found < 0) failure();
 }
 
 AVStream* MediaInput::firstAudioStream() const {
@@ -103,6 +123,8 @@ void MediaInput::keepOnly(const AVStream* stream) {
 bool MediaInput::read(AVPacket* packet) {
     av_packet_unref(packet);
     const int result = av_read_frame(context_.get(), packet);
+    // A read that the stop ended may look like the end of the file.
+    if (result < 0 && source_->stop.stop_requested()) throw DecodeStopped();
     if (result == AVERROR_EOF) return false;
     if (result < 0) throw readError(path_);
     if (av_packet_get_side_data(packet, AV_PKT_DATA_ENCRYPTION_INFO, nullptr)) sawEncryptedPacket_ = true;

@@ -4,7 +4,9 @@
 // containers, playlists and network references are refused. The file is opened by
 // the system's own file layer, so only a regular file (or a link to one) is read,
 // and a FIFO or a device is refused without waiting on it. FFmpeg reads the file
-// as its tag block mask shows it (MaskedFile).
+// as its tag block mask shows it (MaskedFile). A stop requested while FFmpeg
+// works ends its work at its next read of the file or its next look at the
+// stop, and the work throws DecodeStopped.
 #pragma once
 
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
@@ -12,13 +14,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 
 namespace cadenzio::media {
 
 class MediaInput {
 public:
-    /// Opens the file and reads its stream information; throws FileError.
-    explicit MediaInput(const std::filesystem::path& path);
+    /// Opens the file and reads its stream information; throws FileError, and
+    /// DecodeStopped once `stop` is requested.
+    explicit MediaInput(const std::filesystem::path& path, std::stop_token stop = {});
 
     AVFormatContext* context() const { return context_.get(); }
     const std::filesystem::path& path() const { return path_; }
@@ -32,7 +36,8 @@ public:
     void keepOnly(const AVStream* stream);
 
     /// The next packet of a stream that is not discarded; false at the end of the
-    /// file. Throws FileError when reading fails.
+    /// file. Throws FileError when reading fails, DecodeStopped once the stop is
+    /// requested.
     bool read(AVPacket* packet);
 
     /// True when a stream is marked as encrypted or a packet read so far carried
@@ -44,9 +49,15 @@ private:
         void operator()(AVIOContext* context) const;
     };
 
+    /// What FFmpeg reads through: the file and the stop it looks at.
+    struct Source {
+        MaskedFile file;
+        std::stop_token stop;
+    };
+
     std::filesystem::path path_;
     // Declared before the format context, which reads through them until it is closed.
-    std::unique_ptr<MaskedFile> file_;
+    std::unique_ptr<Source> source_;
     std::unique_ptr<AVIOContext, IOContextDeleter> io_;
     InputContextPtr context_;
     bool sawEncryptedPacket_ = false;

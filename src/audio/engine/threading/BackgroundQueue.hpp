@@ -4,18 +4,18 @@
 // machine does not starve them. Background work (importing and measuring songs)
 // runs at the lowest priority the system has and starts a task only while no
 // queue above it has a task waiting or running, so that a song chosen for
-// playback is decoded ahead of it. Destroying the queue lets the
-// running tasks finish and drops the ones that have not started. A task that
-// throws is logged as a "TASK_FAILED" line of the playback diagnostics log; the
-// queue runs on.
+// playback is decoded ahead of it. Destroying the queue drops the tasks that
+// have not started and lets the running ones finish: it waits for them, or, for
+// a queue made with a patience, that long at most, and leaves a task still
+// running then to end on its own thread (a library call with no time limit
+// never holds the end of the process). A task that throws is logged as a
+// "TASK_FAILED" line of the playback diagnostics log; the queue runs on.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -28,7 +28,10 @@ public:
     /// system refuses it) and behind every task of the other two.
     enum class Priority { userInitiated, utility, background };
 
-    BackgroundQueue(Priority priority, std::size_t threadCount);
+    /// With a `patience`, the queue's tasks must touch nothing that may go once
+    /// the queue is gone: one that runs longer is left running past it.
+    BackgroundQueue(Priority priority, std::size_t threadCount,
+                    std::optional<std::chrono::milliseconds> patience = std::nullopt);
     ~BackgroundQueue();
     BackgroundQueue(const BackgroundQueue&) = delete;
     BackgroundQueue& operator=(const BackgroundQueue&) = delete;
@@ -36,16 +39,11 @@ public:
     void post(std::function<void()> task);
 
 private:
-    void run();
-    /// Takes the next task, or none once the queue stops.
-    std::optional<std::function<void()>> next();
-    static void runGuarded(const std::function<void()>& task);
+    /// What the workers share with the queue; a worker left running holds it on.
+    struct State;
 
-    const Priority priority_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> tasks_;
-    std::atomic<bool> stopping_ = false;
+    std::shared_ptr<State> state_;
+    std::optional<std::chrono::milliseconds> patience_;
     std::vector<std::thread> threads_;
 };
 
