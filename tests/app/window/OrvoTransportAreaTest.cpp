@@ -80,12 +80,13 @@ TEST(OrvoTransportAreaInputs, SingleModeDisablesStopAfterAndCountsNoCrossfade) {
 }
 
 TEST(OrvoTransportAreaInputs, TitleAndTagLineComeAsFarAsTheHeaderShowsThem) {
-    // A title and tags of 100,000 letters: the header is given the title as far
-    // as the lanes carry it and the tag line made of the texts capped for display.
+    // A title of 100,000 letters and tags as long as a song may keep: the header
+    // is given the title as far as the lanes carry it and the tag line made of
+    // the texts capped for display.
     OfflineModel test({.seconds = {30, 20}, .adjust = [](ShowDocument& document) {
                            document.songs[0].title = std::string(100'000, 'x');
-                           document.songs[0].tags = std::vector<SongTag>{{"artist", std::string(100'000, 'y')},
-                                                                         {"title", std::string(100'000, 'z')}};
+                           document.songs[0].tags = std::vector<SongTag>{{"artist", std::string(30'000, 'y')},
+                                                                         {"title", std::string(30'000, 'z')}};
                        }});
     OrvoModel& model = test.model();
     test.playPause();
