@@ -311,8 +311,12 @@ template <class Result>
 void Updater::runInBackground(std::function<Result()> job, std::function<void(Result)> done) {
     if (worker_.joinable()) worker_.join();
     worker_ = std::thread(
-        [job = std::move(job), done = std::move(done), queue = configuration_.mainQueue, life = std::weak_ptr(life_)] {
+        [job = std::move(job), done = std::move(done), queue = configuration_.mainQueue,
+         life = std::weak_ptr(life_)]() mutable {
             auto result = std::make_shared<Result>(job());
+            // What the job holds (an installation's lock and work folder) goes before
+            // its result is seen, not whenever this thread gets round to ending.
+            job = nullptr;
             queue->post([done, result, life] {
                 if (life.lock()) done(std::move(*result));
             });
