@@ -187,7 +187,8 @@ int runPipeline(const fs::path& library, const std::vector<fs::path>& files) {
         importWorkers.post([&, file]() -> std::function<void()> {
             const OrvoImportItem item = OrvoImportItem::classify(file);
             const bool isVideo = item.kind.value == OrvoImportItem::Kind::Case::video;
-            const std::optional<OrvoImportCopy::Copied> copied = OrvoImportCopy::copy(file, isVideo, working).copied;
+            const std::optional<OrvoImportCopy::Copied> copied =
+                OrvoImportCopy::copy(file, isVideo, working, 48000).copied;
             return [&, copied] {
                 if (!copied) {
                     ++done;

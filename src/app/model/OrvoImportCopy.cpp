@@ -1,13 +1,15 @@
 #include "app/model/OrvoImportCopy.hpp"
 
+#include "app/model/OrvoSideFolders.hpp"
 #include "audio/decoding/AudioFileReader.hpp"
+#include "audio/decoding/DecodedSoundLimit.hpp"
 #include "audio/decoding/VideoAudioExtractor.hpp"
-#include "core/foundation/Uuid.hpp"
 #include "core/import/MediaImport.hpp"
 #include "core/io/FailureReason.hpp"
 #include "core/tags/AudioTagReader.hpp"
 #include "core/text/UnicodeText.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -17,42 +19,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A folder that is removed with everything in it when this goes out of scope.
-class TemporaryFolder {
+/// A side folder beside the working folder for the sound written out of a video:
+/// held while it is in use and removed with everything in it when this goes out
+/// of scope; one that a quit leaves behind goes when the application starts.
+class SoundFolder {
 public:
-    TemporaryFolder() : path_(fs::temp_directory_path() / ("video-sound-" + Uuid::random().string())) {}
-    ~TemporaryFolder() {
+    explicit SoundFolder(const fs::path& workingFolder)
+        : made_(OrvoSideFolders::make(workingFolder, OrvoSideFolders::Purpose::sound)) {}
+    ~SoundFolder() {
         std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        fs::remove_all(made_.path, ignored);
     }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    SoundFolder(const SoundFolder&) = delete;
+    SoundFolder& operator=(const SoundFolder&) = delete;
 
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return made_.path; }
 
 private:
-    fs::path path_;
+    OrvoSideFolders::Made made_;
 };
+
+/// Its length in frames; throws SoundTooLongError when a song could not hold its
+/// sound, in `heldChannels` channels at most, decoded at the playback rate.
+std::int64_t judgedFrames(AudioFileReader& reader, std::int64_t heldChannels, double playbackSampleRate) {
+    const std::int64_t frames = reader.frames();
+    DecodedSoundLimit::judge(frames, reader.sampleRate(), std::min(reader.channelCount(), heldChannels),
+                             playbackSampleRate);
+    return frames;
+}
+
+/// A video's sound is held in one or two channels.
+constexpr std::int64_t videoSoundChannels = 2;
 
 } // namespace
 
 std::string title(const fs::path& url) { return replacingInvalidUtf8(url.stem().string()); }
 
-Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder, std::stop_token stop) {
+Outcome copy(const fs::path& url, bool isVideo, const fs::path& workingFolder, double playbackSampleRate,
+             std::stop_token stop) {
     try {
-        std::optional<TemporaryFolder> temporary;
+        std::optional<SoundFolder> temporary;
         fs::path source = url;
         if (isVideo) {
-            temporary.emplace();
-            source = VideoAudioExtractor::extract(url, temporary->path(), title(url));
+            // Judged before anything is written out.
+            AudioFileReader sound(url, stop);
+            judgedFrames(sound, videoSoundChannels, playbackSampleRate);
+            temporary.emplace(workingFolder);
+            source = VideoAudioExtractor::extract(url, temporary->path(), title(url), stop);
         }
         Copied copied;
         {
-            AudioFileReader reader(source, std::move(stop));
+            AudioFileReader reader(source, stop);
+            const std::int64_t frames = judgedFrames(reader, reader.channelCount(), playbackSampleRate);
             copied.channelCount = reader.channelCount();
-            copied.durationSeconds = static_cast<double>(reader.frames()) / reader.sampleRate();
+            copied.durationSeconds = static_cast<double>(frames) / reader.sampleRate();
         }
-        copied.mediaRelativePath = MediaImport::importAudioFile(source, workingFolder);
+        // The sound written out is ours to move; an offered file is copied.
+        copied.mediaRelativePath = isVideo ? MediaImport::moveMediaFile(source, workingFolder)
+                                           : MediaImport::importAudioFile(source, workingFolder);
         copied.tags = AudioTagReader::read(url);
         return {std::move(copied), {}};
     } catch (const std::exception& error) {

@@ -1,9 +1,10 @@
 // The copy of one offered file into the media folder of a working folder, the
 // step that turns a file into a song: the sound of a video is first written out
-// to a temporary folder, the source must open as audio (its channel count and
-// length become the song's), the copy gets a free name in the media folder, and
-// the tags are read from the offered file itself. Either everything succeeds or
-// nothing is left behind.
+// to a side folder of the working folder's, the source must open as audio (its
+// channel count and length become the song's), the copy gets a free name in the
+// media folder, and the tags are read from the offered file itself. A sound
+// longer than a song may hold in memory at the playback rate is refused before
+// anything is written. Either everything succeeds or nothing is left behind.
 #pragma once
 
 #include "core/localization/LocalizedText.hpp"
@@ -39,10 +40,12 @@ struct Outcome {
     LocalizedText failure;
 };
 
-/// No copy when the sound cannot be extracted, the source does not open as audio,
-/// or the copy fails. Reads and writes files: any thread but the main one. A stop
-/// requested meanwhile ends the reading of the source as audio, with no copy.
+/// No copy when the sound is longer than a song may hold decoded at
+/// `playbackSampleRate`, cannot be extracted or would not fit on the disk, the
+/// source does not open as audio, or the copy fails. Reads and writes files: any
+/// thread but the main one. A stop requested meanwhile ends the reading and the
+/// writing of the sound, with no copy.
 Outcome copy(const std::filesystem::path& url, bool isVideo, const std::filesystem::path& workingFolder,
-             std::stop_token stop = {});
+             double playbackSampleRate, std::stop_token stop = {});
 
 } // namespace cadenzio::OrvoImportCopy

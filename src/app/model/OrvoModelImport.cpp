@@ -8,6 +8,7 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoImportCopy.hpp"
+#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "core/import/ImportedMediaKind.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/product/CadenzioConstants.hpp"
@@ -190,12 +191,16 @@ void OrvoModel::runImport(const std::vector<OrvoImportItem>& items, std::optiona
             Property::importProgress);
     // Every copy goes into the folder current now, even should another become current.
     const fs::path target = bundleURL_;
+    // The rate the engine decodes songs at: that of the output, or the playlist's before one runs.
+    const double playbackRate =
+        snapshot_.sampleRate > 0 ? snapshot_.sampleRate : PlaybackSampleRate::whole(document_.manifest.sampleRate);
     for (std::size_t i = 0; i < count; ++i) {
         const OrvoImportItem& item = run->items[i];
-        importWorkers_.post([this, alive = std::weak_ptr(alive_), run, i, target, url = item.url,
+        importWorkers_.post([this, alive = std::weak_ptr(alive_), run, i, target, playbackRate, url = item.url,
                              isVideo = item.kind.value == Case::video, stop = importWorkers_.stopToken()] {
             return std::function<void()>(
-                [this, alive, run, i, copied = OrvoImportCopy::copy(url, isVideo, target, stop)]() mutable {
+                [this, alive, run, i,
+                 copied = OrvoImportCopy::copy(url, isVideo, target, playbackRate, stop)]() mutable {
                     if (alive.expired()) return;
                     run->copies[i] = std::move(copied);
                     run->arrived[i] = true;

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kPurposeNames = {"unpacking", "opening", "old"};
+constexpr std::array<std::string_view, 4> kPurposeNames = {"unpacking", "opening", "old", "sound"};
 
 fs::path freshName(const fs::path& folder, OrvoSideFolders::Purpose purpose) {
-    return folder.parent_path() / ("." + folder.filename().string() + "." +
-                                   std::string(kPurposeNames[static_cast<std::size_t>(purpose)]) + "-" +
-                                   Uuid::random().string());
+    return folder.parent_path() /
+           ("." + folder.filename().string() + "." + std::string(kPurposeNames[static_cast<std::size_t>(purpose)]) +
+            "-" + Uuid::random().string());
 }
 
 /// Whether the name is that of a side folder.

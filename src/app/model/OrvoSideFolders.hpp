@@ -1,9 +1,9 @@
-// The hidden folders that opening a playlist makes beside a working folder or the
-// untitled one, ".<folder name>.<purpose>-<UUID>": a playlist file unpacked
-// afresh, an old folder playlist copied in, and a folder moved aside while
-// another takes its place. Each is held while it is in use, so that one nobody
-// holds is known to be left by a process cut short, and goes when the
-// application starts.
+// The hidden folders made beside a working folder or the untitled one,
+// ".<folder name>.<purpose>-<UUID>": a playlist file unpacked afresh, an old
+// folder playlist copied in, a folder moved aside while another takes its place,
+// and the sound of a video written out while the video is added. Each is held
+// while it is in use, so that one nobody holds is known to be left by a process
+// cut short, and goes when the application starts.
 #pragma once
 
 #include "core/io/FolderHandle.hpp"
@@ -13,7 +13,7 @@
 namespace cadenzio {
 
 struct OrvoSideFolders {
-    enum class Purpose { unpacking, opening, old };
+    enum class Purpose { unpacking, opening, old, sound };
 
     /// A side folder just made, and the handle that holds it.
     struct Made {

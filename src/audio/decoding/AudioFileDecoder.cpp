@@ -1,12 +1,13 @@
 #include "audio/decoding/AudioFileDecoder.hpp"
 
 #include "audio/decoding/DecodeStopped.hpp"
+#include "audio/decoding/DecodedSoundLimit.hpp"
 #include "audio/decoding/DecoderError.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 #include <cmath>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -14,8 +15,6 @@
 namespace cadenzio {
 namespace {
 
-// A decoded sound holds at most this many frames.
-constexpr std::int64_t maxFrames = std::numeric_limits<std::uint32_t>::max();
 // Upper bound of decoded frames per byte of file used to judge a header's length:
 // far above any real codec, so only a damaged header is ignored.
 constexpr std::int64_t maxFramesPerFileByte = 64;
@@ -32,7 +31,7 @@ void reserveForResult(PCMSamples& samples, const media::AudioStreamReader& reade
     const double plausible = static_cast<double>(fileSize) * maxFramesPerFileByte;
     const double wanted =
         std::min(static_cast<double>(*frames), plausible) * rateRatio + 1 + media::SampleConverter::headroomFrames;
-    if (wanted > static_cast<double>(maxFrames)) return;
+    if (wanted > static_cast<double>(DecodedSoundLimit::frames(channels))) return;
     samples.reserve(static_cast<std::size_t>(wanted) * static_cast<std::size_t>(channels));
 }
 
@@ -49,14 +48,23 @@ PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::option
     if (sourceRate != 0 && !media::SampleConverter::isMediaRate(sourceRate))
         throw DecoderError(DecoderError::Code::conversionFailed);
     const double rateRatio = outputRate && sourceRate > 0 ? static_cast<double>(*outputRate) / sourceRate : 1.0;
+    // The length the file states is judged before anything is decoded; the decode
+    // then stops at the limit, whatever the file holds beyond what it states.
+    const int heldRate = outputRate.value_or(sourceRate);
+    if (const std::optional<std::int64_t> stated = reader.estimatedFrames(); stated && sourceRate > 0)
+        DecodedSoundLimit::judge(*stated, sourceRate, reader.parameters().ch_layout.nb_channels, heldRate);
+    const auto throwPastLimit = [heldRate](const PCMSamples& piece, int channels) {
+        const std::int64_t limit = DecodedSoundLimit::frames(channels);
+        if (static_cast<std::int64_t>(piece.size()) / channels > limit)
+            throw SoundTooLongError(std::nullopt, static_cast<double>(limit) / (heldRate > 0 ? heldRate : 1));
+    };
 
     PCMSamples samples;
     media::AudioStreamReader::Outcome outcome;
     try {
         reserveForResult(samples, reader, rateRatio, url);
-        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [&stop](PCMSamples& piece, int channels) {
-            if (static_cast<std::int64_t>(piece.size()) / channels > maxFrames)
-                throw DecoderError(DecoderError::Code::bufferAllocationFailed);
+        outcome = reader.decodeAll({outputRate, std::nullopt}, samples, [&](PCMSamples& piece, int channels) {
+            throwPastLimit(piece, channels);
             if (stop.stop_requested()) throw DecodeStopped();
         });
     } catch (const std::bad_alloc&) {

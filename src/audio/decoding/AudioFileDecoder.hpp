@@ -17,8 +17,11 @@ class AudioFileDecoder {
 public:
     /// The file's sound at `targetSampleRate` (none: the file's own rate), with the
     /// file's channels. Throws FileError when the file cannot be opened or read,
-    /// DecoderError when its sound cannot be held or converted, and DecodeStopped
-    /// as soon as a stop is requested (it is looked at between pieces of sound).
+    /// DecoderError when its sound cannot be held or converted, SoundTooLongError
+    /// when it is longer than one song may hold in memory (DecodedSoundLimit: the
+    /// length the file states is judged before anything is decoded, and the decode
+    /// stops at the limit), and DecodeStopped as soon as a stop is requested (it is
+    /// looked at between pieces of sound).
     static PCMBuffer decode(const std::filesystem::path& url, std::optional<double> targetSampleRate = std::nullopt,
                             std::stop_token stop = {});
 };

@@ -1,9 +1,13 @@
 #include "audio/decoding/VideoAudioExtractor.hpp"
 
+#include "audio/decoding/DecodeStopped.hpp"
+#include "audio/decoding/DecodedSoundLimit.hpp"
 #include "audio/decoding/DecoderError.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 #include "audio/decoding/ffmpeg/MediaOutput.hpp"
+#include "core/io/DiskRoom.hpp"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +26,8 @@ constexpr std::array<std::string_view, 6> fullyKnownContainers = {"mov", "mp4", 
 constexpr int probePacketLimit = 10000;
 constexpr int protectionPacketLimit = 16;
 constexpr int defaultWAVSampleRate = 48000;
+// Bytes of a float WAV file besides its samples (an RF64 header at most).
+constexpr std::uint64_t wavHeaderBytes = 4096;
 
 std::string lowerExtension(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
@@ -48,9 +54,10 @@ void createFolder(const std::filesystem::path& folder) {
 }
 
 // The sound's packets copied unchanged into an M4A file.
-void passThrough(const std::filesystem::path& video, const std::filesystem::path& destination) {
+void passThrough(const std::filesystem::path& video, const std::filesystem::path& destination,
+                 const std::stop_token& stop) {
     removeIfPresent(destination);
-    media::MediaInput input(video);
+    media::MediaInput input(video, stop);
     const AVStream* source = input.firstAudioStream();
     if (!source) throw ExtractError(ExtractError::Code::unreadable);
     input.keepOnly(source);
@@ -86,21 +93,40 @@ void describeFloatWAV(AVCodecParameters& stream, int sampleRate, int channels) {
     stream.bit_rate = static_cast<std::int64_t>(sampleRate) * channels * 32;
 }
 
-// The sound decoded to 32-bit float at its own rate, mono or stereo, in a WAV file.
-void writeFloatWAV(const std::filesystem::path& video, const std::filesystem::path& destination) {
-    std::optional<media::AudioStreamReader> reader;
-    try {
-        reader.emplace(video);
-    } catch (const FileError&) {
-        throw ExtractError(ExtractError::Code::unreadable);
-    }
-    const AVCodecParameters& source = reader->parameters();
+// How the sound is written out to a WAV file: its channels and rate, and the
+// frames it may take, judged before anything is written.
+struct WAVPlan {
+    int channels = 2;
+    int sampleRate = defaultWAVSampleRate;
+    /// Past these the song could not hold the sound.
+    std::int64_t heldFrames = 0;
+    /// The room of the destination's disk.
+    DiskRoom room;
+};
+
+// The sound's length as the video states it is judged against what a song may hold
+// and against the room of the folder it is written to.
+WAVPlan planWAV(const media::AudioStreamReader& reader, const std::filesystem::path& toDirectory) {
+    const AVCodecParameters& source = reader.parameters();
     const int channels = source.ch_layout.nb_channels == 1 ? 1 : 2;
     const int sampleRate = source.sample_rate > 0 ? source.sample_rate : defaultWAVSampleRate;
+    WAVPlan plan{channels, sampleRate, DecodedSoundLimit::frames(channels), DiskRoom::of(toDirectory)};
+    if (const std::optional<std::int64_t> stated = reader.estimatedFrames()) {
+        DecodedSoundLimit::judge(*stated, sampleRate, channels, sampleRate);
+        plan.room.ensure(static_cast<std::uint64_t>(*stated) * static_cast<std::uint64_t>(channels) * sizeof(float) +
+                         wavHeaderBytes);
+    }
+    return plan;
+}
 
+// The sound decoded to 32-bit float at its own rate, mono or stereo, in a WAV file;
+// written only as far as the plan allows, whatever the video holds beyond what it states.
+void writeFloatWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const std::filesystem::path& destination,
+                   const std::stop_token& stop) {
+    const int channels = plan.channels;
     media::MediaOutput output(destination, "wav");
-    describeFloatWAV(*output.stream()->codecpar, sampleRate, channels);
-    output.stream()->time_base = AVRational{1, sampleRate};
+    describeFloatWAV(*output.stream()->codecpar, plan.sampleRate, channels);
+    output.stream()->time_base = AVRational{1, plan.sampleRate};
     // Sizes past 4 GiB (about three hours of stereo) need the RF64 form of the header.
     if (output.start({{"rf64", "auto"}}) < 0) throw media::writeError(destination);
 
@@ -110,10 +136,15 @@ void writeFloatWAV(const std::filesystem::path& video, const std::filesystem::pa
     std::vector<float> piece;
     media::AudioStreamReader::Outcome outcome;
     try {
-        outcome = reader->decodeAll({sampleRate, channels}, piece, [&](std::vector<float>& samples, int) {
+        outcome = reader.decodeAll({plan.sampleRate, channels}, piece, [&](std::vector<float>& samples, int) {
+            if (stop.stop_requested()) throw DecodeStopped();
             const auto frames = static_cast<std::int64_t>(samples.size()) / channels;
             if (frames == 0) return;
+            if (writtenFrames + frames > plan.heldFrames)
+                throw SoundTooLongError(std::nullopt, static_cast<double>(plan.heldFrames) / plan.sampleRate);
             const auto bytes = static_cast<int>(frames * channels * sizeof(float));
+            plan.room.ensure(static_cast<std::uint64_t>(writtenFrames * channels) * sizeof(float) +
+                             static_cast<std::uint64_t>(bytes) + wavHeaderBytes);
             if (av_new_packet(packet.get(), bytes) < 0) throw ExtractError(ExtractError::Code::writeFailed);
             std::memcpy(packet->data, samples.data(), static_cast<std::size_t>(bytes));
             packet->pts = packet->dts = writtenFrames;
@@ -129,14 +160,27 @@ void writeFloatWAV(const std::filesystem::path& video, const std::filesystem::pa
     if (output.finish() < 0) throw media::writeError(destination);
 }
 
-void decodeToWAV(const std::filesystem::path& video, const std::filesystem::path& destination) {
+void decodeToWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const std::filesystem::path& destination,
+                 const std::stop_token& stop) {
     removeIfPresent(destination);
     try {
-        writeFloatWAV(video, destination);
+        writeFloatWAV(reader, plan, destination, stop);
     } catch (...) {
         removeIfPresent(destination);
         throw;
     }
+}
+
+// The copy of the sound's packets is judged as the sound it holds, and as no more
+// bytes than the video has.
+void judgeCopy(const media::AudioStreamReader& reader, const std::filesystem::path& video,
+               const std::filesystem::path& toDirectory) {
+    const AVCodecParameters& source = reader.parameters();
+    if (const std::optional<std::int64_t> stated = reader.estimatedFrames())
+        DecodedSoundLimit::judge(*stated, source.sample_rate, source.ch_layout.nb_channels, source.sample_rate);
+    std::error_code error;
+    const std::uintmax_t videoBytes = std::filesystem::file_size(video, error);
+    if (!error) DiskRoom::of(toDirectory).ensure(videoBytes);
 }
 
 bool isPlainFileName(const std::string& name) {
@@ -175,29 +219,31 @@ VideoAudioExtractor::Probe VideoAudioExtractor::probe(const std::filesystem::pat
 
 std::filesystem::path VideoAudioExtractor::extract(const std::filesystem::path& from,
                                                    const std::filesystem::path& toDirectory,
-                                                   const std::string& baseName) {
+                                                   const std::string& baseName, std::stop_token stop) {
     if (!isPlainFileName(baseName)) throw ExtractError(ExtractError::Code::writeFailed);
-    bool copyable = false;
+    std::optional<media::AudioStreamReader> reader;
     try {
-        media::MediaInput input(from);
-        const AVStream* sound = input.firstAudioStream();
-        if (!sound) throw ExtractError(ExtractError::Code::unreadable);
-        copyable = isCopyable(*sound->codecpar);
+        reader.emplace(from, stop);
     } catch (const FileError&) {
         throw ExtractError(ExtractError::Code::unreadable);
     }
     createFolder(toDirectory);
-    if (copyable) {
+    if (isCopyable(reader->parameters())) {
+        judgeCopy(*reader, from, toDirectory);
         const std::filesystem::path destination = toDirectory / (baseName + ".m4a");
         try {
-            passThrough(from, destination);
+            passThrough(from, destination, stop);
             return destination;
+        } catch (const DecodeStopped&) {
+            removeIfPresent(destination);
+            throw;
         } catch (const std::exception&) {
             removeIfPresent(destination);
         }
     }
+    const WAVPlan plan = planWAV(*reader, toDirectory);
     const std::filesystem::path destination = toDirectory / (baseName + ".wav");
-    decodeToWAV(from, destination);
+    decodeToWAV(*reader, plan, destination, stop);
     return destination;
 }
 

@@ -2,7 +2,9 @@
 
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/DecodeStopped.hpp"
+#include "audio/decoding/DecodedSoundLimit.hpp"
 #include "audio/decoding/DecoderError.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 
 #include <algorithm>
@@ -22,15 +24,24 @@ void throwIfStopped(const std::stop_token& stop) {
 }
 
 // The first sound track at its own rate and channel count; whatever decodes before a
-// read error counts. None when nothing decodes.
+// read error counts. None when nothing decodes. Throws SoundTooLongError when the
+// sound goes on past what one song may hold.
 std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, const std::stop_token& stop) {
     try {
         media::AudioStreamReader reader(url, stop);
         PCMSamples samples;
-        const auto outcome = reader.decodeAll({}, samples, [&stop](PCMSamples&, int) { throwIfStopped(stop); });
+        const int rate = std::max(1, reader.parameters().sample_rate);
+        const auto outcome = reader.decodeAll({}, samples, [&](PCMSamples& piece, int channels) {
+            const std::int64_t limit = DecodedSoundLimit::frames(channels);
+            if (static_cast<std::int64_t>(piece.size()) / channels > limit)
+                throw SoundTooLongError(std::nullopt, static_cast<double>(limit) / rate);
+            throwIfStopped(stop);
+        });
         if (samples.empty() || outcome.channelCount > static_cast<std::int64_t>(samples.size())) return std::nullopt;
         return PCMBuffer(outcome.sampleRate, outcome.channelCount, std::move(samples));
     } catch (const DecodeStopped&) {
+        throw;
+    } catch (const SoundTooLongError&) {
         throw;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -39,6 +50,7 @@ std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, co
 
 PCMBuffer resample(const PCMBuffer& buffer, double targetRate, const std::stop_token& stop) {
     if (std::fabs(buffer.sampleRate() - targetRate) <= 0.5) return buffer;
+    DecodedSoundLimit::judge(buffer.frames(), buffer.sampleRate(), buffer.channelCount(), targetRate);
     const int sourceRate = media::SampleConverter::integralRate(buffer.sampleRate());
     const int outputRate = media::SampleConverter::integralRate(targetRate);
     const std::int64_t channels = buffer.channelCount();
@@ -73,6 +85,7 @@ PCMBuffer resample(const PCMBuffer& buffer, double targetRate, const std::stop_t
 PCMBuffer normalizeToStereo(const PCMBuffer& buffer) {
     const std::int64_t channels = buffer.channelCount();
     if (channels == 2) return buffer;
+    DecodedSoundLimit::judge(buffer.frames(), buffer.sampleRate(), 2, buffer.sampleRate());
     const std::int64_t frames = buffer.frames();
     PCMSamples stereo(static_cast<std::size_t>(channels >= 1 ? frames * 2 : 0));
     for (std::int64_t f = 0; f < frames && channels >= 1; ++f) {
@@ -89,6 +102,8 @@ std::optional<PCMBuffer> VideoContainerAudioDecoder::decode(const std::filesyste
     try {
         return normalizeToStereo(AudioFileDecoder::decode(url, targetSampleRate, stop));
     } catch (const DecodeStopped&) {
+        throw;
+    } catch (const SoundTooLongError&) {
         throw;
     } catch (const std::exception&) {
     }

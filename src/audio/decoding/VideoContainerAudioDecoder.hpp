@@ -16,7 +16,8 @@ public:
     /// Two channels at `targetSampleRate` (a rate within 0.5 Hz of the source's is
     /// kept as it is), or none when the file has no readable sound. Mono is doubled,
     /// channels past the second are dropped. Throws DecoderError when the sound cannot
-    /// be converted, and DecodeStopped as soon as a stop is requested.
+    /// be converted, SoundTooLongError when it is longer than one song may hold in
+    /// memory, and DecodeStopped as soon as a stop is requested.
     static std::optional<PCMBuffer> decode(const std::filesystem::path& url, double targetSampleRate,
                                            std::stop_token stop = {});
 };

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -68,19 +69,41 @@ std::string placeUnderFreeName(const fs::path& temporary, const fs::path& folder
     }
 }
 
-} // namespace
-
-std::string MediaImport::importAudioFile(const fs::path& source, const fs::path& showFolder,
-                                         const std::optional<std::string>& preferredName) {
-    return importMediaFile(source, showFolder, preferredName);
+/// The source moved to a new hidden file of `folder`, made durable, or copied
+/// there where it lies on another file system; returns its path.
+fs::path moveToTemporaryFile(const fs::path& source, const fs::path& folder) {
+    const fs::path temporary = folder / (".import-" + Uuid::random().string() + ".part");
+    if (::rename(source.c_str(), temporary.c_str()) != 0) {
+        if (errno != EXDEV) throw FileError::fromErrno(source, "move", errno);
+        const fs::path copied = copyToTemporaryFile(source, folder);
+        std::error_code ignored;
+        fs::remove(source, ignored);
+        return copied;
+    }
+    try {
+        FileHandle::openForReading(temporary).sync();
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    return temporary;
 }
 
-std::string MediaImport::importMediaFile(const fs::path& source, const fs::path& showFolder,
-                                         const std::optional<std::string>& preferredName) {
+/// The media folder of the show folder, made where it is missing.
+fs::path madeMediaFolder(const fs::path& showFolder) {
     const fs::path mediaFolder = showFolder / ShowBundlePaths::mediaDirectory;
     std::error_code created;
     fs::create_directories(mediaFolder, created);
     if (created) throw FileError::fromErrno(mediaFolder, "create the folder", created.value());
+    return mediaFolder;
+}
+
+/// Brings the source into the media folder with `bring` (a copy or a move to a
+/// hidden file) and gives it its free name.
+std::string store(const fs::path& source, const fs::path& showFolder, const std::optional<std::string>& preferredName,
+                  fs::path (*bring)(const fs::path&, const fs::path&)) {
+    const fs::path mediaFolder = madeMediaFolder(showFolder);
 
     // A file name is bytes; the copy's name is text, which documents refer to it by.
     const std::string sourceName = replacingInvalidUtf8(source.filename().string());
@@ -90,7 +113,7 @@ std::string MediaImport::importMediaFile(const fs::path& source, const fs::path&
 
     fs::path temporary;
     try {
-        temporary = copyToTemporaryFile(source, mediaFolder);
+        temporary = bring(source, mediaFolder);
         return placeUnderFreeName(temporary, mediaFolder, base, extension);
     } catch (const FileError&) {
         std::error_code ignored;
@@ -98,6 +121,23 @@ std::string MediaImport::importMediaFile(const fs::path& source, const fs::path&
         // The file system's own error goes along as the cause.
         std::throw_with_nested(MediaImportError(MediaImportError::Code::copyFailed));
     }
+}
+
+} // namespace
+
+std::string MediaImport::importAudioFile(const fs::path& source, const fs::path& showFolder,
+                                         const std::optional<std::string>& preferredName) {
+    return importMediaFile(source, showFolder, preferredName);
+}
+
+std::string MediaImport::importMediaFile(const fs::path& source, const fs::path& showFolder,
+                                         const std::optional<std::string>& preferredName) {
+    return store(source, showFolder, preferredName, copyToTemporaryFile);
+}
+
+std::string MediaImport::moveMediaFile(const fs::path& source, const fs::path& showFolder,
+                                       const std::optional<std::string>& preferredName) {
+    return store(source, showFolder, preferredName, moveToTemporaryFile);
 }
 
 } // namespace cadenzio

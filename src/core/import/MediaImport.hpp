@@ -28,6 +28,13 @@ public:
     /// The same operation for media of any kind (video and MIDI files included).
     static std::string importMediaFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,
                                        const std::optional<std::string>& preferredName = std::nullopt);
+
+    /// The same, for a source that is the caller's own to give away (a file written
+    /// out for the import): it is moved into the media folder, where the two lie on
+    /// one file system, so that its bytes never take room twice; elsewhere it is
+    /// copied, and then removed. Made durable either way.
+    static std::string moveMediaFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,
+                                     const std::optional<std::string>& preferredName = std::nullopt);
 };
 
 } // namespace cadenzio

@@ -6,11 +6,15 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/SmallDisk.hpp"
 #include "audio/decoding/AudioFileReader.hpp"
+#include "audio/support/HeldSoundLimit.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/tags/AudioTagReader.hpp"
+#include "core/text/Format.hpp"
+#include "core/timing/PlaylistTiming.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/WaitFor.hpp"
 
@@ -50,11 +54,51 @@ std::set<std::string> entries(const fs::path& folder) {
     return names;
 }
 
-std::size_t videoSoundFolders() {
-    std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        if (entry.path().filename().string().starts_with("video-sound-")) ++count;
-    return count;
+/// The side folders beside the working folder that hold the sound of a video written out.
+std::vector<fs::path> soundFolders(const OrvoModel& model) {
+    const std::string prefix = "." + model.bundleURL().filename().string() + ".sound-";
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(model.bundleURL().parent_path()))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+}
+
+/// What the side folders hold so far.
+std::uintmax_t writtenOutBytes(const OrvoModel& model) {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (const fs::path& folder : soundFolders(model))
+        for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+            if (entry.is_regular_file(error)) bytes += entry.file_size(error);
+    return bytes;
+}
+
+/// A video of a still picture whose sound is `seconds` of stereo silence at 48 kHz
+/// stored as FLAC: a few hundred kilobytes an hour, which become 23 MB of float WAV
+/// a minute when the sound is written out.
+fs::path writeSilentVideo(const fs::path& file, double seconds) {
+    test::ffmpeg({"-f",
+                  "lavfi",
+                  "-i",
+                  "color=c=black:s=16x16:r=1",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "anullsrc=r=48000:cl=stereo:nb_samples=16384",
+                  "-t",
+                  formatFixed(seconds, 3),
+                  "-c:v",
+                  "mpeg4",
+                  "-c:a",
+                  "flac",
+                  "-compression_level",
+                  "0",
+                  "-frame_size",
+                  "16384",
+                  "-strict",
+                  "-2",
+                  file.string()});
+    return file;
 }
 
 struct ImportRig {
@@ -120,7 +164,6 @@ TEST(OrvoModelImport, TheSoundOfAVideoIsAddedOnlyWhenTheOperatorAgrees) {
         SCOPED_TRACE(answer);
         ImportRig setup;
         OrvoModel& model = setup.model();
-        const std::size_t temporaryFolders = videoSoundFolders();
         const std::vector<fs::path> offered = {testing::writeTone(setup.files / "A.wav", 1),
                                                testing::writeVideo(setup.files / "Clip.mp4", 1, true),
                                                testing::writeTone(setup.files / "B.flac", 1)};
@@ -142,7 +185,7 @@ TEST(OrvoModelImport, TheSoundOfAVideoIsAddedOnlyWhenTheOperatorAgrees) {
         EXPECT_EQ(titles(model), expected);
         // The sound track itself is copied, not the video.
         EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())).contains("Clip.m4a"), added);
-        EXPECT_EQ(videoSoundFolders(), temporaryFolders) << "the extracted sound's folder is gone";
+        EXPECT_EQ(soundFolders(model), std::vector<fs::path>{}) << "the extracted sound's folder is gone";
     }
 }
 
@@ -360,6 +403,86 @@ TEST(OrvoModelImport, AQuitWhileAnOfferedFileIsReadEndsWithinSeconds) {
     EXPECT_TRUE(testing::waitFor([&] { return ended.load(); }, std::chrono::seconds(30)))
         << "the model's end waits for the reading of the file";
     quitting.join();
+}
+
+TEST(OrvoModelImport, SoundLongerThanASongMayHoldIsRefusedWithItsLengthBeforeAnythingIsWritten) {
+    // A FLAC file of 947 KB held 20 hours of silence: it was added at once, and its
+    // decode for playback then grew the process until the kernel ended it.
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const auto limit = test::HeldSoundLimit::ofStereoSeconds(60);
+    const fs::path fine = testing::writeTone(setup.files / "Fine.wav", 1);
+    const fs::path flac = testing::writeTone(setup.files / "Long.flac", 1);
+    test::stateFlacLength(flac, 20ull * 3600 * 44100);
+    const fs::path video = writeSilentVideo(setup.files / "Concert.mp4", 90);
+    setup.rig.questions->answer = "Add sound";
+    model.importFiles({fine, flac, video});
+    settle(setup.rig);
+
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "Fine"}));
+    // The limit is of the sound at the playback rate.
+    const double rate = model.snapshot().sampleRate > 0 ? model.snapshot().sampleRate : 48000;
+    const double heldSeconds = 60.0 * 48000 / rate;
+    const std::string most =
+        "and this computer holds at most " + PlaylistTiming::format(heldSeconds) + " of sound in memory for one song";
+    EXPECT_EQ(model.status(), "Could not add 2 songs: “Long.flac” – The sound lasts 20:00:00, " + most +
+                                  "; “Concert.mp4” – The sound lasts 1:30, " + most);
+    EXPECT_EQ(soundFolders(model), std::vector<fs::path>{});
+    EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),
+              (std::set<std::string>{"Fine.wav", "Song-1.wav", "Song-2.wav"}));
+}
+
+TEST(OrvoModelImport, TheSoundOfAVideoThatWouldFillTheDiskIsRefusedBeforeItIsWritten) {
+    testing::ScratchFolder scratch;
+    testing::SmallDisk disk(scratch / "disk", 48 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    ModelRig rig;
+    rig.environment.libraryFolder = disk / "library";
+    rig.fakeDevices.add("fake:card", 2);
+    rig.writeLibrary({1});
+    OrvoModel& model = rig.start();
+    settle(rig);
+    ScratchFolder files;
+    // Three minutes of sound need 66 MB as float WAV; one second fits.
+    const std::vector<fs::path> offered = {writeSilentVideo(files / "Short.mp4", 1),
+                                           writeSilentVideo(files / "Long.mp4", 180)};
+    rig.questions->answer = "Add sound";
+    model.importFiles(offered);
+    settle(rig);
+
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Short"}));
+    EXPECT_TRUE(model.status().starts_with("Could not add a song: “Long.mp4” – Not enough disk space: 66 MB needed, "))
+        << model.status();
+    EXPECT_EQ(soundFolders(model), std::vector<fs::path>{});
+    EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),
+              (std::set<std::string>{"Short.wav", "Song-1.wav"}));
+}
+
+TEST(OrvoModelImport, AQuitWhileTheSoundOfAVideoIsWrittenOutEndsTheWritingAndLeavesNothingBehind) {
+    // An hour of sound is 1.4 GB of float WAV. A quit in the middle of writing it
+    // ended the window, but the writing went on, and what it wrote stayed for good.
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const test::HeldSoundLimit limit(std::uint64_t{4} << 30);
+    const fs::path video = writeSilentVideo(setup.files / "Concert.mp4", 3600);
+    setup.rig.questions->answer = "Add sound";
+    model.importFiles({video});
+    ASSERT_TRUE(setup.rig.tickUntil([&] { return writtenOutBytes(model) > 0; }, 20000)) << "the writing never began";
+    const std::vector<fs::path> folders = soundFolders(model);
+    const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL());
+
+    std::atomic<bool> ended{false};
+    std::thread quitting([&] {
+        setup.rig.stop();
+        ended = true;
+    });
+    EXPECT_TRUE(testing::waitFor([&] { return ended.load(); }, std::chrono::seconds(30))) << "the quit waits";
+    quitting.join();
+    EXPECT_TRUE(testing::waitFor(
+        [&] { return std::none_of(folders.begin(), folders.end(), [](const fs::path& f) { return fs::exists(f); }); },
+        std::chrono::seconds(30)))
+        << "the sound written so far stays";
+    EXPECT_EQ(entries(media), (std::set<std::string>{"Song-1.wav", "Song-2.wav"}));
 }
 
 TEST(OrvoModelImport, ProgressReachesTheWindowAndASecondDropMeanwhileIsIgnored) {

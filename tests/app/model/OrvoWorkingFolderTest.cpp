@@ -114,7 +114,7 @@ TEST(OrvoWorkingFolder, WhatARestoreCutShortLeftBesideAFolderGoesAtTheNextOpenin
     EXPECT_TRUE(fs::exists(underWay));
 }
 
-TEST(OrvoWorkingFolder, WhatAnOpeningCutShortLeftGoesAtTheNextStartButNotWhatAnOpeningUnderWayUses) {
+TEST(OrvoWorkingFolder, WhatAnOpeningOrAnImportCutShortLeftGoesAtTheNextStartButNotWhatAnOpeningUnderWayUses) {
     using namespace std::chrono_literals;
     ScratchFolder scratch;
     const fs::path library = scratch / "library";
@@ -130,8 +130,7 @@ TEST(OrvoWorkingFolder, WhatAnOpeningCutShortLeftGoesAtTheNextStartButNotWhatAnO
     const auto openInAnotherProcess = [&](const fs::path& output) {
         auto child = std::make_unique<testing::ChildProcess>(
             std::vector<std::string>{CADENZIO_ORVO_PLAYLIST_CHILD, library.string(), "open", file.string()}, output);
-        EXPECT_TRUE(testing::waitFor([&] { return testing::readFile(output).find("asked") != std::string::npos; },
-                                     60s))
+        EXPECT_TRUE(testing::waitFor([&] { return testing::readFile(output).find("asked") != std::string::npos; }, 60s))
             << testing::readFile(output);
         return child;
     };
@@ -146,8 +145,12 @@ TEST(OrvoWorkingFolder, WhatAnOpeningCutShortLeftGoesAtTheNextStartButNotWhatAnO
     fs::create_directories(library / "Open" / ".0123456789abcdef.cadenzio.old-E621E1F8-C36C-495A-93FC-0C247A3E6E5F" /
                            "media");
     fs::create_directories(library / ".Library.cadenzio.opening-0C247A3E-C36C-495A-93FC-E621E1F86E5F");
+    // What a quit left of the sound of a video being written out.
+    const fs::path sound = library / ".Library.cadenzio.sound-93FC0C24-C36C-495A-7A3E-E621E1F86E5F";
+    fs::create_directories(sound);
+    testing::writeFile(sound / "Concert.wav", "the first minutes of an hour");
     const std::vector<std::string> inUse = leftovers();
-    ASSERT_EQ(inUse.size(), 3u) << ::testing::PrintToString(inUse);
+    ASSERT_EQ(inUse.size(), 4u) << ::testing::PrintToString(inUse);
     startModel();
     EXPECT_EQ(leftovers().size(), 1u) << "the folder of the opening under way stays";
     opening->kill();

@@ -1,7 +1,9 @@
 #include "audio/decoding/VideoAudioExtractor.hpp"
 
 #include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
+#include "audio/support/HeldSoundLimit.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "core/io/AtomicFile.hpp"
 
@@ -158,6 +160,26 @@ TEST(VideoAudioExtractorTest, ABaseNameCannotLeaveTheFolder) {
             << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "escape.m4a"));
+}
+
+TEST(VideoAudioExtractorTest, SoundASongCouldNotHoldIsNeverWrittenOut) {
+    // Stated as twenty hours: refused before anything is written. Stated as one
+    // second but four long: written only as far as a song may hold, then removed.
+    test::TempFolder folder;
+    const std::filesystem::path source = folder / "sound.flac";
+    test::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:r=48000:d=4", "-ac", "2", "-c:a", "flac", source.string()});
+    const auto limit = test::HeldSoundLimit::ofStereoSeconds(2);
+    for (const std::uint64_t stated : {20ull * 3600 * 48000, 48000ull}) {
+        SCOPED_TRACE(stated);
+        test::stateFlacLength(source, stated);
+        try {
+            VideoAudioExtractor::extract(source, folder / "out", "take");
+            ADD_FAILURE() << "written out";
+        } catch (const SoundTooLongError& error) {
+            EXPECT_EQ(error.statedSeconds().has_value(), stated != 48000);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "out")) << "nothing is left behind";
+    }
 }
 
 } // namespace

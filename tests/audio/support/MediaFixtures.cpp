@@ -346,4 +346,15 @@ std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits) 
     return bytes;
 }
 
+void stateFlacLength(const std::filesystem::path& file, std::uint64_t frames) {
+    std::string bytes = readBytes(file);
+    // "fLaC", the block header, then 108 bits of the stream information before the
+    // 36 bits of the length.
+    if (bytes.compare(0, 4, "fLaC") != 0 || (bytes.at(4) & 0x7F) != 0)
+        throw std::invalid_argument("the stream information does not open the file");
+    bytes[21] = static_cast<char>((bytes[21] & 0xF0) | ((frames >> 32) & 0x0F));
+    bytes.replace(22, 4, bigEndian(frames & 0xFFFFFFFF, 4));
+    writeBytes(file, bytes);
+}
+
 } // namespace cadenzio::test

@@ -64,4 +64,8 @@ void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflate
 /// Signed little-endian integer samples of `bits` (16 or 24) bits, as raw bytes.
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);
 
+/// Rewrites the length in frames that a FLAC file (as ffmpeg writes it, the stream
+/// information first) states; its sound stays as it is.
+void stateFlacLength(const std::filesystem::path& file, std::uint64_t frames);
+
 } // namespace cadenzio::test

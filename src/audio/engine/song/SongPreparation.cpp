@@ -2,6 +2,7 @@
 
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/DecodeStopped.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
 #include "audio/diagnostics/AudioPlaybackDiagnostics.hpp"
 #include "audio/engine/song/PlayRegionSamples.hpp"
@@ -78,6 +79,9 @@ TrackDecode decodeFile(const TrackDefinition& track, const std::filesystem::path
         }
     } catch (const DecodeStopped&) {
         throw;
+    } catch (const SoundTooLongError& error) {
+        return withIssue(
+            LocalizedText("The file cannot be loaded: %@", LocalizedText("“%@” – %@", name, error.message())));
     } catch (const std::exception&) {
         return withIssue(LocalizedText("The file cannot be loaded: %@", name));
     }

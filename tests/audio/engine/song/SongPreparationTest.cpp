@@ -1,6 +1,7 @@
 #include "audio/engine/song/SongPreparation.hpp"
 
 #include "audio/decoding/DecodeStopped.hpp"
+#include "audio/support/HeldSoundLimit.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "audio/support/SharedPlaybackLog.hpp"
 #include "audio/synthesis/ClickSynth.hpp"
@@ -244,6 +245,40 @@ TEST(SongPreparationTest, FilesThatCannotBeReadGiveTheirIssue) {
             EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{song.tracks[0].id, *c.issue}}));
         else
             EXPECT_TRUE(decoded.issues.empty());
+    }
+}
+
+TEST(SongPreparationTest, SoundLongerThanASongMayHoldIsAnIssueThatNamesTheFileAndItsLength) {
+    MediaFolder folder;
+    folder.tone("long.flac", 1);
+    test::stateFlacLength(folder.media() / "long.flac", 20ull * 3600 * 48000);
+    folder.tone("understated.flac", 3);
+    test::stateFlacLength(folder.media() / "understated.flac", 48000);
+    const auto limit = test::HeldSoundLimit::ofStereoSeconds(2);
+    const struct {
+        TrackKind kind;
+        std::string path;
+        std::string issue;
+    } cases[] = {
+        {TrackKind::audioStereo, "long.flac",
+         "The file cannot be loaded: “long.flac” – The sound lasts 20:00:00, and this computer holds at most 0:02 of "
+         "sound "
+         "in memory for one song"},
+        {TrackKind::video, "long.flac",
+         "The file cannot be loaded: “long.flac” – The sound lasts 20:00:00, and this computer holds at most 0:02 of "
+         "sound "
+         "in memory for one song"},
+        {TrackKind::audioStereo, "understated.flac",
+         "The file cannot be loaded: “understated.flac” – The sound lasts longer than the file states, and this "
+         "computer "
+         "holds at most 0:02 of sound in memory for one song"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.rawValue()) + " " + c.path);
+        const Song song = makeSong(5, {makeTrack(c.kind, c.path)});
+        const DecodedSongMedia decoded = SongPreparation::decodeSongMedia(folder.context(song));
+        EXPECT_FALSE(decoded.loaded.at(0).pcm);
+        EXPECT_EQ(shown(decoded.issues), (std::map<Uuid, std::string>{{song.tracks[0].id, c.issue}}));
     }
 }
 

@@ -1,0 +1,26 @@
+// A file whose sound is longer than one song may hold in memory
+// (DecodedSoundLimit): refused before it is decoded when the file states its
+// length, and at the limit when the file holds more than it states.
+#pragma once
+
+#include "core/localization/LocalizedError.hpp"
+
+#include <optional>
+
+namespace cadenzio {
+
+class SoundTooLongError : public LocalizedError {
+public:
+    /// `statedSeconds`: the sound's length as the file states it; none when the
+    /// sound went on past the limit although the file stated less.
+    SoundTooLongError(std::optional<double> statedSeconds, double limitSeconds);
+
+    const std::optional<double>& statedSeconds() const { return statedSeconds_; }
+    double limitSeconds() const { return limitSeconds_; }
+
+private:
+    std::optional<double> statedSeconds_;
+    double limitSeconds_;
+};
+
+} // namespace cadenzio

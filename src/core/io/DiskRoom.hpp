@@ -1,0 +1,33 @@
+// Room on a file system for a large file about to be written there. A writer asks
+// first, so that it never fills the disk that the working folders, the playlist
+// files and the system itself need: what stays free after the write is at least
+// the reserve, a twentieth of the file system and at most 1 GiB.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace cadenzio {
+
+class DiskRoom {
+public:
+    static constexpr std::uint64_t maxReserveBytes = std::uint64_t{1} << 30;
+
+    /// The room on the file system of `folder` now; a file system that does not
+    /// tell its room has room for anything.
+    static DiskRoom of(const std::filesystem::path& folder);
+
+    /// The bytes that can be written keeping the reserve free.
+    std::uint64_t spare() const;
+    /// Throws NotEnoughSpaceError when `bytes` do not fit beside the reserve.
+    void ensure(std::uint64_t bytes) const;
+
+private:
+    DiskRoom(std::uint64_t freeBytes, std::uint64_t reserveBytes)
+        : freeBytes_(freeBytes), reserveBytes_(reserveBytes) {}
+
+    std::uint64_t freeBytes_;
+    std::uint64_t reserveBytes_;
+};
+
+} // namespace cadenzio

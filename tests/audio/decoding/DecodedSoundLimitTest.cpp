@@ -1,0 +1,102 @@
+// A song's sound is held whole in memory, so a file's length is judged against
+// what one song may hold before its sound is decoded, and no decode grows past
+// it: a FLAC file of a few kilobytes may state twenty hours of sound, or hold
+// more sound than it states.
+#include "audio/decoding/DecodedSoundLimit.hpp"
+#include "audio/decoding/AudioFileDecoder.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
+#include "audio/decoding/VideoContainerAudioDecoder.hpp"
+#include "audio/support/HeldSoundLimit.hpp"
+#include "audio/support/MediaFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace cadenzio {
+namespace {
+
+constexpr std::uint64_t twentyHours = 20ull * 3600 * 48000;
+
+/// A stereo FLAC file of `seconds` of tone at 48 kHz.
+std::filesystem::path flacTone(const test::TempFolder& folder, const std::string& name, int seconds) {
+    const std::filesystem::path file = folder / name;
+    test::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:r=48000:d=" + std::to_string(seconds), "-ac", "2", "-c:a", "flac",
+                  file.string()});
+    return file;
+}
+
+using Decode = std::function<void(const std::filesystem::path&, double rate)>;
+
+const std::pair<const char*, Decode> decoders[] = {
+    {"file", [](const std::filesystem::path& file, double rate) { AudioFileDecoder::decode(file, rate); }},
+    {"video", [](const std::filesystem::path& file, double rate) { VideoContainerAudioDecoder::decode(file, rate); }},
+};
+
+TEST(DecodedSoundLimit, IsAQuarterOfTheMachinesMemoryAtMost) {
+    const auto memory =
+        static_cast<std::uint64_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_GT(DecodedSoundLimit::bytes(), 0u);
+    EXPECT_LE(DecodedSoundLimit::bytes(), memory / 4);
+    EXPECT_EQ(DecodedSoundLimit::frames(2),
+              static_cast<std::int64_t>(std::min<std::uint64_t>(DecodedSoundLimit::bytes() / 8, 0xFFFFFFFFull)));
+    EXPECT_EQ(DecodedSoundLimit::frames(0), 0);
+}
+
+TEST(DecodedSoundLimit, AFileThatStatesMoreThanASongHoldsIsRefusedBeforeItsSoundIsDecoded) {
+    test::TempFolder folder;
+    const std::filesystem::path file = flacTone(folder, "long.flac", 2);
+    test::stateFlacLength(file, twentyHours);
+    // An hour of stereo at 48 kHz, and half an hour at twice that rate.
+    const auto limit = test::HeldSoundLimit::ofStereoSeconds(3600);
+    for (const auto& [name, decode] : decoders) {
+        SCOPED_TRACE(name);
+        for (const double rate : {48000.0, 96000.0}) {
+            try {
+                decode(file, rate);
+                ADD_FAILURE() << "decoded at " << rate;
+            } catch (const SoundTooLongError& error) {
+                EXPECT_EQ(error.statedSeconds(), 72000.0);
+                EXPECT_EQ(error.message().text(),
+                          rate == 48000 ? "The sound lasts 20:00:00, and this computer holds at most 1:00:00 of sound "
+                                          "in memory for one song"
+                                        : "The sound lasts 20:00:00, and this computer holds at most 30:00 of sound "
+                                          "in memory for one song");
+            }
+        }
+    }
+    // What fits at the file's own rate may not fit at a higher one.
+    test::stateFlacLength(file, 2700 * 48000);
+    EXPECT_NO_THROW(AudioFileDecoder::decode(file, 48000));
+    EXPECT_THROW(AudioFileDecoder::decode(file, 96000), SoundTooLongError);
+}
+
+TEST(DecodedSoundLimit, ADecodeStopsAtTheLimitWhenTheFileHoldsMoreThanItStates) {
+    test::TempFolder folder;
+    const std::filesystem::path file = flacTone(folder, "understated.flac", 4);
+    test::stateFlacLength(file, 48000);
+    {
+        const auto limit = test::HeldSoundLimit::ofStereoSeconds(2);
+        for (const auto& [name, decode] : decoders) {
+            SCOPED_TRACE(name);
+            try {
+                decode(file, 48000);
+                ADD_FAILURE() << "decoded past the limit";
+            } catch (const SoundTooLongError& error) {
+                EXPECT_FALSE(error.statedSeconds());
+                EXPECT_EQ(error.message().text(),
+                          "The sound lasts longer than the file states, and this computer holds "
+                          "at most 0:02 of sound in memory for one song");
+            }
+        }
+    }
+    // Within the limit, the whole sound counts, whatever the file states.
+    const auto limit = test::HeldSoundLimit::ofStereoSeconds(8);
+    EXPECT_EQ(AudioFileDecoder::decode(file, 48000).frames(), 4 * 48000);
+}
+
+} // namespace
+} // namespace cadenzio
