@@ -847,15 +847,24 @@ private:
         bool fileUnreadable = false;
         /// The file was asked for what the folder lost; `damaged` is what it holds damaged.
         bool fileWasRead = false;
+        /// When the look at the folder's copies began, once the file was read for it.
+        std::optional<std::int64_t> lookBeganNs;
     };
     /// Takes back from the playlist file open at `file` (none: the untitled
     /// playlist) the media of the `referenced` paths (relative to the media folder)
     /// that the working folder lost, or holds in another version than the file
-    /// does (the folder's copy is the file's own: someone else changed it), all but
-    /// those `added` since the file was written; and tells what stays lost. Touches
-    /// no model state: any thread.
+    /// does (the folder's copy is the file's own: someone else changed it; one
+    /// changed since `changedSinceNs` is compared byte for byte), all but those
+    /// `added` since the file was written; and tells what stays lost. Only a file of
+    /// the folder's own is a copy (`PackedFile::openOwn`): a link or a folder in its
+    /// place is not, as the packer sees it. Touches no model state: any thread.
     static LostMedia restoreLostMedia(const std::set<std::string>& referenced, const std::filesystem::path& bundle,
-                                      const FileHandle* file, const std::set<std::string>& added = {});
+                                      const FileHandle* file, const std::set<std::string>& added = {},
+                                      std::optional<std::int64_t> changedSinceNs = std::nullopt);
+    /// Since when a change to a copy in the working folder is not known to the
+    /// window: since a save last looked at them, else since the folder's stamp was
+    /// written (by the last save or opening), else ever.
+    std::int64_t copiesChangedSinceNs() const;
     /// What the playlist file holds damaged of it, once it was read.
     void noteDamagedMedia(const LostMedia& media);
     /// The status text of what a save in place could not give back.
@@ -1032,6 +1041,10 @@ private:
     /// Media paths of songs added since the playlist file was last written: their
     /// files in the working folder are new, whatever the file holds at their paths.
     std::set<std::string> mediaAddedSinceSaved_;
+    /// When a save last began to look at the working folder's copies: a copy changed
+    /// since is compared with the playlist file at the next save. None until a save
+    /// of the open playlist looked.
+    std::optional<std::int64_t> copiesLookedAtNs_;
     /// The heartbeat is running: nothing it reaches opens a dialog.
     bool isInHeartbeat_ = false;
     /// Questions and file panels of the model that are open.

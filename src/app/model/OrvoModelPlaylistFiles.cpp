@@ -312,6 +312,8 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
     // playlist was in view only until now: the status names it.
     std::optional<std::string> shownUntilNow;
     if (switches_.replacesOneOpenedMeanwhile(agreed)) shownUntilNow = playlistDisplayName();
+    // Another folder: the first save looks at its copies changed since its stamp.
+    copiesLookedAtNs_.reset();
     switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
     switches_.tookEffect(agreed, true);
     if (shownUntilNow)

@@ -11,7 +11,9 @@
 // file's; another version put at its name meanwhile is neither written over nor
 // taken for this window's own. The working folder is the file's own copy: a song
 // file there that someone else changed is taken back from the file, never packed
-// over it. A save through a symbolic link writes the file it
+// over it; one changed since a save last looked is compared byte for byte, and
+// only a file of the folder's own is a copy (a link or a folder in its place is
+// none), as the packer sees it. A save through a symbolic link writes the file it
 // points to and leaves the link a link. A failure says why in
 // the status, naming the user's file (never a hidden one) and the system's
 // reason; hidden files of saves that were cut short go at the next save to their
@@ -36,6 +38,7 @@
 #include "core/io/Trash.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/localization/LocalizedText.hpp"
+#include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
 #include "core/showfiles/ShowPackage.hpp"
@@ -44,6 +47,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <set>
 #include <system_error>
 
@@ -104,12 +108,13 @@ std::set<std::string> OrvoModel::mediaPathsIn(const std::set<std::string>& packe
 }
 
 OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& referenced, const fs::path& bundle,
-                                                 const FileHandle* file, const std::set<std::string>& added) {
+                                                 const FileHandle* file, const std::set<std::string>& added,
+                                                 std::optional<std::int64_t> changedSinceNs) {
     LostMedia media;
     std::set<std::string> wanted, own;
     for (const std::string& path : referenced) {
         const std::string packed = packedMediaPath(path);
-        if (!FileHandle::isReadable(ShowBundleIO::mediaDirectory(bundle) / path)) media.lost.insert(packed);
+        if (!PackedFile::isOwn(bundle, packed)) media.lost.insert(packed);
         wanted.insert(packed);
         if (!added.contains(path)) own.insert(packed);
     }
@@ -119,7 +124,7 @@ OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& re
         restoration = ShowPackage::restoreMissing(
             *file, bundle, ShowPackage::Kind::orvoPlaylist,
             [&](const std::string& path) { return wanted.contains(path); },
-            [&](const std::string& path) { return own.contains(path); });
+            [&](const std::string& path) { return own.contains(path); }, changedSinceNs);
     } catch (const std::exception&) {
         // Nothing lost, the file is brought up to date as it can be (or packed anew).
         media.fileUnreadable = !media.lost.empty();
@@ -127,12 +132,13 @@ OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& re
         return media;
     }
     media.fileWasRead = !media.lost.empty() || !restoration.held.empty();
+    media.lookBeganNs = restoration.lookBeganNs;
     media.damaged = std::move(restoration.damaged);
     // What could not be put back, the file keeps as it holds it: a copy someone
     // else changed is never packed over it.
     for (const std::string& path : restoration.held)
         if (!restoration.restored.contains(path)) media.held.insert(path);
-    std::erase_if(media.lost, [&](const std::string& path) { return FileHandle::isReadable(bundle / path); });
+    std::erase_if(media.lost, [&](const std::string& path) { return PackedFile::isOwn(bundle, path); });
     media.lost.insert(media.held.begin(), media.held.end());
     return media;
 }
@@ -250,7 +256,16 @@ LocalizedText OrvoModel::cannotBeReadText(const fs::path& file) {
                                        file.filename().string()));
 }
 
+std::int64_t OrvoModel::copiesChangedSinceNs() const {
+    if (copiesLookedAtNs_) return *copiesLookedAtNs_;
+    const std::optional<FileIdentity> stamp = FileIdentity::of(stampFile(bundleURL_));
+    return stamp ? stamp->modifiedNs : std::numeric_limits<std::int64_t>::min();
+}
+
 bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk) {
+    // Copies changed since are compared byte for byte; taken before the folder is
+    // written, which takes its stamp away.
+    const std::int64_t since = copiesChangedSinceNs();
     if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
     // What is saved is the document as it is now: an edit made while the file is
     // written stays unsaved.
@@ -293,7 +308,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                     // changed it, is never dropped from the file: it is taken back from the
                     // file, or else its entry stays as it is. A file that cannot be read is
                     // not written over: the only copy of that audio may be in it.
-                    written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added);
+                    written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added, since);
                     if (written.lost.fileUnreadable) return;
                     const FileHandle saved =
                         package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
@@ -313,6 +328,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                 }
             });
         noteDamagedMedia(written.lost);
+        if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
         if (written.replaced) {
             setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
                                     file.filename().string()));
@@ -469,6 +485,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
             LocalizedText("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
         return false;
     }
+    const std::int64_t since = copiesChangedSinceNs();
     if (!writeWorkingFolder(file)) return false;
     const std::uint64_t editsSaved = switches_.edits();
 
@@ -495,7 +512,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                        if (known && ShowPackage::identity(*known) != asKnown) known.reset();
                    } catch (const FileError&) {
                    }
-                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added);
+                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, since);
                    removeStaleTemporaries(writtenFile.parent_path());
                    const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
                    std::optional<Trash::Item> trashed;
@@ -535,6 +552,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                    }
                });
     noteDamagedMedia(written.lost);
+    if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
     if (written.failure) {
         setStatus(saveFailureText(file, written.failure));
         return false;

@@ -175,13 +175,15 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
         if (saved && stampHolds(*saved, *prepared.stamp) &&
             fs::exists(prepared.folder / ShowBundlePaths::manifest, error)) {
             try {
-                // A song file someone else changed there is the file's own copy no more.
-                prepared.damagedMedia =
-                    mediaPathsIn(ShowPackage::restoreMissing(file, prepared.folder, ShowPackage::Kind::orvoPlaylist, {},
-                                                             [media = packedMediaPath("")](const std::string& path) {
-                                                                 return path.starts_with(media);
-                                                             })
-                                     .damaged);
+                // A song file someone else changed there is the file's own copy no more:
+                // one changed since the stamp was written is compared byte for byte.
+                const std::optional<FileIdentity> stamped = FileIdentity::of(stampFile(prepared.folder));
+                prepared.damagedMedia = mediaPathsIn(
+                    ShowPackage::restoreMissing(
+                        file, prepared.folder, ShowPackage::Kind::orvoPlaylist, {},
+                        [media = packedMediaPath("")](const std::string& path) { return path.starts_with(media); },
+                        stamped ? std::optional(stamped->modifiedNs) : std::nullopt)
+                        .damaged);
             } catch (const std::exception&) {
                 // What stays lost shows as its song's issue.
             }

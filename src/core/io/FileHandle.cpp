@@ -116,6 +116,12 @@ FileIdentity FileHandle::identity() const {
     return FileIdentity::fromStatus(info);
 }
 
+std::int64_t FileHandle::statusChangedNs() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) throw FileError::fromErrno(path_, "read", errno);
+    return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+}
+
 bool FileHandle::isReachedBy(const std::filesystem::path& path) const {
     const std::optional<FileIdentity> there = FileIdentity::of(path);
     return there && there->isSameFileAs(identity());

@@ -40,6 +40,10 @@ public:
     const std::filesystem::path& path() const { return path_; }
     /// The open file as it stands now (without a digest), wherever its name went.
     FileIdentity identity() const;
+    /// When anything of the file last changed, in nanoseconds since 1970 on the file
+    /// system's clock: its bytes, its size, its times, its mode or a name given to it.
+    /// Unlike the modification time, no caller can set it back.
+    std::int64_t statusChangedNs() const;
     /// Whether the path leads (links followed) to this very file now.
     bool isReachedBy(const std::filesystem::path& path) const;
     /// Whether it was opened for writing.

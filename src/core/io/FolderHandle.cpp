@@ -76,6 +76,11 @@ FolderHandle FolderHandle::openFolder(const fs::path& relative) const { return f
 
 FolderHandle FolderHandle::createFolders(const fs::path& relative) const { return folderBelow(relative, true); }
 
+FileHandle FolderHandle::openForReading(const fs::path& name) const {
+    return FileHandle::openRegularAt(descriptor_, checkedName(name, path_), O_RDONLY | O_NOFOLLOW, path_ / name,
+                                     "open");
+}
+
 FileHandle FolderHandle::createOrTruncate(const fs::path& name) const {
     return FileHandle::openRegularAt(descriptor_, checkedName(name, path_), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
                                      path_ / name, "create");

@@ -29,6 +29,9 @@ public:
     FolderHandle openFolder(const std::filesystem::path& relative) const;
     /// Same, making each folder on the way that is missing.
     FolderHandle createFolders(const std::filesystem::path& relative) const;
+    /// The regular file of that name here, opened for reading; a symbolic link of that
+    /// name is refused, whatever it leads to.
+    FileHandle openForReading(const std::filesystem::path& name) const;
     /// An empty regular file of that name here, replacing the contents of an existing one.
     FileHandle createOrTruncate(const std::filesystem::path& name) const;
     /// Moves this folder's entry `name` to `newName` in `destination`, replacing a file there.

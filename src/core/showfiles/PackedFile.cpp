@@ -1,6 +1,7 @@
 #include "core/showfiles/PackedFile.hpp"
 
 #include "core/io/AtomicFile.hpp"
+#include "core/io/FolderHandle.hpp"
 #include "core/text/UnicodeText.hpp"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 namespace cadenzio {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::int64_t roundedMilliseconds(const struct timespec& time) {
     const __int128 nanoseconds = static_cast<__int128>(time.tv_sec) * 1000000000 + time.tv_nsec;
@@ -26,8 +29,7 @@ std::int64_t PackedFile::modifiedMsOf(std::int64_t nanoseconds) {
         {static_cast<::time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)});
 }
 
-std::vector<PackedFile> PackedFile::regularFiles(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
+std::vector<PackedFile> PackedFile::regularFiles(const fs::path& folder) {
     std::error_code ec;
     fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, ec);
     if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
@@ -38,17 +40,13 @@ std::vector<PackedFile> PackedFile::regularFiles(const std::filesystem::path& fo
     for (; walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
         if (ec) throw FileError::fromErrno(folder, "read the folder", ec.value());
         const fs::path& path = walk->path();
+        // The entry itself: a link is no file of the folder's, and the walk does not enter linked folders.
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT || errno == ELOOP) continue; // a link that leads nowhere
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) continue; // gone since it was listed
             throw FileError::fromErrno(path, "read", errno);
         }
         if (!S_ISREG(info.st_mode) || isSkippedName(path.filename().string())) continue;
-        std::error_code linkError;
-        if (walk->is_symlink(linkError)) {
-            const fs::path resolved = fs::canonical(path, linkError);
-            if (linkError || !resolved.string().starts_with(base)) continue;
-        }
         // A package names its files in UTF-8 and its reader refuses any other name;
         // no document can refer to a file of such a name either.
         const std::string relativePath = path.string().substr(base.size());
@@ -60,6 +58,23 @@ std::vector<PackedFile> PackedFile::regularFiles(const std::filesystem::path& fo
     std::stable_sort(files.begin(), files.end(),
                      [](const PackedFile& a, const PackedFile& b) { return a.relativePath < b.relativePath; });
     return files;
+}
+
+FileHandle PackedFile::openOwn(const FolderHandle& folder, const std::string& relativePath) {
+    const fs::path relative(relativePath);
+    return folder.openFolder(relative.parent_path()).openForReading(relative.filename());
+}
+
+bool PackedFile::isOwn(const fs::path& folder, const std::string& relativePath) {
+    try {
+        std::error_code error;
+        const fs::path resolved = fs::canonical(folder, error);
+        if (error) return false;
+        openOwn(FolderHandle::open(resolved), relativePath);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 } // namespace cadenzio

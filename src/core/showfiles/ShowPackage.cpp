@@ -47,6 +47,18 @@ std::vector<PackedFile> listFolder(const fs::path& folder) {
     return PackedFile::regularFiles(resolved);
 }
 
+/// Whether the path is a kept one, or lies below or above one: a file there would put
+/// one entry of the file below the path of another.
+bool liesOnKeptPath(const std::string& path, const std::set<std::string>& kept) {
+    if (kept.contains(path)) return true;
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (kept.contains(path.substr(0, slash))) return true;
+    // The paths below it come right after it in byte order.
+    const std::string folder = path + "/";
+    const auto below = kept.lower_bound(folder);
+    return below != kept.end() && below->starts_with(folder);
+}
+
 /// Adds the steps that write one file as an entry at `offset`: its nonce, then its chunk
 /// records, each read and sealed by a worker and written here in order, reporting progress
 /// after each. Returns the entry as it will be once its steps are finished.
@@ -376,7 +388,7 @@ FileHandle ShowPackage::update(const fs::path& folder, FileHandle package, Kind 
         return packFolder(folder, package.path(), kind, progress, keys, replace);
     }
     std::vector<PackedFile> files = listFolder(folder);
-    std::erase_if(files, [&](const PackedFile& file) { return kept.contains(file.relativePath); });
+    std::erase_if(files, [&](const PackedFile& file) { return liesOnKeptPath(file.relativePath, kept); });
 
     // The paths come from the file: ordered lookups cost the same whatever they are,
     // where hash tables take quadratic time over paths chosen to hash alike.

@@ -65,8 +65,10 @@ struct ShowPackage {
     /// length. Packs anew when the file is missing or unreadable, or when more than a
     /// quarter of it would be dead space. An unchanged folder writes nothing.
     /// The entries of `kept` paths stay as the file holds them, whatever the folder holds
-    /// there (a file the folder lost is carried over): a new pack copies them as they are,
-    /// under the file's own salt. While `kept` names any path, a file whose index cannot
+    /// there (a file the folder lost is carried over, and what the folder holds below
+    /// such a path, or at a path above it, is not packed, so that no entry of the file
+    /// lies below another's path): a new pack copies them as they are, under the file's
+    /// own salt. While `kept` names any path, a file whose index cannot
     /// be read is never replaced: its read error is thrown.
     static void update(const std::filesystem::path& folder, const std::filesystem::path& package, Kind kind,
                        const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
@@ -98,13 +100,22 @@ struct ShowPackage {
         std::set<std::string> restored;
         /// Those of them whose entry failed its check; they were not restored.
         std::set<std::string> damaged;
+        /// When the restore began to look at the folder, in nanoseconds since 1970,
+        /// early enough for the file system's clock: the `changedSinceNs` of the next
+        /// restore into the folder, so that a copy changed from then on is compared.
+        std::int64_t lookBeganNs = 0;
     };
 
     /// Extracts again the entries that the folder lacks or cannot read, of the paths
     /// `wanted` accepts (every path when it is empty), and those of the paths
     /// `ownCopies` accepts whose file in the folder is not as the entry records it
-    /// (another size or modification time): the folder's copy of such a path is the
-    /// file's own, and one that changed was changed by someone else. Each is written beside the folder,
+    /// (another size or modification time, or, where its status changed at or after
+    /// `changedSinceNs`, other bytes, whatever its size and time say): the folder's copy
+    /// of such a path is the file's own, and one that changed was changed by someone
+    /// else. Only a file of the folder's own counts (`PackedFile::openOwn`): a symbolic
+    /// link, a folder or anything else in an entry's place is no copy of it. An entry
+    /// below the path of another, which holds that place as a file, is not restored,
+    /// as `unpack` leaves it out. Each is written beside the folder,
     /// renamed into place and only then given its packed modification time, so that it
     /// never looks like what a restore cut short left. Each folder on the way is opened
     /// inside the one before it, never through a symbolic link: a link or anything but a
@@ -114,10 +125,12 @@ struct ShowPackage {
     /// refuses it (every path is checked before any entry is written).
     static Restoration restoreMissing(const std::filesystem::path& package, const std::filesystem::path& folder,
                                       Kind kind, const PathTest& wanted = {}, const PathTest& ownCopies = {},
+                                      std::optional<std::int64_t> changedSinceNs = std::nullopt,
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
     /// The same, from the file open at `package`.
     static Restoration restoreMissing(const FileHandle& package, const std::filesystem::path& folder, Kind kind,
                                       const PathTest& wanted = {}, const PathTest& ownCopies = {},
+                                      std::optional<std::int64_t> changedSinceNs = std::nullopt,
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,
@@ -126,12 +139,15 @@ struct ShowPackage {
     /// refused as unsafe: what is extracted can always be packed again. Files and folders
     /// are made inside the destination, never through a symbolic link: a link met on the
     /// way, even one put in place while the extraction runs, fails it. Of entries that
-    /// share a path, the one last in the file stands, as in every reading of the index.
+    /// share a path, the one last in the file stands, as in every reading of the index;
+    /// of an entry and others below its path (which only a damaged file holds), the
+    /// entry stands as a file and the others, whose folder cannot be made, do not.
     /// Each file takes its packed modification time, so that an update finds it unchanged.
-    /// An entry of a path that `mayLeaveOut` accepts and whose records fail their check
-    /// is left out (nothing of it stays) and the extraction goes on; returns the paths
-    /// left out. Throws ShowPackageError or FileError; what was extracted before a
-    /// failure stays.
+    /// An entry of a path that `mayLeaveOut` accepts, whose records fail their check or
+    /// whose place another entry holds, is left out (nothing of it stays) and the
+    /// extraction goes on; returns the paths left out. Either of an entry that may not
+    /// be left out refuses the file as damaged. Throws ShowPackageError or FileError;
+    /// what was extracted before a failure stays.
     static std::set<std::string> unpack(const std::filesystem::path& package, const std::filesystem::path& destination,
                                         Kind kind, const Progress& progress = {},
                                         const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),

@@ -13,8 +13,11 @@
 #include "core/text/UnicodeText.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <optional>
+#include <set>
+#include <string_view>
 
 namespace cadenzio {
 namespace {
@@ -85,15 +88,16 @@ std::vector<Entry> entriesInFileOrder(std::vector<Entry> entries) {
     return entries;
 }
 
-/// Adds the steps that extract one entry: creating its file, then its chunk records, each
-/// read and opened by a worker and written here in order, reporting progress after each.
-/// The framing is walked here, so that a record's length is known before it is read;
-/// every check fails at its place in the order.
-void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const FolderHandle& root,
-                   std::optional<FileHandle>& target, ShowPackagePipeline& pipeline,
-                   const ShowPackage::Progress& progress, std::uint64_t done, double total) {
+/// Hands each record's plaintext of an entry, in order, with the bytes of the entry
+/// consumed once that record is read.
+using RecordTaker = std::function<void(std::span<const std::uint8_t> plaintext, std::uint64_t consumed)>;
+
+/// Adds the steps that read one entry's chunk records, each read and opened by a worker
+/// and handed to `take` here in order. The framing is walked here, so that a record's
+/// length is known before it is read; every check fails at its place in the order.
+void addEntryReading(const Entry& entry, const FileHandle& package, std::uint64_t packageSize,
+                     ShowPackagePipeline& pipeline, const RecordTaker& take) {
     using Buffer = ShowPackagePipeline::Buffer;
-    pipeline.add({}, [&target, &root, &path = entry.path](Buffer&) { target = createTarget(path, root); });
     Format::EntryNonce nonce;
     if (package.readUpToAt(entry.offset, nonce) != nonce.size() || nonce != entry.nonce)
         throw ShowPackageError::corrupted();
@@ -111,15 +115,28 @@ void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t 
                 if (package.readUpToAt(at + 4, record) != body) throw ShowPackageError::corrupted();
                 ShowPackageRecords::openInPlace(cipher, record, aad);
             },
-            [&target, &progress, fraction = static_cast<double>(done + consumed) / total](Buffer& record) {
-                target->write(std::span(record).subspan(AesGcm::nonceSize, record.size() - AesGcm::overhead));
-                report(progress, fraction);
+            [take, consumed](Buffer& record) {
+                take(std::span(record).subspan(AesGcm::nonceSize, record.size() - AesGcm::overhead), consumed);
             },
             body);
         remaining -= plaintext;
     }
     // Also an empty file's entry must be its nonce alone.
     if (consumed != entry.length) throw ShowPackageError::corrupted();
+}
+
+/// Adds the steps that extract one entry: creating its file, then its chunk records,
+/// reporting progress after each.
+void addExtraction(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const FolderHandle& root,
+                   std::optional<FileHandle>& target, ShowPackagePipeline& pipeline,
+                   const ShowPackage::Progress& progress, std::uint64_t done, double total) {
+    using Buffer = ShowPackagePipeline::Buffer;
+    pipeline.add({}, [&target, &root, &path = entry.path](Buffer&) { target = createTarget(path, root); });
+    addEntryReading(entry, package, packageSize, pipeline,
+                    [&target, &progress, done, total](std::span<const std::uint8_t> plaintext, std::uint64_t consumed) {
+                        target->write(plaintext);
+                        report(progress, static_cast<double>(done + consumed) / total);
+                    });
 }
 
 /// Extracts one entry into the root, its steps all finished (or dropped at a failure)
@@ -214,20 +231,83 @@ void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t p
     }
 }
 
-/// Whether the folder holds the entry's file: one it can read, and, for the entries
-/// whose copy is `own`, one of the size and modification time the entry records.
-bool isInPlace(const Entry& entry, const fs::path& root, bool own) {
-    const fs::path path = root / entry.path;
-    if (!own) return FileHandle::isReadable(path);
+/// Whether the copy holds the entry's bytes: each record opened and compared with the
+/// copy's bytes at its place. An entry that fails its check has nothing better to
+/// put in the copy's place: the copy counts as holding it.
+bool holdsEntryBytes(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const FileHandle& copy,
+                     ShowPackagePipeline& pipeline) {
+    bool same = true;
+    std::uint64_t at = 0;
+    std::vector<std::uint8_t> bytes;
     try {
-        const std::optional<FileHandle> file = FileHandle::openForReadingIfPresent(path);
-        if (!file) return false;
-        const FileIdentity found = file->identity();
-        return static_cast<std::uint64_t>(found.size) == entry.size &&
-               PackedFile::modifiedMsOf(found.modifiedNs) == entry.modifiedMs;
+        pipeline.run([&] {
+            addEntryReading(entry, package, packageSize, pipeline,
+                            [&](std::span<const std::uint8_t> plaintext, std::uint64_t) {
+                                if (!same) return;
+                                bytes.resize(plaintext.size());
+                                same = copy.readUpToAt(at, bytes) == bytes.size() &&
+                                       std::equal(bytes.begin(), bytes.end(), plaintext.begin());
+                                at += plaintext.size();
+                            });
+        });
+    } catch (const ShowPackageError& error) {
+        if (!isDamage(error)) throw;
+        return true;
+    }
+    return same;
+}
+
+/// What the folder's copy of an entry is checked against.
+struct CopyCheck {
+    /// The copy is the file's own: it must hold what the entry records.
+    bool own = false;
+    /// Of an own copy changed since then (see `ShowPackage::restoreMissing`), the bytes too.
+    std::optional<std::int64_t> changedSinceNs;
+};
+
+/// Whether the folder holds the entry's file as a file of its own (`PackedFile::openOwn`)
+/// that it can read, and, for an own copy, one of the size and modification time the
+/// entry records, whose bytes are the entry's where its status changed since the moment given.
+bool isInPlace(const Entry& entry, const FolderHandle& inside, const CopyCheck& check, const FileHandle& package,
+               std::uint64_t packageSize, ShowPackagePipeline& pipeline) {
+    try {
+        const FileHandle file = PackedFile::openOwn(inside, entry.path);
+        if (!check.own) return true;
+        const FileIdentity found = file.identity();
+        if (static_cast<std::uint64_t>(found.size) != entry.size ||
+            PackedFile::modifiedMsOf(found.modifiedNs) != entry.modifiedMs)
+            return false;
+        if (!check.changedSinceNs || file.statusChangedNs() < *check.changedSinceNs) return true;
+        return holdsEntryBytes(entry, package, packageSize, file, pipeline);
     } catch (const FileError&) {
         return false;
     }
+}
+
+/// The paths of entries that lie below the path of another entry, which holds that
+/// place as a file: no folder can be made there for them.
+std::set<std::string> displacedPaths(const std::vector<Entry>& entries) {
+    std::set<std::string_view, std::less<>> paths;
+    for (const Entry& entry : entries) paths.insert(entry.path);
+    std::set<std::string> displaced;
+    for (const Entry& entry : entries) {
+        const std::string_view path = entry.path;
+        for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+            if (paths.contains(path.substr(0, slash))) {
+                displaced.insert(entry.path);
+                break;
+            }
+    }
+    return displaced;
+}
+
+/// When a restore's look at the folder begins, in nanoseconds since 1970, early enough
+/// that every change made to a file from then on bears a status change time not before
+/// it: the file system's clock ticks coarsely, and some file systems keep whole seconds.
+std::int64_t lookBeginsNs() {
+    struct ::timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return (static_cast<std::int64_t>(now.tv_sec) - 1) * 1'000'000'000;
 }
 
 } // namespace
@@ -238,27 +318,34 @@ void ShowPackage::setBeforePlacingForTesting(std::function<void(const std::strin
 
 ShowPackage::Restoration ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
                                                      const PathTest& wanted, const PathTest& ownCopies,
+                                                     std::optional<std::int64_t> changedSinceNs,
                                                      const ShowPackageKeys& keys) {
-    return restoreMissing(FileHandle::openForReading(package), folder, kind, wanted, ownCopies, keys);
+    return restoreMissing(FileHandle::openForReading(package), folder, kind, wanted, ownCopies, changedSinceNs, keys);
 }
 
 ShowPackage::Restoration ShowPackage::restoreMissing(const FileHandle& file, const fs::path& folder, Kind kind,
                                                      const PathTest& wanted, const PathTest& ownCopies,
+                                                     std::optional<std::int64_t> changedSinceNs,
                                                      const ShowPackageKeys& keys) {
+    Restoration restoration;
+    restoration.lookBeganNs = lookBeginsNs();
     const Format::Index index = Format::readIndex(file, kind, keys);
     const std::vector<Entry> entries = entriesInFileOrder(index.entries);
     const fs::path root = createRoot(folder);
     // A file refused as unpack refuses it restores nothing: every path is checked before any is written.
     for (const Entry& entry : entries) checkPath(entry.path, root);
+    const std::set<std::string> displaced = displacedPaths(entries);
     const FolderHandle beside = FolderHandle::open(root.parent_path());
     const FolderHandle inside = beside.openFolder(root.filename());
     const std::uint64_t size = file.size();
     ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
-    Restoration restoration;
     for (const Entry& entry : entries) {
         if (wanted && !wanted(entry.path)) continue;
-        if (isInPlace(entry, root, ownCopies && ownCopies(entry.path))) continue;
+        const CopyCheck check{ownCopies && ownCopies(entry.path), changedSinceNs};
+        if (isInPlace(entry, inside, check, file, size, pipeline)) continue;
         restoration.held.insert(entry.path);
+        // Its place is another's, which stands as a file, as unpacking leaves it.
+        if (displaced.contains(entry.path)) continue;
         try {
             restoreEntry(entry, file, size, root, beside, inside, pipeline);
             restoration.restored.insert(entry.path);
@@ -293,9 +380,17 @@ std::set<std::string> ShowPackage::unpack(const fs::path& package, const fs::pat
     const FileHandle file = FileHandle::openForReading(package);
     const std::uint64_t size = file.size();
     ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
+    const std::set<std::string> displaced = displacedPaths(entries);
     std::set<std::string> leftOut;
     std::uint64_t done = 0;
     for (const Entry& entry : entries) {
+        if (displaced.contains(entry.path)) {
+            checkPath(entry.path, root.path());
+            if (!mayLeaveOut || !mayLeaveOut(entry.path)) throw ShowPackageError::corrupted();
+            leftOut.insert(entry.path);
+            done += entry.length;
+            continue;
+        }
         try {
             extractEntry(entry, file, size, root, pipeline, progress, done, total).setModifiedMs(entry.modifiedMs);
         } catch (const ShowPackageError& error) {

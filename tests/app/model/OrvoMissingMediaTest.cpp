@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -64,6 +67,24 @@ TEST(OrvoMissingMedia, AudioTheWorkingFolderLostComesBackFromThePlaylistFile) {
     ScratchFolder unpacked;
     ShowPackage::unpack(tour.file, unpacked / "tour", ShowPackageKind::orvoPlaylist);
     EXPECT_EQ(testing::readFile(unpacked / "tour" / tour.packedPath()), audio);
+}
+
+TEST(OrvoMissingMedia, ACopyWrittenOverWithItsSizeAndTimeKeptWhileClosedComesBackAtTheNextStart) {
+    // As a tag editor that keeps the modification time writes: only the bytes tell.
+    OpenTour tour;
+    const std::string audio = testing::readFile(tour.media());
+    tour.test.rig.stop();
+    struct ::stat kept {};
+    ASSERT_EQ(::stat(tour.media().c_str(), &kept), 0);
+    std::string edited = audio;
+    edited[edited.size() / 2] ^= 0x5a;
+    testing::writeFile(tour.media(), edited);
+    const struct ::timespec times[2] = {kept.st_atim, kept.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, tour.media().c_str(), times, 0), 0);
+
+    OrvoModel& reopened = tour.test.rig.start();
+    ASSERT_EQ(reopened.playlistFileURL(), tour.file);
+    EXPECT_TRUE(testing::readFile(tour.media()) == audio) << "not taken back from the playlist file";
 }
 
 TEST(OrvoMissingMedia, AudioASaveTookBackPlaysInTheNextSongPreparedWhileItWasMissing) {
@@ -178,6 +199,93 @@ TEST(OrvoMissingMedia, ASaveSaysTheFileKeepsAudioOnlyWhereItHoldsAnEntryForIt) {
         EXPECT_EQ(tour.model().status(), c.status);
         EXPECT_EQ(entryFor(tour.file, tour.packedPath()), before) << "carried as it was, or still none";
     }
+}
+
+/// The media a playlist file holds, by their paths in it; unpacking it fails if it cannot be opened.
+std::map<std::string, std::string> mediaIn(const fs::path& file) {
+    ScratchFolder folder;
+    ShowPackage::unpack(file, folder / "unpacked", ShowPackageKind::orvoPlaylist);
+    return testing::snapshot(ShowBundleIO::mediaDirectory(folder / "unpacked"));
+}
+
+TEST(OrvoMissingMedia, ALinkOrAFolderInACopysPlaceNeverCostsTheFileItsAudio) {
+    // Only a file of the working folder's own is a song's copy: what a link leads to
+    // (its size and time as the file records them, as `mv` keeps them), or a folder
+    // in its place, the save neither takes for the copy nor packs.
+    struct Case {
+        const char* name;
+        std::function<void(OpenTour&, const fs::path& elsewhere)> arrange;
+        bool savesAs;
+        std::string status;
+    };
+    const auto linkToMovedCopy = [](OpenTour& tour, const fs::path& elsewhere) {
+        fs::rename(tour.media(), elsewhere / "Two.wav");
+        fs::create_symlink(elsewhere / "Two.wav", tour.media());
+    };
+    const Case cases[] = {
+        {"Save, a link to the copy moved out", linkToMovedCopy, false, ""},
+        {"Save As, a link to the copy moved out", linkToMovedCopy, true, ""},
+        {"Save, the media folder moved out and linked",
+         [](OpenTour& tour, const fs::path& elsewhere) {
+             const fs::path media = tour.media().parent_path();
+             fs::rename(media, elsewhere / "media");
+             fs::create_directory_symlink(elsewhere / "media", media);
+         },
+         false, "Could not read One.wav, Two.wav. The playlist file keeps the audio it held for it."},
+        {"Save, a folder holding a file in the copy's place",
+         [](OpenTour& tour, const fs::path&) {
+             fs::remove(tour.media());
+             testing::writeFile(tour.media() / "notes.txt", "notes");
+         },
+         false, "Could not read Two.wav. The playlist file keeps the audio it held for it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenTour tour;
+        ScratchFolder elsewhere;
+        const std::map<std::string, std::string> audio = mediaIn(tour.file);
+        c.arrange(tour, elsewhere.path());
+        const std::map<std::string, std::string> elsewhereBefore = testing::snapshot(elsewhere.path());
+        tour.model().rename(tour.model().document().songs.at(0).id, "One, renamed");
+
+        const fs::path saved = c.savesAs ? tour.shows / "Copy.cadenzioorvo" : tour.file;
+        if (c.savesAs)
+            EXPECT_TRUE(tour.model().saveAs(saved));
+        else
+            tour.model().save();
+        EXPECT_EQ(tour.model().status(), c.status);
+        EXPECT_FALSE(tour.model().isDirty());
+        EXPECT_TRUE(mediaIn(saved) == audio) << "the file holds every song's audio, and opens";
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(saved)),
+                  (std::vector<std::string>{"One, renamed", "Two"}));
+        EXPECT_TRUE(testing::snapshot(elsewhere.path()) == elsewhereBefore) << "what a link leads to stays as it is";
+    }
+}
+
+TEST(OrvoMissingMedia, AFileHoldingAnEntryBelowASongsFileOpensAndTheNextSaveLeavesThatEntryOut) {
+    // What an earlier version's save made of a folder put in a song copy's place:
+    // the song's entry, and the folder's file below the song's name.
+    ScratchFolder shows;
+    const fs::path file =
+        testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"}, {{"media/x/notes.txt", "notes"}});
+    rewriteIndex(file, ShowPackageKind::orvoPlaylist, [](std::vector<Entry>& entries) {
+        for (Entry& entry : entries)
+            if (entry.path == "media/x/notes.txt") entry.path = "media/Two.wav/notes.txt";
+        std::ranges::sort(entries, {}, &Entry::path);
+    });
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+
+    ASSERT_EQ(model.playlistFileURL(), file) << model.status();
+    EXPECT_EQ(testing::playlistTitles(model.document()), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_TRUE(model.songIssues().empty()) << "every song keeps its audio";
+    model.rename(model.document().songs.at(0).id, "One, renamed");
+    model.save();
+    EXPECT_EQ(model.status(), "");
+    std::set<std::string> packed;
+    for (const auto& [path, contents] : mediaIn(file)) packed.insert(path);
+    EXPECT_EQ(packed, (std::set<std::string>{"One.wav", "Two.wav"}));
 }
 
 TEST(OrvoMissingMedia, ASaveOntoTheOpenFileThroughALinkedFolderKeepsWhatOnlyTheFileHeld) {

@@ -14,11 +14,15 @@
 #include "core/showfiles/ShowPackage.hpp"
 #include "support/PacedLoop.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -36,17 +40,25 @@ using Key = OrvoKeyEvent::Key;
 /// The ways an explicit save is asked for.
 enum class Save { untitledFirst, saveAs, inPlace };
 
+/// The two-minute song's file and the song after it.
+struct Songs {
+    double nextSeconds = 30;
+    float nextLevel = 0.25f;
+    int sampleRate = 48000;
+};
+
 /// A two-minute song (and a short one after it) in a playlist saved as "First"
 /// beforehand unless untitled, playing on a fake card run at a real card's pace
 /// once `play` was called.
 class Stage {
 public:
     /// Songs of these lengths, titled "Song 1", "Song 2" …, unmeasured.
-    explicit Stage(bool titled, const std::vector<double>& seconds = {}) {
+    explicit Stage(bool titled, const std::vector<double>& seconds = {}, Songs songs = {}) {
         if (seconds.empty()) {
             ShowDocument document = OrvoLibrary::newDocument("Playlist");
-            ModelRig::addSong(document, rig.untitledFolder(), title, 120);
-            ModelRig::addSong(document, rig.untitledFolder(), title + " next", 30);
+            ModelRig::addSong(document, rig.untitledFolder(), title, 120, 0.25f, songs.sampleRate);
+            ModelRig::addSong(document, rig.untitledFolder(), title + " next", songs.nextSeconds, songs.nextLevel,
+                              songs.sampleRate);
             ShowBundleIO::save(document, rig.untitledFolder());
         } else {
             rig.writeLibrary(seconds);
@@ -91,6 +103,18 @@ public:
             std::this_thread::sleep_for(10ms);
             turn(count++);
         };
+    }
+
+    /// Turns of the event loop, without heartbeats, until the songs' tags, waveforms
+    /// and loudness are in, and the save the model makes by itself after them is made.
+    void awaitAnalysis() {
+        ASSERT_TRUE(rig.serviceUntil(
+            [&] {
+                return !model().isReadingTags() && !model().isReadingWaveforms() && model().loudnessPending() == 0 &&
+                       !model().isDirty();
+            },
+            std::chrono::seconds(120)))
+            << "the songs' facts did not come in";
     }
 
     /// The engine's position and the frames the card played, read between two cycles.
@@ -197,6 +221,81 @@ TEST(OrvoModelSaveWhilePlaying, ASongFileSomeoneElseChangedIsTakenBackFromTheFil
         EXPECT_EQ(model.engine().snapshot().state, TransportState::playing);
         EXPECT_TRUE(std::any_of(output.begin(), output.end(), [](float sample) { return sample != 0; }))
             << "the music fell silent";
+    }
+}
+
+TEST(OrvoModelSaveWhilePlaying, CopiesOfOneSizeSwappedWithTheirTimesKeptComeBackAndTheSongKeepsItsAudio) {
+    // The playing song's copy and the next song's, of one size, swapped and each
+    // given back its time (as a tag editor that keeps the time does): size and time
+    // say nothing. The save takes both back from the file, and the playing song,
+    // decoded again from its copy, sounds with its own audio, not the other's.
+    for (const Save how : {Save::inPlace, Save::saveAs}) {
+        SCOPED_TRACE(how == Save::saveAs ? "save as" : "save in place");
+        // Of one length, one level above zero and the other below; files of a low
+        // rate keep the test's file work small.
+        Stage stage(true, {}, {120, -0.25f, 8000});
+        // What the songs' facts bring in (an automatic save among it) comes first.
+        ASSERT_NO_FATAL_FAILURE(stage.awaitAnalysis());
+        ASSERT_NO_FATAL_FAILURE(stage.play());
+        OrvoModel& model = stage.model();
+        const std::vector<Song> songs = model.document().songs;
+        const auto output = [&] { return stage.device->between([&] { return stage.rig.lastOutput(); }); };
+        const auto ownAudio = [](const std::vector<float>& samples) {
+            return !samples.empty() && std::ranges::all_of(samples, [](float sample) { return sample > 0; });
+        };
+        // However long its decode takes.
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                stage.rig.tick();
+                return ownAudio(output());
+            },
+            std::chrono::seconds(120)));
+        ASSERT_EQ(model.engine().snapshot().currentSongID, songs[0].id);
+
+        std::vector<std::string> paths, audio;
+        const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL());
+        for (const Song& song : songs) {
+            paths.push_back(*song.tracks.at(0).mediaRelativePath);
+            audio.push_back(testing::readFile(media / paths.back()));
+        }
+        ASSERT_EQ(audio[0].size(), audio[1].size());
+        struct ::stat times[2]{};
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(::stat((media / paths[i]).c_str(), &times[i]), 0);
+        fs::rename(media / paths[0], media / "swapping");
+        fs::rename(media / paths[1], media / paths[0]);
+        fs::rename(media / "swapping", media / paths[1]);
+        for (int i = 0; i < 2; ++i) {
+            const struct ::timespec kept[2] = {times[i].st_atim, times[i].st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (media / paths[i]).c_str(), kept, 0), 0);
+        }
+        const std::size_t loadsBefore = stage.loads();
+        const auto before = stage.played();
+
+        ASSERT_TRUE(stage.save(how)) << model.status();
+        // The playing song's copy, put back, is decoded again and takes over.
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                stage.rig.tick();
+                return stage.loads() > loadsBefore;
+            },
+            std::chrono::seconds(120)));
+        const auto decoded = stage.played();
+        ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.played().second > decoded.second + 24000; }));
+        const auto after = stage.played();
+        const std::vector<float> sounding = output();
+        stage.device->stop();
+        EXPECT_EQ(after.first - before.first, after.second - before.second) << "frames played twice or left out";
+        EXPECT_EQ(model.engine().snapshot().currentSongID, songs[0].id);
+        EXPECT_TRUE(ownAudio(sounding)) << "the playing song sounds with the other song's audio";
+
+        testing::ScratchFolder saved;
+        ShowPackage::unpack(*model.playlistFileURL(), saved / "saved", ShowPackage::Kind::orvoPlaylist);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(testing::readFile(ShowBundleIO::mediaDirectory(model.bundleURL()) / paths[i]) == audio[i])
+                << paths[i] << " was not taken back from the file";
+            EXPECT_TRUE(testing::readFile(ShowBundleIO::mediaDirectory(saved / "saved") / paths[i]) == audio[i])
+                << paths[i] << " is packed with the other song's audio";
+        }
     }
 }
 

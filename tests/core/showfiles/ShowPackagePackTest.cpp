@@ -1,6 +1,7 @@
 #include "PackageFixtures.hpp"
 #include "ReferencePackage.hpp"
 
+#include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowPackagePipeline.hpp"
 
 namespace cadenzio {
@@ -37,7 +38,8 @@ TEST(ShowPackagePack, RoundTripsEveryFileByteForByte) {
     writeFile(source / ".hidden", "h");
     writeFile(source / "songs/Píseň ☃.json", "{\"title\":\"Píseň\"}");
     for (int i = 0; i < 300; ++i)
-        writeFile(source / ("many/" + std::to_string(i % 7) + "/f" + std::to_string(i)), std::string(i % 13, 'a' + i % 26));
+        writeFile(source / ("many/" + std::to_string(i % 7) + "/f" + std::to_string(i)),
+                  std::string(i % 13, 'a' + i % 26));
     std::vector<double> progress;
     ShowPackage::pack(source.path(), folder / "list.cadenzioorvo", Kind::orvoPlaylist,
                       [&](double f) { progress.push_back(f); });
@@ -126,8 +128,8 @@ TEST(ShowPackagePack, ChunksAreAtMostOneMebibyteAndNumberedInTheirData) {
     // The second chunk of "c" opens with chunk number 1 in its additional data, and only with it.
     const auto& c = entries[2];
     const auto secondChunk = c.offset + 16 + 4 + 28 + kChunk;
-    ShowPackageRecords records(Format::derivedKey(indexOf(folder / "p").salt, Kind::orvoPlaylist,
-                                                  ShowPackageKeys::defaultKeys()));
+    ShowPackageRecords records(
+        Format::derivedKey(indexOf(folder / "p").salt, Kind::orvoPlaylist, ShowPackageKeys::defaultKeys()));
     FileHandle file = FileHandle::openForReading(folder / "p");
     file.seek(secondChunk);
     EXPECT_EQ(packageError([&] { records.read(Format::chunkAAD(c.nonce, 0), file); }), ShowPackageError::corrupted());
@@ -169,7 +171,8 @@ TEST(ShowPackagePack, SameFolderPacksToTheSameLayoutUnderFreshRandomness) {
     EXPECT_NE(first.substr(30 + 16, 20), second.substr(30 + 16, 20));
 }
 
-TEST(ShowPackagePack, ListingSkipsFinderFilesAndLinksOutOfTheFolder) {
+TEST(ShowPackagePack, ListingSkipsFinderFilesAndEveryLink) {
+    // Only the folder's own files: a link is none, wherever it leads.
     ScratchFolder outside, source, folder;
     writeFile(outside / "secret", "outside");
     writeFile(source / ".DS_Store", "x");
@@ -188,8 +191,11 @@ TEST(ShowPackagePack, ListingSkipsFinderFilesAndLinksOutOfTheFolder) {
     ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
     std::vector<std::string> paths;
     for (const auto& entry : indexOf(folder / "p").entries) paths.push_back(entry.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{".hidden", "Caf\xC3\xA9", "in-link.wav", "media/real.wav"}));
-    EXPECT_EQ(unpacked(folder / "p")["in-link.wav"], "real");
+    EXPECT_EQ(paths, (std::vector<std::string>{".hidden", "Caf\xC3\xA9", "media/real.wav"}));
+    // A look at one path sees the folder as the listing does.
+    for (const std::string path :
+         {".hidden", "media/real.wav", "out-link", "in-link.wav", "linked-folder/secret", "dangling", "empty-folder"})
+        EXPECT_EQ(PackedFile::isOwn(source.path(), path), std::ranges::count(paths, path) == 1) << path;
 }
 
 TEST(ShowPackagePack, AFileWhoseNameIsNotTextIsLeftOutAndThePackageReadsBack) {

@@ -7,6 +7,7 @@
 #include "core/showfiles/ShowPackageTemporaries.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -126,6 +127,88 @@ TEST_F(RestoreFixture, AnOwnCopyInAnotherVersionComesBackAndOtherFilesStayAsThey
     EXPECT_EQ(snapshot(work), expected) << "only the file's own copies are put back";
     // Back as packed, times and all: nothing asks to restore them again.
     EXPECT_TRUE(ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media).held.empty());
+}
+
+TEST_F(RestoreFixture, ALinkOrAFolderInAnOwnCopysPlaceIsNoCopyAndTheUpdateKeepsTheEntry) {
+    // Wherever a link leads, the copy it finds has the size and time packed: it is still
+    // no file of the folder's, and neither the check nor the update takes it for one.
+    ScratchFolder outside;
+    const auto media = [](const std::string& path) { return path.starts_with("media/"); };
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::set<std::string> restored;
+    };
+    const Case cases[] = {
+        {"a link to the copy moved out",
+         [&] {
+             fs::rename(work / "media/b.wav", outside / "b.wav");
+             fs::create_symlink(outside / "b.wav", work / "media/b.wav");
+         },
+         {"media/b.wav"}},
+        {"the media folder a link to the folder moved out",
+         [&] {
+             fs::rename(work / "media", outside / "media");
+             fs::create_directory_symlink(outside / "media", work / "media");
+         },
+         {}},
+        {"a folder holding a file in the copy's place",
+         [&] {
+             fs::remove(work / "media/b.wav");
+             writeFile(work / "media/b.wav/notes.txt", "notes");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work);
+        fs::remove_all(outside / "media");
+        fs::remove(outside / "b.wav");
+        for (const auto& [path, contents] : original) writeFile(work / path, contents);
+        ShowPackage::pack(work, package, Kind::orvoPlaylist);
+        c.arrange();
+        const std::map<std::string, std::string> outsideBefore = snapshot(outside.path());
+
+        const ShowPackage::Restoration restoration =
+            ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media);
+        EXPECT_EQ(restoration.restored, c.restored);
+        std::set<std::string> kept;
+        std::ranges::set_difference(restoration.held, restoration.restored, std::inserter(kept, kept.end()));
+        ShowPackage::update(work, package, Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(), kept);
+
+        EXPECT_TRUE(unpacked(package) == original)
+            << "the file holds what it held, and nothing of what stands in a copy's place";
+        EXPECT_TRUE(snapshot(outside.path()) == outsideBefore) << "what a link leads to is left as it is";
+    }
+}
+
+TEST_F(RestoreFixture, AnOwnCopyChangedSinceTheLastLookIsComparedByteForByte) {
+    // Swapped for another copy of the same size and given back its time (as
+    // `touch -r` does): only its bytes tell it from the file's.
+    const auto media = [](const std::string& path) { return path.starts_with("media/"); };
+    const ShowPackage::Restoration first = ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media);
+    ASSERT_TRUE(first.held.empty());
+    struct ::stat packed {};
+    ASSERT_EQ(::stat((work / "media/b.wav").c_str(), &packed), 0);
+    writeFile(work / "other.wav", patterned(5000, 3));
+    fs::rename(work / "other.wav", work / "media/b.wav");
+    const struct ::timespec times[2] = {packed.st_atim, packed.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (work / "media/b.wav").c_str(), times, 0), 0);
+    struct ::stat swapped {};
+    ASSERT_EQ(::stat((work / "media/b.wav").c_str(), &swapped), 0);
+    const std::int64_t changedNs = swapped.st_ctim.tv_sec * 1'000'000'000LL + swapped.st_ctim.tv_nsec;
+
+    // A copy that did not change since the moment given is not read: size and time stand.
+    EXPECT_TRUE(ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media, changedNs + 1).held.empty());
+    EXPECT_EQ(readFile(work / "media/b.wav"), patterned(5000, 3));
+
+    const ShowPackage::Restoration restoration =
+        ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media, first.lookBeganNs);
+    EXPECT_EQ(restoration.restored, std::set<std::string>{"media/b.wav"});
+    EXPECT_TRUE(snapshot(work) == original);
+    // Compared again, the copy put back holds the file's bytes.
+    EXPECT_TRUE(
+        ShowPackage::restoreMissing(package, work, Kind::orvoPlaylist, {}, media, first.lookBeganNs).held.empty());
 }
 
 TEST_F(RestoreFixture, AFileThatIsNotAPlaylistRestoresNothing) {

@@ -1,5 +1,7 @@
 #include "PackageFixtures.hpp"
 
+#include <algorithm>
+
 namespace cadenzio {
 namespace {
 
@@ -231,6 +233,43 @@ TEST(ShowPackageUnpack, ADamagedEntryThatMayBeLeftOutCostsOnlyItself) {
         EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "q", strict / "x", Kind::orvoPlaylist); }),
                   ShowPackageError::corrupted());
     }
+}
+
+// What an earlier version's save could leave: a song's file, and the files of a
+// folder put in its place, under the song's name.
+TEST(ShowPackageUnpack, EntriesBelowAnotherEntrysFileAreLeftOutAndSaid) {
+    ScratchFolder source, folder;
+    writeFile(source / "manifest.json", "{}");
+    writeFile(source / "media/b.wav", "song");
+    writeFile(source / "media/a/notes.txt", "before the song in the file");
+    writeFile(source / "media/c/notes.txt", "after the song in the file");
+    ShowPackage::pack(source.path(), folder / "p", Kind::orvoPlaylist);
+    rewriteIndex(folder / "p", Kind::orvoPlaylist, [](std::vector<Format::Entry>& entries) {
+        for (Format::Entry& entry : entries) {
+            if (entry.path == "media/a/notes.txt") entry.path = "media/b.wav/notes.txt";
+            if (entry.path == "media/c/notes.txt") entry.path = "media/b.wav/more/notes.txt";
+        }
+        std::ranges::sort(entries, {}, &Format::Entry::path);
+    });
+    const std::set<std::string> displaced{"media/b.wav/more/notes.txt", "media/b.wav/notes.txt"};
+    const auto mayLeaveOutMedia = [](const std::string& path) { return path.starts_with("media/"); };
+
+    ScratchFolder out;
+    EXPECT_EQ(ShowPackage::unpack(folder / "p", out / "x", Kind::orvoPlaylist, {}, ShowPackageKeys::defaultKeys(),
+                                  mayLeaveOutMedia),
+              displaced);
+    EXPECT_EQ(snapshot(out / "x"),
+              (std::map<std::string, std::string>{{"manifest.json", "{}"}, {"media/b.wav", "song"}}));
+    // Without leave to leave them out, the file is refused as damaged.
+    ScratchFolder strict;
+    EXPECT_EQ(packageError([&] { ShowPackage::unpack(folder / "p", strict / "x", Kind::orvoPlaylist); }),
+              ShowPackageError::corrupted());
+    // A restore puts back the song's file, whichever comes first in the file.
+    fs::remove(out / "x/media/b.wav");
+    const ShowPackage::Restoration restoration =
+        ShowPackage::restoreMissing(folder / "p", out / "x", Kind::orvoPlaylist);
+    EXPECT_EQ(restoration.restored, std::set<std::string>{"media/b.wav"});
+    EXPECT_EQ(readFile(out / "x/media/b.wav"), "song");
 }
 
 TEST(ShowPackageUnpack, AWriteFailureMidwayIsReported) {
