@@ -295,11 +295,11 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                     // not written over: the only copy of that audio may be in it.
                     written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added);
                     if (written.lost.fileUnreadable) return;
-                    const FileHandle saved =
+                    // The version as it was written, not as it reads back.
+                    written.identity =
                         package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
                                                       ShowPackageKeys::defaultKeys(), written.lost.held)
                                 : ShowPackage::packWhereNothingIs(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
-                    written.identity = ShowPackage::identity(saved);
                     writeStamp(*written.identity, bundle);
                 } catch (const FileReplacedError&) {
                     written.replaced = true;
@@ -402,14 +402,12 @@ bool OrvoModel::saveAutomatically() {
 }
 
 OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() const {
-    using OpenFile = OrvoPlaylistSwitches::OpenFile;
     const std::optional<FileIdentity> now = ShowPackage::identity(*playlistFileURL_);
-    const OpenFile state = switches_.openFile(now);
     // Without a digest it may be a file nobody can read (its mode changed): that is
     // no other version, and the operator is told so.
-    if (state == OpenFile::changed && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
-        return OpenFile::unreadable;
-    return state;
+    if (now && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
+        return OrvoPlaylistSwitches::OpenFile::unreadable;
+    return switches_.openFile(now);
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -501,8 +499,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                    std::optional<Trash::Item> trashed;
                    waveformWriter_.flush();
                    try {
-                       written.identity =
-                           ShowPackage::identity(ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist));
+                       written.identity = ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist);
                        // An old folder playlist in the way goes to the trash; a file is replaced
                        // by the rename itself, so that the target is never missing. A folder that
                        // came meanwhile and is no playlist fails the rename.
