@@ -121,6 +121,7 @@ void OrvoModel::takeRemotePIN() {
 void OrvoModel::openLastPlaylist() {
     std::filesystem::path bundle = untitledBundleURL_;
     std::optional<std::filesystem::path> file;
+    std::optional<FileIdentity> fileAsRead;
     const std::optional<std::string> last =
         hasLibraryOverride() ? std::nullopt : ports_.settings->string(Keys::lastPlaylistPath);
     if (last) {
@@ -132,13 +133,14 @@ void OrvoModel::openLastPlaylist() {
             bundle = std::move(prepared.folder);
             damagedMedia_ = std::move(prepared.damagedMedia);
             file = candidate;
-            switches_.knowOpenFile(prepared.identity);
+            fileAsRead = prepared.identity;
         } catch (const std::exception&) {
             // The untitled playlist opens instead; the remembered path stays for the next start.
         }
     }
     bundleURL_ = bundle;
     playlistFileURL_ = file;
+    knowOpenFile(fileAsRead);
     document_ = loadFolder(bundle);
     indexDocument();
     loadWaveforms();

@@ -727,6 +727,13 @@ private:
     /// The save question's text about the open file, which changed on disk, for a
     /// question that offers "Don’t save" or not.
     std::string changedOnDiskText(bool offersDontSave) const;
+    /// The device of the folder the open file is written into, as it is now; none
+    /// when the folder cannot be looked at (it is gone).
+    std::optional<std::uint64_t> openFileFolderDevice() const;
+    /// Whether the open file's folder is gone or on another device than when the
+    /// file was last read or written here: the drive it was on was removed, and its
+    /// mount folder may be left behind on the local disk.
+    bool openFileDriveIsGone() const;
     /// "Could not save the playlist: “<file>” cannot be read. Use Save As…".
     static LocalizedText cannotBeReadText(const std::filesystem::path& file);
     /// Whether the path names the open file, on disk as this window knows it:
@@ -790,6 +797,8 @@ private:
         /// The operator was told already that the file changed on disk: Save goes
         /// to the save panel at once.
         bool toldOfChange = false;
+        /// The operator was told that the file is gone and chose to save it there anew.
+        bool toldOfGone = false;
         /// The file being opened in the open playlist's place, which the save
         /// panel does not save onto.
         std::optional<std::filesystem::path> beingOpened;
@@ -799,13 +808,18 @@ private:
     };
     /// Every save of the open playlist into its file comes here and passes the one
     /// check: the file on disk is still the one this window read or last wrote
-    /// (or, for a save the operator asked for, is gone: nothing is written over).
+    /// (or, for a save the operator asked for, is gone: nothing is written over,
+    /// but where its drive seems removed the operator is asked first).
     /// Changed on disk, it is never written over unasked: the operator is asked
     /// whether to save the changes ("changed on disk…"), Save puts them into a new
     /// file through the save panel, and Cancel leaves everything as it is. True
     /// when what waits for the save may go on: the playlist is saved, or its
     /// changes were given up.
     bool saveIntoOpenFile(const OpenFileSave& save);
+    /// Asks what to do with the open file, which is gone while its drive seems
+    /// removed: save there anew, save into another file, or not at all. What was
+    /// answered is judged again when it acts. True as `saveIntoOpenFile`.
+    bool askAboutGoneFile(const OpenFileSave& save);
     /// Writes the working folder and brings the playlist file up to date, once
     /// `saveIntoOpenFile` let it: the file as this window knows it, or, when it was
     /// gone (`onDisk`), a new one where nothing is. The file is looked at again right
@@ -1025,8 +1039,11 @@ private:
     bool documentPublishScheduled_ = false;
     LocalizedText statusText_;
     std::string status_;
-    /// `status` says the open file changed on disk and was not saved over.
+    /// `status` says the open file changed on disk or is gone, and was not saved over.
     bool statusWarnsOfOpenFile_ = false;
+    /// The device of the open file's folder when this window last read or wrote the
+    /// file; none when it could not be looked at.
+    std::optional<std::uint64_t> openFileFolderDevice_;
     /// How many playlists had been chosen when `status` was last said: an opening
     /// clears only what was said before it was chosen.
     std::uint64_t statusSaidAfter_ = 0;

@@ -204,8 +204,10 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
     using OpenFile = OrvoPlaylistSwitches::OpenFile;
     const OpenFile onDisk = playlistFileURL_ ? openFileOnDisk() : OpenFile::asKnown;
     // A file that is gone holds nothing to write over; but nobody asked for a save
-    // where the operator may have moved it.
-    if (onDisk == OpenFile::asKnown || (save.asked && onDisk == OpenFile::gone))
+    // where the operator may have moved it, and where its drive was removed, a new
+    // file would go to the folder the drive leaves behind, hidden once it is back.
+    if (onDisk == OpenFile::asKnown ||
+        (save.asked && onDisk == OpenFile::gone && (save.toldOfGone || !openFileDriveIsGone())))
         return saveInPlace(save.asked ? FileWork::besideTheWindow : FileWork::onThisThread, onDisk);
     if (onDisk == OpenFile::unreadable) {
         setStatus(cannotBeReadText(*playlistFileURL_));
@@ -214,12 +216,18 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
     if (!save.asked) {
         // Someone else's version, or a file moved away: it may hold what this
         // playlist does not, and nobody asked for this save.
-        setStatus(LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved over. "
-                                "Use Save As to save the playlist to a new file.",
-                                playlistFileURL_->filename().string()));
+        const std::string name = playlistFileURL_->filename().string();
+        setStatus(onDisk == OpenFile::gone
+                      ? LocalizedText("“%@” is no longer there, so the playlist was not saved. Use Save or Save As to "
+                                      "save it.",
+                                      name)
+                      : LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved "
+                                      "over. Use Save As to save the playlist to a new file.",
+                                      name));
         statusWarnsOfOpenFile_ = true;
         return false;
     }
+    if (onDisk == OpenFile::gone) return askAboutGoneFile(save);
     if (!save.toldOfChange) {
         const std::uint64_t editsAsked = switches_.edits();
         constexpr std::size_t saveChoice = 0, dontSaveChoice = 2;
@@ -238,6 +246,27 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
     bool saved = false;
     promptSaveAs([&saved](bool done) { saved = done; }, save.beingOpened);
     return saved;
+}
+
+bool OrvoModel::askAboutGoneFile(const OpenFileSave& save) {
+    const std::uint64_t playlistAsked = switches_.playlistsOpened();
+    constexpr std::size_t saveThereChoice = 0, saveAsChoice = 1;
+    const std::optional<std::size_t> answer = present(
+        OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
+                     L("“%@” is no longer there — was the drive removed?", playlistFileURL_->filename().string()), true,
+                     {Choice(L("Save there")), Choice(L("Save As…")), Choice(L("Cancel"), Choice::Role::cancel)}));
+    if (answer == saveAsChoice) {
+        bool saved = false;
+        promptSaveAs([&saved](bool done) { saved = done; }, save.beingOpened);
+        return saved;
+    }
+    if (answer != saveThereChoice) return false;
+    // Judged again as it acts: the playlist asked about may have been replaced while
+    // the question was open, and the file may be back (as it was, or another version).
+    if (switches_.playlistsOpened() != playlistAsked) return false;
+    OpenFileSave there = save;
+    there.toldOfGone = true;
+    return saveIntoOpenFile(there);
 }
 
 std::string OrvoModel::changedOnDiskText(bool offersDontSave) const {
@@ -310,11 +339,11 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                     // not written over: the only copy of that audio may be in it.
                     written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added, since);
                     if (written.lost.fileUnreadable) return;
-                    const FileHandle saved =
+                    // The version as it was written, not as it reads back.
+                    written.identity =
                         package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
                                                       ShowPackageKeys::defaultKeys(), written.lost.held)
                                 : ShowPackage::packWhereNothingIs(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
-                    written.identity = ShowPackage::identity(saved);
                     writeStamp(*written.identity, bundle);
                 } catch (const FileReplacedError&) {
                     written.replaced = true;
@@ -418,19 +447,29 @@ bool OrvoModel::saveAutomatically() {
 }
 
 OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() const {
-    using OpenFile = OrvoPlaylistSwitches::OpenFile;
     const std::optional<FileIdentity> now = ShowPackage::identity(*playlistFileURL_);
-    const OpenFile state = switches_.openFile(now);
     // Without a digest it may be a file nobody can read (its mode changed): that is
     // no other version, and the operator is told so.
-    if (state == OpenFile::changed && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
-        return OpenFile::unreadable;
-    return state;
+    if (now && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
+        return OrvoPlaylistSwitches::OpenFile::unreadable;
+    return switches_.openFile(now);
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
     switches_.knowOpenFile(file);
+    openFileFolderDevice_ = playlistFileURL_ ? openFileFolderDevice() : std::nullopt;
     if (statusWarnsOfOpenFile_) setStatus({});
+}
+
+std::optional<std::uint64_t> OrvoModel::openFileFolderDevice() const {
+    const std::optional<FileIdentity> folder = FileIdentity::of(fileWrittenAt(*playlistFileURL_).parent_path());
+    if (!folder) return std::nullopt;
+    return folder->device;
+}
+
+bool OrvoModel::openFileDriveIsGone() const {
+    const std::optional<std::uint64_t> now = openFileFolderDevice();
+    return !now || now != openFileFolderDevice_;
 }
 
 fs::path OrvoModel::fileWrittenAt(const fs::path& path) {
@@ -471,9 +510,13 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // is written anew, as any other file, so that nothing of that version stays.
     // Another name of it (a hard link) is another file to the operator, who finds
     // the playlist there afterwards: it is written as any other file.
-    if (playlistFileURL_ && savesToSameName(*playlistFileURL_, file) &&
-        openFileOnDisk() != OrvoPlaylistSwitches::OpenFile::changed)
-        return saveNow();
+    // Gone, it holds nothing: the file is written anew where the operator named it,
+    // with nothing more asked.
+    if (playlistFileURL_ && savesToSameName(*playlistFileURL_, file)) {
+        const OrvoPlaylistSwitches::OpenFile onDisk = openFileOnDisk();
+        if (onDisk != OrvoPlaylistSwitches::OpenFile::changed && onDisk != OrvoPlaylistSwitches::OpenFile::gone)
+            return saveNow();
+    }
     // Through a symbolic link, the file it points to: the link stays a link.
     const fs::path writtenFile = fileWrittenAt(file);
     // Songs being added are copied into the working folder, which moves below.
@@ -518,8 +561,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                    std::optional<Trash::Item> trashed;
                    waveformWriter_.flush();
                    try {
-                       written.identity =
-                           ShowPackage::identity(ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist));
+                       written.identity = ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist);
                        // An old folder playlist in the way goes to the trash; a file is replaced
                        // by the rename itself, so that the target is never missing. A folder that
                        // came meanwhile and is no playlist fails the rename.

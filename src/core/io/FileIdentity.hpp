@@ -9,7 +9,9 @@
 // same bytes renamed over the file (as sync tools and editors save) is a new inode
 // of the same version, and a file system that keeps whole seconds (FAT two) gives
 // a version of the same size written within that time the modification time of
-// the one before; the digest tells versions apart.
+// the one before; the digest tells versions apart. Where only one holds a digest
+// (the other's could not be read), the same file of the same size is the same
+// version: a digest missing on one side tells of no other version.
 #pragma once
 
 #include "core/crypto/Sha256.hpp"
@@ -39,11 +41,13 @@ struct FileIdentity {
     /// Whether both are the same file (the same device and inode), changed or not.
     bool isSameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 
-    /// Of the same size, holding the same digest; without digests, the same file
-    /// with the same modification time.
+    /// Of the same size, holding the same digest; where one has a digest and the
+    /// other none (it could not be read), the same file; without digests, the same
+    /// file with the same modification time.
     bool operator==(const FileIdentity& other) const {
-        if (size != other.size || contents != other.contents) return false;
-        return contents || (isSameFileAs(other) && modifiedNs == other.modifiedNs);
+        if (size != other.size) return false;
+        if (contents && other.contents) return *contents == *other.contents;
+        return isSameFileAs(other) && (contents || other.contents || modifiedNs == other.modifiedNs);
     }
 };
 

@@ -259,10 +259,10 @@ Placing inPlaceOf(const FileHandle& replaced) {
 
 /// Writes a new packed file of the files, and of the carried entries after them,
 /// under a temporary name beside the target, and then gives it the target's name.
-/// Returns the new file, open for reading, wherever its name went.
-FileHandle packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
-                     const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
-                     const ShowPackageKeys& keys, const Placing& place) {
+/// Returns the version written: the new file, wherever its name went.
+FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
+                       const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
+                       const ShowPackageKeys& keys, const Placing& place) {
     std::uint64_t bytes = 0;
     for (const PackedFile& file : files) bytes += file.size;
     Progression progression{progress, progressTotal(bytes)};
@@ -284,12 +284,14 @@ FileHandle packFiles(const std::vector<PackedFile>& files, const fs::path& targe
     sortByPath(entries);
     package.seek(indexOffset);
     ShowPackageRecords records(key);
-    Format::writeIndex(entries, records, kind, package);
+    const Sha256Digest digest = Format::versionDigest(Format::header(kind, salt, indexOffset),
+                                                      Format::writeIndex(entries, records, kind, package));
     writeIndexOffset(package, indexOffset);
     package.sync();
     package.close();
 
-    FileHandle packed = FileHandle::openForReading(temporary.path());
+    FileIdentity packed = FileHandle::openForReading(temporary.path()).identity();
+    packed.contents = digest;
     place(temporary);
     temporary.keep();
     syncFolder(target.parent_path());
@@ -297,8 +299,8 @@ FileHandle packFiles(const std::vector<PackedFile>& files, const fs::path& targe
     return packed;
 }
 
-FileHandle packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
-                      const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
+FileIdentity packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
+                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
     const std::vector<PackedFile> files = listFolder(folder);
     Format::Salt salt;
     Format::randomBytes(salt);
@@ -344,13 +346,13 @@ FileIdentity ShowPackage::identity(const FileHandle& package) {
     return identity;
 }
 
-FileHandle ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
-                             const ShowPackageKeys& keys) {
+FileIdentity ShowPackage::pack(const fs::path& folder, const fs::path& target, Kind kind, const Progress& progress,
+                               const ShowPackageKeys& keys) {
     return packFolder(folder, target, kind, progress, keys, overTarget(target));
 }
 
-FileHandle ShowPackage::packWhereNothingIs(const fs::path& folder, const fs::path& target, Kind kind,
-                                           const Progress& progress, const ShowPackageKeys& keys) {
+FileIdentity ShowPackage::packWhereNothingIs(const fs::path& folder, const fs::path& target, Kind kind,
+                                             const Progress& progress, const ShowPackageKeys& keys) {
     return packFolder(folder, target, kind, progress, keys, whereNothingIs(target));
 }
 
@@ -376,8 +378,8 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
     update(folder, std::move(*file), kind, progress, keys, kept);
 }
 
-FileHandle ShowPackage::update(const fs::path& folder, FileHandle package, Kind kind, const Progress& progress,
-                               const ShowPackageKeys& keys, const std::set<std::string>& kept) {
+FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kind kind, const Progress& progress,
+                                 const ShowPackageKeys& keys, const std::set<std::string>& kept) {
     const Placing replace = inPlaceOf(package);
     Format::Index old;
     try {
@@ -418,7 +420,7 @@ FileHandle ShowPackage::update(const fs::path& folder, FileHandle package, Kind 
     if (supersededPaths.empty()) {
         if (!package.isReachedBy(package.path())) throw FileReplacedError(package.path());
         if (progress) progress(1.0);
-        return package;
+        return identity(package);
     }
     if (deadSpace(old, supersededPaths).tooMuch()) {
         if (!carries) return packFolder(folder, package.path(), kind, progress, keys, replace);
@@ -448,7 +450,8 @@ FileHandle ShowPackage::update(const fs::path& folder, FileHandle package, Kind 
     sortByPath(entries);
     file.seek(append);
     ShowPackageRecords records(key);
-    Format::writeIndex(entries, records, kind, file);
+    const Sha256Digest digest =
+        Format::versionDigest(Format::header(kind, old.salt, append), Format::writeIndex(entries, records, kind, file));
     // The new entries and index are durable before the header points at them.
     file.sync();
     writeIndexOffset(file, append);
@@ -458,7 +461,9 @@ FileHandle ShowPackage::update(const fs::path& folder, FileHandle package, Kind 
     // Written through the descriptor: another file put at the name meanwhile did not get it.
     if (!file.isReachedBy(file.path())) throw FileReplacedError(file.path());
     if (progress) progress(1.0);
-    return file;
+    FileIdentity written = file.identity();
+    written.contents = digest;
+    return written;
 }
 
 } // namespace cadenzio

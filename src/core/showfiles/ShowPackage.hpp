@@ -49,14 +49,15 @@ struct ShowPackage {
     /// Writes a new packed file of every regular file of the folder, under a temporary
     /// name beside the target, and then renames it over the target. Throws FileError;
     /// a failed pack leaves the target as it was and removes its temporary file.
-    /// Returns the new file, open for reading, wherever its name went since.
-    static FileHandle pack(const std::filesystem::path& folder, const std::filesystem::path& target, Kind kind,
-                           const Progress& progress = {}, const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// Returns the version written, as the update below does.
+    static FileIdentity pack(const std::filesystem::path& folder, const std::filesystem::path& target, Kind kind,
+                             const Progress& progress = {},
+                             const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
     /// The same, for a target where nothing is: when something came there meanwhile,
     /// it stays, and FileReplacedError is thrown.
-    static FileHandle packWhereNothingIs(const std::filesystem::path& folder, const std::filesystem::path& target,
-                                         Kind kind, const Progress& progress = {},
-                                         const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    static FileIdentity packWhereNothingIs(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                           Kind kind, const Progress& progress = {},
+                                           const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Brings the packed file up to date with the folder: appends the files that are new
     /// or whose size or modification time changed, then a new index, makes them durable,
@@ -80,12 +81,16 @@ struct ShowPackage {
     /// leads to it). A new pack takes the path's name only while the path still leads
     /// to the open file, and when it does not after an update, nothing was saved at
     /// the path: FileReplacedError is thrown in both cases, and what lies at the path
-    /// stays as it is. Returns the file that holds the version written: `package`
-    /// itself, or the new pack.
-    static FileHandle update(const std::filesystem::path& folder, FileHandle package, Kind kind,
-                             const Progress& progress = {},
-                             const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
-                             const std::set<std::string>& kept = {});
+    /// stays as it is. Returns the version written, as `identity` tells versions: the
+    /// file that holds it (`package` itself, or the new pack, wherever its name went)
+    /// with the digest of the header and index written, taken from the bytes the
+    /// writer wrote, never read back through the descriptor that wrote them (some
+    /// file systems give that one other bytes than the file holds); unchanged,
+    /// `package` as it is.
+    static FileIdentity update(const std::filesystem::path& folder, FileHandle package, Kind kind,
+                               const Progress& progress = {},
+                               const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
+                               const std::set<std::string>& kept = {});
 
     /// Reads and checks the header, the kind and the index, as opening the file would.
     /// Throws ShowPackageError or FileError.

@@ -197,6 +197,14 @@ std::optional<Sha256Digest> ShowPackageFormat::indexDigest(const FileHandle& fil
     }
 }
 
+Sha256Digest ShowPackageFormat::versionDigest(std::span<const std::uint8_t> header,
+                                              std::span<const std::uint8_t> indexRecord) {
+    // As `indexDigest` reads them: the header, then the record right after it.
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.insert(bytes.end(), indexRecord.begin(), indexRecord.end());
+    return sha256(bytes);
+}
+
 std::array<std::uint8_t, ShowPackageFormat::headerSize>
 ShowPackageFormat::header(ShowPackageKind kind, const Salt& salt, std::uint64_t indexOffset) {
     std::array<std::uint8_t, headerSize> head{};
@@ -208,13 +216,14 @@ ShowPackageFormat::header(ShowPackageKind kind, const Salt& salt, std::uint64_t 
     return head;
 }
 
-void ShowPackageFormat::writeIndex(const std::vector<Entry>& entries, ShowPackageRecords& records, ShowPackageKind kind,
-                                   FileHandle& file) {
+std::span<const std::uint8_t> ShowPackageFormat::writeIndex(const std::vector<Entry>& entries,
+                                                            ShowPackageRecords& records, ShowPackageKind kind,
+                                                            FileHandle& file) {
     const std::vector<std::uint8_t> plaintext = indexPlaintext(entries);
     // A larger index would make a file that no reader opens: better to fail now than to report success.
     if (entries.size() > UINT32_MAX || plaintext.size() + AesGcm::overhead > largestIndexRecordBody)
         throw ShowPackageError::corrupted();
-    records.write(plaintext, bytesOf(ShowPackageKeys::indexAAD(kind)), file);
+    return records.write(plaintext, bytesOf(ShowPackageKeys::indexAAD(kind)), file);
 }
 
 std::array<std::uint8_t, 24> ShowPackageFormat::chunkAAD(const EntryNonce& nonce, std::uint64_t chunk) {

@@ -82,14 +82,19 @@ struct ShowPackageFormat {
     static std::optional<Sha256Digest> indexDigest(const std::filesystem::path& package);
     /// The same, of the file open at `package`.
     static std::optional<Sha256Digest> indexDigest(const FileHandle& package);
+    /// SHA-256 of a header and of the index record (with its length field) it points
+    /// to: what `indexDigest` gives of a file that holds them, known to the writer
+    /// from the bytes it wrote.
+    static Sha256Digest versionDigest(std::span<const std::uint8_t> header, std::span<const std::uint8_t> indexRecord);
 
     /// The header of a version 2 file.
     static std::array<std::uint8_t, headerSize> header(ShowPackageKind kind, const Salt& salt,
                                                        std::uint64_t indexOffset);
-    /// Writes the index record of the entries, in their order, at the file's position.
+    /// Writes the index record of the entries, in their order, at the file's position,
+    /// and returns the record as written, valid until `records` writes again.
     /// Refuses (corrupted) an index too large for any reader to accept.
-    static void writeIndex(const std::vector<Entry>& entries, ShowPackageRecords& records, ShowPackageKind kind,
-                           FileHandle& file);
+    static std::span<const std::uint8_t> writeIndex(const std::vector<Entry>& entries, ShowPackageRecords& records,
+                                                    ShowPackageKind kind, FileHandle& file);
     /// Additional authenticated data of chunk `chunk` of an entry: the entry nonce, then the chunk number.
     static std::array<std::uint8_t, 24> chunkAAD(const EntryNonce& nonce, std::uint64_t chunk);
 

@@ -19,13 +19,13 @@ void checkBodyLength(std::uint32_t body, std::uint64_t offset, std::uint64_t fil
 
 } // namespace
 
-std::uint64_t ShowPackageRecords::write(std::span<const std::uint8_t> plaintext, std::span<const std::uint8_t> aad,
-                                        FileHandle& file) {
+std::span<const std::uint8_t> ShowPackageRecords::write(std::span<const std::uint8_t> plaintext,
+                                                        std::span<const std::uint8_t> aad, FileHandle& file) {
     record_.resize(recordSize(plaintext.size()));
     std::copy(plaintext.begin(), plaintext.end(), record_.begin() + plaintextOffset);
     sealInPlace(cipher_, record_, aad);
     file.write(record_);
-    return record_.size();
+    return record_;
 }
 
 ShowPackageRecords::Read ShowPackageRecords::read(std::span<const std::uint8_t> aad, FileHandle& file) {

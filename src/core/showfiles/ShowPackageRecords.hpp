@@ -21,8 +21,9 @@ public:
     explicit ShowPackageRecords(const AesGcm::Key& key) : cipher_(key) {}
 
     /// Seals the plaintext and writes the record in one write at the file's position;
-    /// returns the bytes written (L + 4).
-    std::uint64_t write(std::span<const std::uint8_t> plaintext, std::span<const std::uint8_t> aad, FileHandle& file);
+    /// returns the record as written (its L + 4 bytes), valid until the next write.
+    std::span<const std::uint8_t> write(std::span<const std::uint8_t> plaintext, std::span<const std::uint8_t> aad,
+                                        FileHandle& file);
 
     struct Read {
         /// Valid until the next read.

@@ -707,9 +707,12 @@ TEST(OrvoModelQuestions, ASaveThatFailsInTheQuestionEndsTheSwitch) {
     Stage stage;
     const fs::path file = stage.openFile();
     stage.edit();
-    stage.questions().answer = "Save";
-    // The file's folder goes while the question is open.
-    stage.questions().whileShown = [&] { fs::rename(stage.shows.path(), stage.shows.path().string() + "-gone"); };
+    // The file's folder goes while the question is open; asked about that, the
+    // operator saves there all the same.
+    stage.questions().queued = {"Save", "Save there"};
+    stage.questions().whileShown = [&] {
+        if (stage.questions().asked.size() == 1) fs::rename(stage.shows.path(), stage.shows.path().string() + "-gone");
+    };
     stage.model().newPlaylist();
     EXPECT_TRUE(stage.model().status().starts_with("Could not save the playlist: ")) << stage.model().status();
     EXPECT_EQ(stage.model().playlistFileURL(), file);

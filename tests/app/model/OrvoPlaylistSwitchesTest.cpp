@@ -147,16 +147,24 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     EXPECT_EQ(switches.openFile(rewritten), OpenFile::asKnown);
     EXPECT_EQ(switches.openFile(read), OpenFile::changed);
 
-    // Where no digest could be read, the times decide.
+    // Where one side has no digest (it could not be read), the same file of the same
+    // size is the same version; where neither has one, the times decide.
     FileIdentity undigested = read;
     undigested.contents.reset();
+    switches.knowOpenFile(read);
+    EXPECT_EQ(switches.openFile(undigested), OpenFile::asKnown) << "a digest that cannot be read now";
     switches.knowOpenFile(undigested);
     EXPECT_EQ(switches.openFile(undigested), OpenFile::asKnown);
+    EXPECT_EQ(switches.openFile(read), OpenFile::asKnown) << "a digest that could not be read before";
+    EXPECT_EQ(switches.openFile(touched), OpenFile::asKnown);
+    FileIdentity grown = read;
+    grown.size += 1;
+    EXPECT_EQ(switches.openFile(grown), OpenFile::changed);
+    EXPECT_EQ(switches.openFile(replaced), OpenFile::changed) << "another file";
     touched.contents.reset();
     EXPECT_EQ(switches.openFile(touched), OpenFile::changed);
     putBack.contents.reset();
     EXPECT_EQ(switches.openFile(putBack), OpenFile::changed) << "without a digest, another file is another";
-    EXPECT_EQ(switches.openFile(read), OpenFile::changed) << "a digest that could not be read before";
 }
 
 } // namespace

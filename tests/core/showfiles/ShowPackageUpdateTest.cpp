@@ -139,6 +139,55 @@ TEST_F(UpdateFixture, AnUpdateThroughAnOpenFileNeverWritesWhatCameToItsNameMeanw
     }
 }
 
+TEST_F(UpdateFixture, TheVersionWrittenIsTheOneAReadingOfTheFileGives) {
+    // Told from the bytes written, never read back: whichever way the file is
+    // written, it is the version a reading of the file gives afterwards.
+    const auto update = [&](const std::set<std::string>& kept) {
+        return ShowPackage::update(source.path(), FileHandle::openForReading(package), Kind::orvoPlaylist, {},
+                                   ShowPackageKeys::defaultKeys(), kept);
+    };
+    struct Case {
+        const char* name;
+        std::function<FileIdentity()> write;
+    };
+    const Case cases[] = {
+        {"unchanged", [&] { return update({}); }},
+        {"appended",
+         [&] {
+             writeFile(source / "songs/one.json", "{\"title\":\"One, renamed\"}");
+             return update({});
+         }},
+        {"packed anew",
+         [&] {
+             writeFile(source / "media/a.wav", std::string(5000, 'b'));
+             return update({});
+         }},
+        {"packed anew under its own salt, carrying what the folder lost",
+         [&] {
+             writeFile(source / "media/big.wav", std::string(20000, 'x'));
+             ShowPackage::pack(source.path(), package, Kind::orvoPlaylist);
+             writeFile(source / "media/big.wav", std::string(20001, 'y'));
+             fs::remove(source / "media/a.wav");
+             return update({"media/a.wav"});
+         }},
+        {"a new pack", [&] { return ShowPackage::pack(source.path(), package, Kind::orvoPlaylist); }},
+        {"a new pack where nothing is",
+         [&] {
+             fs::remove(package);
+             return ShowPackage::packWhereNothingIs(source.path(), package, Kind::orvoPlaylist);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileIdentity written = c.write();
+        const std::optional<FileIdentity> read = ShowPackage::identity(package);
+        ASSERT_TRUE(read && read->contents && written.contents);
+        EXPECT_EQ(*written.contents, *read->contents);
+        EXPECT_TRUE(written.isSameFileAs(*read));
+        EXPECT_EQ(written.size, read->size);
+    }
+}
+
 // Dead space = the unreferenced bytes (at least the old index) plus the superseded
 // entries; an update appends while it is at most a quarter of the file.
 TEST_F(UpdateFixture, AFileOfPathsThatHashAlikeIsReadAndSavedOver) {

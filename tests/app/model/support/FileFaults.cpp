@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -18,6 +19,9 @@ thread_local int remaining = 0;
 thread_local int injected = EIO;
 thread_local bool didStrike = false;
 thread_local std::string struckCall;
+
+/// Reads through descriptors open for writing give other bytes on this thread.
+thread_local bool readsBackOtherBytes = false;
 
 /// The hook's call and action on this thread; no call while none is armed.
 thread_local std::string hookedCall;
@@ -68,6 +72,14 @@ bool strikesDescriptor(const char* name, int fd) {
 
 int asResult(long result) { return static_cast<int>(result); }
 
+/// What a read through the descriptor gives in place of what it read.
+void readBack(int fd, void* buffer, ssize_t got) {
+    if (!readsBackOtherBytes || got <= 0) return;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return;
+    std::memset(buffer, 0x5a, static_cast<std::size_t>(got));
+}
+
 } // namespace
 
 FileFault::FileFault(int nth, int error) {
@@ -96,10 +108,15 @@ FileCallHook::~FileCallHook() {
 
 bool FileCallHook::ran() const { return hookRan; }
 
+OtherBytesReadBack::OtherBytesReadBack() { readsBackOtherBytes = true; }
+
+OtherBytesReadBack::~OtherBytesReadBack() { readsBackOtherBytes = false; }
+
 } // namespace cadenzio::testing
 
 using cadenzio::testing::asResult;
 using cadenzio::testing::injected;
+using cadenzio::testing::readBack;
 using cadenzio::testing::strikes;
 using cadenzio::testing::strikesDescriptor;
 
@@ -121,6 +138,18 @@ int close(int fd) {
         return -1;
     }
     return asResult(::syscall(SYS_close, fd));
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
+    readBack(fd, buffer, got);
+    return got;
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
+    const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
+    readBack(fd, buffer, got);
+    return got;
 }
 
 int fsync(int fd) {

@@ -1,8 +1,9 @@
 // Injected failures of the file system for the calling thread: while armed, the
 // nth call that changes files (write, sync, closing a file opened for writing,
 // rename, remove, folder creation) fails (with EIO unless told otherwise) instead of doing anything, so
-// that a test can stop an operation at each of its steps in turn. Other threads, and this one while
-// disarmed, reach the system unchanged.
+// that a test can stop an operation at each of its steps in turn; and a file system
+// whose reads through a writing descriptor give other bytes than the file holds.
+// Other threads, and this one while disarmed, reach the system unchanged.
 #pragma once
 
 #include <cerrno>
@@ -39,6 +40,18 @@ public:
 
     /// Whether the call came, and so the action ran.
     bool ran() const;
+};
+
+/// A file system that reads back other bytes through the descriptor that wrote
+/// them than the file holds, as FAT through FUSE does after an append: while
+/// alive, what this thread reads through a descriptor open for writing is other
+/// bytes; one open for reading alone reads the file as it is.
+class OtherBytesReadBack {
+public:
+    OtherBytesReadBack();
+    ~OtherBytesReadBack();
+    OtherBytesReadBack(const OtherBytesReadBack&) = delete;
+    OtherBytesReadBack& operator=(const OtherBytesReadBack&) = delete;
 };
 
 } // namespace cadenzio::testing

@@ -1,0 +1,144 @@
+// Playlist files on drives that do not behave like the local disk: a file system
+// that reads back other bytes through the descriptor that wrote them (FAT through
+// FUSE), where a save must know its own version without asking; and a stick
+// pulled out from under its mount folder, where a save must not put the playlist
+// into the folder left behind on the local disk without asking.
+#include "app/model/OrvoModel.hpp"
+#include "app/model/support/FileFaults.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
+#include "app/model/support/PlaylistFiles.hpp"
+#include "app/model/support/SmallDisk.hpp"
+#include "support/ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace cadenzio {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileModel;
+using testing::ScratchFolder;
+using testing::SmallDisk;
+using Titles = std::vector<std::string>;
+
+constexpr std::uint64_t kStickBytes = 8 << 20;
+
+TEST(OrvoPlaylistDrives, SavesWhoseReadBackGivesOtherBytesKnowTheirOwnVersion) {
+    ScratchFolder shows;
+    const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
+    FileModel test;
+    OrvoModel& model = test.model();
+    test.open(file);
+    test.awaitAnalysis();
+    ASSERT_EQ(model.status(), "");
+    const fs::path working = model.bundleURL();
+    {
+        const testing::OtherBytesReadBack fat;
+        for (const char* title : {"One, edited", "One, edited again"}) {
+            SCOPED_TRACE(title);
+            model.rename(model.document().songs.at(0).id, title);
+            model.save();
+            EXPECT_TRUE(test.rig.questions->asked.empty()) << "nobody touched the file";
+            EXPECT_EQ(model.status(), "");
+            EXPECT_FALSE(model.isDirty());
+        }
+        EXPECT_TRUE(OrvoModelTestAccess::saveAutomatically(model));
+        EXPECT_EQ(model.status(), "");
+    }
+    EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One, edited again", "Two"}));
+    // The stamp is the file's as any reading gives it: the working folder stands for it at the next start.
+    EXPECT_EQ(testing::readFile(fs::path(working).replace_extension(".stamp")), OrvoModel::fileStamp(file));
+}
+
+TEST(OrvoPlaylistDrives, ASaveOfAFileWhoseDriveWasRemovedAsksBeforeWritingIntoTheFolderLeftBehind) {
+    struct Case {
+        const char* name;
+        /// Else only the file is gone, from a folder that stays where it was.
+        bool stickPulled;
+        const char* answer;
+        /// The stick comes back, with the file as the window knows it, while the question is open.
+        bool stickBackWhileAsked = false;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the file deleted from its folder", false, nullptr, false, true},
+        {"the stick pulled, Cancel", true, "Cancel", false, false},
+        {"the stick pulled, Save there", true, "Save there", false, true},
+        {"the stick pulled, Save As… onto the same name", true, "Save As…", false, true},
+        {"the stick pulled and put back while asked, Save there", true, "Save there", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const fs::path folder = scratch / "usb";
+        std::optional<SmallDisk> stick;
+        if (c.stickPulled) {
+            stick.emplace(folder, kStickBytes);
+            if (!stick->mounted()) {
+                ::testing::Test::RecordProperty("left out", std::string(c.name) + ": " + stick->why());
+                continue;
+            }
+        } else {
+            fs::create_directories(folder);
+        }
+        const fs::path file = testing::packPlaylist(folder / "Tour.cadenzioorvo", {"One", "Two"});
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        test.awaitAnalysis();
+        ASSERT_EQ(model.status(), "");
+        const std::string asKnown = testing::readFile(file);
+        model.rename(model.document().songs.at(0).id, "One, edited");
+        if (c.stickPulled)
+            stick.reset(); // its mount folder stays behind, empty, on the local disk
+        else
+            fs::remove(file);
+
+        EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
+        EXPECT_EQ(model.status(), "“Tour.cadenzioorvo” is no longer there, so the playlist was not saved. Use Save or "
+                                  "Save As to save it.");
+        EXPECT_FALSE(fs::exists(file));
+
+        test.rig.questions->answer = c.answer ? std::optional<std::string>(c.answer) : std::nullopt;
+        // The save panel, where it is shown, is given the file's own name.
+        test.rig.panels->answers.push_back(file);
+        if (c.stickBackWhileAsked)
+            test.rig.questions->whileShown = [&] {
+                stick.emplace(folder, kStickBytes);
+                testing::writeFile(file, asKnown);
+            };
+        model.save();
+        if (c.answer) {
+            ASSERT_EQ(test.rig.questions->asked.size(), 1u);
+            EXPECT_EQ(test.rig.questions->asked[0].title, "Save changes to “Tour”?");
+            EXPECT_EQ(test.rig.questions->asked[0].message,
+                      "“Tour.cadenzioorvo” is no longer there — was the drive removed?");
+            EXPECT_EQ(test.rig.questions->asked[0].choices, (Titles{"Save there", "Save As…", "Cancel"}));
+        } else {
+            EXPECT_TRUE(test.rig.questions->asked.empty());
+        }
+        EXPECT_EQ(model.isDirty(), !c.saved);
+        EXPECT_EQ(model.status(), "");
+        if (!c.saved) {
+            EXPECT_TRUE(fs::is_empty(folder)) << "nothing written into the folder left behind";
+            continue;
+        }
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One, edited", "Two"}));
+        // The file saved is the one the window knows: the next save asks nothing.
+        test.rig.questions->whileShown = nullptr;
+        model.rename(model.document().songs.at(1).id, "Two, edited");
+        model.save();
+        EXPECT_EQ(test.rig.questions->asked.size(), c.answer ? 1u : 0u);
+        EXPECT_FALSE(model.isDirty());
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(file)), (Titles{"One, edited", "Two, edited"}));
+        if (c.stickBackWhileAsked) {
+            stick.reset();
+            EXPECT_TRUE(fs::is_empty(folder)) << "saved onto the stick, nothing into the folder behind it";
+        }
+    }
+}
+
+} // namespace
+} // namespace cadenzio
