@@ -3,8 +3,8 @@
 // square of their number (300,000 one-letter tags in a WAV took 40 s at every
 // decode), so a block past what real files hold never reaches it. The file
 // decodes as it does without the block, and the tags of ordinary blocks still
-// reach FFmpeg as they did. A block FFmpeg inflates first counts with what it
-// inflates to.
+// reach FFmpeg as they did, but for ID3v2 tags, which never reach it. A block
+// FFmpeg inflates first counts with what it inflates to.
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 #include "audio/support/MediaFixtures.hpp"
@@ -37,12 +37,13 @@ TEST(ManyTagsDecoding, FfmpegIsNeverHandedABlockOfTooManyTagsAndTheSoundStaysThe
     const struct {
         const char* name;
         std::vector<std::string> encoding;
+        bool ordinaryBlockIsRead = true;
     } formats[] = {
         {"tone.wav", {}},
         {"tone.flac", {}},
-        {"tone.mp3", {"-c:a", "libmp3lame", "-id3v2_version", "0"}},
+        {"tone.mp3", {"-c:a", "libmp3lame", "-id3v2_version", "0"}, false},
         {"tone.m4a", {"-c:a", "aac"}},
-        {"tone.aiff", {}},
+        {"tone.aiff", {}, false},
         {"tone.caf", {}},
         {"tone.aac", {"-c:a", "aac"}},
         {"tone.w64", {}},
@@ -63,7 +64,8 @@ TEST(ManyTagsDecoding, FfmpegIsNeverHandedABlockOfTooManyTagsAndTheSoundStaysThe
         const std::filesystem::path few = tagged("few", 5), many = tagged("many", 5000);
 
         const int plainTags = tagsReadByFfmpeg(plain);
-        EXPECT_EQ(tagsReadByFfmpeg(few), plainTags + 5) << "an ordinary block is read";
+        EXPECT_EQ(tagsReadByFfmpeg(few), plainTags + (format.ordinaryBlockIsRead ? 5 : 0))
+            << "an ordinary block is read, an ID3v2 tag never";
         EXPECT_EQ(tagsReadByFfmpeg(many), plainTags) << "the block of many tags is passed over";
         const PCMBuffer expected = AudioFileDecoder::decode(plain);
         const PCMBuffer decoded = AudioFileDecoder::decode(many);
@@ -76,9 +78,10 @@ TEST(ManyTagsDecoding, FfmpegIsNeverHandedABlockOfTooManyTagsAndTheSoundStaysThe
 TEST(ManyTagsDecoding, ACompressedBlockCountsWithWhatItInflatesTo) {
     // 100,000 tags in a compressed movie atom of 806 KB took 199 s at every decode,
     // and a compressed ID3v2 frame of 646 KB made FFmpeg hold 1 GB: it inflates
-    // both before the first sample. An ordinary compressed block is still read; a
-    // compressed movie past the limits is stepped over with what it says of the
-    // sound, which leaves such a file no sound to decode.
+    // both before the first sample. An ordinary compressed movie is still read; one
+    // past the limits is stepped over with what it says of the sound, which leaves
+    // such a file no sound to decode. A compressed frame, as any ID3v2 tag, never
+    // reaches FFmpeg.
     const TempFolder folder;
     const std::vector<std::string> tone = {"-f", "lavfi", "-i",
                                            "aevalsrc=0.5*sin(2*PI*440*t)|0.3*sin(2*PI*660*t):s=44100:d=1"};
@@ -122,9 +125,11 @@ TEST(ManyTagsDecoding, ACompressedBlockCountsWithWhatItInflatesTo) {
     const std::filesystem::path smallFrame = copied(song, "small.mp3"), largeFrame = copied(song, "large.mp3");
     test::addCompressedFrame(smallFrame, 1000);
     test::addCompressedFrame(largeFrame, 20 * 1024 * 1024);
-    EXPECT_EQ(tagsReadByFfmpeg(smallFrame), tagsReadByFfmpeg(song) + 1) << "an ordinary compressed frame is read";
-    EXPECT_EQ(tagsReadByFfmpeg(largeFrame), tagsReadByFfmpeg(song)) << "a frame of 20 MiB inflated is passed over";
-    expectSameSound(largeFrame, song);
+    for (const std::filesystem::path& file : {smallFrame, largeFrame}) {
+        SCOPED_TRACE(file.filename());
+        EXPECT_EQ(tagsReadByFfmpeg(file), tagsReadByFfmpeg(song));
+        expectSameSound(file, song);
+    }
 }
 
 } // namespace
