@@ -40,10 +40,11 @@ bool isType(const Atom& atom, std::string_view type) { return bytesAre(atom.type
 
 bool isBlock(const Atom& atom) { return isType(atom, "udta") || isType(atom, "meta") || isType(atom, "ilst"); }
 
-// The boxes the library looks into for more atoms.
+// The boxes the library looks into for more atoms, wherever it meets them: those
+// of a movie's tracks, and the protection and codec boxes ("sinf", "schi", "wave").
 bool isBox(const Atom& atom) {
-    static constexpr std::array<std::string_view, 11> boxes = {"moov", "trak", "mdia", "minf", "stbl", "dinf",
-                                                               "edts", "mvex", "moof", "traf", "tref"};
+    static constexpr std::array<std::string_view, 14> boxes = {"moov", "trak", "mdia", "minf", "stbl", "dinf", "edts",
+                                                               "mvex", "moof", "traf", "tref", "sinf", "schi", "wave"};
     return std::any_of(boxes.begin(), boxes.end(), [&](std::string_view box) { return isType(atom, box); });
 }
 

@@ -345,6 +345,15 @@ TEST(TagBlockMask, ACompressedMovieCountsWithWhatItInflatesTo) {
         {"movie after an atom of a type nobody knows",
          atom("abcd", TagBytes(20, 0)) + ftyp + atom("moov", userData(tooMany)),
          {{28 + ftyp.size() + 8 + 4, bytes("free")}}},
+        {"compressed movie in a protection box",
+         ftyp + mdat + atom("moov", mvhd + atom("sinf", compressedMovie(movieOfTags(tooMany)))),
+         {{movieAt + 8 + mvhd.size() + 8 + 4, bytes("free")}}},
+        {"compressed movie in a protection scheme's box",
+         ftyp + mdat + atom("moov", mvhd + atom("sinf", atom("schi", compressedMovie(movieOfTags(3), pastTheBound)))),
+         {{movieAt + 8 + mvhd.size() + 8 + 8 + 4, bytes("free")}}},
+        {"compressed movie in a codec's box",
+         ftyp + mdat + atom("moov", mvhd + atom("wave", compressedMovie(movieOfTags(3), pastTheBound))),
+         {{movieAt + 8 + mvhd.size() + 8 + 4, bytes("free")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
