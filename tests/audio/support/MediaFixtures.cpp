@@ -337,6 +337,54 @@ void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflate
                          readBytes(file));
 }
 
+std::string m4aOfPackets(std::uint32_t packets) {
+    const auto full = [](const std::string& type, const std::string& payload) {
+        return mp4Atom(type, std::string(4, '\0') + payload);
+    };
+    constexpr std::uint32_t rate = 44100;
+    constexpr std::uint32_t priming = 2048;
+    const std::uint64_t frames = std::uint64_t{packets} * 1024;
+    const std::string ftyp = mp4Atom("ftyp", std::string("M4A ") + bigEndian(0, 4) + "M4A isom");
+    const std::string mdat = mp4Atom("mdat", std::string(packets, '\0'));
+    // AAC-LC, 44.1 kHz, stereo.
+    const std::string config = std::string{'\x05', '\x02', '\x12', '\x10'};
+    const std::string decoder = std::string{'\x04', static_cast<char>(13 + config.size()), '\x40', '\x15'} +
+                                std::string(3, '\0') + bigEndian(128000, 4) + bigEndian(128000, 4) + config;
+    const std::string layer = std::string{'\x06', '\x01', '\x02'};
+    const std::string stream = std::string{'\x03', static_cast<char>(3 + decoder.size() + layer.size())} +
+                               std::string{'\0', '\1', '\0'} + decoder + layer;
+    const std::string sound = mp4Atom("mp4a", std::string(6, '\0') + bigEndian(1, 2) + std::string(8, '\0') +
+                                                  bigEndian(2, 2) + bigEndian(16, 2) + std::string(4, '\0') +
+                                                  bigEndian(std::uint64_t{rate} << 16, 4) + full("esds", stream));
+    const std::string table =
+        mp4Atom("stbl", full("stsd", bigEndian(1, 4) + sound) +
+                            full("stts", bigEndian(1, 4) + bigEndian(packets, 4) + bigEndian(1024, 4)) +
+                            full("stsc", bigEndian(1, 4) + bigEndian(1, 4) + bigEndian(packets, 4) + bigEndian(1, 4)) +
+                            full("stsz", bigEndian(1, 4) + bigEndian(packets, 4)) +
+                            full("stco", bigEndian(1, 4) + bigEndian(ftyp.size() + 8, 4)));
+    const std::string media = mp4Atom(
+        "mdia",
+        full("mdhd", bigEndian(0, 8) + bigEndian(rate, 4) + bigEndian(frames, 4) + bigEndian(0, 4)) +
+            full("hdlr", bigEndian(0, 4) + "soun" + std::string(13, '\0')) +
+            mp4Atom("minf", full("smhd", bigEndian(0, 4)) +
+                                mp4Atom("dinf", full("dref", bigEndian(1, 4) + mp4Atom("url ", bigEndian(1, 4)))) +
+                                table));
+    const std::string matrix = bigEndian(0x10000, 4) + std::string(12, '\0') + bigEndian(0x10000, 4) +
+                               std::string(12, '\0') + bigEndian(0x40000000, 4);
+    // The edit list leaves out the encoder's priming, as encoders write it.
+    const std::string edits = mp4Atom("edts", full("elst", bigEndian(1, 4) + bigEndian(frames - priming, 4) +
+                                                               bigEndian(priming, 4) + bigEndian(0x10000, 4)));
+    const std::string track =
+        mp4Atom("trak", full("tkhd", bigEndian(0, 8) + bigEndian(1, 4) + bigEndian(0, 4) + bigEndian(frames, 4) +
+                                         std::string(8, '\0') + bigEndian(0, 4) + bigEndian(0x0100, 2) +
+                                         bigEndian(0, 2) + matrix + bigEndian(0, 8)) +
+                            edits + media);
+    const std::string header = full("mvhd", bigEndian(0, 8) + bigEndian(rate, 4) + bigEndian(frames, 4) +
+                                                bigEndian(0x10000, 4) + bigEndian(0x0100, 2) + std::string(10, '\0') +
+                                                matrix + std::string(24, '\0') + bigEndian(2, 4));
+    return ftyp + mdat + mp4Atom("moov", header + track);
+}
+
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits) {
     std::string bytes;
     for (std::int32_t sample : samples) {

@@ -61,6 +61,11 @@ void compressMovie(const std::filesystem::path& file, std::uint64_t padding = 0)
 /// stored compressed and inflates to `inflatedBytes` bytes.
 void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes);
 
+/// An M4A file whose tables list `packets` packets of AAC (1024 frames each, 44.1
+/// kHz stereo), of one byte each, with an edit list that leaves out the first two
+/// as encoders write it: the tables of a song as long as the packets make it.
+std::string m4aOfPackets(std::uint32_t packets);
+
 /// Signed little-endian integer samples of `bits` (16 or 24) bits, as raw bytes.
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);
 

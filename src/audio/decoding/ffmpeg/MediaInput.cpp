@@ -1,6 +1,7 @@
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 
 #include "audio/decoding/DecodeStopped.hpp"
+#include "audio/decoding/ffmpeg/AllocationCeiling.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 namespace cadenzio::media {
@@ -66,6 +67,7 @@ void MediaInput::IOContextDeleter::operator()(AVIOContext* context) const {
 
 MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop) : path_(path) {
     if (stop.stop_requested()) throw DecodeStopped();
+    limitAllocations();
     try {
         source_ = std::make_unique<Source>(Source{MaskedFile(path), std::move(stop)});
     } catch (const FileError& error) {

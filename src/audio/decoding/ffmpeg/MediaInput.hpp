@@ -6,7 +6,8 @@
 // and a FIFO or a device is refused without waiting on it. FFmpeg reads the file
 // as its tag block mask shows it (MaskedFile). A stop requested while FFmpeg
 // works ends its work at its next read of the file or its next look at the
-// stop, and the work throws DecodeStopped.
+// stop, and the work throws DecodeStopped. No block FFmpeg allocates exceeds the
+// process's ceiling (AllocationCeiling), whatever sizes the file states.
 #pragma once
 
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
