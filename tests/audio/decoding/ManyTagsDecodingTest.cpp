@@ -4,7 +4,8 @@
 // decode), so a block past what real files hold never reaches it. The file
 // decodes as it does without the block, and the tags of ordinary blocks still
 // reach FFmpeg as they did, but for ID3v2 tags, which never reach it. A block
-// FFmpeg inflates first counts with what it inflates to.
+// FFmpeg inflates first counts with what it inflates to; what FFmpeg would read
+// beyond that is bounded by the time an opening and a decode may take.
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 #include "audio/support/MediaFixtures.hpp"
@@ -22,6 +23,8 @@ namespace {
 using test::ffmpeg;
 using test::TempFolder;
 
+constexpr std::uint64_t mebibyte = 1024 * 1024;
+
 /// The tags FFmpeg read from the file, of the file and of its streams.
 int tagsReadByFfmpeg(const std::filesystem::path& file) {
     const media::MediaInput input(file);
@@ -29,6 +32,17 @@ int tagsReadByFfmpeg(const std::filesystem::path& file) {
     for (unsigned i = 0; i < input.context()->nb_streams; ++i)
         count += av_dict_count(input.context()->streams[i]->metadata);
     return count;
+}
+
+/// A stereo tone of `seconds`, encoded into `file` as its extension asks, with the
+/// encoder's arguments.
+std::filesystem::path toneFile(const std::filesystem::path& file, int seconds, std::vector<std::string> encoding = {}) {
+    std::vector<std::string> arguments = {
+        "-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)|0.3*sin(2*PI*660*t):s=44100:d=" + std::to_string(seconds)};
+    arguments.insert(arguments.end(), encoding.begin(), encoding.end());
+    arguments.push_back(file.string());
+    ffmpeg(arguments);
+    return file;
 }
 
 TEST(ManyTagsDecoding, FfmpegIsNeverHandedABlockOfTooManyTagsAndTheSoundStaysTheSame) {
@@ -129,6 +143,28 @@ TEST(ManyTagsDecoding, ACompressedBlockCountsWithWhatItInflatesTo) {
         SCOPED_TRACE(file.filename());
         EXPECT_EQ(tagsReadByFfmpeg(file), tagsReadByFfmpeg(song));
         expectSameSound(file, song);
+    }
+}
+
+TEST(ManyTagsDecoding, AFileWhoseTagsTakeLongerThanItsOpeningOrSoundAllowsIsRefused) {
+    // Within the largest allocation a compressed text still takes FFmpeg a while:
+    // 16 MiB of text, stored compressed in 16 KB, takes it most of a second to
+    // inflate and read. A file that makes FFmpeg spend more than its opening or its
+    // sound allows is refused as one that cannot be read, instead of decoding for
+    // minutes: tags after every frame are met while the file is opened (FFmpeg
+    // reads its first frames then), tags after the first seconds while it is
+    // decoded.
+    const TempFolder folder;
+    const std::string tag = test::compressedFrameTag(16 * mebibyte);
+    const struct {
+        const char* name;
+        std::size_t frames;
+    } cases[] = {{"opening", 1}, {"decode", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = toneFile(folder / (std::string(c.name) + ".aac"), 10, {"-c:a", "aac"});
+        test::interleaveId3Tags(file, std::vector<std::string>(40, tag), c.frames);
+        EXPECT_THROW(AudioFileDecoder::decode(file), FileError);
     }
 }
 

@@ -308,6 +308,18 @@ std::string zlibCompressed(const std::string& prefix, std::uint64_t count, char 
     return out;
 }
 
+/// The data of a user-defined text named `name` that inflates to `inflatedBytes`
+/// bytes, stored compressed with the inflated size before it: the frame flags
+/// 00 09 say so in FFmpeg's reading of versions 2.3 and 2.4 alike.
+std::string compressedTextData(const std::string& name, std::uint64_t inflatedBytes) {
+    const std::string head = '\3' + name + '\0';
+    return bigEndian(inflatedBytes, 4) + zlibCompressed(head, inflatedBytes - head.size(), 'a');
+}
+
+std::string id3Header(char version, char flags, std::size_t bodySize) {
+    return "ID3" + std::string{version, '\0', flags} + syncsafe(static_cast<std::uint32_t>(bodySize));
+}
+
 } // namespace
 
 void compressMovie(const std::filesystem::path& file, std::uint64_t padding) {
@@ -324,17 +336,32 @@ void compressMovie(const std::filesystem::path& file, std::uint64_t padding) {
                                                              mp4Atom("cmvd", bigEndian(inflated, 4) + packed))));
 }
 
-void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes) {
-    // A user-defined text named "K": the encoding byte and the name take three bytes.
-    const std::string packed = zlibCompressed(std::string("\3K\0", 3), inflatedBytes - 3, 'a');
-    const std::string data = bigEndian(inflatedBytes, 4) + packed;
-    // Compressed, with the inflated size before the data.
+std::string compressedFrameTag(std::uint64_t inflatedBytes, const std::string& name) {
+    const std::string data = compressedTextData(name, inflatedBytes);
     const std::string frame =
         "TXXX" + syncsafe(static_cast<std::uint32_t>(data.size())) + std::string{'\0', '\x09'} + data;
     // Padding after the frame: FFmpeg tells a frame's size by what follows it.
     const std::string body = frame + std::string(16, '\0');
-    writeBytes(file, "ID3" + std::string{'\4', '\0', '\0'} + syncsafe(static_cast<std::uint32_t>(body.size())) + body +
-                         readBytes(file));
+    return id3Header('\4', '\0', body.size()) + body;
+}
+
+void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes) {
+    writeBytes(file, compressedFrameTag(inflatedBytes) + readBytes(file));
+}
+
+void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames) {
+    const std::string bytes = readBytes(file);
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + 7 <= bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF || (static_cast<unsigned char>(bytes[at + 1]) & 0xF6) != 0xF0)
+            throw std::invalid_argument("not an ADTS frame");
+        const std::size_t length = (readBigEndian(bytes, at + 3, 3) >> 5) & 0x1FFF;
+        out += bytes.substr(at, length);
+        at += length;
+        if (++count % frames == 0 && count / frames <= tags.size()) out += tags[count / frames - 1];
+    }
+    writeBytes(file, out);
 }
 
 std::string m4aOfPackets(std::uint32_t packets) {

@@ -57,9 +57,15 @@ void addTags(const std::filesystem::path& file, std::size_t count);
 /// `padding` zero bytes added inside it first. The sound stays as it is.
 void compressMovie(const std::filesystem::path& file, std::uint64_t padding = 0);
 
-/// Puts an ID3v2.4 tag before the file whose one frame, a user-defined text, is
-/// stored compressed and inflates to `inflatedBytes` bytes.
+/// An ID3v2.4 tag whose one frame, a user-defined text named `name`, is stored
+/// compressed and inflates to `inflatedBytes` bytes.
+std::string compressedFrameTag(std::uint64_t inflatedBytes, const std::string& name = "K");
+/// Puts `compressedFrameTag(inflatedBytes)` before the file.
 void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes);
+
+/// Puts ID3v2 tags between the frames of an ADTS stream: after every `frames` frames
+/// the next of `tags`, while they last.
+void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames);
 
 /// An M4A file whose tables list `packets` packets of AAC (1024 frames each, 44.1
 /// kHz stereo), of one byte each, with an edit list that leaves out the first two
