@@ -168,5 +168,24 @@ TEST(ManyTagsDecoding, AFileWhoseTagsTakeLongerThanItsOpeningOrSoundAllowsIsRefu
     }
 }
 
+TEST(ManyTagsDecoding, WhatFfmpegGathersOfTagsWhileReadingIsLetGo) {
+    // FFmpeg keeps the tags of each ID3v2 tag between ADTS frames beside those
+    // before: over a long stream they would pile up without bound.
+    const TempFolder folder;
+    const std::filesystem::path file = toneFile(folder / "tags.aac", 10, {"-c:a", "aac"});
+    std::vector<std::string> tags;
+    for (int i = 0; i < 20; ++i) tags.push_back(test::compressedFrameTag(1000, "K" + std::to_string(i)));
+    test::interleaveId3Tags(file, tags, 10);
+    media::MediaInput input(file);
+    media::PacketPtr packet(av_packet_alloc());
+    int packets = 0, mostTagsHeld = 0;
+    while (input.read(packet.get())) {
+        ++packets;
+        mostTagsHeld = std::max(mostTagsHeld, av_dict_count(input.context()->metadata));
+    }
+    EXPECT_GT(packets, 400);
+    EXPECT_EQ(mostTagsHeld, 0);
+}
+
 } // namespace
 } // namespace cadenzio

@@ -136,6 +136,7 @@ bool MediaInput::read(AVPacket* packet) {
     };
     throwIfEnded();
     const int result = av_read_frame(context_.get(), packet);
+    av_dict_free(&context_->metadata);
     if (result < 0) throwIfEnded();
     if (result == AVERROR_EOF) return false;
     if (result < 0) throw readError(path_);

@@ -12,7 +12,9 @@
 // allocates exceeds the process's ceiling (AllocationCeiling); the opening has a
 // budget of processor time, and so has every later stretch of work its reader
 // sets one for (ProcessorTimeBudget): a budget spent ends FFmpeg's work like a
-// stop, and the file is refused as one that cannot be read.
+// stop, and the file is refused as one that cannot be read. What FFmpeg gathers
+// of tags while it reads the packets (the ID3 tags between the frames of an ADTS
+// stream) is let go after every packet.
 #pragma once
 
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
