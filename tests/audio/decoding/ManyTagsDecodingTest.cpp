@@ -4,8 +4,9 @@
 // decode), so a block past what real files hold never reaches it. The file
 // decodes as it does without the block, and the tags of ordinary blocks still
 // reach FFmpeg as they did, but for ID3v2 tags, which never reach it. A block
-// FFmpeg inflates first counts with what it inflates to; what FFmpeg would read
-// beyond that is bounded by the time an opening and a decode may take.
+// FFmpeg inflates first counts with what it inflates to; what FFmpeg would
+// inflate or read beyond that is bounded by its largest allocation and by the
+// time an opening and a decode may take.
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 #include "audio/support/MediaFixtures.hpp"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,23 @@ int tagsReadByFfmpeg(const std::filesystem::path& file) {
     return count;
 }
 
+std::int64_t statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
+    }
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+/// The most memory the process held while `work` ran beyond what it held before,
+/// in bytes: the peak is started anew at the present size first (Linux: clear_refs 5).
+std::int64_t peakMemoryGrowth(const std::function<void()>& work) {
+    if (!(std::ofstream("/proc/self/clear_refs") << "5").flush()) throw std::runtime_error("the peak stays");
+    const std::int64_t before = statusBytes("VmRSS:");
+    work();
+    return statusBytes("VmHWM:") - before;
+}
+
 /// A stereo tone of `seconds`, encoded into `file` as its extension asks, with the
 /// encoder's arguments.
 std::filesystem::path toneFile(const std::filesystem::path& file, int seconds, std::vector<std::string> encoding = {}) {
@@ -43,6 +65,12 @@ std::filesystem::path toneFile(const std::filesystem::path& file, int seconds, s
     arguments.push_back(file.string());
     ffmpeg(arguments);
     return file;
+}
+
+void expectSameSamples(const PCMBuffer& decoded, const PCMBuffer& expected) {
+    ASSERT_EQ(decoded.frames(), expected.frames());
+    EXPECT_GT(decoded.frames(), 40000);
+    EXPECT_TRUE(std::ranges::equal(decoded.interleavedSamples(), expected.interleavedSamples()));
 }
 
 TEST(ManyTagsDecoding, FfmpegIsNeverHandedABlockOfTooManyTagsAndTheSoundStaysTheSame) {
@@ -143,6 +171,57 @@ TEST(ManyTagsDecoding, ACompressedBlockCountsWithWhatItInflatesTo) {
         SCOPED_TRACE(file.filename());
         EXPECT_EQ(tagsReadByFfmpeg(file), tagsReadByFfmpeg(song));
         expectSameSound(file, song);
+    }
+}
+
+TEST(ManyTagsDecoding, TagsFfmpegWouldInflateCostADecodeNoMoreThanItsSound) {
+    // FFmpeg reads an ID3v2 tag in ways no reader foretells in full, and inflates
+    // the frames and movie atoms a file stores compressed before it looks at the
+    // sound: an MP3 of 889 KB whose tag it read otherwise than its mask made it hold
+    // 850 MB for 22 s, ID3 tags between the frames of an ADTS stream 659 MB for a
+    // minute, a compressed movie atom in a protection box 1 GB for 15 s, at every
+    // decode. Each decodes as the plain file does, within the memory of a decode,
+    // and FFmpeg reads none of their tags.
+    const TempFolder folder;
+    const std::string readTwoWays = test::id3TagReadTwoWays(200 * mebibyte);
+    const std::string compressedTag = test::compressedFrameTag(200 * mebibyte);
+    const std::vector<std::string> mp4 = {"-c:a", "aac"};
+    const struct {
+        const char* name;
+        std::vector<std::string> encoding;
+        std::function<void(const std::filesystem::path&)> addTags;
+    } cases[] = {
+        {"tag.mp3",
+         {"-c:a", "libmp3lame", "-id3v2_version", "0"},
+         [&](const auto& file) { test::addId3Tag(file, readTwoWays); }},
+        {"tag.wav", {}, [&](const auto& file) { test::addId3Tag(file, readTwoWays); }},
+        {"tag.aiff", {}, [&](const auto& file) { test::addId3Tag(file, readTwoWays); }},
+        {"tag.flac", {}, [&](const auto& file) { test::addId3Tag(file, readTwoWays); }},
+        // ADTS under the name of an M4A file: FFmpeg tells the container by its bytes.
+        {"adts.m4a",
+         {"-c:a", "aac", "-f", "adts"},
+         [&](const auto& file) {
+             test::interleaveId3Tags(file, {compressedTag, compressedTag}, 150);
+         }},
+        {"sinf.m4a", mp4, [](const auto& file) { test::addCompressedMovieInBoxes(file, {"sinf"}, 200 * mebibyte); }},
+        {"schi.m4a", mp4,
+         [](const auto& file) {
+             test::addCompressedMovieInBoxes(file, {"sinf", "schi"}, 200 * mebibyte);
+         }},
+        {"wave.m4a", mp4, [](const auto& file) { test::addCompressedMovieInBoxes(file, {"wave"}, 200 * mebibyte); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path plain = toneFile(folder / (std::string("plain-") + c.name), 10, c.encoding);
+        const std::filesystem::path tagged = folder / c.name;
+        std::filesystem::copy_file(plain, tagged);
+        c.addTags(tagged);
+        const PCMBuffer expected = AudioFileDecoder::decode(plain);
+
+        std::optional<PCMBuffer> decoded;
+        EXPECT_LT(peakMemoryGrowth([&] { decoded = AudioFileDecoder::decode(tagged); }), 100 * 1000 * 1000);
+        expectSameSamples(*decoded, expected);
+        EXPECT_EQ(tagsReadByFfmpeg(tagged), tagsReadByFfmpeg(plain));
     }
 }
 

@@ -320,13 +320,26 @@ std::string id3Header(char version, char flags, std::size_t bodySize) {
     return "ID3" + std::string{version, '\0', flags} + syncsafe(static_cast<std::uint32_t>(bodySize));
 }
 
+/// Inserts `chunk` at the end of a RIFF or FORM file and counts it in the file's size.
+std::string withChunk(std::string file, const std::string& chunk, bool bigEndianSize) {
+    file += chunk;
+    const std::uint64_t size = file.size() - 8;
+    return file.replace(4, 4, bigEndianSize ? bigEndian(size, 4) : littleEndian(size, 4));
+}
+
+/// Where the atom of `type` at the top level of the file starts; it must end the file.
+std::size_t lastAtom(const std::string& bytes, const std::string& type) {
+    std::size_t at = 0;
+    while (at + readBigEndian(bytes, at, 4) < bytes.size()) at += readBigEndian(bytes, at, 4);
+    if (bytes.compare(at + 4, 4, type) != 0) throw std::invalid_argument("the " + type + " atom does not end the file");
+    return at;
+}
+
 } // namespace
 
 void compressMovie(const std::filesystem::path& file, std::uint64_t padding) {
     const std::string bytes = readBytes(file);
-    std::size_t at = 0;
-    while (at + readBigEndian(bytes, at, 4) < bytes.size()) at += readBigEndian(bytes, at, 4);
-    if (bytes.compare(at + 4, 4, "moov") != 0) throw std::invalid_argument("the movie atom does not end the file");
+    const std::size_t at = lastAtom(bytes, "moov");
     std::string movie = bytes.substr(at);
     const std::uint64_t inflated = movie.size() + (padding > 0 ? 8 + padding : 0);
     if (padding > 0) movie.replace(0, 4, bigEndian(inflated, 4)) += bigEndian(8 + padding, 4) + "free";
@@ -349,6 +362,41 @@ void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflate
     writeBytes(file, compressedFrameTag(inflatedBytes) + readBytes(file));
 }
 
+std::string id3TagReadTwoWays(std::uint64_t inflatedBytes) {
+    const auto frame = [](const std::string& id, const std::string& flags, const std::string& data) {
+        return id + bigEndian(data.size(), 4) + flags + data;
+    };
+    const std::string data = compressedTextData("K", inflatedBytes);
+    const std::string compressed = frame("TXXX", std::string{'\0', '\x09'}, data) +
+                                   frame("TXXX", std::string{'\0', '\x09'}, data) + std::string(16, '\0');
+    // The extended header's size: 256 bytes after it as version 2.3 reads it, 128
+    // as FFmpeg does. FFmpeg's frames start at 4 + 128, a reader's of version 2.3
+    // at 4 + 256, inside FFmpeg's first frame (10 bytes of header, then 128 of
+    // data), and its one frame there runs to the tag's end.
+    const std::string hidden = frame("XFIL", std::string(2, '\0'), std::string(compressed.size(), '\0'));
+    std::string filler(128, '\0');
+    filler.replace(filler.size() - 10, 10, hidden.substr(0, 10));
+    const std::string body = std::string{'\0', '\0', '\1', '\0'} + std::string(128, '\0') +
+                             frame("XFIL", std::string(2, '\0'), filler) + compressed;
+    return id3Header('\3', '\x40', body.size()) + body;
+}
+
+void addId3Tag(const std::filesystem::path& file, const std::string& tag) {
+    const std::string extension = file.extension().string();
+    const std::string bytes = readBytes(file);
+    std::string padded = tag;
+    if (padded.size() % 2 != 0) padded += '\0';
+    if (extension == ".mp3" || extension == ".flac") {
+        writeBytes(file, tag + bytes);
+    } else if (extension == ".wav") {
+        writeBytes(file, withChunk(bytes, "id3 " + littleEndian(tag.size(), 4) + padded, false));
+    } else if (extension == ".aiff") {
+        writeBytes(file, withChunk(bytes, "ID3 " + bigEndian(tag.size(), 4) + padded, true));
+    } else {
+        throw std::invalid_argument("no ID3v2 tag in " + extension);
+    }
+}
+
 void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames) {
     const std::string bytes = readBytes(file);
     std::string out;
@@ -362,6 +410,19 @@ void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std:
         if (++count % frames == 0 && count / frames <= tags.size()) out += tags[count / frames - 1];
     }
     writeBytes(file, out);
+}
+
+void addCompressedMovieInBoxes(const std::filesystem::path& file, const std::vector<std::string>& boxes,
+                               std::uint64_t padding) {
+    const std::string bytes = readBytes(file);
+    const std::size_t at = lastAtom(bytes, "moov");
+    // Language 0, then the text.
+    const std::string userData = mp4Atom("udta", mp4Atom("\xA9nam", bigEndian(4, 2) + bigEndian(0, 2) + "Late"));
+    const std::string movie = userData + bigEndian(8 + padding, 4) + "free";
+    std::string atom = mp4Atom("cmov", mp4Atom("dcom", "zlib") + mp4Atom("cmvd", bigEndian(movie.size() + padding, 4) +
+                                                                                     zlibCompressed(movie, padding)));
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) atom = mp4Atom(*box, atom);
+    writeBytes(file, bytes.substr(0, at) + mp4Atom("moov", bytes.substr(at + 8) + atom));
 }
 
 std::string m4aOfPackets(std::uint32_t packets) {
