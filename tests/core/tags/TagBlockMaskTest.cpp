@@ -66,6 +66,15 @@ TagBytes items(std::size_t count) {
     return out;
 }
 
+/// Custom items, each with its own name, as FFmpeg reads them wherever it meets one.
+TagBytes customItems(std::size_t count) {
+    TagBytes out;
+    for (std::size_t i = 0; i < count; ++i)
+        out += atom("----", atom("mean", TagBytes(4, 0) + bytes("com.apple.iTunes")) +
+                                atom("name", TagBytes(4, 0) + bytes(name(i))) + dataAtom(1, bytes("a")));
+    return out;
+}
+
 TagBytes userData(std::size_t count) {
     const TagBytes hdlr = atom("hdlr", TagBytes(8, 0) + bytes("mdirappl") + TagBytes(9, 0));
     return atom("udta", atom("meta", TagBytes(4, 0) + hdlr + atom("ilst", items(count))));
@@ -351,6 +360,9 @@ TEST(TagBlockMask, ACompressedMovieCountsWithWhatItInflatesTo) {
         {"compressed movie in a protection scheme's box",
          ftyp + mdat + atom("moov", mvhd + atom("sinf", atom("schi", compressedMovie(movieOfTags(3), pastTheBound)))),
          {{movieAt + 8 + mvhd.size() + 8 + 8 + 4, bytes("free")}}},
+        {"compressed movie of custom items outside an item list",
+         ftyp + mdat + atom("moov", compressedMovie(atom("moov", mvhd + customItems(tooMany)))),
+         {{movieAt + 8 + 4, bytes("free")}}},
         {"compressed movie in a codec's box",
          ftyp + mdat + atom("moov", mvhd + atom("wave", compressedMovie(movieOfTags(3), pastTheBound))),
          {{movieAt + 8 + mvhd.size() + 8 + 4, bytes("free")}}},
