@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::uint8_t unsynchronisationFlag = 0x80;
 constexpr std::uint8_t extendedHeaderFlag = 0x40;
-// Format flags of a frame. The media library takes version 2.4's compression and
-// data length bits in version 2.3 tags too; version 2.3's own compression bit
-// comes with the decompressed size before the data.
-constexpr std::uint8_t compressedFlag = 0x08;
-constexpr std::uint8_t dataLengthFlag = 0x01;
-constexpr std::uint8_t version3CompressedFlag = 0x80;
 
 // The frame data left after the version 2.3 or 2.4 format flags; none when the
 // frame must be skipped (compressed, encrypted, or its flagged parts missing).
@@ -46,17 +40,6 @@ std::optional<TagBytes> frameData(int version, std::uint8_t flags, TagByteView d
     return TagBytes(data.begin(), data.end());
 }
 
-// The bytes the frame whose data starts at `at` inflates to, as it states them
-// (its own size where it states none); 0 for a frame that is not compressed.
-template <class Body>
-std::uint64_t inflatedSize(Body& body, int version, std::uint8_t flags, std::uint64_t at, std::uint64_t size) {
-    const bool statesSize = version == 3 && (flags & version3CompressedFlag);
-    if (!statesSize && (version < 3 || !(flags & compressedFlag))) return 0;
-    if (!statesSize && !(flags & dataLengthFlag)) return size;
-    const TagByteView stated = body.view(at, 4);
-    return stated.size() == 4 ? be32(stated, 0) : 0;
-}
-
 // A tag body held in memory.
 class BodyInMemory {
 public:
@@ -78,33 +61,31 @@ bool mayGiveATag(std::string_view id) { return id.starts_with('T') || id == "COM
 
 // Walks the frames of a tag body of the given version and header flags, handing
 // `onFrame` the body, the version and each frame's identifier, format flags, data
-// offset and size until it answers false. Returns the bytes of the body the walk
-// could not account for: none when it ended at the padding or the body's end, the
-// rest of the body when a frame's size ran past it.
+// offset and size until it answers false, a frame's size runs past the body, or
+// the padding starts.
 template <class Body, class OnFrame>
-std::uint64_t walkFrames(Body& body, int version, std::uint8_t flags, const OnFrame& onFrame) {
+void walkFrames(Body& body, int version, std::uint8_t flags, const OnFrame& onFrame) {
     const std::size_t headerSize = version == 2 ? 6 : 10;
     const std::size_t idSize = version == 2 ? 3 : 4;
     std::uint64_t p = 0;
     if (version >= 3 && (flags & extendedHeaderFlag) && body.size() >= 4) {
         const TagByteView extended = body.view(0, 4);
-        if (extended.size() < 4) return 0;
+        if (extended.size() < 4) return;
         p = version == 3 ? std::uint64_t{be32(extended, 0)} + 4 : syncsafe(extended, 0);
     }
     while (p + headerSize <= body.size()) {
         const TagByteView header = body.view(p, headerSize);
-        if (header.size() < headerSize || header[0] == 0) return 0;
+        if (header.size() < headerSize || header[0] == 0) return;
         const std::string id = TagText::latin1(header.first(idSize));
         const std::uint64_t size = version == 2   ? be24(header, 3)
                                    : version == 3 ? be32(header, 4)
                                                   : syncsafe(header, 4);
         const std::uint8_t frameFlags = version == 2 ? 0 : header[9];
         const std::uint64_t dataStart = p + headerSize;
-        if (body.size() - dataStart < size) return body.size() - p;
+        if (body.size() - dataStart < size) return;
         p = dataStart + size;
-        if (!onFrame(body, version, id, frameFlags, dataStart, size)) return 0;
+        if (!onFrame(body, version, id, frameFlags, dataStart, size)) return;
     }
-    return 0;
 }
 
 // Walks the frames of the ID3v2 tag at `offset` of the file, within `length` bytes,
@@ -112,22 +93,23 @@ std::uint64_t walkFrames(Body& body, int version, std::uint8_t flags, const OnFr
 // unsynchronised tag of version 2.2 or 2.3 is made whole before its frames can be
 // found; every other tag is walked in the file.
 template <class OnFrame>
-std::uint64_t walkTag(const TagFile& file, std::uint64_t offset, std::uint64_t length, const OnFrame& onFrame) {
-    if (offset >= file.size()) return 0;
+void walkTag(const TagFile& file, std::uint64_t offset, std::uint64_t length, const OnFrame& onFrame) {
+    if (offset >= file.size()) return;
     length = std::min(length, file.size() - offset);
     const TagBytes header = file.read(offset, 10);
-    if (header.size() < 10 || length < 10 || !bytesAre(header, 0, "ID3")) return 0;
+    if (header.size() < 10 || length < 10 || !bytesAre(header, 0, "ID3")) return;
     const int version = header[3];
-    if (version < 2 || version > 4) return 0;
+    if (version < 2 || version > 4) return;
     const std::uint8_t flags = header[5];
     const std::uint64_t bodySize = std::min<std::uint64_t>(syncsafe(header, 6), length - 10);
     if (version < 4 && (flags & unsynchronisationFlag)) {
         const TagBytes resynchronised = TagText::removeUnsync(file.read(offset + 10, bodySize));
         BodyInMemory body(resynchronised);
-        return walkFrames(body, version, flags, onFrame);
+        walkFrames(body, version, flags, onFrame);
+        return;
     }
     TagFileWindow body(file, offset + 10, bodySize);
-    return walkFrames(body, version, flags, onFrame);
+    walkFrames(body, version, flags, onFrame);
 }
 
 std::string v1Field(TagByteView tag, std::size_t start, std::size_t length) {
@@ -152,20 +134,6 @@ void Id3TagReader::id3v2(const TagFile& file, std::uint64_t offset, std::uint64_
                     id3Frame(id, *data, collector);
                 return true;
             });
-}
-
-Id3TagReader::FrameTally Id3TagReader::frameTally(const TagFile& file, std::uint64_t offset, std::uint64_t length,
-                                                  std::uint64_t limit) {
-    FrameTally tally;
-    const std::uint64_t unaccounted = walkTag(file, offset, length,
-                                              [&](auto& body, int version, const std::string&, std::uint8_t frameFlags,
-                                                  std::uint64_t at, std::uint64_t size) {
-                                                  tally.inflatedBytes +=
-                                                      inflatedSize(body, version, frameFlags, at, size);
-                                                  return ++tally.frames <= limit;
-                                              });
-    tally.frames += unaccounted / 6;
-    return tally;
 }
 
 void Id3TagReader::id3Frame(std::string_view id, TagByteView data, AudioTagReader::Collector& collector) {

@@ -19,17 +19,6 @@ struct Id3TagReader {
     /// within `length` bytes (and the file's end).
     static void id3v2(const TagFile& file, std::uint64_t offset, std::uint64_t length,
                       AudioTagReader::Collector& collector);
-    /// The frames of the ID3v2 tag at `offset` within `length` bytes, counted no
-    /// further than one past `limit`, and the bytes its compressed frames among
-    /// them inflate to, as each states it: a reader makes room for that much and
-    /// inflates into it. Where a frame's size runs past the tag, the rest of the
-    /// tag counts as frames of the least size, as many as a reader that reads on
-    /// there might find.
-    struct FrameTally {
-        std::uint64_t frames = 0;
-        std::uint64_t inflatedBytes = 0;
-    };
-    static FrameTally frameTally(const TagFile& file, std::uint64_t offset, std::uint64_t length, std::uint64_t limit);
     /// One frame's identifier and data, after the frame flags have been applied.
     static void id3Frame(std::string_view id, TagByteView data, AudioTagReader::Collector& collector);
     /// The 128-byte ID3v1 tag at the end of the file, if there is one.

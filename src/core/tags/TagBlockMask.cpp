@@ -1,6 +1,5 @@
 #include "core/tags/TagBlockMask.hpp"
 
-#include "core/tags/Id3TagReader.hpp"
 #include "core/tags/TagBlockScan.hpp"
 
 #include <algorithm>
@@ -28,11 +27,10 @@ bool isId3Header(TagByteView header) {
 }
 
 // The ID3v2 tags that open the file, which the library reads before any container:
-// left out of the view together when they do not fit. Returns where they end.
+// left out of the view. Returns where they end.
 std::uint64_t leadingId3Tags(TagBlockScan& scan) {
-    const TagBlockScan::Id3Tags tags = scan.id3Tags(0, scan.file().size());
-    if (tags.end > 0 && !scan.fits(tags.frames, tags.end + tags.inflatedBytes)) scan.mask().begin = tags.end;
-    return tags.end;
+    scan.mask().begin = scan.id3TagsEnd(0);
+    return scan.mask().begin;
 }
 
 // The comment blocks among the metadata blocks after the "fLaC" marker at `base`:
@@ -147,33 +145,22 @@ bool TagBlockScan::inflates(std::uint64_t bytes) {
 }
 
 void TagBlockScan::block(std::uint64_t entries, std::uint64_t bytes, std::uint64_t header, std::string_view filler) {
-    if (fits(entries, bytes)) return;
+    if (!fits(entries, bytes)) passOver(header, filler);
+}
+
+void TagBlockScan::passOver(std::uint64_t header, std::string_view filler) {
     mask_.patches.push_back({header, TagBytes(filler.begin(), filler.end())});
 }
 
-TagBlockScan::Id3Tags TagBlockScan::id3Tags(std::uint64_t offset, std::uint64_t length) {
-    const std::uint64_t limit = std::min(length, file_.size() - std::min(offset, file_.size()));
-    Id3Tags tags;
-    std::uint64_t p = 0;
-    while (p <= limit && limit - p >= id3HeaderBytes) {
-        const TagByteView header = bytes_.view(offset + p, id3HeaderBytes);
+std::uint64_t TagBlockScan::id3TagsEnd(std::uint64_t offset) {
+    std::uint64_t p = offset;
+    while (p <= file_.size() && file_.size() - p >= id3HeaderBytes) {
+        const TagByteView header = bytes_.view(p, id3HeaderBytes);
         if (!isId3Header(header)) break;
-        const std::uint64_t tagBytes =
+        p +=
             id3HeaderBytes + syncsafe(header, 6) + (header[3] == 4 && (header[5] & id3FooterFlag) ? id3HeaderBytes : 0);
-        // Once past the room left the rest are only stepped over, a frame each.
-        const std::uint64_t left = room() - std::min(room(), tags.frames);
-        if (left == 0) {
-            ++tags.frames;
-        } else {
-            const Id3TagReader::FrameTally tally = Id3TagReader::frameTally(file_, offset + p, tagBytes, left);
-            tags.frames += std::max<std::uint64_t>(1, tally.frames);
-            tags.inflatedBytes += tally.inflatedBytes;
-        }
-        p += tagBytes;
     }
-    tags.end = offset + std::min(p, limit);
-    if (p == 0) tags.frames = 0;
-    return tags;
+    return std::min(p, file_.size());
 }
 
 TagBlockMask TagBlockMask::of(const TagFile& file) {

@@ -5,16 +5,20 @@
 // it holds) and with their number times their bytes (it joins the values of a
 // repeated name by copying what it holds): 300,000 one-letter tags took 40 s, at
 // every decode. The blocks are found as the library finds them, in each container
-// it reads (ID3v2 tags at the start of any file; RIFF, RF64 and Wave64; AIFF;
-// CAF; FLAC; MP4 and QuickTime; an APE tag at the end), and shown to it while
-// together they stay within what real files hold. A block past that becomes one
-// the library steps over (a filler chunk, a padding block, a free atom), or is
-// left out of the view where it opens or ends the file. A block the library
-// inflates first (a compressed ID3v2 frame, a compressed movie atom) counts with
-// what it inflates to. The sound, and what the container says of it, stay as they
-// are, but for a compressed movie past those limits: it is stepped over whole,
-// with what it says of the sound, and such a file then has no sound to read. A
-// file whose blocks are all shown, as every real file's are, is shown unchanged.
+// it reads (RIFF, RF64 and Wave64; AIFF; CAF; FLAC; MP4 and QuickTime; an APE tag
+// at the end), and shown to it while together they stay within what real files
+// hold. A block past that becomes one the library steps over (a filler chunk, a
+// padding block, a free atom), or is left out of the view where it ends the file.
+// A compressed movie atom counts with what it inflates to. The sound, and what the
+// container says of it, stay as they are, but for a compressed movie past those
+// limits: it is stepped over whole, with what it says of the sound, and such a
+// file then has no sound to read.
+//
+// ID3v2 tags, which the system's own tag reader reads and the library needs
+// nothing of for the sound, are never shown, whatever they hold: those that open
+// any file are left out of the view, and the ID3 chunks of WAVE and AIFF files
+// are stepped over. Other files whose blocks are all shown, as every real file's
+// are, are shown unchanged.
 #pragma once
 
 #include "core/tags/TagBytes.hpp"

@@ -27,9 +27,11 @@ public:
     /// beside the blocks shown so far: at most 16 MiB, and within the mask's limits.
     bool fits(std::uint64_t entries, std::uint64_t bytes);
     /// A block of `entries` entries and `bytes` bytes whose header is at `header`:
-    /// shown when it fits, else `filler` is put over the header's start, which
-    /// makes it a block the library passes over.
+    /// shown when it fits, else passed over.
     void block(std::uint64_t entries, std::uint64_t bytes, std::uint64_t header, std::string_view filler);
+    /// Puts `filler` over the start of the header at `header`, which makes its block
+    /// one the library passes over.
+    void passOver(std::uint64_t header, std::string_view filler);
 
     /// What the blocks shown so far count, and the bytes inflated for them. A walk
     /// that shows several blocks together or none of them takes it before them,
@@ -47,16 +49,9 @@ public:
     /// inflates a compressed block whole before it reads a tag of it.
     bool inflates(std::uint64_t bytes);
 
-    /// The ID3v2 tags that follow each other from `offset` within `length` bytes,
-    /// as the library reads them: their frames, each tag a frame at least, counted
-    /// no further than past the `room` left; the bytes their compressed frames
-    /// inflate to; and where the last of them ends.
-    struct Id3Tags {
-        std::uint64_t frames = 0;
-        std::uint64_t inflatedBytes = 0;
-        std::uint64_t end = 0;
-    };
-    Id3Tags id3Tags(std::uint64_t offset, std::uint64_t length);
+    /// Where the ID3v2 tags that follow each other from `offset` end, as the library
+    /// finds them: `offset` when none starts there.
+    std::uint64_t id3TagsEnd(std::uint64_t offset);
 
 private:
     const TagFile& file_;

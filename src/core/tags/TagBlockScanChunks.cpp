@@ -1,7 +1,8 @@
 // The tag blocks of the chunked containers, walked as the media library walks
-// them: RIFF, RIFX and RF64 WAVE files (INFO lists and ID3 chunks), Wave64 (the
-// summary list), AIFF and AIFC (ID3 chunks) and CAF (the information chunk). The
-// library walks every chunk to the file's end, so these walks do too.
+// them: RIFF, RIFX and RF64 WAVE files (INFO lists, and ID3 chunks, which are
+// always passed over), Wave64 (the summary list), AIFF and AIFC (ID3 chunks,
+// always passed over) and CAF (the information chunk). The library walks every
+// chunk to the file's end, so these walks do too.
 #include "core/tags/TagBlockScan.hpp"
 
 #include <algorithm>
@@ -65,8 +66,7 @@ void scanRiff(TagBlockScan& scan, std::uint64_t base) {
                 scan.block(infoEntries(bytes, contents + 4, end, scan.room()), size, p, riffFiller);
             }
         } else if (bytesAre(header, 0, "id3 ") || bytesAre(header, 0, "ID3 ")) {
-            const TagBlockScan::Id3Tags tags = scan.id3Tags(contents, size);
-            scan.block(tags.frames, size + tags.inflatedBytes, p, riffFiller);
+            scan.passOver(p, riffFiller);
         }
         // Chunks keep the parity of the first: a chunk of odd length is padded.
         next += (next - base) & 1;
@@ -111,10 +111,7 @@ void scanAiff(TagBlockScan& scan, std::uint64_t base) {
         const TagByteView header = bytes.view(p, 8);
         if (header.size() < 8) return;
         const std::uint64_t size = be32(header, 4);
-        if (bytesAre(header, 0, "ID3 ")) {
-            const TagBlockScan::Id3Tags tags = scan.id3Tags(p + 8, size);
-            scan.block(tags.frames, size + tags.inflatedBytes, p, riffFiller);
-        }
+        if (bytesAre(header, 0, "ID3 ")) scan.passOver(p, riffFiller);
         p += 8 + size + (size & 1);
     }
 }

@@ -1,7 +1,9 @@
 // The tag blocks of MP4 and QuickTime files, walked as the media library walks
 // them: every "udta", "meta" and "ilst" atom at the top level or in the movie's
-// boxes. A block's entries are the atoms within it: the user data strings, the
-// items of an item list and the values of each item.
+// boxes, and every custom item ("----"), which the library reads as a tag
+// wherever it meets one, not only in an item list. A block's entries are the
+// atoms within it: the user data strings, the items of an item list and the
+// values of each item.
 //
 // A compressed movie atom ("cmov") is inflated by the library wherever it walks
 // atoms, and what it inflates to is read as a movie: its blocks count as the
@@ -38,12 +40,15 @@ struct Atom {
 
 bool isType(const Atom& atom, std::string_view type) { return bytesAre(atom.type, 0, type); }
 
-bool isBlock(const Atom& atom) { return isType(atom, "udta") || isType(atom, "meta") || isType(atom, "ilst"); }
+bool isBlock(const Atom& atom) {
+    return isType(atom, "udta") || isType(atom, "meta") || isType(atom, "ilst") || isType(atom, "----");
+}
 
-// The boxes the library looks into for more atoms.
+// The boxes the library looks into for more atoms, wherever it meets them: those
+// of a movie's tracks, and the protection and codec boxes ("sinf", "schi", "wave").
 bool isBox(const Atom& atom) {
-    static constexpr std::array<std::string_view, 11> boxes = {"moov", "trak", "mdia", "minf", "stbl", "dinf",
-                                                               "edts", "mvex", "moof", "traf", "tref"};
+    static constexpr std::array<std::string_view, 14> boxes = {"moov", "trak", "mdia", "minf", "stbl", "dinf", "edts",
+                                                               "mvex", "moof", "traf", "tref", "sinf", "schi", "wave"};
     return std::any_of(boxes.begin(), boxes.end(), [&](std::string_view box) { return isType(atom, box); });
 }
 

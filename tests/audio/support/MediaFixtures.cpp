@@ -308,13 +308,38 @@ std::string zlibCompressed(const std::string& prefix, std::uint64_t count, char 
     return out;
 }
 
+/// The data of a user-defined text named `name` that inflates to `inflatedBytes`
+/// bytes, stored compressed with the inflated size before it: the frame flags
+/// 00 09 say so in FFmpeg's reading of versions 2.3 and 2.4 alike.
+std::string compressedTextData(const std::string& name, std::uint64_t inflatedBytes) {
+    const std::string head = '\3' + name + '\0';
+    return bigEndian(inflatedBytes, 4) + zlibCompressed(head, inflatedBytes - head.size(), 'a');
+}
+
+std::string id3Header(char version, char flags, std::size_t bodySize) {
+    return "ID3" + std::string{version, '\0', flags} + syncsafe(static_cast<std::uint32_t>(bodySize));
+}
+
+/// Inserts `chunk` at the end of a RIFF or FORM file and counts it in the file's size.
+std::string withChunk(std::string file, const std::string& chunk, bool bigEndianSize) {
+    file += chunk;
+    const std::uint64_t size = file.size() - 8;
+    return file.replace(4, 4, bigEndianSize ? bigEndian(size, 4) : littleEndian(size, 4));
+}
+
+/// Where the atom of `type` at the top level of the file starts; it must end the file.
+std::size_t lastAtom(const std::string& bytes, const std::string& type) {
+    std::size_t at = 0;
+    while (at + readBigEndian(bytes, at, 4) < bytes.size()) at += readBigEndian(bytes, at, 4);
+    if (bytes.compare(at + 4, 4, type) != 0) throw std::invalid_argument("the " + type + " atom does not end the file");
+    return at;
+}
+
 } // namespace
 
 void compressMovie(const std::filesystem::path& file, std::uint64_t padding) {
     const std::string bytes = readBytes(file);
-    std::size_t at = 0;
-    while (at + readBigEndian(bytes, at, 4) < bytes.size()) at += readBigEndian(bytes, at, 4);
-    if (bytes.compare(at + 4, 4, "moov") != 0) throw std::invalid_argument("the movie atom does not end the file");
+    const std::size_t at = lastAtom(bytes, "moov");
     std::string movie = bytes.substr(at);
     const std::uint64_t inflated = movie.size() + (padding > 0 ? 8 + padding : 0);
     if (padding > 0) movie.replace(0, 4, bigEndian(inflated, 4)) += bigEndian(8 + padding, 4) + "free";
@@ -324,17 +349,128 @@ void compressMovie(const std::filesystem::path& file, std::uint64_t padding) {
                                                              mp4Atom("cmvd", bigEndian(inflated, 4) + packed))));
 }
 
-void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes) {
-    // A user-defined text named "K": the encoding byte and the name take three bytes.
-    const std::string packed = zlibCompressed(std::string("\3K\0", 3), inflatedBytes - 3, 'a');
-    const std::string data = bigEndian(inflatedBytes, 4) + packed;
-    // Compressed, with the inflated size before the data.
+std::string compressedFrameTag(std::uint64_t inflatedBytes, const std::string& name) {
+    const std::string data = compressedTextData(name, inflatedBytes);
     const std::string frame =
         "TXXX" + syncsafe(static_cast<std::uint32_t>(data.size())) + std::string{'\0', '\x09'} + data;
     // Padding after the frame: FFmpeg tells a frame's size by what follows it.
     const std::string body = frame + std::string(16, '\0');
-    writeBytes(file, "ID3" + std::string{'\4', '\0', '\0'} + syncsafe(static_cast<std::uint32_t>(body.size())) + body +
-                         readBytes(file));
+    return id3Header('\4', '\0', body.size()) + body;
+}
+
+void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes) {
+    writeBytes(file, compressedFrameTag(inflatedBytes) + readBytes(file));
+}
+
+std::string id3TagReadTwoWays(std::uint64_t inflatedBytes) {
+    const auto frame = [](const std::string& id, const std::string& flags, const std::string& data) {
+        return id + bigEndian(data.size(), 4) + flags + data;
+    };
+    const std::string data = compressedTextData("K", inflatedBytes);
+    const std::string compressed = frame("TXXX", std::string{'\0', '\x09'}, data) +
+                                   frame("TXXX", std::string{'\0', '\x09'}, data) + std::string(16, '\0');
+    // The extended header's size: 256 bytes after it as version 2.3 reads it, 128
+    // as FFmpeg does. FFmpeg's frames start at 4 + 128, a reader's of version 2.3
+    // at 4 + 256, inside FFmpeg's first frame (10 bytes of header, then 128 of
+    // data), and its one frame there runs to the tag's end.
+    const std::string hidden = frame("XFIL", std::string(2, '\0'), std::string(compressed.size(), '\0'));
+    std::string filler(128, '\0');
+    filler.replace(filler.size() - 10, 10, hidden.substr(0, 10));
+    const std::string body = std::string{'\0', '\0', '\1', '\0'} + std::string(128, '\0') +
+                             frame("XFIL", std::string(2, '\0'), filler) + compressed;
+    return id3Header('\3', '\x40', body.size()) + body;
+}
+
+void addId3Tag(const std::filesystem::path& file, const std::string& tag) {
+    const std::string extension = file.extension().string();
+    const std::string bytes = readBytes(file);
+    std::string padded = tag;
+    if (padded.size() % 2 != 0) padded += '\0';
+    if (extension == ".mp3" || extension == ".flac") {
+        writeBytes(file, tag + bytes);
+    } else if (extension == ".wav") {
+        writeBytes(file, withChunk(bytes, "id3 " + littleEndian(tag.size(), 4) + padded, false));
+    } else if (extension == ".aiff") {
+        writeBytes(file, withChunk(bytes, "ID3 " + bigEndian(tag.size(), 4) + padded, true));
+    } else {
+        throw std::invalid_argument("no ID3v2 tag in " + extension);
+    }
+}
+
+void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames) {
+    const std::string bytes = readBytes(file);
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at + 7 <= bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF || (static_cast<unsigned char>(bytes[at + 1]) & 0xF6) != 0xF0)
+            throw std::invalid_argument("not an ADTS frame");
+        const std::size_t length = (readBigEndian(bytes, at + 3, 3) >> 5) & 0x1FFF;
+        out += bytes.substr(at, length);
+        at += length;
+        if (++count % frames == 0 && count / frames <= tags.size()) out += tags[count / frames - 1];
+    }
+    writeBytes(file, out);
+}
+
+void addCompressedMovieInBoxes(const std::filesystem::path& file, const std::vector<std::string>& boxes,
+                               std::uint64_t padding) {
+    const std::string bytes = readBytes(file);
+    const std::size_t at = lastAtom(bytes, "moov");
+    // Language 0, then the text.
+    const std::string userData = mp4Atom("udta", mp4Atom("\xA9nam", bigEndian(4, 2) + bigEndian(0, 2) + "Late"));
+    const std::string movie = userData + bigEndian(8 + padding, 4) + "free";
+    std::string atom = mp4Atom("cmov", mp4Atom("dcom", "zlib") + mp4Atom("cmvd", bigEndian(movie.size() + padding, 4) +
+                                                                                     zlibCompressed(movie, padding)));
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) atom = mp4Atom(*box, atom);
+    writeBytes(file, bytes.substr(0, at) + mp4Atom("moov", bytes.substr(at + 8) + atom));
+}
+
+std::string m4aOfPackets(std::uint32_t packets) {
+    const auto full = [](const std::string& type, const std::string& payload) {
+        return mp4Atom(type, std::string(4, '\0') + payload);
+    };
+    constexpr std::uint32_t rate = 44100;
+    constexpr std::uint32_t priming = 2048;
+    const std::uint64_t frames = std::uint64_t{packets} * 1024;
+    const std::string ftyp = mp4Atom("ftyp", std::string("M4A ") + bigEndian(0, 4) + "M4A isom");
+    const std::string mdat = mp4Atom("mdat", std::string(packets, '\0'));
+    // AAC-LC, 44.1 kHz, stereo.
+    const std::string config = std::string{'\x05', '\x02', '\x12', '\x10'};
+    const std::string decoder = std::string{'\x04', static_cast<char>(13 + config.size()), '\x40', '\x15'} +
+                                std::string(3, '\0') + bigEndian(128000, 4) + bigEndian(128000, 4) + config;
+    const std::string layer = std::string{'\x06', '\x01', '\x02'};
+    const std::string stream = std::string{'\x03', static_cast<char>(3 + decoder.size() + layer.size())} +
+                               std::string{'\0', '\1', '\0'} + decoder + layer;
+    const std::string sound = mp4Atom("mp4a", std::string(6, '\0') + bigEndian(1, 2) + std::string(8, '\0') +
+                                                  bigEndian(2, 2) + bigEndian(16, 2) + std::string(4, '\0') +
+                                                  bigEndian(std::uint64_t{rate} << 16, 4) + full("esds", stream));
+    const std::string table =
+        mp4Atom("stbl", full("stsd", bigEndian(1, 4) + sound) +
+                            full("stts", bigEndian(1, 4) + bigEndian(packets, 4) + bigEndian(1024, 4)) +
+                            full("stsc", bigEndian(1, 4) + bigEndian(1, 4) + bigEndian(packets, 4) + bigEndian(1, 4)) +
+                            full("stsz", bigEndian(1, 4) + bigEndian(packets, 4)) +
+                            full("stco", bigEndian(1, 4) + bigEndian(ftyp.size() + 8, 4)));
+    const std::string media = mp4Atom(
+        "mdia",
+        full("mdhd", bigEndian(0, 8) + bigEndian(rate, 4) + bigEndian(frames, 4) + bigEndian(0, 4)) +
+            full("hdlr", bigEndian(0, 4) + "soun" + std::string(13, '\0')) +
+            mp4Atom("minf", full("smhd", bigEndian(0, 4)) +
+                                mp4Atom("dinf", full("dref", bigEndian(1, 4) + mp4Atom("url ", bigEndian(1, 4)))) +
+                                table));
+    const std::string matrix = bigEndian(0x10000, 4) + std::string(12, '\0') + bigEndian(0x10000, 4) +
+                               std::string(12, '\0') + bigEndian(0x40000000, 4);
+    // The edit list leaves out the encoder's priming, as encoders write it.
+    const std::string edits = mp4Atom("edts", full("elst", bigEndian(1, 4) + bigEndian(frames - priming, 4) +
+                                                               bigEndian(priming, 4) + bigEndian(0x10000, 4)));
+    const std::string track =
+        mp4Atom("trak", full("tkhd", bigEndian(0, 8) + bigEndian(1, 4) + bigEndian(0, 4) + bigEndian(frames, 4) +
+                                         std::string(8, '\0') + bigEndian(0, 4) + bigEndian(0x0100, 2) +
+                                         bigEndian(0, 2) + matrix + bigEndian(0, 8)) +
+                            edits + media);
+    const std::string header = full("mvhd", bigEndian(0, 8) + bigEndian(rate, 4) + bigEndian(frames, 4) +
+                                                bigEndian(0x10000, 4) + bigEndian(0x0100, 2) + std::string(10, '\0') +
+                                                matrix + std::string(24, '\0') + bigEndian(2, 4));
+    return ftyp + mdat + mp4Atom("moov", header + track);
 }
 
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits) {

@@ -57,9 +57,38 @@ void addTags(const std::filesystem::path& file, std::size_t count);
 /// `padding` zero bytes added inside it first. The sound stays as it is.
 void compressMovie(const std::filesystem::path& file, std::uint64_t padding = 0);
 
-/// Puts an ID3v2.4 tag before the file whose one frame, a user-defined text, is
-/// stored compressed and inflates to `inflatedBytes` bytes.
+/// An ID3v2.4 tag whose one frame, a user-defined text named `name`, is stored
+/// compressed and inflates to `inflatedBytes` bytes.
+std::string compressedFrameTag(std::uint64_t inflatedBytes, const std::string& name = "K");
+/// Puts `compressedFrameTag(inflatedBytes)` before the file.
 void addCompressedFrame(const std::filesystem::path& file, std::uint64_t inflatedBytes);
+
+/// An ID3v2.3 tag that FFmpeg reads otherwise than a reader of version 2.3: its
+/// extended header's size reads as 256 bytes in version 2.3 and as 128 to FFmpeg.
+/// Where FFmpeg looks for frames it finds a filler frame, then two user-defined
+/// texts stored compressed that inflate to `inflatedBytes` bytes each; where a
+/// reader of version 2.3 looks, inside the filler, one frame that covers the rest.
+std::string id3TagReadTwoWays(std::uint64_t inflatedBytes);
+
+/// Puts an ID3v2 tag where the file's kind keeps one, by its extension: before an
+/// MP3 (".mp3") or FLAC (".flac") file, in an "id3 " chunk after the sound of a WAV
+/// file (".wav"), in an "ID3 " chunk after the sound of an AIFF file (".aiff").
+void addId3Tag(const std::filesystem::path& file, const std::string& tag);
+
+/// Puts ID3v2 tags between the frames of an ADTS stream: after every `frames` frames
+/// the next of `tags`, while they last.
+void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames);
+
+/// Adds to the movie atom of an MP4 file, which must end the file, the boxes named,
+/// each inside the one before, with a compressed movie atom in the innermost that
+/// inflates to user data of one title ("Late") and a free atom of `padding` bytes.
+void addCompressedMovieInBoxes(const std::filesystem::path& file, const std::vector<std::string>& boxes,
+                               std::uint64_t padding);
+
+/// An M4A file whose tables list `packets` packets of AAC (1024 frames each, 44.1
+/// kHz stereo), of one byte each, with an edit list that leaves out the first two
+/// as encoders write it: the tables of a song as long as the packets make it.
+std::string m4aOfPackets(std::uint32_t packets);
 
 /// Signed little-endian integer samples of `bits` (16 or 24) bits, as raw bytes.
 std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);

@@ -66,6 +66,15 @@ TagBytes items(std::size_t count) {
     return out;
 }
 
+/// Custom items, each with its own name, as FFmpeg reads them wherever it meets one.
+TagBytes customItems(std::size_t count) {
+    TagBytes out;
+    for (std::size_t i = 0; i < count; ++i)
+        out += atom("----", atom("mean", TagBytes(4, 0) + bytes("com.apple.iTunes")) +
+                                atom("name", TagBytes(4, 0) + bytes(name(i))) + dataAtom(1, bytes("a")));
+    return out;
+}
+
 TagBytes userData(std::size_t count) {
     const TagBytes hdlr = atom("hdlr", TagBytes(8, 0) + bytes("mdirappl") + TagBytes(9, 0));
     return atom("udta", atom("meta", TagBytes(4, 0) + hdlr + atom("ilst", items(count))));
@@ -146,19 +155,14 @@ const TagBytes mdat = atom("mdat", TagBytes(400, 0x11));
 const TagBytes mp3Audio = TagBytes{0xFF, 0xFB, 0x90, 0x64} + TagBytes(400, 0x11);
 
 TEST(TagBlockMask, RealFilesAreShownAsTheyAre) {
-    TagBytes cover = bytes(std::string("\0image/jpeg\0\3\0", 14)) + TagBytes(2'000'000, 0x5A);
-    const TagBytes mp3Tag =
-        id3Tag(4, id3Frame(4, "TIT2", id3Text(3, bytes("Song"))) + id3Frame(4, "TPE1", id3Text(3, bytes("Band"))) +
-                      id3Frame(4, "APIC", cover) + TagBytes(4096, 0));
     const struct {
         const char* name;
         TagBytes file;
     } files[] = {
-        {"MP3 with a cover", mp3Tag + mp3Audio},
-        {"FLAC", id3Frames(20) + bytes("fLaC") + streamInfo + flacBlock(4, vorbisCommentBlock(comments(80)), true)},
-        {"WAVE", riffFile("RIFF", fmt + infoList(40) + sound + riffChunk("id3 ", id3Frames(30)))},
-        {"AIFF", aiffFile(aiffChunk("NAME", bytes("Song")) + aiffChunk("ID3 ", id3Frames(30)) +
-                          aiffChunk("SSND", TagBytes(400, 0)))},
+        {"MP3", mp3Audio},
+        {"FLAC", bytes("fLaC") + streamInfo + flacBlock(4, vorbisCommentBlock(comments(80)), true)},
+        {"WAVE", riffFile("RIFF", fmt + infoList(40) + sound)},
+        {"AIFF", aiffFile(aiffChunk("NAME", bytes("Song")) + aiffChunk("SSND", TagBytes(400, 0)))},
         {"CAF", bytes("caff") + TagBytes{0, 1, 0, 0} + cafInfo(10) + cafChunk("data", TagBytes(400, 0))},
         {"M4A with a cover",
          ftyp + mdat +
@@ -170,8 +174,6 @@ TEST(TagBlockMask, RealFilesAreShownAsTheyAre) {
                                     atom("ilst", items(20) + atom("covr", dataAtom(13, TagBytes(1'000'000, 1)))))))},
         {"Wave64", wave64File(wave64SummaryList(20))},
         {"AAC with an APE tag", TagBytes{0xFF, 0xF1} + TagBytes(400, 0x11) + apeTag(20)},
-        {"MP3 with a compressed frame",
-         id3Tag(4, compressedId3Frame(4, 4) + id3Frame(4, "TIT2", id3Text(3, bytes("Song")))) + mp3Audio},
         {"QuickTime movie with a compressed header", ftyp + mdat + atom("moov", compressedMovie(movieOfTags(20)))},
     };
     for (const auto& file : files) {
@@ -193,26 +195,18 @@ TEST(TagBlockMask, ABlockOfTooManyTagsIsPassedOverInEveryContainer) {
     const TagBytes ds64 = riffChunk("ds64", le64Bytes(0) + le64Bytes(400) + le64Bytes(100));
     const TagBytes rf64Head = bytes("RF64") + le32Bytes(0xFFFFFFFF) + bytes("WAVE") + ds64 + fmt + bytes("data") +
                               le32Bytes(0xFFFFFFFF) + TagBytes(400, 0x11);
-    const TagBytes aiffHead = bytes("FORM") + be32Bytes(0) + bytes("AIFF") + aiffChunk("SSND", TagBytes(400, 0));
-    const TagBytes aiffTags = aiffChunk("ID3 ", id3Frames(tooMany));
-    TagBytes aiff = aiffHead + aiffTags;
-    const TagBytes aiffSize = be32Bytes(static_cast<std::uint32_t>(aiff.size() - 8));
-    std::copy(aiffSize.begin(), aiffSize.end(), aiff.begin() + 4);
     const TagBytes cafHead = bytes("caff") + TagBytes{0, 1, 0, 0} + cafChunk("data", TagBytes(400, 0));
     const TagBytes flacHead = bytes("fLaC") + streamInfo + flacBlock(4, vorbisCommentBlock(comments(3)), false);
     const TagBytes junks = repeated(riffChunk("junk", {}), 2000);
     const TagBytes paddings = repeated(flacBlock(1, {}, false), 200);
-    const TagBytes ordinaryId3 = id3Frames(3);
     const TagBytes moovHead = atom("mvhd", TagBytes(100, 0)) + userData(3);
     const TagBytes trak = atom("trak", atom("tkhd", TagBytes(80, 0)) + userData(tooMany));
     const TagBytes moov = atom("moov", moovHead + trak);
-    const TagBytes mp3 = ordinaryId3 + mp3Audio;
     const TagBytes wave64Head = wave64File(wave64Chunk(guid("fmt ", {}) + TagBytes(wave64Tail), TagBytes(16, 0)));
     const TagBytes wave64Junk = TagBytes{'j', 'u', 'n', 'k'} + wave64Tail;
     const std::uint64_t trakUdta = ftyp.size() + mdat.size() + 8 + moovHead.size() + 8 + 88 + 4;
     const Case cases[] = {
         {"WAVE INFO list", riffHead + infoList(tooMany), {{riffHead.size(), bytes("JUNK")}}, 0, {}},
-        {"WAVE ID3 chunk", riffHead + riffChunk("id3 ", id3Frames(tooMany)), {{riffHead.size(), bytes("JUNK")}}, 0, {}},
         {"WAVE INFO list after 2000 chunks",
          riffHead + junks + infoList(tooMany),
          {{riffHead.size() + junks.size(), bytes("JUNK")}},
@@ -224,7 +218,6 @@ TEST(TagBlockMask, ABlockOfTooManyTagsIsPassedOverInEveryContainer) {
          0,
          {}},
         {"Wave64 summary list", wave64Head + wave64SummaryList(tooMany), {{wave64Head.size(), wave64Junk}}, 0, {}},
-        {"AIFF ID3 chunk", aiff, {{aiffHead.size(), bytes("JUNK")}}, 0, {}},
         {"CAF information chunk", cafHead + cafInfo(tooMany), {{cafHead.size(), bytes("free")}}, 0, {}},
         {"FLAC comment block",
          flacHead + flacBlock(4, vorbisCommentBlock(comments(tooMany)), false) + flacBlock(1, {}, true),
@@ -237,12 +230,7 @@ TEST(TagBlockMask, ABlockOfTooManyTagsIsPassedOverInEveryContainer) {
          0,
          {}},
         {"MP4 track's user data", ftyp + mdat + moov, {{trakUdta, bytes("free")}}, 0, {}},
-        {"ID3v2 tags opening the file",
-         ordinaryId3 + id3Frames(tooMany) + mp3Audio,
-         {},
-         ordinaryId3.size() + id3Frames(tooMany).size(),
-         {}},
-        {"APE tag ending the file", mp3 + apeTag(tooMany), {}, 0, mp3.size()},
+        {"APE tag ending the file", mp3Audio + apeTag(tooMany), {}, 0, mp3Audio.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,16 +241,83 @@ TEST(TagBlockMask, ABlockOfTooManyTagsIsPassedOverInEveryContainer) {
     }
 }
 
-TEST(TagBlockMask, ACompressedBlockCountsWithWhatItInflatesTo) {
-    // FFmpeg inflates a compressed movie atom wherever it walks atoms, and the
-    // compressed ID3v2 frames it reads tags from, before it reads a tag of them:
-    // 100,000 tags in a compressed movie of 806 KB took 199 s at every decode, and
-    // one compressed frame made it hold 1 GB.
+TEST(TagBlockMask, Id3TagsAreNeverShownWhateverTheyHold) {
+    // FFmpeg reads an ID3v2 tag in ways no reader foretells in full (the extended
+    // header of a version 2.3 tag by the sizes of version 2.4, a frame's size by
+    // whichever of two readings the next frame fits), and inflates its compressed
+    // frames before it reads them: a tag of 889 KB made it hold 850 MB for 22 s at
+    // every decode. The tag reader reads the tags; FFmpeg is never shown them.
     struct Case {
         const char* name;
         TagBytes file;
         std::vector<Patch> patches;
         std::uint64_t begin = 0;
+    };
+    const std::uint32_t pastTheBound = 17 * 1024 * 1024;
+    const TagBytes cover = bytes(std::string("\0image/jpeg\0\3\0", 14)) + TagBytes(2'000'000, 0x5A);
+    const TagBytes song = id3Frame(4, "TIT2", id3Text(3, bytes("Song")));
+    const TagBytes mp3Tag = id3Tag(4, song + id3Frame(4, "APIC", cover) + TagBytes(4096, 0));
+    const TagBytes compressedTag = id3Tag(4, compressedId3Frame(4, 4) + song);
+    const TagBytes bigTag = id3Tag(4, song + compressedId3Frame(4, pastTheBound));
+    const TagBytes version3Marks = id3Tag(3, song + compressedId3Frame(3, pastTheBound));
+    const TagBytes version3States = id3Tag(3, id3Frame(3, "TXXX", be32Bytes(pastTheBound) + TagBytes(20, 0), 0x80));
+    // The extended header's size, 256 as version 2.3 writes it, 128 as FFmpeg reads it.
+    const TagBytes extendedHeader =
+        id3Tag(3, TagBytes{0, 0, 1, 0} + TagBytes(128, 0) + compressedId3Frame(3, pastTheBound), 0x40);
+    const TagBytes riffHead = bytes("RIFF") + le32Bytes(0) + bytes("WAVE") + fmt;
+    const TagBytes aiffHead = bytes("FORM") + be32Bytes(0) + bytes("AIFF") + aiffChunk("SSND", TagBytes(400, 0));
+    const Case cases[] = {
+        {"MP3 with a cover", mp3Tag + mp3Audio, {}, mp3Tag.size()},
+        {"MP3 with a compressed frame", compressedTag + mp3Audio, {}, compressedTag.size()},
+        {"ID3v2 tags after each other",
+         id3Frames(3) + id3Frames(tooMany) + mp3Audio,
+         {},
+         id3Frames(3).size() + id3Frames(tooMany).size()},
+        {"ID3v2.4 frame stating more than 16 MiB",
+         id3Frames(3) + bigTag + mp3Audio,
+         {},
+         id3Frames(3).size() + bigTag.size()},
+        {"ID3v2.3 frame compressed as version 2.4 marks it", version3Marks + mp3Audio, {}, version3Marks.size()},
+        {"ID3v2.3 frame with the decompressed size of its version",
+         version3States + mp3Audio,
+         {},
+         version3States.size()},
+        {"ID3v2.3 extended header", extendedHeader + mp3Audio, {}, extendedHeader.size()},
+        {"FLAC after an ID3v2 tag",
+         id3Frames(20) + bytes("fLaC") + streamInfo + flacBlock(4, vorbisCommentBlock(comments(8)), true),
+         {},
+         id3Frames(20).size()},
+        {"WAVE ID3 chunk before the sound",
+         riffHead + riffChunk("id3 ", id3Frames(30)) + sound,
+         {{riffHead.size(), bytes("JUNK")}}},
+        {"WAVE ID3 chunk after the sound",
+         riffHead + sound + riffChunk("ID3 ", bigTag),
+         {{riffHead.size() + sound.size(), bytes("JUNK")}}},
+        {"AIFF ID3 chunk", aiffHead + aiffChunk("ID3 ", id3Frames(30)), {{aiffHead.size(), bytes("JUNK")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagBytes file = c.file;
+        // The FORM chunk states its size, up to which FFmpeg walks.
+        if (bytesAre(file, 0, "FORM")) {
+            const TagBytes size = be32Bytes(static_cast<std::uint32_t>(file.size() - 8));
+            std::copy(size.begin(), size.end(), file.begin() + 4);
+        }
+        const TagBlockMask mask = maskOf(file);
+        EXPECT_EQ(mask.patches, c.patches);
+        EXPECT_EQ(mask.begin, c.begin);
+        EXPECT_FALSE(mask.end);
+    }
+}
+
+TEST(TagBlockMask, ACompressedMovieCountsWithWhatItInflatesTo) {
+    // FFmpeg inflates a compressed movie atom wherever it walks atoms, before it
+    // reads a tag of it: 100,000 tags in a compressed movie of 806 KB took 199 s at
+    // every decode, and one stating 1 GiB made it hold 1 GB.
+    struct Case {
+        const char* name;
+        TagBytes file;
+        std::vector<Patch> patches;
     };
     const std::uint32_t pastTheBound = 17 * 1024 * 1024;
     const std::uint64_t movieAt = ftyp.size() + mdat.size();
@@ -273,9 +328,6 @@ TEST(TagBlockMask, ACompressedBlockCountsWithWhatItInflatesTo) {
     const auto trackWith = [&](const TagBytes& description) {
         return atom("trak", atom("mdia", atom("minf", atom("stbl", atom("stsd", descriptionsHead + description)))));
     };
-    const TagBytes frames = id3Frame(4, "TIT2", id3Text(3, bytes("Song")));
-    const TagBytes bigTag = id3Tag(4, frames + compressedId3Frame(4, pastTheBound));
-    const TagBytes riffHead = bytes("RIFF") + le32Bytes(0) + bytes("WAVE") + fmt + sound;
     const Case cases[] = {
         {"compressed movie of too many tags",
          ftyp + mdat + atom("moov", compressedMovie(movieOfTags(tooMany))),
@@ -302,25 +354,24 @@ TEST(TagBlockMask, ACompressedBlockCountsWithWhatItInflatesTo) {
         {"movie after an atom of a type nobody knows",
          atom("abcd", TagBytes(20, 0)) + ftyp + atom("moov", userData(tooMany)),
          {{28 + ftyp.size() + 8 + 4, bytes("free")}}},
-        {"ID3v2.4 frame stating more than 16 MiB",
-         id3Frames(3) + bigTag + mp3Audio,
-         {},
-         id3Frames(3).size() + bigTag.size()},
-        {"ID3v2.3 frame compressed as version 2.4 marks it",
-         id3Tag(3, frames + compressedId3Frame(3, pastTheBound)) + mp3Audio,
-         {},
-         id3Tag(3, frames + compressedId3Frame(3, pastTheBound)).size()},
-        {"ID3v2.3 frame with the decompressed size of its version",
-         id3Tag(3, id3Frame(3, "TXXX", be32Bytes(pastTheBound) + TagBytes(20, 0), 0x80)) + mp3Audio,
-         {},
-         id3Tag(3, id3Frame(3, "TXXX", be32Bytes(pastTheBound) + TagBytes(20, 0), 0x80)).size()},
-        {"WAVE ID3 chunk", riffHead + riffChunk("id3 ", bigTag), {{riffHead.size(), bytes("JUNK")}}},
+        {"compressed movie in a protection box",
+         ftyp + mdat + atom("moov", mvhd + atom("sinf", compressedMovie(movieOfTags(tooMany)))),
+         {{movieAt + 8 + mvhd.size() + 8 + 4, bytes("free")}}},
+        {"compressed movie in a protection scheme's box",
+         ftyp + mdat + atom("moov", mvhd + atom("sinf", atom("schi", compressedMovie(movieOfTags(3), pastTheBound)))),
+         {{movieAt + 8 + mvhd.size() + 8 + 8 + 4, bytes("free")}}},
+        {"compressed movie of custom items outside an item list",
+         ftyp + mdat + atom("moov", compressedMovie(atom("moov", mvhd + customItems(tooMany)))),
+         {{movieAt + 8 + 4, bytes("free")}}},
+        {"compressed movie in a codec's box",
+         ftyp + mdat + atom("moov", mvhd + atom("wave", compressedMovie(movieOfTags(3), pastTheBound))),
+         {{movieAt + 8 + mvhd.size() + 8 + 4, bytes("free")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TagBlockMask mask = maskOf(c.file);
         EXPECT_EQ(mask.patches, c.patches);
-        EXPECT_EQ(mask.begin, c.begin);
+        EXPECT_EQ(mask.begin, 0);
         EXPECT_FALSE(mask.end);
     }
 }

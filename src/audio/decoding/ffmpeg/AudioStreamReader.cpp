@@ -51,6 +51,18 @@ void silenceUnsoundSamples(AVFrame& frame) {
     }
 }
 
+// Holds FFmpeg's work on the input to a budget of time while it lives.
+class TimeLimit {
+public:
+    TimeLimit(MediaInput& input, ProcessorTimeBudget& budget) : input_(input) { input_.limitTime(&budget); }
+    ~TimeLimit() { input_.limitTime(nullptr); }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+private:
+    MediaInput& input_;
+};
+
 } // namespace
 
 AudioStreamReader::AudioStreamReader(const std::filesystem::path& path, std::stop_token stop)
@@ -100,6 +112,8 @@ bool AudioStreamReader::decodesAFrame(int packetLimit) {
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     if (!packet || !frame) return false;
+    ProcessorTimeBudget budget(decodeAllowance);
+    const TimeLimit limit(input_, budget);
     try {
         for (int read = 0; read < packetLimit && readPacket(packet.get()); ++read) {
             if (input_.isProtected()) return false;
@@ -126,7 +140,17 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, Samples& 
     Outcome outcome;
     std::optional<SampleConverter> converter;
     std::optional<std::int64_t> declared;
+    ProcessorTimeBudget budget(decodeAllowance);
+    const TimeLimit limit(input_, budget);
 
+    // The handler's work is the caller's: its time, as the wall clock counts it
+    // (never less than the processor time), is granted back.
+    const auto handOn = [&] {
+        if (!onPiece) return;
+        const auto started = std::chrono::steady_clock::now();
+        onPiece(samples, converter->outputChannels());
+        budget.grant(std::chrono::steady_clock::now() - started);
+    };
     const auto receiveFrames = [&] {
         while (avcodec_receive_frame(decoder_.get(), frame.get()) >= 0) {
             if (!converter) {
@@ -146,9 +170,12 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, Samples& 
             if (declared) frames = std::clamp<std::int64_t>(*declared - outcome.decodedFrames, 0, frames);
             outcome.decodedFrames += frames;
             silenceUnsoundSamples(*frame);
+            const std::size_t before = samples.size();
             converter->convert(frame->extended_data, static_cast<int>(frames), samples);
+            budget.grant(allowancePerSample * (std::int64_t{frame->nb_samples} * frame->ch_layout.nb_channels +
+                                               static_cast<std::int64_t>(samples.size() - before)));
             av_frame_unref(frame.get());
-            if (onPiece) onPiece(samples, converter->outputChannels());
+            handOn();
         }
     };
 
@@ -158,13 +185,15 @@ AudioStreamReader::Outcome AudioStreamReader::decodeAll(Format format, Samples& 
             receiveFrames();
         }
     } catch (const FileError&) {
+        // A decode that ran out of time is refused whole, not cut short.
+        if (input_.outOfTime()) throw;
         outcome.readFailed = true;
     }
     avcodec_send_packet(decoder_.get(), nullptr);
     receiveFrames();
     if (converter) {
         converter->flush(samples);
-        if (onPiece) onPiece(samples, converter->outputChannels());
+        handOn();
     }
     outcome.sourceSampleRate = converter ? first->sample_rate : parameters().sample_rate;
     outcome.sampleRate = converter ? converter->outputRate() : format.sampleRate.value_or(parameters().sample_rate);

@@ -4,12 +4,15 @@
 // full scale are read as silence. Damaged packets are skipped; a failing read of
 // the file stops the decoding and is reported. The sound of an MP4 or QuickTime
 // file ends where the container says the stream ends, so the encoder's padding
-// after the last frame (AAC's) is not heard.
+// after the last frame (AAC's) is not heard. A decode's processor time is bounded
+// by the sound it gives: a file that makes FFmpeg work longer (tags among the
+// packets that it inflates and reads) is refused as one that cannot be read.
 #pragma once
 
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 #include "audio/decoding/ffmpeg/SampleConverter.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +23,14 @@ namespace cadenzio::media {
 
 class AudioStreamReader {
 public:
+    /// The processor time a decode may spend before the first of its sound, and
+    /// what each sample decoded and each sample converted adds: several times
+    /// what the slowest real file takes (decoded, converted and checked in the
+    /// build with sanitizers, about 40 ns a sample) on a machine whose every core
+    /// is busy. The time of the decode's handler is not counted.
+    static constexpr std::chrono::seconds decodeAllowance{2};
+    static constexpr std::chrono::nanoseconds allowancePerSample{250};
+
     /// Opens the file and the decoder of its first audio stream; throws FileError when
     /// the file cannot be opened, has no audio stream or no decoder for it, and
     /// DecodeStopped once `stop` is requested (while it reads the file, too).
@@ -33,8 +44,9 @@ public:
     /// formats), or none.
     std::optional<std::int64_t> estimatedFrames() const;
 
-    /// Reads until the first frame decodes, at most `packetLimit` packets; true when
-    /// one did. Stops without decoding at an encrypted packet.
+    /// Reads until the first frame decodes, at most `packetLimit` packets and within
+    /// `decodeAllowance`; true when one did. Stops without decoding at an
+    /// encrypted packet.
     bool decodesAFrame(int packetLimit);
 
     struct Format {
@@ -55,7 +67,9 @@ public:
     using PieceHandler = std::function<void(Samples& samples, int channelCount)>;
 
     /// Decodes the whole stream into `samples` (a `std::vector<float>` or
-    /// `PCMSamples`); throws DecoderError when the sound cannot be converted to `format`.
+    /// `PCMSamples`); throws DecoderError when the sound cannot be converted to
+    /// `format`, and FileError when the decode spends more time than its sound is
+    /// allowed.
     template <class Samples>
     Outcome decodeAll(Format format, Samples& samples, const std::type_identity_t<PieceHandler<Samples>>& onPiece = {});
 

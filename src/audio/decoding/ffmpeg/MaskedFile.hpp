@@ -1,8 +1,8 @@
 // An open media file as FFmpeg is shown it: through its tag block mask
-// (TagBlockMask), so that tag blocks beyond what real files hold never reach
-// FFmpeg, which reads every tag before the first sample in time that grows with
-// the square of their number. Reads and seeks are those of the view; a file whose
-// tag blocks are all shown reads as it is.
+// (TagBlockMask), so that ID3v2 tags, and tag blocks beyond what real files hold,
+// never reach FFmpeg, which reads every tag before the first sample in time that
+// grows with the square of their number. Reads and seeks are those of the view; a
+// file whose tag blocks are all shown reads as it is.
 #pragma once
 
 #include "core/io/FileHandle.hpp"

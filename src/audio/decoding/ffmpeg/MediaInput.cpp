@@ -1,6 +1,7 @@
 #include "audio/decoding/ffmpeg/MediaInput.hpp"
 
 #include "audio/decoding/DecodeStopped.hpp"
+#include "audio/decoding/ffmpeg/AllocationCeiling.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 namespace cadenzio::media {
@@ -15,7 +16,7 @@ template <class Source>
 int readFile(void* opaque, std::uint8_t* buffer, int size) {
     auto& source = *static_cast<Source*>(opaque);
     // FFmpeg gives up what it is reading: a failed read ends the walks of every reader.
-    if (source.stop.stop_requested()) return AVERROR_EXIT;
+    if (source.mustEnd()) return AVERROR_EXIT;
     try {
         const std::size_t got = source.file.read({buffer, static_cast<std::size_t>(size)});
         return got == 0 ? AVERROR_EOF : static_cast<int>(got);
@@ -46,8 +47,8 @@ std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
 }
 
 template <class Source>
-int stopRequested(void* opaque) {
-    return static_cast<const Source*>(opaque)->stop.stop_requested() ? 1 : 0;
+int mustEnd(void* opaque) {
+    return static_cast<const Source*>(opaque)->mustEnd() ? 1 : 0;
 }
 
 bool hasSideData(const AVStream* stream, AVPacketSideDataType type) {
@@ -66,6 +67,7 @@ void MediaInput::IOContextDeleter::operator()(AVIOContext* context) const {
 
 MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop) : path_(path) {
     if (stop.stop_requested()) throw DecodeStopped();
+    limitAllocations();
     try {
         source_ = std::make_unique<Source>(Source{MaskedFile(path), std::move(stop)});
     } catch (const FileError& error) {
@@ -86,16 +88,20 @@ MediaInput::MediaInput(const std::filesystem::path& path, std::stop_token stop) 
     AVFormatContext* context = avformat_alloc_context();
     if (!context) throw readError(path);
     context->pb = io_.get();
-    context->interrupt_callback = {stopRequested<Source>, source_.get()};
+    context->interrupt_callback = {mustEnd<Source>, source_.get()};
     context->format_whitelist = av_strdup(readableContainers);
     AVDictionary* options = localFileOptions();
+    ProcessorTimeBudget opening(openingAllowance);
+    limitTime(&opening);
     // The name only helps to tell the container; the file is read through `io_`.
     const int opened = avformat_open_input(&context, path.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) failure();
-    context_.reset(context);
-    const int found = avformat_find_stream_info(context, nullptr);
-    if (found < 0) failure();
+    if (opened >= 0) context_.reset(context);
+    // FFmpeg reports a search for stream information that the limit ended as done
+    // when it knew the streams before.
+    const bool found = opened >= 0 && avformat_find_stream_info(context, nullptr) >= 0 && !outOfTime();
+    limitTime(nullptr);
+    if (!found) failure();
 }
 
 AVStream* MediaInput::firstAudioStream() const {
@@ -122,9 +128,16 @@ void MediaInput::keepOnly(const AVStream* stream) {
 
 bool MediaInput::read(AVPacket* packet) {
     av_packet_unref(packet);
+    // The stop and the time limit end a read before it starts, and explain one that
+    // failed: FFmpeg may report a read they ended as the end of the file.
+    const auto throwIfEnded = [&] {
+        if (source_->stop.stop_requested()) throw DecodeStopped();
+        if (outOfTime()) throw readError(path_);
+    };
+    throwIfEnded();
     const int result = av_read_frame(context_.get(), packet);
-    // A read that the stop ended may look like the end of the file.
-    if (result < 0 && source_->stop.stop_requested()) throw DecodeStopped();
+    av_dict_free(&context_->metadata);
+    if (result < 0) throwIfEnded();
     if (result == AVERROR_EOF) return false;
     if (result < 0) throw readError(path_);
     if (av_packet_get_side_data(packet, AV_PKT_DATA_ENCRYPTION_INFO, nullptr)) sawEncryptedPacket_ = true;

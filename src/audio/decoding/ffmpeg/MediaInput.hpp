@@ -7,10 +7,19 @@
 // as its tag block mask shows it (MaskedFile). A stop requested while FFmpeg
 // works ends its work at its next read of the file or its next look at the
 // stop, and the work throws DecodeStopped.
+//
+// What FFmpeg may spend on a file is bounded whatever the file holds: no block it
+// allocates exceeds the process's ceiling (AllocationCeiling); the opening has a
+// budget of processor time, and so has every later stretch of work its reader
+// sets one for (ProcessorTimeBudget): a budget spent ends FFmpeg's work like a
+// stop, and the file is refused as one that cannot be read. What FFmpeg gathers
+// of tags while it reads the packets (the ID3 tags between the frames of an ADTS
+// stream) is let go after every packet.
 #pragma once
 
 #include "audio/decoding/ffmpeg/FfmpegHandles.hpp"
 #include "audio/decoding/ffmpeg/MaskedFile.hpp"
+#include "audio/decoding/ffmpeg/ProcessorTimeBudget.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -20,8 +29,14 @@ namespace cadenzio::media {
 
 class MediaInput {
 public:
-    /// Opens the file and reads its stream information; throws FileError, and
-    /// DecodeStopped once `stop` is requested.
+    /// The processor time FFmpeg may spend opening a file and reading its stream
+    /// information: about four times what the longest song the decoder holds (an
+    /// M4A of 4 million packets, whose index FFmpeg builds) takes in the build
+    /// with sanitizers.
+    static constexpr std::chrono::seconds openingAllowance{10};
+
+    /// Opens the file and reads its stream information; throws FileError, also once
+    /// the opening has spent its allowance, and DecodeStopped once `stop` is requested.
     explicit MediaInput(const std::filesystem::path& path, std::stop_token stop = {});
 
     AVFormatContext* context() const { return context_.get(); }
@@ -36,9 +51,16 @@ public:
     void keepOnly(const AVStream* stream);
 
     /// The next packet of a stream that is not discarded; false at the end of the
-    /// file. Throws FileError when reading fails, DecodeStopped once the stop is
-    /// requested.
+    /// file. Throws FileError when reading fails or the time limit's budget is
+    /// spent, DecodeStopped once the stop is requested.
     bool read(AVPacket* packet);
+
+    /// From now on FFmpeg's work on the file ends once `budget` is spent, as it ends
+    /// for a stop: the budget must be used on the thread that reads, and outlive the
+    /// limit. None lifts the limit.
+    void limitTime(ProcessorTimeBudget* budget) { source_->budget = budget; }
+    /// True when the time limit's budget is spent.
+    bool outOfTime() const { return source_->outOfTime(); }
 
     /// True when a stream is marked as encrypted or a packet read so far carried
     /// encryption information.
@@ -49,10 +71,14 @@ private:
         void operator()(AVIOContext* context) const;
     };
 
-    /// What FFmpeg reads through: the file and the stop it looks at.
+    /// What FFmpeg reads through: the file, and the stop and time limit it looks at.
     struct Source {
         MaskedFile file;
         std::stop_token stop;
+        ProcessorTimeBudget* budget = nullptr;
+
+        bool outOfTime() const { return budget && budget->spent(); }
+        bool mustEnd() const { return stop.stop_requested() || outOfTime(); }
     };
 
     std::filesystem::path path_;

@@ -1,10 +1,12 @@
 #include "audio/decoding/ffmpeg/MediaOutput.hpp"
 
+#include "audio/decoding/ffmpeg/AllocationCeiling.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 
 namespace cadenzio::media {
 
 MediaOutput::MediaOutput(const std::filesystem::path& path, const char* muxer) {
+    limitAllocations();
     int result = avformat_alloc_output_context2(&context_, nullptr, muxer, nullptr);
     if (result < 0) throw writeError(path);
     context_->flags |= AVFMT_FLAG_BITEXACT;
