@@ -1,13 +1,15 @@
 // One instance per user: a later launch hands its files to the one that listens
 // (over a real local socket, from a thread of its own as another process would),
-// also where the socket's path cannot hold a socket; a socket left by an instance
-// that ended does not stop a new one, a peer that sends too much is cut off, and
-// neither side talks to another user. A launch that comes while the instance
-// decides whether to quit waits for the outcome.
+// also where the socket's path cannot hold a socket, whatever name someone else
+// took in advance; a socket left by an instance that ended does not stop a new
+// one, a peer that sends too much is cut off, and neither side talks to another
+// user. A launch that comes while the instance decides whether to quit waits
+// for the outcome.
 #include "app/window/qt/OrvoInstanceChannel.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "support/ScratchFolder.hpp"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -220,27 +223,113 @@ TEST(OrvoInstanceChannel, WhereThePathCannotHoldASocketTheFirstListensAllTheSame
     }
 }
 
+/// What someone else can work out in advance from the user's id and the
+/// socket's path: a name in the abstract namespace that stands for the path.
+QByteArray foreseeableName(const fs::path& socket) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(socket.string()), QCryptographicHash::Sha256).toHex();
+    return "cadenzio-orvo-" + QByteArray::number(::getuid()) + "-" + digest.left(32);
+}
+
+/// A socket bound to the name in the abstract namespace; -1 where it cannot be.
+int boundUnder(const QByteArray& name) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), length) == 0) return descriptor;
+    ::close(descriptor);
+    return -1;
+}
+
+TEST(OrvoInstanceChannel, WhereThePathCannotHoldASocketANameTakenInAdvanceMakesNoStartRunAlone) {
+    struct Case {
+        const char* name;
+        bool anotherUser;
+    };
+    const Case cases[] = {{"a socket bound under it that never listens", false},
+                          {"another user listening under it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherUser && ::getuid() != 0) continue; // only the superuser can listen as another user
+        testing::ScratchFolder scratch;
+        const fs::path deep = scratch.path() / std::string(120, 'r');
+        fs::create_directories(deep);
+        const fs::path path = deep / "orvo.socket";
+        const QByteArray name = foreseeableName(path);
+        int heard[2];
+        ASSERT_EQ(::pipe(heard), 0);
+        int squatter = -1;
+        pid_t other = -1;
+        if (c.anotherUser) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            other = ::fork();
+            ASSERT_GE(other, 0);
+            if (other == 0) {
+                // Only system calls here: the test's process has threads. It passes on what it is told.
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+                const int listener = boundUnder(name);
+                if (listener < 0 || ::listen(listener, 4) != 0) ::_exit(2);
+                if (::write(ready[1], "r", 1) != 1) ::_exit(3);
+                for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0; ::close(peer)) {
+                    char bytes[512];
+                    for (ssize_t count; (count = ::read(peer, bytes, sizeof bytes)) > 0;)
+                        if (::write(heard[1], bytes, static_cast<std::size_t>(count)) != count) ::_exit(4);
+                }
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char byte = 0;
+            EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the other user does not listen";
+            ::close(ready[0]);
+        } else {
+            squatter = boundUnder(name);
+            EXPECT_GE(squatter, 0);
+        }
+        ::close(heard[1]);
+
+        const QString socket = QString::fromStdString(path.string());
+        {
+            OrvoInstanceChannel first(socket);
+            EXPECT_EQ(first.claim({}), Role::first);
+            EXPECT_TRUE(first.isListening()) << "the first start runs alone";
+            QSignalSpy launched(&first, &OrvoInstanceChannel::launched);
+            const std::vector<fs::path> files{"/shows/Secret tour 2027.cadenzioorvo"};
+            auto later = std::async(std::launch::async, [&] { return OrvoInstanceChannel(socket).claim(files, 3s); });
+            EXPECT_TRUE(QTest::qWaitFor(hasEnded(later), 10000));
+            EXPECT_EQ(later.get(), Role::handedOver) << "a later start runs beside the first";
+            EXPECT_EQ(launched.count(), 1);
+        }
+
+        if (other > 0) {
+            ::kill(other, SIGKILL);
+            ::waitpid(other, nullptr, 0);
+        }
+        if (squatter >= 0) ::close(squatter);
+        std::string told;
+        char byte = 0;
+        for (ssize_t count; (count = ::read(heard[0], &byte, 1)) > 0;) told += byte;
+        ::close(heard[0]);
+        EXPECT_EQ(told, "") << "another user learnt the launch's file";
+    }
+}
+
 TEST(OrvoInstanceChannel, AnInstanceThatCanListenNowhereMakesNoLaterLaunchWait) {
     testing::ScratchFolder scratch;
     const fs::path deep = scratch.path() / std::string(120, 'r');
     fs::create_directories(deep);
     const QString socket = QString::fromStdString((deep / "orvo.socket").string());
-    // The abstract name is taken as well, by a socket that never listens.
-    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = OrvoInstanceChannel::abstractName(socket).toUtf8();
-    std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), length), 0);
+    // The name it would listen under cannot be written down: its lock file is on a full disk.
+    fs::create_symlink("/dev/full", deep / "orvo.socket.lock");
 
     OrvoInstanceChannel first(socket);
     ASSERT_EQ(first.claim({}), Role::first);
     EXPECT_FALSE(first.isListening());
     // It runs alone; so does a later launch, which has nobody to wait for.
     OrvoInstanceChannel later(socket);
-    EXPECT_EQ(later.claim({"/music/Double-clicked.cadenzioorvo"}), Role::first);
-    ::close(squatter);
+    EXPECT_EQ(later.claim({"/music/Double-clicked.cadenzioorvo"}, 3s), Role::first);
 }
 
 /// Sets an environment variable for the life of this object, and puts it back then.

@@ -28,8 +28,8 @@
 #include <cmath>
 #include <fstream>
 #include <future>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,12 +42,16 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::eventually;
 using testing::Launch;
-using testing::LibrarySong;
 using testing::levelsEvery10ms;
+using testing::LibrarySong;
 using testing::playbackLog;
 
 /// A limit for decoding an hour of sound in the application under AddressSanitizer with every core busy.
 constexpr auto decodeLimit = 240s;
+/// A limit for the application to end once it quits. It lets go of the songs it
+/// holds, and this build (unoptimized, under AddressSanitizer) walks an hour of
+/// samples one by one to destroy them, as decoding them walked them to make them.
+constexpr auto quitLimit = decodeLimit;
 /// Frames of an hour at 48 kHz: the end the engine reports for an hour-long song.
 constexpr std::int64_t anHourOfFrames = 3600LL * 48000;
 
@@ -123,8 +127,8 @@ protected:
         testing::writeLibrary(libraryFolder(), library, fullMode, crossfadeMilliseconds);
         // The library's media hold the only link to the songs' data.
         for (const LibrarySong& song : library) fs::remove(song.file);
-        auto app = std::make_unique<Launch>(*desktop, home.path(),
-                                            std::vector<std::string>{"CADENZIO_ORVO_LIBRARY=" + libraryFolder().string()});
+        auto app = std::make_unique<Launch>(
+            *desktop, home.path(), std::vector<std::string>{"CADENZIO_ORVO_LIBRARY=" + libraryFolder().string()});
         EXPECT_FALSE(app->awaitWindow().empty());
         EXPECT_TRUE(eventually(
             [&] { return playbackLog(home.path()).find("LOAD «" + loaded + "»") != std::string::npos; }, 120s))
@@ -197,7 +201,7 @@ TEST_F(OrvoSongDecodesEndToEnd, AnEditWhileTheNextSongIsPreparedLeavesItDecodedO
     ASSERT_TRUE(decodesDone(app.process->pid(), decodeLimit));
     EXPECT_EQ(occurrences(playbackLog(home.path()), "LOAD «Long»"), 1u) << "the long song was decoded twice";
     requestQuit(app);
-    EXPECT_EQ(app.process->wait(60s), 0);
+    EXPECT_EQ(app.process->wait(quitLimit), 0);
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDecodeAndNeverTheSongAbandoned) {
@@ -230,7 +234,7 @@ TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDeco
     EXPECT_EQ(playbackLog(home.path()).find("LOAD «Abandoned»"), std::string::npos)
         << "the abandoned song was decoded to its end";
     requestQuit(app);
-    EXPECT_EQ(app.process->wait(60s), 0);
+    EXPECT_EQ(app.process->wait(quitLimit), 0);
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, FadeOutWhileALongSongIsPreparedFadesWhatSoundsAtOnceAndNothingStartsAfterIt) {
@@ -259,7 +263,7 @@ TEST_F(OrvoSongDecodesEndToEnd, FadeOutWhileALongSongIsPreparedFadesWhatSoundsAt
     ASSERT_TRUE(decodesDone(app.process->pid(), decodeLimit));
     EXPECT_FALSE(rendersSongOf(playbackLog(home.path()), anHourOfFrames)) << "the chosen song started after the fade";
     requestQuit(app);
-    EXPECT_EQ(app.process->wait(60s), 0);
+    EXPECT_EQ(app.process->wait(quitLimit), 0);
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, AQuitWhileALongSongIsPreparedLetsANewStartHaveItsWindow) {
@@ -274,9 +278,9 @@ TEST_F(OrvoSongDecodesEndToEnd, AQuitWhileALongSongIsPreparedLetsANewStartHaveIt
     // Started while the first one shuts down: it is the first instance now.
     Launch again(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + libraryFolder().string()});
     EXPECT_FALSE(again.awaitWindow().empty()) << "the new start found no window";
-    EXPECT_EQ(app.process->wait(60s), 0) << "the first instance did not end";
+    EXPECT_EQ(app.process->wait(quitLimit), 0) << "the first instance did not end";
     requestQuit(again);
-    EXPECT_EQ(again.process->wait(60s), 0);
+    EXPECT_EQ(again.process->wait(quitLimit), 0);
 }
 
 } // namespace

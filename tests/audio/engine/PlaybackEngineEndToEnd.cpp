@@ -269,6 +269,7 @@ TEST(PlaybackEngineEndToEnd, AMinuteOfPreloadsAndCrossfadesHasNoDropoutAndNoAllo
     EXPECT_GE(songChanges, 5) << "each song was preloaded before its turn";
     EXPECT_GT(test.counting.cycles.load(), 2500u);
     EXPECT_EQ(test.counting.allocations.load(), 0u) << "the render thread allocated";
+    EXPECT_EQ(test.counting.frees.load(), 0u) << "the render thread freed memory";
     EXPECT_TRUE(noDropoutOfTheEngine(test));
 }
 

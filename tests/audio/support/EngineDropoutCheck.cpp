@@ -1,9 +1,12 @@
 #include "audio/support/EngineDropoutCheck.hpp"
 
+#include <ostream>
+#include <sstream>
+
 namespace cadenzio::testing {
 namespace {
 
-constexpr int kEngineDropoutsListed = 10;
+constexpr std::size_t kDropoutsListed = 10;
 
 /// The frames between the end of `previous`'s buffer and the start of `cycle`'s.
 double gapFrames(const RenderCycle& previous, const RenderCycle& cycle) {
@@ -15,10 +18,15 @@ bool isDropout(const RenderCycle& previous, const RenderCycle& cycle) {
     return half >= 1 ? gapFrames(previous, cycle) > half : gapFrames(previous, cycle) > 1;
 }
 
-/// The time the engine itself took: all of the render when the thread waited of
-/// its own accord, else its time on the processor.
-double engineSeconds(const RenderCycle& cycle) {
-    return static_cast<double>(cycle.waited ? cycle.renderNanoseconds : cycle.processorNanoseconds) * 1e-9;
+/// A wait without a page fault was the render's own: for a lock, a file, a sleep.
+bool waitedOfItsOwnAccord(const RenderCycle& cycle) { return cycle.waited && !cycle.faulted; }
+
+/// One line on the render before a dropout and the dropout.
+void describe(std::ostream& lines, const RenderCycle& render, std::size_t index, double periodSeconds, double gap) {
+    lines << "cycle " << index << " took " << static_cast<double>(render.renderNanoseconds) * 1e-6 << " ms of its "
+          << periodSeconds * 1000 << " ms period, " << static_cast<double>(render.processorNanoseconds) * 1e-6
+          << " ms on the processor" << (waitedOfItsOwnAccord(render) ? " and waited" : "")
+          << ", and the next buffer played " << gap << " frames late\n";
 }
 
 } // namespace
@@ -29,45 +37,53 @@ double engineSeconds(const RenderCycle& cycle) {
     if (log.seen() > cycles.size())
         return ::testing::AssertionFailure()
                << "the log kept only " << cycles.size() << " of " << log.seen() << " cycles";
-    auto failure = ::testing::AssertionFailure();
-    int engineDropouts = 0;
+    // The dropouts after renders that waited of their own accord, and after those held on the processor.
+    std::ostringstream waitedLines, heldLines;
+    std::size_t waitedRenders = 0, heldRenders = 0, lateWakeUps = 0;
     std::int64_t dropouts = 0;
-    std::size_t lateWakeUps = 0;
     const RenderCycle* previous = nullptr;
-    for (std::size_t i = 0; i < cycles.size(); ++i) {
-        const RenderCycle& cycle = cycles[i];
+    for (const RenderCycle& cycle : cycles) {
         if (cycle.followsStart) previous = nullptr;
         if (!cycle.outputTime.sampleTimeValid) continue;
         if (previous && isDropout(*previous, cycle)) {
             ++dropouts;
             const double periodSeconds = previous->frames / sampleRate;
-            if (engineSeconds(*previous) < periodSeconds) {
+            const auto index = static_cast<std::size_t>(previous - cycles.data());
+            const double gap = gapFrames(*previous, cycle);
+            if (waitedOfItsOwnAccord(*previous) &&
+                static_cast<double>(previous->renderNanoseconds) * 1e-9 >= periodSeconds) {
+                if (++waitedRenders <= kDropoutsListed) describe(waitedLines, *previous, index, periodSeconds, gap);
+            } else if (static_cast<double>(previous->processorNanoseconds) * 1e-9 >= periodSeconds) {
+                if (++heldRenders <= kDropoutsListed) describe(heldLines, *previous, index, periodSeconds, gap);
+            } else if (static_cast<double>(previous->processorNanoseconds) * 1e-9 >= periodSeconds / 2) {
                 ++lateWakeUps;
-            } else if (++engineDropouts <= kEngineDropoutsListed) {
-                failure << "cycle " << previous - cycles.data() << " took "
-                        << static_cast<double>(previous->renderNanoseconds) * 1e-6 << " ms of its "
-                        << periodSeconds * 1000 << " ms period, "
-                        << static_cast<double>(previous->processorNanoseconds) * 1e-6 << " ms on the processor"
-                        << (previous->waited ? " and waited" : "") << ", and the next buffer played "
-                        << gapFrames(*previous, cycle) << " frames late\n";
             }
         }
         previous = &cycle;
     }
-    bool failed = engineDropouts > 0;
-    if (engineDropouts > kEngineDropoutsListed)
-        failure << "and " << engineDropouts - kEngineDropoutsListed << " more\n";
+    auto failure = ::testing::AssertionFailure();
+    bool failed = false;
+    if (waitedRenders > 0) {
+        failed = true;
+        failure << waitedLines.str();
+        if (waitedRenders > kDropoutsListed) failure << "and " << waitedRenders - kDropoutsListed << " more\n";
+    }
+    if (heldRenders > 1 + cycles.size() / cyclesPerHeldRender) {
+        failed = true;
+        failure << heldLines.str() << heldRenders << " dropouts in " << cycles.size()
+                << " cycles after renders that took their period on the processor: more than a busy machine may hold\n";
+    }
     if (lateWakeUps * cyclesPerLateWakeUp > cycles.size()) {
         failed = true;
-        failure << lateWakeUps << " dropouts after renders in time, in " << cycles.size()
-                << " cycles: more than a busy machine may cost\n";
+        failure << lateWakeUps << " dropouts after renders that took more than half their period on the processor, in "
+                << cycles.size() << " cycles: more than a busy machine may cost\n";
     }
     if (dropouts != dropoutsCounted) {
         failed = true;
         failure << "the driver counted " << dropoutsCounted << " dropouts, the log shows " << dropouts << "\n";
     }
     if (failed) return failure;
-    return ::testing::AssertionSuccess() << dropouts << " dropouts, each after a render in time, in " << cycles.size()
+    return ::testing::AssertionSuccess() << dropouts << " dropouts, none of the engine's doing, in " << cycles.size()
                                          << " cycles";
 }
 

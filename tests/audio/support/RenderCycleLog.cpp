@@ -17,7 +17,8 @@ std::uint64_t nanosecondsOf(clockid_t clock) {
 RenderThreadTimes RenderThreadTimes::now() {
     rusage usage{};
     ::getrusage(RUSAGE_THREAD, &usage);
-    return {nanosecondsOf(CLOCK_MONOTONIC), nanosecondsOf(CLOCK_THREAD_CPUTIME_ID), usage.ru_nvcsw};
+    return {nanosecondsOf(CLOCK_MONOTONIC), nanosecondsOf(CLOCK_THREAD_CPUTIME_ID), usage.ru_nvcsw,
+            usage.ru_minflt + usage.ru_majflt};
 }
 
 } // namespace cadenzio::testing

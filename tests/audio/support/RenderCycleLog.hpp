@@ -1,9 +1,10 @@
 // What each I/O cycle of a device looked like from the render thread, from the
 // first cycle on: when its buffer plays in the device's sample count, how many
 // frames it held, how long the render took, how much of that the thread spent
-// on the processor and whether it waited of its own accord. Recorded on the
-// render thread without allocating or locking, into room reserved up front
-// (cycles beyond it are counted, not kept), and read once the device has stopped.
+// on the processor, whether it waited and whether it took a page fault.
+// Recorded on the render thread without allocating or locking, into room
+// reserved up front (cycles beyond it are counted, not kept), and read once the
+// device has stopped.
 #pragma once
 
 #include "audio/device/AudioTimeStamp.hpp"
@@ -18,12 +19,13 @@
 namespace cadenzio::testing {
 
 /// Where the calling thread stands: the monotonic clock, the processor time it
-/// has used, and how often it has waited of its own accord (for a lock, a file,
-/// a sleep) rather than been preempted.
+/// has used, how often it has waited rather than been preempted (for a lock, a
+/// file, a sleep, or a page), and how many page faults it has taken.
 struct RenderThreadTimes {
     std::uint64_t nanoseconds = 0;
     std::uint64_t processorNanoseconds = 0;
     std::int64_t waits = 0;
+    std::int64_t pageFaults = 0;
 
     static RenderThreadTimes now();
 };
@@ -33,15 +35,21 @@ struct RenderCycle {
     std::uint32_t frames = 0;
     std::uint64_t renderNanoseconds = 0;
     std::uint64_t processorNanoseconds = 0;
-    /// The render waited of its own accord at least once.
+    /// The render waited at least once.
     bool waited = false;
+    /// The render took a page fault: a wait in it may have been for the page.
+    bool faulted = false;
     /// The first cycle after the device started: it follows no earlier buffer.
     bool followsStart = false;
 
     static RenderCycle between(const RenderThreadTimes& start, const RenderThreadTimes& end,
                                const AudioTimeStamp& outputTime, std::uint32_t frames) {
-        return {outputTime, frames, end.nanoseconds - start.nanoseconds,
-                end.processorNanoseconds - start.processorNanoseconds, end.waits > start.waits};
+        return {outputTime,
+                frames,
+                end.nanoseconds - start.nanoseconds,
+                end.processorNanoseconds - start.processorNanoseconds,
+                end.waits > start.waits,
+                end.pageFaults > start.pageFaults};
     }
 };
 

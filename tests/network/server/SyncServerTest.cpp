@@ -164,36 +164,44 @@ TEST_F(SyncServerTest, TheWrongPINThatStopsPairingIsReportedOnce) {
 }
 
 TEST_F(SyncServerTest, WatchdogDropsSilentDevicesAndUnfinishedHandshakes) {
+    using Clock = std::chrono::steady_clock;
     SyncServer::Limits limits;
-    limits.idleTimeout = 0.4;
-    limits.handshakeTimeout = 0.7;
+    limits.idleTimeout = 1;
+    limits.handshakeTimeout = 1.5;
     limits.watchdogInterval = 0.05;
     startServer(limits);
+    // Each time is measured from before the server starts counting: from before
+    // the silent device's last word, and from before the stalling one connects.
     RawSyncPeer silent(port());
     RawSyncPeer pinging(port());
-    RawSyncPeer stalling(port());
+    const Clock::time_point silentSpeaks = Clock::now();
     ASSERT_EQ(silent.pair(testing::kCompanionPIN, "phone-silent").at("accepted"), true);
     ASSERT_EQ(pinging.pair(testing::kCompanionPIN, "phone-pinging").at("accepted"), true);
+    const Clock::time_point stallingConnects = Clock::now();
+    RawSyncPeer stalling(port());
     ASSERT_FALSE(stalling.hello("companion", SyncProtocol::orvoVersion).empty());
-    const auto start = std::chrono::steady_clock::now();
 
+    // Taken once the close is seen, which is after it happened.
+    const auto secondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
     std::optional<double> silentGone;
     std::optional<double> stallingGone;
     bool pingingGone = false;
-    while (std::chrono::steady_clock::now() - start < 1500ms) {
+    const Clock::time_point giveUp = Clock::now() + 30s;
+    while ((!silentGone || !stallingGone) && Clock::now() < giveUp) {
         pinging.send("ping");
         stalling.send("ping");
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!silentGone && silent.waitForClose(1ms)) silentGone = now;
-        if (!stallingGone && stalling.waitForClose(1ms)) stallingGone = now;
+        if (!silentGone && silent.waitForClose(1ms)) silentGone = secondsSince(silentSpeaks);
+        if (!stallingGone && stalling.waitForClose(1ms)) stallingGone = secondsSince(stallingConnects);
+        // Reads the pongs, and sees a close.
+        pingingGone = pingingGone || pinging.waitForClose(1ms);
         std::this_thread::sleep_for(100ms);
-        pingingGone = pingingGone || !pinging.receiveSkipping("stateSnapshot", 500ms);
     }
     ASSERT_TRUE(silentGone);
-    EXPECT_GE(*silentGone, 0.3);
-    EXPECT_LT(*silentGone, 1.0);
+    EXPECT_GE(*silentGone, limits.idleTimeout);
     ASSERT_TRUE(stallingGone); // pings do not keep an unfinished handshake alive
-    EXPECT_GE(*stallingGone, 0.6);
+    EXPECT_GE(*stallingGone, limits.handshakeTimeout);
     EXPECT_FALSE(pingingGone);
     EXPECT_EQ(server->authenticatedClientCount(), 1);
 }

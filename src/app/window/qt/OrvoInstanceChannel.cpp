@@ -2,7 +2,7 @@
 
 #include "core/io/XdgFolders.hpp"
 
-#include <QCryptographicHash>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,6 +29,9 @@ constexpr char wait[] = "wait\n";
 constexpr char ending[] = "ending\n";
 /// How often a launch looks again whether the instance it waits for has ended.
 constexpr std::chrono::milliseconds lockPoll{100};
+/// An abstract name is this prefix and 32 hexadecimal digits, 128 random bits.
+constexpr char namePrefix[] = "cadenzio-orvo-";
+constexpr qsizetype nameDigits = 32;
 
 /// Whether the peer on the other end of the socket runs as this user.
 bool peerIsThisUser(qintptr descriptor) {
@@ -48,6 +51,20 @@ bool isPrivateFolder(const std::filesystem::path& folder) {
 /// An empty line ends a request.
 bool isComplete(const QByteArray& received) { return received.startsWith('\n') || received.contains("\n\n"); }
 
+/// A name in the abstract socket namespace that nobody can foresee.
+QByteArray drawnName() {
+    quint32 bits[nameDigits / 8];
+    QRandomGenerator::system()->fillRange(bits);
+    return namePrefix + QByteArray(reinterpret_cast<const char*>(bits), sizeof bits).toHex();
+}
+
+/// Whether the text is a name as `drawnName` draws them.
+bool isDrawnName(const QByteArray& text) {
+    if (!text.startsWith(namePrefix) || text.size() != qsizetype(sizeof namePrefix) - 1 + nameDigits) return false;
+    return std::all_of(text.begin() + qsizetype(sizeof namePrefix) - 1, text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 } // namespace
 
 QString OrvoInstanceChannel::standardSocketPath() {
@@ -62,14 +79,6 @@ QString OrvoInstanceChannel::standardSocketPath() {
         ::chmod(folder.c_str(), S_IRWXU);
     }
     return QString::fromStdString((folder / "cadenzio-orvo.socket").string());
-}
-
-QString OrvoInstanceChannel::abstractName(const QString& socketPath) {
-    // One name per user and path, as with the socket file: instances of other
-    // runtime folders stay apart, and the name stays short whatever the path's length.
-    const QByteArray digest =
-        QCryptographicHash::hash(socketPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("cadenzio-orvo-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
 }
 
 OrvoInstanceChannel::OrvoInstanceChannel(QString socketPath, QObject* parent)
@@ -154,9 +163,35 @@ bool OrvoInstanceChannel::listen() {
     QLocalServer::removeServer(socketPath_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (server_.listen(socketPath_)) return true;
-    // The path is too long for a socket, or something else is in its place.
+    // The path is too long for a socket, or something else is in its place. The
+    // name is taken before it is written down: nobody can take it in between.
+    // Without a lock file, no launch could learn it.
+    if (lock_ < 0) return false;
+    const QByteArray name = drawnName();
     server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    return server_.listen(abstractName(socketPath_));
+    if (!server_.listen(QString::fromLatin1(name))) return false;
+    if (writeListeningName(name)) return true;
+    server_.close();
+    return false;
+}
+
+bool OrvoInstanceChannel::writeListeningName(const QByteArray& name) {
+    // The lock file cannot be replaced, as its lock is on it: it is written in
+    // place. A launch that reads it meanwhile finds no whole name and looks again.
+    // (A name left by an ended instance is no harm: nobody of this user listens under it.)
+    const QByteArray line = name + '\n';
+    return ::ftruncate(lock_, 0) == 0 &&
+           ::pwrite(lock_, line.constData(), static_cast<std::size_t>(line.size()), 0) == line.size();
+}
+
+std::optional<QString> OrvoInstanceChannel::listeningName() {
+    if (!openLock()) return std::nullopt;
+    char bytes[64];
+    const ssize_t count = ::pread(lock_, bytes, sizeof bytes, 0);
+    if (count < 1 || bytes[count - 1] != '\n') return std::nullopt;
+    const QByteArray name(bytes, count - 1);
+    if (!isDrawnName(name)) return std::nullopt;
+    return QString::fromLatin1(name);
 }
 
 void OrvoInstanceChannel::close() {
@@ -198,13 +233,16 @@ void OrvoInstanceChannel::releaseHeld() {
         if (held.socket && held.socket->state() == QLocalSocket::ConnectedState) take(*held.socket, held.paths);
 }
 
+bool OrvoInstanceChannel::openLock() {
+    if (lock_ >= 0) return true;
+    const std::string path = socketPath_.toStdString() + ".lock";
+    lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    return lock_ >= 0;
+}
+
 bool OrvoInstanceChannel::takeLock() {
-    if (lock_ < 0) {
-        const std::string path = socketPath_.toStdString() + ".lock";
-        lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        // A folder that holds no file holds no socket either: the instance runs alone.
-        if (lock_ < 0) return true;
-    }
+    // A folder that holds no file holds no socket either: the instance runs alone.
+    if (!openLock()) return true;
     if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) return true;
     // A file system without locks: as without the file.
     return errno != EWOULDBLOCK;
@@ -213,8 +251,14 @@ bool OrvoInstanceChannel::takeLock() {
 OrvoInstanceChannel::Answer OrvoInstanceChannel::handOver(const std::vector<std::filesystem::path>& paths) {
     for (const bool abstract : {false, true}) {
         QLocalSocket socket;
-        if (abstract) socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(abstract ? abstractName(socketPath_) : socketPath_);
+        if (abstract) {
+            const std::optional<QString> name = listeningName();
+            if (!name) break;
+            socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+            socket.connectToServer(*name);
+        } else {
+            socket.connectToServer(socketPath_);
+        }
         if (!socket.waitForConnected(answerMilliseconds)) continue;
         // The paths go only to an instance of this user: whoever else listens there learns nothing.
         if (!peerIsThisUser(socket.socketDescriptor())) {

@@ -4,17 +4,21 @@
 // line, waits for the answer and ends. Each side talks only to a peer of its own
 // user; the running instance reads at most `maximumRequestBytes`, drops a peer
 // that has not sent a whole request within `requestMilliseconds`, and reports the
-// paths. Where the path cannot hold a socket (too long for one, or something else
-// in its place), the instance listens under a name derived from the path in the
-// abstract socket namespace, which has no path to be too long, and a launch looks
-// there too.
+// paths.
 //
 // Beside the socket, a lock file is held from before the instance listens until
 // its process has ended; an instance that is ending no longer listens but still
 // holds it. A later launch that finds nobody listening waits for the lock, so
 // that it never works on the same folders as an instance that is still ending.
-// An instance that can listen nowhere lets go of the lock and runs alone: it
-// cannot take a later launch's files, so nobody waits for it.
+//
+// Where the path cannot hold a socket (too long for one, or something else in
+// its place), the instance listens in the abstract socket namespace, which has
+// no path to be too long, under a name drawn at random: a name anybody could
+// work out from the path could be taken first by another user. It writes the
+// name into its lock file, in the user's private folder, where a launch reads
+// it. An instance that can listen nowhere, or cannot write the name down, lets
+// go of the lock and runs alone: it cannot take a later launch's files, so
+// nobody waits for it.
 //
 // While the running instance decides whether to quit, it holds the launches that
 // come: each is told again and again to wait, and gets its answer once the
@@ -31,6 +35,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace cadenzio {
@@ -52,8 +57,6 @@ public:
     /// folder "Cadenzio" (made owner-only). A runtime folder others can write to
     /// would let them listen in the instance's place or hold its lock.
     static QString standardSocketPath();
-    /// The name in the abstract socket namespace that stands in for the path.
-    static QString abstractName(const QString& socketPath);
 
     /// What a launch should do.
     enum class Role {
@@ -122,8 +125,15 @@ private:
     static Answer converse(QLocalSocket& socket, const std::vector<std::filesystem::path>& paths);
     /// True once this instance holds the lock, or when none can be made here.
     bool takeLock();
-    /// Listens at the path, or under its abstract name where the path holds no socket.
+    /// Opens the lock file unless it is open; false where none can be made.
+    bool openLock();
+    /// Listens at the path, or under a name drawn now where the path holds no socket.
     bool listen();
+    /// Writes the abstract name this instance listens under into the lock file;
+    /// false when it could not be written.
+    bool writeListeningName(const QByteArray& name);
+    /// The abstract name the instance holding the lock listens under, when its lock file names one.
+    std::optional<QString> listeningName();
     void accept();
     void take(QLocalSocket& socket, const std::vector<std::filesystem::path>& paths);
     void releaseHeld();
