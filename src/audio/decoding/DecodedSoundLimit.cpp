@@ -46,50 +46,48 @@ std::optional<std::string> systemFile(const fs::path& file, std::uint64_t maxByt
     }
 }
 
+// The first line of `rest`, taken off it.
+std::string_view nextLine(std::string_view& rest) {
+    const std::size_t newline = rest.find('\n');
+    const std::string_view line = rest.substr(0, newline);
+    rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+    return line;
+}
+
+// The number the text begins with; no limit for "max" or anything else.
+std::uint64_t limitOf(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end != text.data() ? value : noLimit;
+}
+
 // The number a control group's limit file holds; no limit for "max", a file that
 // cannot be read, or anything else.
 std::uint64_t limitIn(const fs::path& file) {
     const std::optional<std::string> text = systemFile(file, 64);
-    if (!text) return noLimit;
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc() && end != text->data() ? value : noLimit;
+    return text ? limitOf(*text) : noLimit;
 }
 
-// The lowest memory limit of the control groups the process is in: with cgroup v2
-// those of its group and of every group above it, with v1 that of its memory
-// group (and of the hierarchy's root, where a container mounts its own group).
-std::uint64_t controlGroupLimit() {
-    const std::optional<std::string> groups = systemFile("/proc/self/cgroup", 64 * 1024);
-    if (!groups) return noLimit;
-    std::uint64_t lowest = noLimit;
-    std::string_view rest = *groups;
+// The limit a cgroup v1 memory group's statistics give for it and every group
+// above it; no limit where they give none.
+std::uint64_t hierarchicalLimitIn(const fs::path& statistics) {
+    const std::optional<std::string> text = systemFile(statistics, 64 * 1024);
+    if (!text) return noLimit;
+    constexpr std::string_view key = "hierarchical_memory_limit ";
+    std::string_view rest = *text;
     while (!rest.empty()) {
-        const std::size_t newline = rest.find('\n');
-        const std::string_view line = rest.substr(0, newline);
-        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-        const std::size_t first = line.find(':');
-        const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
-        if (second == std::string_view::npos) continue;
-        const std::string_view controllers = line.substr(first + 1, second - first - 1);
-        const fs::path group = fs::path(std::string(line.substr(second + 1))).relative_path();
-        if (line.substr(0, first) == "0" && controllers.empty()) {
-            for (fs::path at = group;; at = at.parent_path()) {
-                lowest = std::min(lowest, limitIn(fs::path("/sys/fs/cgroup") / at / "memory.max"));
-                if (at.empty()) break;
-            }
-        } else if (controllers == "memory" || controllers.starts_with("memory,") ||
-                   controllers.find(",memory") != std::string_view::npos) {
-            const fs::path root = "/sys/fs/cgroup/memory";
-            lowest = std::min(
-                {lowest, limitIn(root / group / "memory.limit_in_bytes"), limitIn(root / "memory.limit_in_bytes")});
-        }
+        const std::string_view line = nextLine(rest);
+        if (line.starts_with(key)) return limitOf(line.substr(key.size()));
     }
-    return lowest;
+    return noLimit;
 }
 
 std::uint64_t machineShare() {
-    static const std::uint64_t share = std::min(physicalMemory(), controlGroupLimit()) / songsHeldAtOnce;
+    static const std::uint64_t share = [] {
+        const std::optional<std::string> groups = systemFile("/proc/self/cgroup", 64 * 1024);
+        const std::uint64_t limit = groups ? DecodedSoundLimit::controlGroupLimit(*groups, "/sys/fs/cgroup") : noLimit;
+        return std::min(physicalMemory(), limit) / songsHeldAtOnce;
+    }();
     return share;
 }
 
@@ -112,6 +110,37 @@ void DecodedSoundLimit::judge(std::int64_t frames, double sampleRate, std::int64
     const std::int64_t limit = DecodedSoundLimit::frames(channels);
     if (held > static_cast<double>(limit))
         throw SoundTooLongError(static_cast<double>(frames) / sampleRate, static_cast<double>(limit) / heldRate);
+}
+
+// With cgroup v2 the process's group and every group above it limit it; with v1
+// its memory group and the groups above it (a limit of theirs shows in its
+// statistics), and the hierarchy's root, where a container mounts its own group.
+std::uint64_t DecodedSoundLimit::controlGroupLimit(std::string_view groups, const fs::path& root) {
+    std::uint64_t lowest = noLimit;
+    std::string_view rest = groups;
+    while (!rest.empty()) {
+        const std::string_view line = nextLine(rest);
+        const std::size_t first = line.find(':');
+        const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+        if (second == std::string_view::npos) continue;
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        const fs::path group = fs::path(std::string(line.substr(second + 1))).relative_path();
+        if (line.substr(0, first) == "0" && controllers.empty()) {
+            for (fs::path at = group;; at = at.parent_path()) {
+                lowest = std::min(lowest, limitIn(root / at / "memory.max"));
+                if (at.empty()) break;
+            }
+        } else if (controllers == "memory" || controllers.starts_with("memory,") ||
+                   controllers.find(",memory") != std::string_view::npos) {
+            for (fs::path at = group;; at = at.parent_path()) {
+                const fs::path memory = root / "memory" / at;
+                lowest = std::min(
+                    {lowest, limitIn(memory / "memory.limit_in_bytes"), hierarchicalLimitIn(memory / "memory.stat")});
+                if (at.empty()) break;
+            }
+        }
+    }
+    return lowest;
 }
 
 void DecodedSoundLimit::setBytesForTesting(std::optional<std::uint64_t> bytes) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace cadenzio {
 
@@ -21,6 +23,11 @@ public:
     /// Throws SoundTooLongError when `frames` frames at `sampleRate`, held with
     /// `channels` channels at `heldRate`, exceed what one song may hold.
     static void judge(std::int64_t frames, double sampleRate, std::int64_t channels, double heldRate);
+    /// The lowest memory limit of the control groups `groups` lists (as
+    /// /proc/self/cgroup does) and of every group above them, read from the
+    /// control-group file system at `root`; the largest number where none is set
+    /// or none can be read.
+    static std::uint64_t controlGroupLimit(std::string_view groups, const std::filesystem::path& root);
 
     /// For tests: the bytes one song may hold instead of the machine's share; none
     /// gives the machine's share back. Set it while nothing decodes.

@@ -2,9 +2,9 @@
 // (over a real local socket, from a thread of its own as another process would),
 // also where the socket's path cannot hold a socket, whatever name someone else
 // took in advance; a socket left by an instance that ended does not stop a new
-// one, a peer that sends too much is cut off, and neither side talks to another
-// user. A launch that comes while the instance decides whether to quit waits
-// for the outcome.
+// one, nor does whoever holds the name it listened under; a peer that sends too
+// much is cut off, and neither side talks to another user. A launch that comes
+// while the instance decides whether to quit waits for the outcome.
 #include "app/window/qt/OrvoInstanceChannel.hpp"
 #include "core/io/XdgFolders.hpp"
 #include "support/ScratchFolder.hpp"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,6 +31,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -243,6 +245,34 @@ int boundUnder(const QByteArray& name) {
     return -1;
 }
 
+/// A process of another user that listens under the name in the abstract
+/// namespace, then serves with its listener and its end of a connection to the
+/// test, and ends; the test's end is `channel`. -1 where it does not listen. Only
+/// the superuser can listen as another user. Only system calls in `serve`: the
+/// test's process has threads.
+pid_t listeningAsAnotherUser(const QByteArray& name, void (*serve)(int listener, int channel), int& channel) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
+    const pid_t other = ::fork();
+    if (other == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const int listener = boundUnder(name);
+        if (listener < 0 || ::listen(listener, 4) != 0) ::_exit(2);
+        if (::write(ends[1], "r", 1) != 1) ::_exit(3);
+        serve(listener, ends[1]);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    char ready = 0;
+    if (other > 0 && ::read(ends[0], &ready, 1) == 1) {
+        channel = ends[0];
+        return other;
+    }
+    ::close(ends[0]);
+    if (other > 0) ::waitpid(other, nullptr, 0);
+    return -1;
+}
+
 TEST(OrvoInstanceChannel, WhereThePathCannotHoldASocketANameTakenInAdvanceMakesNoStartRunAlone) {
     struct Case {
         const char* name;
@@ -258,37 +288,26 @@ TEST(OrvoInstanceChannel, WhereThePathCannotHoldASocketANameTakenInAdvanceMakesN
         fs::create_directories(deep);
         const fs::path path = deep / "orvo.socket";
         const QByteArray name = foreseeableName(path);
-        int heard[2];
-        ASSERT_EQ(::pipe(heard), 0);
         int squatter = -1;
+        int heard = -1;
         pid_t other = -1;
         if (c.anotherUser) {
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            other = ::fork();
-            ASSERT_GE(other, 0);
-            if (other == 0) {
-                // Only system calls here: the test's process has threads. It passes on what it is told.
-                if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
-                const int listener = boundUnder(name);
-                if (listener < 0 || ::listen(listener, 4) != 0) ::_exit(2);
-                if (::write(ready[1], "r", 1) != 1) ::_exit(3);
-                for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0; ::close(peer)) {
-                    char bytes[512];
-                    for (ssize_t count; (count = ::read(peer, bytes, sizeof bytes)) > 0;)
-                        if (::write(heard[1], bytes, static_cast<std::size_t>(count)) != count) ::_exit(4);
-                }
-                ::_exit(0);
-            }
-            ::close(ready[1]);
-            char byte = 0;
-            EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the other user does not listen";
-            ::close(ready[0]);
+            // It passes on what it is told.
+            other = listeningAsAnotherUser(
+                name,
+                [](int listener, int told) {
+                    for (int peer; (peer = ::accept(listener, nullptr, nullptr)) >= 0; ::close(peer)) {
+                        char bytes[512];
+                        for (ssize_t count; (count = ::read(peer, bytes, sizeof bytes)) > 0;)
+                            if (::write(told, bytes, static_cast<std::size_t>(count)) != count) ::_exit(4);
+                    }
+                },
+                heard);
+            EXPECT_GT(other, 0) << "the other user does not listen";
         } else {
             squatter = boundUnder(name);
             EXPECT_GE(squatter, 0);
         }
-        ::close(heard[1]);
 
         const QString socket = QString::fromStdString(path.string());
         {
@@ -310,9 +329,94 @@ TEST(OrvoInstanceChannel, WhereThePathCannotHoldASocketANameTakenInAdvanceMakesN
         if (squatter >= 0) ::close(squatter);
         std::string told;
         char byte = 0;
-        for (ssize_t count; (count = ::read(heard[0], &byte, 1)) > 0;) told += byte;
-        ::close(heard[0]);
+        if (heard >= 0) {
+            for (ssize_t count; (count = ::read(heard, &byte, 1)) > 0;) told += byte;
+            ::close(heard);
+        }
         EXPECT_EQ(told, "") << "another user learnt the launch's file";
+    }
+}
+
+/// The name an instance listening in the abstract namespace wrote into its lock file.
+QByteArray nameInLockFile(const fs::path& socket) {
+    std::string line;
+    std::getline(std::ifstream(socket.string() + ".lock"), line);
+    return QByteArray::fromStdString(line);
+}
+
+/// Whether somebody waits to be accepted on the listening socket.
+bool knockedOn(int listener) {
+    pollfd waiting{listener, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 1;
+}
+
+TEST(OrvoInstanceChannel, ANameLeftByAnInstanceThatEndedIsNotAskedWhoeverHoldsItNow) {
+    for (const bool anotherUser : {false, true}) {
+        SCOPED_TRACE(anotherUser ? "another user's listener" : "a listener of this user");
+        if (anotherUser && ::getuid() != 0) continue; // only the superuser can listen as another user
+        testing::ScratchFolder scratch;
+        const fs::path path = scratch.path() / std::string(120, 'r') / "orvo.socket";
+        fs::create_directories(path.parent_path());
+        const QString socket = QString::fromStdString(path.string());
+        {
+            // Killed, it lets go of its lock and of its name; the name stays in the lock file.
+            OrvoInstanceChannel ended(socket);
+            ASSERT_EQ(ended.claim({}), Role::first);
+            ended.close();
+        }
+        const QByteArray name = nameInLockFile(path);
+        ASSERT_FALSE(name.isEmpty());
+
+        // Somebody who read the name in /proc/net/unix listens under it, and never accepts.
+        int squatter = -1;
+        int asking = -1;
+        pid_t other = -1;
+        if (anotherUser) {
+            // Asked, it tells whether anybody knocked.
+            other = listeningAsAnotherUser(
+                name,
+                [](int listener, int asked) {
+                    char byte = 0;
+                    if (::read(asked, &byte, 1) != 1) ::_exit(4);
+                    if (::write(asked, knockedOn(listener) ? "y" : "n", 1) != 1) ::_exit(5);
+                },
+                asking);
+            ASSERT_GT(other, 0) << "the other user does not listen";
+        } else {
+            squatter = boundUnder(name);
+            ASSERT_GE(squatter, 0);
+            ASSERT_EQ(::listen(squatter, 4), 0);
+        }
+
+        {
+            OrvoInstanceChannel next(socket);
+            EXPECT_EQ(next.claim({"/shows/Secret tour 2027.cadenzioorvo"}, 3s), Role::first);
+            EXPECT_TRUE(next.isListening());
+            const QByteArray drawn = nameInLockFile(path);
+            EXPECT_FALSE(drawn.isEmpty());
+            EXPECT_NE(drawn, name) << "the next start listens under a name of its own";
+            QSignalSpy launched(&next, &OrvoInstanceChannel::launched);
+            auto later = std::async(std::launch::async, [&] { return OrvoInstanceChannel(socket).claim({}, 3s); });
+            EXPECT_TRUE(QTest::qWaitFor(hasEnded(later), 10000));
+            EXPECT_EQ(later.get(), Role::handedOver);
+            EXPECT_EQ(launched.count(), 1);
+        }
+
+        bool asked = false;
+        if (other > 0) {
+            char answer = 0;
+            EXPECT_EQ(::write(asking, "?", 1), 1);
+            EXPECT_EQ(::read(asking, &answer, 1), 1);
+            asked = answer == 'y';
+            ::close(asking);
+            int status = 0;
+            ::waitpid(other, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            asked = knockedOn(squatter);
+            ::close(squatter);
+        }
+        EXPECT_FALSE(asked) << "the start asked whoever holds the ended instance's name";
     }
 }
 

@@ -1,7 +1,8 @@
 // A song's sound is held whole in memory, so a file's length is judged against
 // what one song may hold before its sound is decoded, and no decode grows past
 // it: a FLAC file of a few kilobytes may state twenty hours of sound, or hold
-// more sound than it states.
+// more sound than it states. What a song may hold is bounded by the lowest
+// memory limit of the process's control group and of every group above it.
 #include "audio/decoding/DecodedSoundLimit.hpp"
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/SoundTooLongError.hpp"
@@ -13,8 +14,12 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cadenzio {
 namespace {
@@ -44,6 +49,54 @@ TEST(DecodedSoundLimit, IsAQuarterOfTheMachinesMemoryAtMost) {
     EXPECT_EQ(DecodedSoundLimit::frames(2),
               static_cast<std::int64_t>(std::min<std::uint64_t>(DecodedSoundLimit::bytes() / 8, 0xFFFFFFFFull)));
     EXPECT_EQ(DecodedSoundLimit::frames(0), 0);
+}
+
+TEST(DecodedSoundLimit, TheLowestLimitOfTheControlGroupAndOfEveryGroupAboveItHolds) {
+    constexpr std::uint64_t noLimit = std::numeric_limits<std::uint64_t>::max();
+    // cgroup v1 shows no limit as the largest number of pages it counts.
+    const std::string unlimited = "9223372036854771712\n";
+    const std::string session = "user.slice/user-1000.slice/session-2.scope";
+    struct Case {
+        const char* name;
+        std::string groups;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::uint64_t limit;
+    };
+    const Case cases[] = {
+        {"v1, a parent's limit in the group's statistics",
+         "12:memory:/" + session + "\n4:cpu,cpuacct:/" + session + "\n",
+         {{"memory/" + session + "/memory.limit_in_bytes", unlimited},
+          {"memory/" + session + "/memory.stat", "cache 0\nhierarchical_memory_limit 805306368\nrss 4096\n"}},
+         805306368},
+        {"v1, a parent's limit without the group's statistics",
+         "12:memory:/" + session + "\n",
+         {{"memory/" + session + "/memory.limit_in_bytes", unlimited},
+          {"memory/user.slice/memory.limit_in_bytes", "805306368\n"},
+          {"memory/memory.limit_in_bytes", unlimited}},
+         805306368},
+        {"v1, a container's own group at the hierarchy's root",
+         "5:cpu,memory:/docker/4c1d\n",
+         {{"memory/memory.limit_in_bytes", "536870912\n"}},
+         536870912},
+        {"v2, a parent's limit",
+         "0::/" + session + "\n",
+         {{session + "/memory.max", "max\n"}, {"user.slice/memory.max", "805306368\n"}},
+         805306368},
+        {"v2, the group's own limit below its parent's",
+         "0::/" + session + "\n",
+         {{session + "/memory.max", "268435456\n"}, {"user.slice/memory.max", "805306368\n"}},
+         268435456},
+        {"no group's limit readable", "0::/" + session + "\n12:memory:/" + session + "\n", {}, noLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder root;
+        for (const auto& [name, text] : c.files) {
+            std::filesystem::create_directories((root / name).parent_path());
+            std::ofstream(root / name) << text;
+        }
+        EXPECT_EQ(DecodedSoundLimit::controlGroupLimit(c.groups, root.path()), c.limit);
+    }
 }
 
 TEST(DecodedSoundLimit, AFileThatStatesMoreThanASongHoldsIsRefusedBeforeItsSoundIsDecoded) {

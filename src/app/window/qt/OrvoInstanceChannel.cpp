@@ -178,7 +178,7 @@ bool OrvoInstanceChannel::listen() {
 bool OrvoInstanceChannel::writeListeningName(const QByteArray& name) {
     // The lock file cannot be replaced, as its lock is on it: it is written in
     // place. A launch that reads it meanwhile finds no whole name and looks again.
-    // (A name left by an ended instance is no harm: nobody of this user listens under it.)
+    // (A name left by an ended instance is not asked: its lock is free.)
     const QByteArray line = name + '\n';
     return ::ftruncate(lock_, 0) == 0 &&
            ::pwrite(lock_, line.constData(), static_cast<std::size_t>(line.size()), 0) == line.size();
@@ -186,6 +186,10 @@ bool OrvoInstanceChannel::writeListeningName(const QByteArray& name) {
 
 std::optional<QString> OrvoInstanceChannel::listeningName() {
     if (!openLock()) return std::nullopt;
+    // A lock nobody holds tells that the instance which wrote the name has ended:
+    // the name is left over, and may be held by anybody by now (every bound name
+    // can be read in /proc/net/unix). This launch is the first, holding the lock.
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) return std::nullopt;
     char bytes[64];
     const ssize_t count = ::pread(lock_, bytes, sizeof bytes, 0);
     if (count < 1 || bytes[count - 1] != '\n') return std::nullopt;

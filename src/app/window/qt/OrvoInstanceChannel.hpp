@@ -16,9 +16,10 @@
 // no path to be too long, under a name drawn at random: a name anybody could
 // work out from the path could be taken first by another user. It writes the
 // name into its lock file, in the user's private folder, where a launch reads
-// it. An instance that can listen nowhere, or cannot write the name down, lets
-// go of the lock and runs alone: it cannot take a later launch's files, so
-// nobody waits for it.
+// it while the lock is held: a name left by an instance that has ended is not
+// asked, as somebody else may hold it by then. An instance that can listen
+// nowhere, or cannot write the name down, lets go of the lock and runs alone:
+// it cannot take a later launch's files, so nobody waits for it.
 //
 // While the running instance decides whether to quit, it holds the launches that
 // come: each is told again and again to wait, and gets its answer once the
@@ -132,7 +133,8 @@ private:
     /// Writes the abstract name this instance listens under into the lock file;
     /// false when it could not be written.
     bool writeListeningName(const QByteArray& name);
-    /// The abstract name the instance holding the lock listens under, when its lock file names one.
+    /// The abstract name the instance holding the lock listens under, when its lock
+    /// file names one; none, and the lock is this one's, when nobody holds it.
     std::optional<QString> listeningName();
     void accept();
     void take(QLocalSocket& socket, const std::vector<std::filesystem::path>& paths);
