@@ -188,8 +188,12 @@ std::optional<QString> OrvoInstanceChannel::listeningName() {
     if (!openLock()) return std::nullopt;
     // A lock nobody holds tells that the instance which wrote the name has ended:
     // the name is left over, and may be held by anybody by now (every bound name
-    // can be read in /proc/net/unix). This launch is the first, holding the lock.
-    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) return std::nullopt;
+    // can be read in /proc/net/unix). This launch is the first, holding the lock,
+    // and the name goes at once: no launch reads it while this one starts to listen.
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+        [[maybe_unused]] const int cleared = ::ftruncate(lock_, 0);
+        return std::nullopt;
+    }
     char bytes[64];
     const ssize_t count = ::pread(lock_, bytes, sizeof bytes, 0);
     if (count < 1 || bytes[count - 1] != '\n') return std::nullopt;
