@@ -186,12 +186,15 @@ void decodeToWAV(media::AudioStreamReader& reader, WAVPlan& plan, const std::fil
 }
 
 // The copy of the sound's packets is judged as the sound it holds, and takes its
-// room on the disk of the folder it is written to: no more bytes than the video has.
+// room on the disk of the folder it is written to: the packets the video's index
+// lists or, without one, no more bytes than the video has.
 DiskReservation reserveCopy(const media::AudioStreamReader& reader, const std::filesystem::path& video,
                             const std::filesystem::path& toDirectory) {
     const AVCodecParameters& source = reader.parameters();
     if (const std::optional<std::int64_t> stated = reader.estimatedFrames())
         DecodedSoundLimit::judge(*stated, source.sample_rate, source.ch_layout.nb_channels, source.sample_rate);
+    if (const auto indexed = reader.indexedPackets())
+        return DiskReservation(toDirectory, m4aBytes(indexed->bytes, indexed->count));
     std::error_code error;
     const std::uintmax_t videoBytes = std::filesystem::file_size(video, error);
     return DiskReservation(toDirectory, error ? m4aBytes(0, 0) : videoBytes);

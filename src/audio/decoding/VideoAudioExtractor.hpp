@@ -39,6 +39,7 @@ public:
     /// it would leave the folder's disk with less than its reserve free, beside the
     /// room other writes hold there (DiskReservation); a sound that goes on past
     /// what the video states is written only that far and fails the same way.
+    /// A copied sound is judged by its own packets where the video's index lists them.
     /// Throws ExtractError, or FileError when a file or folder cannot be created or
     /// written, and DecodeStopped as soon as a stop is requested. What it wrote is
     /// removed when it fails.

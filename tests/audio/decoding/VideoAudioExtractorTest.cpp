@@ -232,5 +232,18 @@ TEST(VideoAudioExtractorTest, ADiskThatTellsNoSizeIsNotJudged) {
     }
 }
 
+TEST(VideoAudioExtractorTest, ACopiedSoundIsJudgedByItsOwnSizeNotTheVideos) {
+    // 31 MB of pictures beside 2 s of AAC, into a disk of 8 MB.
+    test::TempFolder folder;
+    testing::SmallDisk disk(folder / "disk", 8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const auto video = folder / "clip.mov";
+    test::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=640x480:r=25:d=2", "-f", "lavfi", "-i", "sine=f=440:r=48000:d=2",
+                  "-c:v", "rawvideo", "-pix_fmt", "uyvy422", "-c:a", "aac", "-shortest", video.string()});
+    ASSERT_GT(std::filesystem::file_size(video), std::uint64_t{20} << 20);
+    const auto written = VideoAudioExtractor::extract(video, disk.path(), "clip");
+    EXPECT_EQ(written.extension(), ".m4a");
+}
+
 } // namespace
 } // namespace cadenzio
