@@ -7,7 +7,8 @@
 #include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/decoding/ffmpeg/MediaFileErrors.hpp"
 #include "audio/decoding/ffmpeg/MediaOutput.hpp"
-#include "core/io/DiskRoom.hpp"
+#include "core/io/DiskReservation.hpp"
+#include "core/io/NotEnoughSpaceError.hpp"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,14 @@ constexpr int protectionPacketLimit = 16;
 constexpr int defaultWAVSampleRate = 48000;
 // Bytes of a float WAV file besides its samples (an RF64 header at most).
 constexpr std::uint64_t wavHeaderBytes = 4096;
+// Bytes of an M4A file besides its packets: its header, and its index of the
+// packets' sizes and places.
+constexpr std::uint64_t m4aHeaderBytes = 64 * 1024;
+constexpr std::uint64_t m4aIndexBytesPerPacket = 16;
+
+std::uint64_t m4aBytes(std::uint64_t packetBytes, std::int64_t packets) {
+    return packetBytes + m4aHeaderBytes + m4aIndexBytesPerPacket * static_cast<std::uint64_t>(packets);
+}
 
 std::string lowerExtension(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
@@ -53,9 +62,9 @@ void createFolder(const std::filesystem::path& folder) {
     if (error) throw media::writeError(folder);
 }
 
-// The sound's packets copied unchanged into an M4A file.
+// The sound's packets copied unchanged into an M4A file, in the room reserved for it.
 void passThrough(const std::filesystem::path& video, const std::filesystem::path& destination,
-                 const std::stop_token& stop) {
+                 const std::stop_token& stop, DiskReservation& room) {
     removeIfPresent(destination);
     media::MediaInput input(video, stop);
     const AVStream* source = input.firstAudioStream();
@@ -70,12 +79,17 @@ void passThrough(const std::filesystem::path& video, const std::filesystem::path
 
     media::PacketPtr packet(av_packet_alloc());
     if (!packet) throw ExtractError(ExtractError::Code::writeFailed);
+    std::uint64_t packetBytes = 0;
+    std::int64_t packets = 0;
     try {
         while (input.read(packet.get())) {
             if (packet->stream_index != source->index) continue;
             av_packet_rescale_ts(packet.get(), source->time_base, output.stream()->time_base);
             packet->pos = -1;
+            packetBytes += static_cast<std::uint64_t>(packet->size);
+            room.growTo(m4aBytes(packetBytes, ++packets));
             if (output.write(packet.get()) < 0) throw ExtractError(ExtractError::Code::writeFailed);
+            room.wrote(packetBytes);
         }
     } catch (const FileError&) {
         throw ExtractError(ExtractError::Code::unreadable);
@@ -100,28 +114,27 @@ struct WAVPlan {
     int sampleRate = defaultWAVSampleRate;
     /// Past these the song could not hold the sound.
     std::int64_t heldFrames = 0;
-    /// The room of the destination's disk.
-    DiskRoom room;
+    /// The room held on the destination's disk.
+    DiskReservation room;
 };
 
-// The sound's length as the video states it is judged against what a song may hold
-// and against the room of the folder it is written to.
+// The sound's length as the video states it is judged against what a song may hold,
+// and its room is taken on the disk of the folder it is written to.
 WAVPlan planWAV(const media::AudioStreamReader& reader, const std::filesystem::path& toDirectory) {
     const AVCodecParameters& source = reader.parameters();
     const int channels = source.ch_layout.nb_channels == 1 ? 1 : 2;
     const int sampleRate = source.sample_rate > 0 ? source.sample_rate : defaultWAVSampleRate;
-    WAVPlan plan{channels, sampleRate, DecodedSoundLimit::frames(channels), DiskRoom::of(toDirectory)};
+    std::uint64_t bytes = wavHeaderBytes;
     if (const std::optional<std::int64_t> stated = reader.estimatedFrames()) {
         DecodedSoundLimit::judge(*stated, sampleRate, channels, sampleRate);
-        plan.room.ensure(static_cast<std::uint64_t>(*stated) * static_cast<std::uint64_t>(channels) * sizeof(float) +
-                         wavHeaderBytes);
+        bytes += static_cast<std::uint64_t>(*stated) * static_cast<std::uint64_t>(channels) * sizeof(float);
     }
-    return plan;
+    return WAVPlan{channels, sampleRate, DecodedSoundLimit::frames(channels), DiskReservation(toDirectory, bytes)};
 }
 
 // The sound decoded to 32-bit float at its own rate, mono or stereo, in a WAV file;
 // written only as far as the plan allows, whatever the video holds beyond what it states.
-void writeFloatWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const std::filesystem::path& destination,
+void writeFloatWAV(media::AudioStreamReader& reader, WAVPlan& plan, const std::filesystem::path& destination,
                    const std::stop_token& stop) {
     const int channels = plan.channels;
     media::MediaOutput output(destination, "wav");
@@ -143,13 +156,14 @@ void writeFloatWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const 
             if (writtenFrames + frames > plan.heldFrames)
                 throw SoundTooLongError(std::nullopt, static_cast<double>(plan.heldFrames) / plan.sampleRate);
             const auto bytes = static_cast<int>(frames * channels * sizeof(float));
-            plan.room.ensure(static_cast<std::uint64_t>(writtenFrames * channels) * sizeof(float) +
-                             static_cast<std::uint64_t>(bytes) + wavHeaderBytes);
+            const auto sampleBytes = static_cast<std::uint64_t>((writtenFrames + frames) * channels) * sizeof(float);
+            plan.room.growTo(sampleBytes + wavHeaderBytes);
             if (av_new_packet(packet.get(), bytes) < 0) throw ExtractError(ExtractError::Code::writeFailed);
             std::memcpy(packet->data, samples.data(), static_cast<std::size_t>(bytes));
             packet->pts = packet->dts = writtenFrames;
             packet->duration = frames;
             if (output.write(packet.get()) < 0) throw media::writeError(destination);
+            plan.room.wrote(sampleBytes);
             writtenFrames += frames;
             samples.clear();
         });
@@ -160,7 +174,7 @@ void writeFloatWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const 
     if (output.finish() < 0) throw media::writeError(destination);
 }
 
-void decodeToWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const std::filesystem::path& destination,
+void decodeToWAV(media::AudioStreamReader& reader, WAVPlan& plan, const std::filesystem::path& destination,
                  const std::stop_token& stop) {
     removeIfPresent(destination);
     try {
@@ -171,16 +185,19 @@ void decodeToWAV(media::AudioStreamReader& reader, const WAVPlan& plan, const st
     }
 }
 
-// The copy of the sound's packets is judged as the sound it holds, and as no more
-// bytes than the video has.
-void judgeCopy(const media::AudioStreamReader& reader, const std::filesystem::path& video,
-               const std::filesystem::path& toDirectory) {
+// The copy of the sound's packets is judged as the sound it holds, and takes its
+// room on the disk of the folder it is written to: the packets the video's index
+// lists or, without one, no more bytes than the video has.
+DiskReservation reserveCopy(const media::AudioStreamReader& reader, const std::filesystem::path& video,
+                            const std::filesystem::path& toDirectory) {
     const AVCodecParameters& source = reader.parameters();
     if (const std::optional<std::int64_t> stated = reader.estimatedFrames())
         DecodedSoundLimit::judge(*stated, source.sample_rate, source.ch_layout.nb_channels, source.sample_rate);
+    if (const auto indexed = reader.indexedPackets())
+        return DiskReservation(toDirectory, m4aBytes(indexed->bytes, indexed->count));
     std::error_code error;
     const std::uintmax_t videoBytes = std::filesystem::file_size(video, error);
-    if (!error) DiskRoom::of(toDirectory).ensure(videoBytes);
+    return DiskReservation(toDirectory, error ? m4aBytes(0, 0) : videoBytes);
 }
 
 bool isPlainFileName(const std::string& name) {
@@ -229,19 +246,22 @@ std::filesystem::path VideoAudioExtractor::extract(const std::filesystem::path& 
     }
     createFolder(toDirectory);
     if (isCopyable(reader->parameters())) {
-        judgeCopy(*reader, from, toDirectory);
+        DiskReservation room = reserveCopy(*reader, from, toDirectory);
         const std::filesystem::path destination = toDirectory / (baseName + ".m4a");
         try {
-            passThrough(from, destination, stop);
+            passThrough(from, destination, stop, room);
             return destination;
         } catch (const DecodeStopped&) {
+            removeIfPresent(destination);
+            throw;
+        } catch (const NotEnoughSpaceError&) {
             removeIfPresent(destination);
             throw;
         } catch (const std::exception&) {
             removeIfPresent(destination);
         }
     }
-    const WAVPlan plan = planWAV(*reader, toDirectory);
+    WAVPlan plan = planWAV(*reader, toDirectory);
     const std::filesystem::path destination = toDirectory / (baseName + ".wav");
     decodeToWAV(*reader, plan, destination, stop);
     return destination;

@@ -36,11 +36,13 @@ public:
     /// replacing a file of that name, and returns its path. Creates the folder.
     /// The sound's length is judged before anything is written: SoundTooLongError
     /// when a song could not hold it (DecodedSoundLimit), NotEnoughSpaceError when
-    /// it would leave the folder's disk with less than its reserve free (DiskRoom);
-    /// a sound that goes on past what the video states is written only that far
-    /// and fails the same way. Throws ExtractError, or FileError when a file or
-    /// folder cannot be created or written, and DecodeStopped as soon as a stop is
-    /// requested. What it wrote is removed when it fails.
+    /// it would leave the folder's disk with less than its reserve free, beside the
+    /// room other writes hold there (DiskReservation); a sound that goes on past
+    /// what the video states is written only that far and fails the same way.
+    /// A copied sound is judged by its own packets where the video's index lists them.
+    /// Throws ExtractError, or FileError when a file or folder cannot be created or
+    /// written, and DecodeStopped as soon as a stop is requested. What it wrote is
+    /// removed when it fails.
     static std::filesystem::path extract(const std::filesystem::path& from, const std::filesystem::path& toDirectory,
                                          const std::string& baseName, std::stop_token stop = {});
 };

@@ -131,6 +131,9 @@ CADENZIO_ON_DEMAND(avformat, void, avformat_close_input, (AVFormatContext * *con
 CADENZIO_ON_DEMAND(avformat, int, avformat_find_stream_info, (AVFormatContext * context, AVDictionary** options),
                    (context, options))
 CADENZIO_ON_DEMAND(avformat, void, avformat_free_context, (AVFormatContext * context), (context))
+CADENZIO_ON_DEMAND(avformat, int, avformat_index_get_entries_count, (const AVStream* stream), (stream))
+CADENZIO_ON_DEMAND(avformat, const AVIndexEntry*, avformat_index_get_entry, (AVStream * stream, int index),
+                   (stream, index))
 CADENZIO_ON_DEMAND(avformat, AVStream*, avformat_new_stream, (AVFormatContext * context, const AVCodec* codec),
                    (context, codec))
 CADENZIO_ON_DEMAND(avformat, int, avformat_open_input,

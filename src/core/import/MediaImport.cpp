@@ -4,6 +4,7 @@
 #include "core/import/FileNameParts.hpp"
 #include "core/import/MediaImportError.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "core/io/DiskReservation.hpp"
 #include "core/io/FileHandle.hpp"
 #include "core/io/SafeRelativePath.hpp"
 #include "core/showfiles/ShowBundlePaths.hpp"
@@ -37,9 +38,11 @@ std::string candidateName(const std::string& base, std::string_view extension, s
 }
 
 /// Copies the source's bytes into a new hidden file of `folder`, made durable,
-/// and returns its path. Nothing is left behind when this throws.
+/// and returns its path; its room on the disk is taken first. Nothing is left
+/// behind when this throws.
 fs::path copyToTemporaryFile(const fs::path& source, const fs::path& folder) {
     FileHandle input = FileHandle::openForReading(source);
+    const DiskReservation room(folder, input.size());
     const fs::path temporary = folder / (".import-" + Uuid::random().string() + ".part");
     FileHandle output = FileHandle::createNew(temporary);
     try {

@@ -20,8 +20,10 @@ public:
     /// counts as none. Bytes of either name that are not UTF-8 become U+FFFD. The
     /// copy is written under a temporary name and only then given its own, so a
     /// failed copy leaves no file under that name.
-    /// Throws FileError when the media folder cannot be created and
-    /// MediaImportError::Code::copyFailed, with the file system's error nested, when the copy fails.
+    /// Throws FileError when the media folder cannot be created,
+    /// NotEnoughSpaceError when the copy would leave less free on its disk than the
+    /// disk keeps in reserve (DiskReservation), and MediaImportError::Code::copyFailed,
+    /// with the file system's error nested, when the copy fails.
     static std::string importAudioFile(const std::filesystem::path& source, const std::filesystem::path& showFolder,
                                        const std::optional<std::string>& preferredName = std::nullopt);
 

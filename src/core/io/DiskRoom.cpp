@@ -5,7 +5,6 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace cadenzio {
 namespace {
@@ -14,12 +13,17 @@ constexpr std::uint64_t reserveShare = 20;
 
 } // namespace
 
-DiskRoom DiskRoom::of(const std::filesystem::path& folder) {
+std::optional<DiskRoom> DiskRoom::of(const std::filesystem::path& folder) {
     struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0) return DiskRoom(std::numeric_limits<std::uint64_t>::max(), 0);
+    if (::statvfs(folder.c_str(), &info) != 0 || info.f_blocks == 0) return std::nullopt;
     const std::uint64_t total = static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
     return DiskRoom(static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize,
                     std::min(total / reserveShare, maxReserveBytes));
+}
+
+DiskRoom DiskRoom::forFile(std::uint64_t writtenBytes, std::uint64_t heldBytes) const {
+    const std::uint64_t free = freeBytes_ + writtenBytes;
+    return DiskRoom(free - std::min(free, heldBytes), reserveBytes_);
 }
 
 std::uint64_t DiskRoom::spare() const { return freeBytes_ - std::min(freeBytes_, reserveBytes_); }

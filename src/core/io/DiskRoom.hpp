@@ -1,11 +1,12 @@
 // Room on a file system for a large file about to be written there. A writer asks
-// first, so that it never fills the disk that the working folders, the playlist
-// files and the system itself need: what stays free after the write is at least
-// the reserve, a twentieth of the file system and at most 1 GiB.
+// first (through DiskReservation), so that it never fills the disk that the working
+// folders, the playlist files and the system itself need: what stays free after
+// the write is at least the reserve, a twentieth of the file system and at most 1 GiB.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace cadenzio {
 
@@ -13,9 +14,14 @@ class DiskRoom {
 public:
     static constexpr std::uint64_t maxReserveBytes = std::uint64_t{1} << 30;
 
-    /// The room on the file system of `folder` now; a file system that does not
-    /// tell its room has room for anything.
-    static DiskRoom of(const std::filesystem::path& folder);
+    /// The room on the file system of `folder` now; none where the file system does
+    /// not tell it (it cannot be asked, or reports no size at all, as a tmpfs without
+    /// a limit does): a write there is not judged, and meets the disk's own errors.
+    static std::optional<DiskRoom> of(const std::filesystem::path& folder);
+
+    /// The room as a file sees it that holds `writtenBytes` of the disk already,
+    /// while other writes hold `heldBytes` of what is free.
+    DiskRoom forFile(std::uint64_t writtenBytes, std::uint64_t heldBytes) const;
 
     /// The bytes that can be written keeping the reserve free.
     std::uint64_t spare() const;

@@ -6,16 +6,15 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
-#include "app/model/support/SmallDisk.hpp"
 #include "audio/decoding/AudioFileReader.hpp"
 #include "audio/support/HeldSoundLimit.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
 #include "core/tags/AudioTagReader.hpp"
-#include "core/text/Format.hpp"
 #include "core/timing/PlaylistTiming.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/SmallDisk.hpp"
 #include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
@@ -71,34 +70,6 @@ std::uintmax_t writtenOutBytes(const OrvoModel& model) {
         for (const auto& entry : fs::recursive_directory_iterator(folder, error))
             if (entry.is_regular_file(error)) bytes += entry.file_size(error);
     return bytes;
-}
-
-/// A video of a still picture whose sound is `seconds` of stereo silence at 48 kHz
-/// stored as FLAC: a few hundred kilobytes an hour, which become 23 MB of float WAV
-/// a minute when the sound is written out.
-fs::path writeSilentVideo(const fs::path& file, double seconds) {
-    test::ffmpeg({"-f",
-                  "lavfi",
-                  "-i",
-                  "color=c=black:s=16x16:r=1",
-                  "-f",
-                  "lavfi",
-                  "-i",
-                  "anullsrc=r=48000:cl=stereo:nb_samples=16384",
-                  "-t",
-                  formatFixed(seconds, 3),
-                  "-c:v",
-                  "mpeg4",
-                  "-c:a",
-                  "flac",
-                  "-compression_level",
-                  "0",
-                  "-frame_size",
-                  "16384",
-                  "-strict",
-                  "-2",
-                  file.string()});
-    return file;
 }
 
 struct ImportRig {
@@ -414,7 +385,7 @@ TEST(OrvoModelImport, SoundLongerThanASongMayHoldIsRefusedWithItsLengthBeforeAny
     const fs::path fine = testing::writeTone(setup.files / "Fine.wav", 1);
     const fs::path flac = testing::writeTone(setup.files / "Long.flac", 1);
     test::stateFlacLength(flac, 20ull * 3600 * 44100);
-    const fs::path video = writeSilentVideo(setup.files / "Concert.mp4", 90);
+    const fs::path video = test::writeSilentVideo(setup.files / "Concert.mp4", 90);
     setup.rig.questions->answer = "Add sound";
     model.importFiles({fine, flac, video});
     settle(setup.rig);
@@ -444,8 +415,8 @@ TEST(OrvoModelImport, TheSoundOfAVideoThatWouldFillTheDiskIsRefusedBeforeItIsWri
     settle(rig);
     ScratchFolder files;
     // Three minutes of sound need 66 MB as float WAV; one second fits.
-    const std::vector<fs::path> offered = {writeSilentVideo(files / "Short.mp4", 1),
-                                           writeSilentVideo(files / "Long.mp4", 180)};
+    const std::vector<fs::path> offered = {test::writeSilentVideo(files / "Short.mp4", 1),
+                                           test::writeSilentVideo(files / "Long.mp4", 180)};
     rig.questions->answer = "Add sound";
     model.importFiles(offered);
     settle(rig);
@@ -464,7 +435,7 @@ TEST(OrvoModelImport, AQuitWhileTheSoundOfAVideoIsWrittenOutEndsTheWritingAndLea
     ImportRig setup;
     OrvoModel& model = setup.model();
     const test::HeldSoundLimit limit(std::uint64_t{4} << 30);
-    const fs::path video = writeSilentVideo(setup.files / "Concert.mp4", 3600);
+    const fs::path video = test::writeSilentVideo(setup.files / "Concert.mp4", 3600);
     setup.rig.questions->answer = "Add sound";
     model.importFiles({video});
     ASSERT_TRUE(setup.rig.tickUntil([&] { return writtenOutBytes(model) > 0; }, 20000)) << "the writing never began";

@@ -7,8 +7,8 @@
 #include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
-#include "app/model/support/SmallDisk.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/SmallDisk.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // the disk as they were.
 #include "app/model/OrvoModel.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
-#include "app/model/support/SmallDisk.hpp"
 #include "core/localization/Localization.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/SmallDisk.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,17 @@
 #include "audio/support/HeldSoundLimit.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "core/io/NotEnoughSpaceError.hpp"
+#include "support/SmallDisk.hpp"
+#include "support/WaitFor.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 namespace cadenzio {
 namespace {
@@ -180,6 +185,64 @@ TEST(VideoAudioExtractorTest, SoundASongCouldNotHoldIsNeverWrittenOut) {
         }
         EXPECT_TRUE(std::filesystem::is_empty(folder / "out")) << "nothing is left behind";
     }
+}
+
+TEST(VideoAudioExtractorTest, TwoSoundsWrittenOutAtOnceNeverCountOnTheSameFreeSpace) {
+    // Each sound (21 MB) fits beside the disk's reserve alone, not both. The second
+    // is judged once the first has begun its file, that is while it is written.
+    test::TempFolder folder;
+    testing::SmallDisk disk(folder / "disk", 32 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::uint64_t reserve = std::filesystem::space(disk.path()).capacity / 20;
+    const auto first = test::writeSilentVideo(folder / "First.mp4", 55),
+               second = test::writeSilentVideo(folder / "Second.mp4", 55);
+
+    std::atomic<bool> firstDone{false};
+    std::exception_ptr firstFailure;
+    std::thread writing([&] {
+        try {
+            VideoAudioExtractor::extract(first, disk / "first", "First");
+        } catch (...) {
+            firstFailure = std::current_exception();
+        }
+        firstDone = true;
+    });
+    EXPECT_TRUE(testing::waitFor([&] { return firstDone || std::filesystem::exists(disk / "first" / "First.wav"); },
+                                 std::chrono::seconds(60)));
+    EXPECT_THROW(VideoAudioExtractor::extract(second, disk / "second", "Second"), NotEnoughSpaceError);
+    writing.join();
+
+    EXPECT_FALSE(firstFailure) << "the first sound is written whole";
+    EXPECT_TRUE(std::filesystem::exists(disk / "first" / "First.wav"));
+    EXPECT_FALSE(std::filesystem::exists(disk / "second" / "Second.wav"));
+    EXPECT_GE(disk.available(), reserve);
+}
+
+TEST(VideoAudioExtractorTest, ADiskThatTellsNoSizeIsNotJudged) {
+    // A tmpfs of size 0 has no limit and reports no blocks at all, as a FUSE file
+    // system without statfs does.
+    test::TempFolder folder;
+    testing::SmallDisk disk(folder / "disk", 0);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    for (const char* video : {"aac-stereo.mp4", "ac3-51.mp4"}) {
+        SCOPED_TRACE(video);
+        ASSERT_EQ(std::filesystem::space(disk.path()).capacity, 0u);
+        const auto written = VideoAudioExtractor::extract(test::mediaFixture(video), disk.path(), video);
+        EXPECT_GT(std::filesystem::file_size(written), 0u);
+    }
+}
+
+TEST(VideoAudioExtractorTest, ACopiedSoundIsJudgedByItsOwnSizeNotTheVideos) {
+    // 31 MB of pictures beside 2 s of AAC, into a disk of 8 MB.
+    test::TempFolder folder;
+    testing::SmallDisk disk(folder / "disk", 8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const auto video = folder / "clip.mov";
+    test::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=640x480:r=25:d=2", "-f", "lavfi", "-i", "sine=f=440:r=48000:d=2",
+                  "-c:v", "rawvideo", "-pix_fmt", "uyvy422", "-c:a", "aac", "-shortest", video.string()});
+    ASSERT_GT(std::filesystem::file_size(video), std::uint64_t{20} << 20);
+    const auto written = VideoAudioExtractor::extract(video, disk.path(), "clip");
+    EXPECT_EQ(written.extension(), ".m4a");
 }
 
 } // namespace

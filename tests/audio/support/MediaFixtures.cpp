@@ -1,5 +1,7 @@
 #include "audio/support/MediaFixtures.hpp"
 
+#include "core/text/Format.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -73,6 +75,31 @@ void encodeSong(std::vector<std::string> arguments, const std::filesystem::path&
     arguments.push_back(partial.string());
     ffmpeg(arguments);
     std::filesystem::rename(partial, file);
+}
+
+std::filesystem::path writeSilentVideo(const std::filesystem::path& file, double seconds) {
+    ffmpeg({"-f",
+            "lavfi",
+            "-i",
+            "color=c=black:s=16x16:r=1",
+            "-f",
+            "lavfi",
+            "-i",
+            "anullsrc=r=48000:cl=stereo:nb_samples=16384",
+            "-t",
+            formatFixed(seconds, 3),
+            "-c:v",
+            "mpeg4",
+            "-c:a",
+            "flac",
+            "-compression_level",
+            "0",
+            "-frame_size",
+            "16384",
+            "-strict",
+            "-2",
+            file.string()});
+    return file;
 }
 
 std::string readBytes(const std::filesystem::path& path) {

@@ -36,6 +36,11 @@ void ffmpeg(const std::vector<std::string>& arguments);
 /// FLAC otherwise; written beside `file` and renamed onto it once whole.
 void encodeSong(std::vector<std::string> arguments, const std::filesystem::path& file);
 
+/// A video of a still picture whose sound is `seconds` of stereo silence at 48 kHz
+/// stored as FLAC: a few hundred kilobytes an hour, which become 23 MB of float WAV
+/// a minute when the sound is written out.
+std::filesystem::path writeSilentVideo(const std::filesystem::path& file, double seconds);
+
 std::vector<float> readFloats(const std::filesystem::path& path);
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);

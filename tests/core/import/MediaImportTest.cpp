@@ -1,7 +1,9 @@
 #include "core/import/MediaImport.hpp"
 #include "core/import/MediaImportError.hpp"
 #include "core/io/AtomicFile.hpp"
+#include "core/io/NotEnoughSpaceError.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/SmallDisk.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,16 @@ TEST(MediaImport, AFailedCopyLeavesNothingBehind) {
     // A link to a regular file is copied.
     fs::create_symlink(sandbox.source("real.wav"), sandbox.root / "in" / "link.wav");
     EXPECT_EQ(MediaImport::importAudioFile(sandbox.root / "in" / "link.wav", sandbox.show), "link.wav");
+}
+
+TEST(MediaImport, ACopyThatWouldLeaveLessThanTheDisksReserveFreeIsRefused) {
+    ScratchFolder scratch;
+    testing::SmallDisk disk(scratch / "disk", 8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    // It fits on the disk, but not beside the twentieth of it that stays free.
+    writeFile(scratch / "in" / "song.wav", std::string(disk.available() - (200 << 10), 'x'));
+    EXPECT_THROW(MediaImport::importAudioFile(scratch / "in" / "song.wav", disk / "show"), NotEnoughSpaceError);
+    EXPECT_TRUE(fs::is_empty(disk / "show" / "media"));
 }
 
 TEST(MediaImport, AMediaFolderThatCannotBeMadeGivesTheFileSystemError) {

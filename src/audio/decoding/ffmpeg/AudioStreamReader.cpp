@@ -94,6 +94,15 @@ std::optional<std::int64_t> AudioStreamReader::estimatedFrames() const {
     return std::nullopt;
 }
 
+std::optional<AudioStreamReader::PacketTotals> AudioStreamReader::indexedPackets() const {
+    const int entries = avformat_index_get_entries_count(stream_);
+    if (stream_->nb_frames <= 0 || entries < stream_->nb_frames) return std::nullopt;
+    PacketTotals totals{entries, 0};
+    for (int i = 0; i < entries; ++i)
+        totals.bytes += static_cast<std::uint64_t>(avformat_index_get_entry(stream_, i)->size);
+    return totals;
+}
+
 std::optional<std::int64_t> AudioStreamReader::declaredFrames(int rate) const {
     const std::string_view container = input_.context()->iformat->name;
     if (!container.starts_with("mov,") || rate <= 0) return std::nullopt;

@@ -44,6 +44,15 @@ public:
     /// formats), or none.
     std::optional<std::int64_t> estimatedFrames() const;
 
+    struct PacketTotals {
+        std::int64_t count = 0;
+        std::uint64_t bytes = 0;
+    };
+    /// The number and bytes of the stream's packets by the container's index,
+    /// without reading them (the MP4 sample table); none where the index does not
+    /// list every packet the container counts.
+    std::optional<PacketTotals> indexedPackets() const;
+
     /// Reads until the first frame decodes, at most `packetLimit` packets and within
     /// `decodeAllowance`; true when one did. Stops without decoding at an
     /// encrypted packet.

@@ -1,4 +1,4 @@
-#include "app/model/support/SmallDisk.hpp"
+#include "support/SmallDisk.hpp"
 
 #include <cerrno>
 #include <cstring>
