@@ -250,11 +250,15 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
 
 bool OrvoModel::askAboutGoneFile(const OpenFileSave& save) {
     const std::uint64_t playlistAsked = switches_.playlistsOpened();
-    constexpr std::size_t saveThereChoice = 0, saveAsChoice = 1;
-    const std::optional<std::size_t> answer = present(
-        OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
-                     L("“%@” is no longer there — was the drive removed?", playlistFileURL_->filename().string()), true,
-                     {Choice(L("Save there")), Choice(L("Save As…")), Choice(L("Cancel"), Choice::Role::cancel)}));
+    // Return writes nothing where the drive was: a file put there lies on this
+    // computer's own disk, hidden by the drive's own folder once it is back.
+    constexpr std::size_t saveAsChoice = 0, saveThereChoice = 1;
+    const std::optional<std::size_t> answer = present(OrvoQuestion(
+        L("Save changes to “%@”?", playlistDisplayName()),
+        L("“%@” is no longer there — was the drive removed? Save there puts the playlist on this computer’s own "
+          "disk, into the folder the drive left behind.",
+          playlistFileURL_->filename().string()),
+        true, {Choice(L("Save As…")), Choice(L("Save there")), Choice(L("Cancel"), Choice::Role::cancel)}));
     if (answer == saveAsChoice) {
         bool saved = false;
         promptSaveAs([&saved](bool done) { saved = done; }, save.beingOpened);

@@ -25,6 +25,15 @@ using Titles = std::vector<std::string>;
 
 constexpr std::uint64_t kStickBytes = 8 << 20;
 
+/// Opens the file, waits for the save the model makes once the songs' facts are
+/// in, and renames the first song to "One, edited".
+void openAndEdit(FileModel& test, const fs::path& file) {
+    test.open(file);
+    test.awaitAnalysis();
+    EXPECT_EQ(test.model().status(), "");
+    test.model().rename(test.model().document().songs.at(0).id, "One, edited");
+}
+
 TEST(OrvoPlaylistDrives, SavesWhoseReadBackGivesOtherBytesKnowTheirOwnVersion) {
     ScratchFolder shows;
     const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One", "Two"});
@@ -61,10 +70,13 @@ TEST(OrvoPlaylistDrives, ASaveOfAFileWhoseDriveWasRemovedAsksBeforeWritingIntoTh
         /// The stick comes back, with the file as the window knows it, while the question is open.
         bool stickBackWhileAsked = false;
         bool saved;
+        /// Else the save panel, where it is shown, is given the file's own name.
+        bool panelCancelled = false;
     };
     const Case cases[] = {
         {"the file deleted from its folder", false, nullptr, false, true},
         {"the stick pulled, Cancel", true, "Cancel", false, false},
+        {"the stick pulled, Return", true, "Return", false, false, true},
         {"the stick pulled, Save there", true, "Save there", false, true},
         {"the stick pulled, Save As… onto the same name", true, "Save As…", false, true},
         {"the stick pulled and put back while asked, Save there", true, "Save there", true, true},
@@ -86,11 +98,8 @@ TEST(OrvoPlaylistDrives, ASaveOfAFileWhoseDriveWasRemovedAsksBeforeWritingIntoTh
         const fs::path file = testing::packPlaylist(folder / "Tour.cadenzioorvo", {"One", "Two"});
         FileModel test;
         OrvoModel& model = test.model();
-        test.open(file);
-        test.awaitAnalysis();
-        ASSERT_EQ(model.status(), "");
+        openAndEdit(test, file);
         const std::string asKnown = testing::readFile(file);
-        model.rename(model.document().songs.at(0).id, "One, edited");
         if (c.stickPulled)
             stick.reset(); // its mount folder stays behind, empty, on the local disk
         else
@@ -102,8 +111,7 @@ TEST(OrvoPlaylistDrives, ASaveOfAFileWhoseDriveWasRemovedAsksBeforeWritingIntoTh
         EXPECT_FALSE(fs::exists(file));
 
         test.rig.questions->answer = c.answer ? std::optional<std::string>(c.answer) : std::nullopt;
-        // The save panel, where it is shown, is given the file's own name.
-        test.rig.panels->answers.push_back(file);
+        test.rig.panels->answers.push_back(c.panelCancelled ? std::nullopt : std::optional(file));
         if (c.stickBackWhileAsked)
             test.rig.questions->whileShown = [&] {
                 stick.emplace(folder, kStickBytes);
@@ -114,10 +122,17 @@ TEST(OrvoPlaylistDrives, ASaveOfAFileWhoseDriveWasRemovedAsksBeforeWritingIntoTh
             ASSERT_EQ(test.rig.questions->asked.size(), 1u);
             EXPECT_EQ(test.rig.questions->asked[0].title, "Save changes to “Tour”?");
             EXPECT_EQ(test.rig.questions->asked[0].message,
-                      "“Tour.cadenzioorvo” is no longer there — was the drive removed?");
-            EXPECT_EQ(test.rig.questions->asked[0].choices, (Titles{"Save there", "Save As…", "Cancel"}));
+                      "“Tour.cadenzioorvo” is no longer there — was the drive removed? Save there puts the playlist "
+                      "on this computer’s own disk, into the folder the drive left behind.");
+            EXPECT_EQ(test.rig.questions->asked[0].choices, (Titles{"Save As…", "Save there", "Cancel"}));
         } else {
             EXPECT_TRUE(test.rig.questions->asked.empty());
+        }
+        // The panel starts where it usually does, not in the folder the stick left behind.
+        const bool panelShown = c.answer && (std::string(c.answer) == "Return" || std::string(c.answer) == "Save As…");
+        EXPECT_EQ(test.rig.panels->saveRequests.size(), panelShown ? 1u : 0u);
+        if (panelShown && !test.rig.panels->saveRequests.empty()) {
+            EXPECT_EQ(test.rig.panels->saveRequests[0].folder, std::nullopt);
         }
         EXPECT_EQ(model.isDirty(), !c.saved);
         EXPECT_EQ(model.status(), "");
