@@ -881,8 +881,9 @@ private:
     std::int64_t copiesChangedSinceNs() const;
     /// What the playlist file holds damaged of it, once it was read.
     void noteDamagedMedia(const LostMedia& media);
-    /// The status text of what a save in place could not give back.
-    static LocalizedText lostMediaText(const LostMedia& media);
+    /// The status text of what a save in place, or into a new file (`intoNewFile`),
+    /// could not give back.
+    static LocalizedText lostMediaText(const LostMedia& media, bool intoNewFile = false);
     /// "media/<path>": where the playlist file keeps a media file.
     static std::string packedMediaPath(const std::string& mediaRelativePath);
     /// The media paths among paths as the playlist file names them.

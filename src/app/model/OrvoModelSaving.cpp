@@ -17,7 +17,8 @@
 // points to and leaves the link a link. A failure says why in
 // the status, naming the user's file (never a hidden one) and the system's
 // reason; hidden files of saves that were cut short go at the next save to their
-// folder.
+// folder. A song the working folder has no copy of its own for keeps in a new
+// file the audio the open one held for it.
 //
 // A save the operator asked for writes the working folder's document on the main
 // thread and leaves the heavy file work (the playlist file packed or brought up
@@ -147,7 +148,7 @@ void OrvoModel::noteDamagedMedia(const LostMedia& media) {
     if (media.fileWasRead) damagedMedia_ = mediaPathsIn(media.damaged);
 }
 
-LocalizedText OrvoModel::lostMediaText(const LostMedia& media) {
+LocalizedText OrvoModel::lostMediaText(const LostMedia& media, bool intoNewFile) {
     std::set<std::string> kept, damaged, missing;
     for (const std::string& path : media.lost)
         (media.damaged.contains(path) ? damaged : media.held.contains(path) ? kept : missing).insert(path);
@@ -157,8 +158,11 @@ LocalizedText OrvoModel::lostMediaText(const LostMedia& media) {
     };
     add(kept, LocalizedText("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
     add(damaged, LocalizedText("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
-    add(missing, LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
-                               fileNames(missing)));
+    add(missing, intoNewFile
+                     ? LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
+                                     fileNames(missing))
+                     : LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
+                                     fileNames(missing)));
     return LocalizedText::joined(std::move(sentences), " ");
 }
 
@@ -565,7 +569,11 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                    std::optional<Trash::Item> trashed;
                    waveformWriter_.flush();
                    try {
-                       written.identity = ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist);
+                       // Of a song the working folder has no copy of its own for, the new file
+                       // holds what the open one held, and nothing the folder holds in its place.
+                       written.identity = ShowPackage::packCarrying(bundle, temporary, ShowPackage::Kind::orvoPlaylist,
+                                                                    written.lost.lost,
+                                                                    written.lost.held.empty() ? nullptr : &*known);
                        // An old folder playlist in the way goes to the trash; a file is replaced
                        // by the rename itself, so that the target is never missing. A folder that
                        // came meanwhile and is no playlist fails the rename.
@@ -621,16 +629,14 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // stays, unsaved.
     std::optional<ShowDocument> editedMeanwhile;
     if (switches_.edits() != editsSaved) editedMeanwhile = document_;
-    switchTo(working, file, written.identity, true, false);
+    switchTo(working, file, written.identity, true, false, mediaPathsIn(written.lost.damaged));
     switches_.tookEffect(choice, false);
     if (editedMeanwhile) {
         setDocument(std::move(*editedMeanwhile));
         setDirty();
         reloadEngineKeepingTransport();
     }
-    if (!written.lost.lost.empty())
-        setStatus(LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
-                                fileNames(written.lost.lost)));
+    if (!written.lost.lost.empty()) setStatus(lostMediaText(written.lost, true));
     return true;
 }
 

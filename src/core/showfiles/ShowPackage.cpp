@@ -299,12 +299,22 @@ FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& tar
     return packed;
 }
 
-FileIdentity packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
-                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
-    const std::vector<PackedFile> files = listFolder(folder);
+Format::Salt newSalt() {
     Format::Salt salt;
     Format::randomBytes(salt);
-    return packFiles(files, target, kind, salt, {}, progress, keys, place);
+    return salt;
+}
+
+FileIdentity packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
+                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
+    return packFiles(listFolder(folder), target, kind, newSalt(), {}, progress, keys, place);
+}
+
+/// The folder's files but those at, below or above the kept paths.
+std::vector<PackedFile> listFolderBut(const fs::path& folder, const std::set<std::string>& kept) {
+    std::vector<PackedFile> files = listFolder(folder);
+    std::erase_if(files, [&](const PackedFile& file) { return liesOnKeptPath(file.relativePath, kept); });
+    return files;
 }
 
 /// The open package for writing: itself, or the file at its name opened again,
@@ -356,6 +366,21 @@ FileIdentity ShowPackage::packWhereNothingIs(const fs::path& folder, const fs::p
     return packFolder(folder, target, kind, progress, keys, whereNothingIs(target));
 }
 
+FileIdentity ShowPackage::packCarrying(const fs::path& folder, const fs::path& target, Kind kind,
+                                       const std::set<std::string>& kept, const FileHandle* from,
+                                       const Progress& progress, const ShowPackageKeys& keys) {
+    Carried carried{from, {}};
+    Format::Salt salt = newSalt();
+    if (from) {
+        const Format::Index held = Format::readIndex(*from, kind, keys);
+        for (const Entry& entry : held.entries)
+            if (kept.contains(entry.path)) carried.entries.push_back(entry);
+        // Their records open under the key of that file's salt only.
+        if (!carried.entries.empty()) salt = held.salt;
+    }
+    return packFiles(listFolderBut(folder, kept), target, kind, salt, carried, progress, keys, overTarget(target));
+}
+
 void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPackageKeys& keys) {
     Format::readIndex(package, kind, keys);
 }
@@ -389,8 +414,7 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
         if (!kept.empty()) throw;
         return packFolder(folder, package.path(), kind, progress, keys, replace);
     }
-    std::vector<PackedFile> files = listFolder(folder);
-    std::erase_if(files, [&](const PackedFile& file) { return liesOnKeptPath(file.relativePath, kept); });
+    const std::vector<PackedFile> files = listFolderBut(folder, kept);
 
     // The paths come from the file: ordered lookups cost the same whatever they are,
     // where hash tables take quadratic time over paths chosen to hash alike.

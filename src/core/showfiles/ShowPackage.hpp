@@ -58,6 +58,16 @@ struct ShowPackage {
     static FileIdentity packWhereNothingIs(const std::filesystem::path& folder, const std::filesystem::path& target,
                                            Kind kind, const Progress& progress = {},
                                            const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// The same, leaving out what the folder holds at, below or above the `kept` paths,
+    /// and carrying the entries of those paths over from the packed file open at `from`
+    /// (none: nothing is carried) as it holds them, as `update` carries them: the new
+    /// file takes that file's salt, under which their records are sealed, so that no
+    /// entry of it lies below another's path and each opens as it did. Throws
+    /// ShowPackageError or FileError, writing nothing, when `from`'s index cannot be read.
+    static FileIdentity packCarrying(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                     Kind kind, const std::set<std::string>& kept, const FileHandle* from,
+                                     const Progress& progress = {},
+                                     const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Brings the packed file up to date with the folder: appends the files that are new
     /// or whose size or modification time changed, then a new index, makes them durable,
