@@ -16,9 +16,11 @@
 // none), as the packer sees it. A save through a symbolic link writes the file it
 // points to and leaves the link a link. A failure says why in
 // the status, naming the user's file (never a hidden one) and the system's
-// reason; hidden files of saves that were cut short go at the next save to their
-// folder. A song the working folder has no copy of its own for keeps in a new
-// file the audio the open one held for it.
+// reason, or that the file's drive was removed during the save: the version
+// the file had and the one the save was writing are then both this window's own
+// once the drive is back. Hidden files of saves that were cut short go at the
+// next save to their folder. A song the working folder has no copy of its own
+// for keeps in a new file the audio the open one held for it.
 //
 // A save the operator asked for writes the working folder's document on the main
 // thread and leaves the heavy file work (the playlist file packed or brought up
@@ -315,6 +317,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
         std::optional<FileIdentity> expected;
         if (onDisk != OrvoPlaylistSwitches::OpenFile::gone) expected = switches_.openFileAsKnown();
         const std::set<std::string> added = mediaAddedSinceSaved_;
+        // A drive removed during the save takes the file's folder with it.
+        const bool onItsDrive = !openFileDriveIsGone();
         struct Written {
             LostMedia lost;
             std::exception_ptr failure;
@@ -322,6 +326,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
             bool replaced = false;
             /// The file as the save left it, when it is at the name still.
             std::optional<FileIdentity> identity;
+            /// The version the save was putting in place, once it got that far.
+            std::optional<FileIdentity> writing;
         } written;
         writeFiles(
             fileWork, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
@@ -350,7 +356,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                     // The version as it was written, not as it reads back.
                     written.identity =
                         package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
-                                                      ShowPackageKeys::defaultKeys(), written.lost.held)
+                                                      ShowPackageKeys::defaultKeys(), written.lost.held,
+                                                      [&](const FileIdentity& version) { written.writing = version; })
                                 : ShowPackage::packWhereNothingIs(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
                     writeStamp(*written.identity, bundle);
                 } catch (const FileReplacedError&) {
@@ -366,6 +373,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
             });
         noteDamagedMedia(written.lost);
         if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
+        if (onItsDrive && (written.replaced || written.failure) && !written.identity && openFileDriveIsGone())
+            return driveRemovedDuringSave(file, written.writing);
         if (written.replaced) {
             setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
                                     file.filename().string()));
@@ -391,6 +400,20 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
     }
     if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
     return true;
+}
+
+bool OrvoModel::driveRemovedDuringSave(const fs::path& file, std::optional<FileIdentity> writing) {
+    switches_.mayHaveLeftOpenFile(writing);
+    // Before the version written was put in place, the drive holds the one it had.
+    setStatus(driveRemovedText(file, !writing));
+    return false;
+}
+
+LocalizedText OrvoModel::driveRemovedText(const fs::path& file, bool changesNotOnIt) {
+    const std::string name = file.filename().string();
+    if (changesNotOnIt)
+        return LocalizedText("The drive of “%@” was removed during the save. Your changes did not reach it.", name);
+    return LocalizedText("The drive of “%@” was removed during the save. Save again when it is back.", name);
 }
 
 void OrvoModel::writeFiles(FileWork fileWork, const std::function<void()>& work) {
@@ -454,13 +477,16 @@ bool OrvoModel::saveAutomatically() {
     return saveIntoOpenFile(automatic);
 }
 
-OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() const {
+OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() {
     const std::optional<FileIdentity> now = ShowPackage::identity(*playlistFileURL_);
     // Without a digest it may be a file nobody can read (its mode changed): that is
     // no other version, and the operator is told so.
     if (now && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
         return OrvoPlaylistSwitches::OpenFile::unreadable;
-    return switches_.openFile(now);
+    const OrvoPlaylistSwitches::OpenFile onDisk = switches_.openFile(now);
+    // A version a save cut short left there is the one known from now on, on its drive as it is now.
+    if (onDisk == OrvoPlaylistSwitches::OpenFile::asKnown && now != switches_.openFileAsKnown()) knowOpenFile(now);
+    return onDisk;
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -469,10 +495,14 @@ void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
     if (statusWarnsOfOpenFile_) setStatus({});
 }
 
+std::optional<std::uint64_t> OrvoModel::folderDevice(const fs::path& folder) {
+    const std::optional<FileIdentity> identity = FileIdentity::of(folder);
+    if (!identity) return std::nullopt;
+    return identity->device;
+}
+
 std::optional<std::uint64_t> OrvoModel::openFileFolderDevice() const {
-    const std::optional<FileIdentity> folder = FileIdentity::of(fileWrittenAt(*playlistFileURL_).parent_path());
-    if (!folder) return std::nullopt;
-    return folder->device;
+    return folderDevice(fileWrittenAt(*playlistFileURL_).parent_path());
 }
 
 bool OrvoModel::openFileDriveIsGone() const {
@@ -539,6 +569,8 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     const std::int64_t since = copiesChangedSinceNs();
     if (!writeWorkingFolder(file)) return false;
     const std::uint64_t editsSaved = switches_.edits();
+    // A drive removed during the save takes the target's folder with it.
+    const std::optional<std::uint64_t> targetDevice = folderDevice(writtenFile.parent_path());
 
     // The working folder follows the file to its key; where it cannot move, it
     // stays in use under its old name.
@@ -584,8 +616,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                            throw FileError::fromErrno(file, "replace", errno);
                        syncFolder(writtenFile.parent_path());
                    } catch (const std::exception&) {
-                       std::error_code ignored;
-                       fs::remove(temporary, ignored);
+                       ShowPackageTemporaries::remove(temporary);
                        if (trashed) {
                            try {
                                Trash::putBack(*trashed, writtenFile);
@@ -608,7 +639,9 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     noteDamagedMedia(written.lost);
     if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
     if (written.failure) {
-        setStatus(saveFailureText(file, written.failure));
+        // Not renamed into place: whatever the drive holds, the playlist is not in it.
+        setStatus(folderDevice(writtenFile.parent_path()) != targetDevice ? driveRemovedText(file, true)
+                                                                           : saveFailureText(file, written.failure));
         return false;
     }
 

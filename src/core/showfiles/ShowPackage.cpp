@@ -121,8 +121,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
     ~TemporaryFile() {
-        std::error_code ignored;
-        if (!kept_) fs::remove(path_, ignored);
+        if (!kept_) ShowPackageTemporaries::remove(path_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -246,8 +245,7 @@ Placing inPlaceOf(const FileHandle& replaced) {
         }
         // The temporary name now holds what was at the target.
         if (replaced.isReachedBy(temporary.path())) {
-            std::error_code ignored;
-            fs::remove(temporary.path(), ignored);
+            ShowPackageTemporaries::remove(temporary.path());
             temporary.keep();
             return;
         }
@@ -262,7 +260,7 @@ Placing inPlaceOf(const FileHandle& replaced) {
 /// Returns the version written: the new file, wherever its name went.
 FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
                        const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
-                       const ShowPackageKeys& keys, const Placing& place) {
+                       const ShowPackageKeys& keys, const Placing& place, const ShowPackage::Committing& committing) {
     std::uint64_t bytes = 0;
     for (const PackedFile& file : files) bytes += file.size;
     Progression progression{progress, progressTotal(bytes)};
@@ -292,6 +290,7 @@ FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& tar
 
     FileIdentity packed = FileHandle::openForReading(temporary.path()).identity();
     packed.contents = digest;
+    if (committing) committing(packed);
     place(temporary);
     temporary.keep();
     syncFolder(target.parent_path());
@@ -306,8 +305,9 @@ Format::Salt newSalt() {
 }
 
 FileIdentity packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
-                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
-    return packFiles(listFolder(folder), target, kind, newSalt(), {}, progress, keys, place);
+                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place,
+                        const ShowPackage::Committing& committing = {}) {
+    return packFiles(listFolder(folder), target, kind, newSalt(), {}, progress, keys, place, committing);
 }
 
 /// The folder's files but those at, below or above the kept paths.
@@ -378,7 +378,7 @@ FileIdentity ShowPackage::packCarrying(const fs::path& folder, const fs::path& t
         // Their records open under the key of that file's salt only.
         if (!carried.entries.empty()) salt = held.salt;
     }
-    return packFiles(listFolderBut(folder, kept), target, kind, salt, carried, progress, keys, overTarget(target));
+    return packFiles(listFolderBut(folder, kept), target, kind, salt, carried, progress, keys, overTarget(target), {});
 }
 
 void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPackageKeys& keys) {
@@ -404,7 +404,8 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
 }
 
 FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kind kind, const Progress& progress,
-                                 const ShowPackageKeys& keys, const std::set<std::string>& kept) {
+                                 const ShowPackageKeys& keys, const std::set<std::string>& kept,
+                                 const Committing& committing) {
     const Placing replace = inPlaceOf(package);
     Format::Index old;
     try {
@@ -412,7 +413,7 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
     } catch (const std::exception&) {
         // A new pack takes only what the folder holds: what the file carries would be lost.
         if (!kept.empty()) throw;
-        return packFolder(folder, package.path(), kind, progress, keys, replace);
+        return packFolder(folder, package.path(), kind, progress, keys, replace, committing);
     }
     const std::vector<PackedFile> files = listFolderBut(folder, kept);
 
@@ -447,13 +448,13 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
         return identity(package);
     }
     if (deadSpace(old, supersededPaths).tooMuch()) {
-        if (!carries) return packFolder(folder, package.path(), kind, progress, keys, replace);
+        if (!carries) return packFolder(folder, package.path(), kind, progress, keys, replace, committing);
         // Packed anew under the file's own salt, and so its own key: the carried
         // entries' records are copied as they are and still open.
         Carried carried{&package, {}};
         for (const Entry& entry : old.entries)
             if (kept.contains(entry.path) && !supersededPaths.contains(entry.path)) carried.entries.push_back(entry);
-        return packFiles(files, package.path(), kind, old.salt, carried, progress, keys, replace);
+        return packFiles(files, package.path(), kind, old.salt, carried, progress, keys, replace, committing);
     }
 
     std::vector<Entry> entries;
@@ -478,6 +479,11 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
         Format::versionDigest(Format::header(kind, old.salt, append), Format::writeIndex(entries, records, kind, file));
     // The new entries and index are durable before the header points at them.
     file.sync();
+    if (committing) {
+        FileIdentity version = file.identity();
+        version.contents = digest;
+        committing(version);
+    }
     writeIndexOffset(file, append);
     // The header now points at the new index (a write that failed changed nothing).
     appending.keep();

@@ -29,6 +29,11 @@ struct ShowPackage {
     using Progress = std::function<void(double)>;
     /// Picks paths of entries, as the index names them.
     using PathTest = std::function<bool(const std::string&)>;
+    /// Told the version a writer is about to make the file's, right before the step
+    /// that does (the header pointed at its index, or the new pack renamed into
+    /// place): from then on a failure may leave the file as that version or as the
+    /// one before, for a caller that cannot look at it afterwards (its drive gone).
+    using Committing = std::function<void(const FileIdentity& version)>;
 
     /// Plaintext bytes per chunk record; the last chunk of a file holds the rest.
     static constexpr std::uint64_t chunkSize = 1048576;
@@ -96,11 +101,11 @@ struct ShowPackage {
     /// with the digest of the header and index written, taken from the bytes the
     /// writer wrote, never read back through the descriptor that wrote them (some
     /// file systems give that one other bytes than the file holds); unchanged,
-    /// `package` as it is.
+    /// `package` as it is. `committing` is told that version before it is put in place.
     static FileIdentity update(const std::filesystem::path& folder, FileHandle package, Kind kind,
                                const Progress& progress = {},
                                const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
-                               const std::set<std::string>& kept = {});
+                               const std::set<std::string>& kept = {}, const Committing& committing = {});
 
     /// Reads and checks the header, the kind and the index, as opening the file would.
     /// Throws ShowPackageError or FileError.
