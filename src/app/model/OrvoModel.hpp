@@ -718,15 +718,18 @@ private:
     bool isOpenFile(const std::filesystem::path& path) const {
         return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
     }
-    /// The open file on disk now, against how this window last read or wrote it.
-    OrvoPlaylistSwitches::OpenFile openFileOnDisk() const;
+    /// The open file on disk now, against how this window last read or wrote it
+    /// (or a version a save cut short may have left, which is known from then on).
+    OrvoPlaylistSwitches::OpenFile openFileOnDisk();
     /// Whether the open file is on disk as this window last read or wrote it.
-    bool isOpenFileAsKnown() const {
+    bool isOpenFileAsKnown() {
         return playlistFileURL_ && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::asKnown;
     }
     /// The save question's text about the open file, which changed on disk, for a
     /// question that offers "Don’t save" or not.
     std::string changedOnDiskText(bool offersDontSave) const;
+    /// The device of the folder as it is now; none when it cannot be looked at (it is gone).
+    static std::optional<std::uint64_t> folderDevice(const std::filesystem::path& folder);
     /// The device of the folder the open file is written into, as it is now; none
     /// when the folder cannot be looked at (it is gone).
     std::optional<std::uint64_t> openFileFolderDevice() const;
@@ -738,7 +741,7 @@ private:
     static LocalizedText cannotBeReadText(const std::filesystem::path& file);
     /// Whether the path names the open file, on disk as this window knows it:
     /// opening it has nothing new to open.
-    bool isOpenFileAsKnown(const std::filesystem::path& path) const { return isOpenFile(path) && isOpenFileAsKnown(); }
+    bool isOpenFileAsKnown(const std::filesystem::path& path) { return isOpenFile(path) && isOpenFileAsKnown(); }
     /// The open file as this window just read or wrote it; what the status said
     /// about it having changed on disk holds no more.
     void knowOpenFile(std::optional<FileIdentity> file);
@@ -827,6 +830,14 @@ private:
     /// file took its place by then, or while it was written, nothing of it is taken
     /// for this window's own: the playlist stays unsaved and `status` says so.
     bool saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk);
+    /// A save of the open file failed as the file's drive went away: nobody can
+    /// look at what it left before the drive is back, so that the file is known as
+    /// it was or as `writing`, the version the save was putting in place once it got
+    /// that far; `status` says so. False, as a failed save.
+    bool driveRemovedDuringSave(const std::filesystem::path& file, std::optional<FileIdentity> writing);
+    /// What a save into a file on a drive removed meanwhile tells: whether the
+    /// changes reached the drive where that is known.
+    static LocalizedText driveRemovedText(const std::filesystem::path& file, bool changesNotOnIt);
     /// Runs the file work of a save beside the window through the busy-work port,
     /// counted as open like a dialog and with `isSaving` set, then lets the tasks
     /// held meanwhile run; on this thread at once when asked so or without the port.
@@ -881,8 +892,9 @@ private:
     std::int64_t copiesChangedSinceNs() const;
     /// What the playlist file holds damaged of it, once it was read.
     void noteDamagedMedia(const LostMedia& media);
-    /// The status text of what a save in place could not give back.
-    static LocalizedText lostMediaText(const LostMedia& media);
+    /// The status text of what a save in place, or into a new file (`intoNewFile`),
+    /// could not give back.
+    static LocalizedText lostMediaText(const LostMedia& media, bool intoNewFile = false);
     /// "media/<path>": where the playlist file keeps a media file.
     static std::string packedMediaPath(const std::string& mediaRelativePath);
     /// The media paths among paths as the playlist file names them.

@@ -74,15 +74,18 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion, const 
                                  : openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::changed
                                      ? L("%@ copy", playlistDisplayName())
                                      : playlistDisplayName();
+    // The open file's folder, unless its drive was removed: the folder left behind
+    // is on this computer's own disk, and the panel starts where it usually does.
+    std::optional<fs::path> folder;
+    if (playlistFileURL_ && !openFileDriveIsGone()) folder = playlistFileURL_->parent_path();
     // Chosen now: a file handed over while the panel is open comes after it.
     const Switch choice = switches_.choose();
     std::optional<fs::path> chosen;
     if (ports_.filePanels)
         chosen = whileModal([&] {
-            return ports_.filePanels->chooseToSave(
-                {L("Save playlist"), L("Save"), proposed, std::string(CadenzioConstants::orvoPlaylistExtension),
-                 L("Cadenzio Orvo playlist"),
-                 playlistFileURL_ ? std::optional(playlistFileURL_->parent_path()) : std::nullopt});
+            return ports_.filePanels->chooseToSave({L("Save playlist"), L("Save"), proposed,
+                                                    std::string(CadenzioConstants::orvoPlaylistExtension),
+                                                    L("Cadenzio Orvo playlist"), folder});
         });
     bool saved = false;
     if (chosen) {

@@ -16,8 +16,11 @@
 // none), as the packer sees it. A save through a symbolic link writes the file it
 // points to and leaves the link a link. A failure says why in
 // the status, naming the user's file (never a hidden one) and the system's
-// reason; hidden files of saves that were cut short go at the next save to their
-// folder.
+// reason, or that the file's drive was removed during the save: the version
+// the file had and the one the save was writing are then both this window's own
+// once the drive is back. Hidden files of saves that were cut short go at the
+// next save to their folder. A song the working folder has no copy of its own
+// for keeps in a new file the audio the open one held for it.
 //
 // A save the operator asked for writes the working folder's document on the main
 // thread and leaves the heavy file work (the playlist file packed or brought up
@@ -147,7 +150,7 @@ void OrvoModel::noteDamagedMedia(const LostMedia& media) {
     if (media.fileWasRead) damagedMedia_ = mediaPathsIn(media.damaged);
 }
 
-LocalizedText OrvoModel::lostMediaText(const LostMedia& media) {
+LocalizedText OrvoModel::lostMediaText(const LostMedia& media, bool intoNewFile) {
     std::set<std::string> kept, damaged, missing;
     for (const std::string& path : media.lost)
         (media.damaged.contains(path) ? damaged : media.held.contains(path) ? kept : missing).insert(path);
@@ -157,8 +160,11 @@ LocalizedText OrvoModel::lostMediaText(const LostMedia& media) {
     };
     add(kept, LocalizedText("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
     add(damaged, LocalizedText("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
-    add(missing, LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
-                               fileNames(missing)));
+    add(missing, intoNewFile
+                     ? LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
+                                     fileNames(missing))
+                     : LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
+                                     fileNames(missing)));
     return LocalizedText::joined(std::move(sentences), " ");
 }
 
@@ -250,11 +256,15 @@ bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
 
 bool OrvoModel::askAboutGoneFile(const OpenFileSave& save) {
     const std::uint64_t playlistAsked = switches_.playlistsOpened();
-    constexpr std::size_t saveThereChoice = 0, saveAsChoice = 1;
-    const std::optional<std::size_t> answer = present(
-        OrvoQuestion(L("Save changes to “%@”?", playlistDisplayName()),
-                     L("“%@” is no longer there — was the drive removed?", playlistFileURL_->filename().string()), true,
-                     {Choice(L("Save there")), Choice(L("Save As…")), Choice(L("Cancel"), Choice::Role::cancel)}));
+    // Return writes nothing where the drive was: a file put there lies on this
+    // computer's own disk, hidden by the drive's own folder once it is back.
+    constexpr std::size_t saveAsChoice = 0, saveThereChoice = 1;
+    const std::optional<std::size_t> answer = present(OrvoQuestion(
+        L("Save changes to “%@”?", playlistDisplayName()),
+        L("“%@” is no longer there — was the drive removed? Save there puts the playlist on this computer’s own "
+          "disk, into the folder the drive left behind.",
+          playlistFileURL_->filename().string()),
+        true, {Choice(L("Save As…")), Choice(L("Save there")), Choice(L("Cancel"), Choice::Role::cancel)}));
     if (answer == saveAsChoice) {
         bool saved = false;
         promptSaveAs([&saved](bool done) { saved = done; }, save.beingOpened);
@@ -307,6 +317,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
         std::optional<FileIdentity> expected;
         if (onDisk != OrvoPlaylistSwitches::OpenFile::gone) expected = switches_.openFileAsKnown();
         const std::set<std::string> added = mediaAddedSinceSaved_;
+        // A drive removed during the save takes the file's folder with it.
+        const bool onItsDrive = !openFileDriveIsGone();
         struct Written {
             LostMedia lost;
             std::exception_ptr failure;
@@ -314,6 +326,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
             bool replaced = false;
             /// The file as the save left it, when it is at the name still.
             std::optional<FileIdentity> identity;
+            /// The version the save was putting in place, once it got that far.
+            std::optional<FileIdentity> writing;
         } written;
         writeFiles(
             fileWork, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
@@ -342,7 +356,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                     // The version as it was written, not as it reads back.
                     written.identity =
                         package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
-                                                      ShowPackageKeys::defaultKeys(), written.lost.held)
+                                                      ShowPackageKeys::defaultKeys(), written.lost.held,
+                                                      [&](const FileIdentity& version) { written.writing = version; })
                                 : ShowPackage::packWhereNothingIs(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
                     writeStamp(*written.identity, bundle);
                 } catch (const FileReplacedError&) {
@@ -358,6 +373,8 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
             });
         noteDamagedMedia(written.lost);
         if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
+        if (onItsDrive && (written.replaced || written.failure) && !written.identity && openFileDriveIsGone())
+            return driveRemovedDuringSave(file, written.writing);
         if (written.replaced) {
             setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
                                     file.filename().string()));
@@ -383,6 +400,20 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
     }
     if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
     return true;
+}
+
+bool OrvoModel::driveRemovedDuringSave(const fs::path& file, std::optional<FileIdentity> writing) {
+    switches_.mayHaveLeftOpenFile(writing);
+    // Before the version written was put in place, the drive holds the one it had.
+    setStatus(driveRemovedText(file, !writing));
+    return false;
+}
+
+LocalizedText OrvoModel::driveRemovedText(const fs::path& file, bool changesNotOnIt) {
+    const std::string name = file.filename().string();
+    if (changesNotOnIt)
+        return LocalizedText("The drive of “%@” was removed during the save. Your changes did not reach it.", name);
+    return LocalizedText("The drive of “%@” was removed during the save. Save again when it is back.", name);
 }
 
 void OrvoModel::writeFiles(FileWork fileWork, const std::function<void()>& work) {
@@ -446,13 +477,16 @@ bool OrvoModel::saveAutomatically() {
     return saveIntoOpenFile(automatic);
 }
 
-OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() const {
+OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() {
     const std::optional<FileIdentity> now = ShowPackage::identity(*playlistFileURL_);
     // Without a digest it may be a file nobody can read (its mode changed): that is
     // no other version, and the operator is told so.
     if (now && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
         return OrvoPlaylistSwitches::OpenFile::unreadable;
-    return switches_.openFile(now);
+    const OrvoPlaylistSwitches::OpenFile onDisk = switches_.openFile(now);
+    // A version a save cut short left there is the one known from now on, on its drive as it is now.
+    if (onDisk == OrvoPlaylistSwitches::OpenFile::asKnown && now != switches_.openFileAsKnown()) knowOpenFile(now);
+    return onDisk;
 }
 
 void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
@@ -461,10 +495,14 @@ void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
     if (statusWarnsOfOpenFile_) setStatus({});
 }
 
+std::optional<std::uint64_t> OrvoModel::folderDevice(const fs::path& folder) {
+    const std::optional<FileIdentity> identity = FileIdentity::of(folder);
+    if (!identity) return std::nullopt;
+    return identity->device;
+}
+
 std::optional<std::uint64_t> OrvoModel::openFileFolderDevice() const {
-    const std::optional<FileIdentity> folder = FileIdentity::of(fileWrittenAt(*playlistFileURL_).parent_path());
-    if (!folder) return std::nullopt;
-    return folder->device;
+    return folderDevice(fileWrittenAt(*playlistFileURL_).parent_path());
 }
 
 bool OrvoModel::openFileDriveIsGone() const {
@@ -531,6 +569,8 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     const std::int64_t since = copiesChangedSinceNs();
     if (!writeWorkingFolder(file)) return false;
     const std::uint64_t editsSaved = switches_.edits();
+    // A drive removed during the save takes the target's folder with it.
+    const std::optional<std::uint64_t> targetDevice = folderDevice(writtenFile.parent_path());
 
     // The working folder follows the file to its key; where it cannot move, it
     // stays in use under its old name.
@@ -561,7 +601,11 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                    std::optional<Trash::Item> trashed;
                    waveformWriter_.flush();
                    try {
-                       written.identity = ShowPackage::pack(bundle, temporary, ShowPackage::Kind::orvoPlaylist);
+                       // Of a song the working folder has no copy of its own for, the new file
+                       // holds what the open one held, and nothing the folder holds in its place.
+                       written.identity = ShowPackage::packCarrying(bundle, temporary, ShowPackage::Kind::orvoPlaylist,
+                                                                    written.lost.lost,
+                                                                    written.lost.held.empty() ? nullptr : &*known);
                        // An old folder playlist in the way goes to the trash; a file is replaced
                        // by the rename itself, so that the target is never missing. A folder that
                        // came meanwhile and is no playlist fails the rename.
@@ -572,8 +616,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                            throw FileError::fromErrno(file, "replace", errno);
                        syncFolder(writtenFile.parent_path());
                    } catch (const std::exception&) {
-                       std::error_code ignored;
-                       fs::remove(temporary, ignored);
+                       ShowPackageTemporaries::remove(temporary);
                        if (trashed) {
                            try {
                                Trash::putBack(*trashed, writtenFile);
@@ -596,7 +639,9 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     noteDamagedMedia(written.lost);
     if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
     if (written.failure) {
-        setStatus(saveFailureText(file, written.failure));
+        // Not renamed into place: whatever the drive holds, the playlist is not in it.
+        setStatus(folderDevice(writtenFile.parent_path()) != targetDevice ? driveRemovedText(file, true)
+                                                                           : saveFailureText(file, written.failure));
         return false;
     }
 
@@ -617,16 +662,14 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // stays, unsaved.
     std::optional<ShowDocument> editedMeanwhile;
     if (switches_.edits() != editsSaved) editedMeanwhile = document_;
-    switchTo(working, file, written.identity, true, false);
+    switchTo(working, file, written.identity, true, false, mediaPathsIn(written.lost.damaged));
     switches_.tookEffect(choice, false);
     if (editedMeanwhile) {
         setDocument(std::move(*editedMeanwhile));
         setDirty();
         reloadEngineKeepingTransport();
     }
-    if (!written.lost.lost.empty())
-        setStatus(LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
-                                fileNames(written.lost.lost)));
+    if (!written.lost.lost.empty()) setStatus(lostMediaText(written.lost, true));
     return true;
 }
 

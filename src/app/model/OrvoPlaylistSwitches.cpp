@@ -35,9 +35,26 @@ OrvoPlaylistSwitches::Due OrvoPlaylistSwitches::due(const Consent& consent, bool
     return Due::nothing;
 }
 
+void OrvoPlaylistSwitches::knowOpenFile(std::optional<FileIdentity> file) {
+    openFile_ = file;
+    cutShort_ = false;
+    writing_.reset();
+}
+
+void OrvoPlaylistSwitches::mayHaveLeftOpenFile(std::optional<FileIdentity> writing) {
+    cutShort_ = true;
+    writing_ = writing;
+}
+
 OrvoPlaylistSwitches::OpenFile OrvoPlaylistSwitches::openFile(const std::optional<FileIdentity>& now) const {
     if (!now) return OpenFile::gone;
-    return now == openFile_ ? OpenFile::asKnown : OpenFile::changed;
+    if (now == openFile_) return OpenFile::asKnown;
+    if (!cutShort_) return OpenFile::changed;
+    const bool written = writing_ && now == writing_;
+    // No longer than the version being written, once that is known.
+    const bool appendedTo = openFile_ && openFile_->contents && now->contents == openFile_->contents &&
+                            now->size > openFile_->size && (!writing_ || now->size <= writing_->size);
+    return written || appendedTo ? OpenFile::asKnown : OpenFile::changed;
 }
 
 } // namespace cadenzio

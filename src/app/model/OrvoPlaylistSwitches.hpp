@@ -101,10 +101,18 @@ public:
 
     /// The open file as this window read or last wrote it; none for the untitled
     /// playlist. Known before anything may save the playlist into it.
-    void knowOpenFile(std::optional<FileIdentity> file) { openFile_ = file; }
+    void knowOpenFile(std::optional<FileIdentity> file);
     /// The open file as this window read or last wrote it.
     const std::optional<FileIdentity>& openFileAsKnown() const { return openFile_; }
-    /// The open file as it is `now`: as this window knows it, changed by someone else, or gone.
+    /// A save of the open file ended where nobody can look at what it left (the
+    /// file's drive went away): the file may be as this window knows it, or that
+    /// version with part of what the save appended after it (which reads as that
+    /// version: the header still points at its index), or `writing`, the version
+    /// the save was putting in place once it got that far. Each is this window's
+    /// own until the file is known anew (`knowOpenFile`).
+    void mayHaveLeftOpenFile(std::optional<FileIdentity> writing);
+    /// The open file as it is `now`: as this window knows it (or as a save cut
+    /// short may have left it), changed by someone else, or gone.
     OpenFile openFile(const std::optional<FileIdentity>& now) const;
 
 private:
@@ -121,6 +129,10 @@ private:
     std::uint64_t edits_ = 0;
     std::vector<Switch> reading_;
     std::optional<FileIdentity> openFile_;
+    /// A save of the open file was cut short where nobody could look at what it left.
+    bool cutShort_ = false;
+    /// The version that save was putting in place, once it got that far.
+    std::optional<FileIdentity> writing_;
 };
 
 } // namespace cadenzio

@@ -121,8 +121,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
     ~TemporaryFile() {
-        std::error_code ignored;
-        if (!kept_) fs::remove(path_, ignored);
+        if (!kept_) ShowPackageTemporaries::remove(path_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -246,8 +245,7 @@ Placing inPlaceOf(const FileHandle& replaced) {
         }
         // The temporary name now holds what was at the target.
         if (replaced.isReachedBy(temporary.path())) {
-            std::error_code ignored;
-            fs::remove(temporary.path(), ignored);
+            ShowPackageTemporaries::remove(temporary.path());
             temporary.keep();
             return;
         }
@@ -262,7 +260,7 @@ Placing inPlaceOf(const FileHandle& replaced) {
 /// Returns the version written: the new file, wherever its name went.
 FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& target, ShowPackage::Kind kind,
                        const Format::Salt& salt, const Carried& carried, const ShowPackage::Progress& progress,
-                       const ShowPackageKeys& keys, const Placing& place) {
+                       const ShowPackageKeys& keys, const Placing& place, const ShowPackage::Committing& committing) {
     std::uint64_t bytes = 0;
     for (const PackedFile& file : files) bytes += file.size;
     Progression progression{progress, progressTotal(bytes)};
@@ -292,6 +290,7 @@ FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& tar
 
     FileIdentity packed = FileHandle::openForReading(temporary.path()).identity();
     packed.contents = digest;
+    if (committing) committing(packed);
     place(temporary);
     temporary.keep();
     syncFolder(target.parent_path());
@@ -299,12 +298,23 @@ FileIdentity packFiles(const std::vector<PackedFile>& files, const fs::path& tar
     return packed;
 }
 
-FileIdentity packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
-                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place) {
-    const std::vector<PackedFile> files = listFolder(folder);
+Format::Salt newSalt() {
     Format::Salt salt;
     Format::randomBytes(salt);
-    return packFiles(files, target, kind, salt, {}, progress, keys, place);
+    return salt;
+}
+
+FileIdentity packFolder(const fs::path& folder, const fs::path& target, ShowPackage::Kind kind,
+                        const ShowPackage::Progress& progress, const ShowPackageKeys& keys, const Placing& place,
+                        const ShowPackage::Committing& committing = {}) {
+    return packFiles(listFolder(folder), target, kind, newSalt(), {}, progress, keys, place, committing);
+}
+
+/// The folder's files but those at, below or above the kept paths.
+std::vector<PackedFile> listFolderBut(const fs::path& folder, const std::set<std::string>& kept) {
+    std::vector<PackedFile> files = listFolder(folder);
+    std::erase_if(files, [&](const PackedFile& file) { return liesOnKeptPath(file.relativePath, kept); });
+    return files;
 }
 
 /// The open package for writing: itself, or the file at its name opened again,
@@ -356,6 +366,21 @@ FileIdentity ShowPackage::packWhereNothingIs(const fs::path& folder, const fs::p
     return packFolder(folder, target, kind, progress, keys, whereNothingIs(target));
 }
 
+FileIdentity ShowPackage::packCarrying(const fs::path& folder, const fs::path& target, Kind kind,
+                                       const std::set<std::string>& kept, const FileHandle* from,
+                                       const Progress& progress, const ShowPackageKeys& keys) {
+    Carried carried{from, {}};
+    Format::Salt salt = newSalt();
+    if (from) {
+        const Format::Index held = Format::readIndex(*from, kind, keys);
+        for (const Entry& entry : held.entries)
+            if (kept.contains(entry.path)) carried.entries.push_back(entry);
+        // Their records open under the key of that file's salt only.
+        if (!carried.entries.empty()) salt = held.salt;
+    }
+    return packFiles(listFolderBut(folder, kept), target, kind, salt, carried, progress, keys, overTarget(target), {});
+}
+
 void ShowPackage::checkReadable(const fs::path& package, Kind kind, const ShowPackageKeys& keys) {
     Format::readIndex(package, kind, keys);
 }
@@ -379,7 +404,8 @@ void ShowPackage::update(const fs::path& folder, const fs::path& package, Kind k
 }
 
 FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kind kind, const Progress& progress,
-                                 const ShowPackageKeys& keys, const std::set<std::string>& kept) {
+                                 const ShowPackageKeys& keys, const std::set<std::string>& kept,
+                                 const Committing& committing) {
     const Placing replace = inPlaceOf(package);
     Format::Index old;
     try {
@@ -387,10 +413,9 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
     } catch (const std::exception&) {
         // A new pack takes only what the folder holds: what the file carries would be lost.
         if (!kept.empty()) throw;
-        return packFolder(folder, package.path(), kind, progress, keys, replace);
+        return packFolder(folder, package.path(), kind, progress, keys, replace, committing);
     }
-    std::vector<PackedFile> files = listFolder(folder);
-    std::erase_if(files, [&](const PackedFile& file) { return liesOnKeptPath(file.relativePath, kept); });
+    const std::vector<PackedFile> files = listFolderBut(folder, kept);
 
     // The paths come from the file: ordered lookups cost the same whatever they are,
     // where hash tables take quadratic time over paths chosen to hash alike.
@@ -423,13 +448,13 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
         return identity(package);
     }
     if (deadSpace(old, supersededPaths).tooMuch()) {
-        if (!carries) return packFolder(folder, package.path(), kind, progress, keys, replace);
+        if (!carries) return packFolder(folder, package.path(), kind, progress, keys, replace, committing);
         // Packed anew under the file's own salt, and so its own key: the carried
         // entries' records are copied as they are and still open.
         Carried carried{&package, {}};
         for (const Entry& entry : old.entries)
             if (kept.contains(entry.path) && !supersededPaths.contains(entry.path)) carried.entries.push_back(entry);
-        return packFiles(files, package.path(), kind, old.salt, carried, progress, keys, replace);
+        return packFiles(files, package.path(), kind, old.salt, carried, progress, keys, replace, committing);
     }
 
     std::vector<Entry> entries;
@@ -454,6 +479,11 @@ FileIdentity ShowPackage::update(const fs::path& folder, FileHandle package, Kin
         Format::versionDigest(Format::header(kind, old.salt, append), Format::writeIndex(entries, records, kind, file));
     // The new entries and index are durable before the header points at them.
     file.sync();
+    if (committing) {
+        FileIdentity version = file.identity();
+        version.contents = digest;
+        committing(version);
+    }
     writeIndexOffset(file, append);
     // The header now points at the new index (a write that failed changed nothing).
     appending.keep();

@@ -29,6 +29,11 @@ struct ShowPackage {
     using Progress = std::function<void(double)>;
     /// Picks paths of entries, as the index names them.
     using PathTest = std::function<bool(const std::string&)>;
+    /// Told the version a writer is about to make the file's, right before the step
+    /// that does (the header pointed at its index, or the new pack renamed into
+    /// place): from then on a failure may leave the file as that version or as the
+    /// one before, for a caller that cannot look at it afterwards (its drive gone).
+    using Committing = std::function<void(const FileIdentity& version)>;
 
     /// Plaintext bytes per chunk record; the last chunk of a file holds the rest.
     static constexpr std::uint64_t chunkSize = 1048576;
@@ -58,6 +63,16 @@ struct ShowPackage {
     static FileIdentity packWhereNothingIs(const std::filesystem::path& folder, const std::filesystem::path& target,
                                            Kind kind, const Progress& progress = {},
                                            const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
+    /// The same, leaving out what the folder holds at, below or above the `kept` paths,
+    /// and carrying the entries of those paths over from the packed file open at `from`
+    /// (none: nothing is carried) as it holds them, as `update` carries them: the new
+    /// file takes that file's salt, under which their records are sealed, so that no
+    /// entry of it lies below another's path and each opens as it did. Throws
+    /// ShowPackageError or FileError, writing nothing, when `from`'s index cannot be read.
+    static FileIdentity packCarrying(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                     Kind kind, const std::set<std::string>& kept, const FileHandle* from,
+                                     const Progress& progress = {},
+                                     const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Brings the packed file up to date with the folder: appends the files that are new
     /// or whose size or modification time changed, then a new index, makes them durable,
@@ -86,11 +101,11 @@ struct ShowPackage {
     /// with the digest of the header and index written, taken from the bytes the
     /// writer wrote, never read back through the descriptor that wrote them (some
     /// file systems give that one other bytes than the file holds); unchanged,
-    /// `package` as it is.
+    /// `package` as it is. `committing` is told that version before it is put in place.
     static FileIdentity update(const std::filesystem::path& folder, FileHandle package, Kind kind,
                                const Progress& progress = {},
                                const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys(),
-                               const std::set<std::string>& kept = {});
+                               const std::set<std::string>& kept = {}, const Committing& committing = {});
 
     /// Reads and checks the header, the kind and the index, as opening the file would.
     /// Throws ShowPackageError or FileError.

@@ -2,7 +2,9 @@
 
 #include "core/foundation/Uuid.hpp"
 
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,6 +24,33 @@ constexpr std::size_t kUuidPartSize = 1 + kUuidSize;
 
 /// Taken when the program is loaded.
 const fs::file_time_type processStart = fs::file_time_type::clock::now();
+
+/// The names of the temporary files this process could not remove when their
+/// operation ended. Each holds a UUID of its own: no other file bears it.
+class LeftBehind {
+public:
+    void add(const std::string& name) {
+        const std::lock_guard lock(mutex_);
+        names_.insert(name);
+    }
+    bool contains(const std::string& name) {
+        const std::lock_guard lock(mutex_);
+        return names_.contains(name);
+    }
+    void erase(const std::string& name) {
+        const std::lock_guard lock(mutex_);
+        names_.erase(name);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> names_;
+};
+
+LeftBehind& leftBehind() {
+    static LeftBehind names;
+    return names;
+}
 
 fs::path hiddenBeside(const fs::path& target, std::string_view suffix) {
     return target.parent_path() /
@@ -84,17 +113,25 @@ bool ShowPackageTemporaries::isTemporaryName(std::string_view name, std::string_
     return packed && (isTarget(*packed, extension) || isSavingName(*packed, extension));
 }
 
+void ShowPackageTemporaries::remove(const fs::path& temporary) {
+    std::error_code error;
+    // Not there to remove, it may be on a drive that is gone for now.
+    if (!fs::remove(temporary, error)) leftBehind().add(temporary.filename().string());
+}
+
 void ShowPackageTemporaries::removeStale(const fs::path& folder, std::string_view extension) {
     std::error_code error;
     std::vector<fs::path> stale;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!isTemporaryName(it->path().filename().string(), extension)) continue;
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name, extension)) continue;
         std::error_code ignored;
         if (!it->is_regular_file(ignored) || it->is_symlink(ignored)) continue;
         const fs::file_time_type changed = it->last_write_time(ignored);
-        if (!ignored && changed < processStart) stale.push_back(it->path());
+        if (!ignored && (changed < processStart || leftBehind().contains(name))) stale.push_back(it->path());
     }
-    for (const fs::path& path : stale) fs::remove(path, error);
+    for (const fs::path& path : stale)
+        if (fs::remove(path, error)) leftBehind().erase(path.filename().string());
 }
 
 } // namespace cadenzio

@@ -24,9 +24,13 @@ struct ShowPackageTemporaries {
     /// (".cadenzioorvo" beside playlist files, ".cadenzio" beside working folders).
     static bool isTemporaryName(std::string_view name, std::string_view extension);
 
+    /// Removes the temporary file of an operation that has ended. One that cannot be
+    /// removed now (its drive was removed, say) is left behind: `removeStale` removes it
+    /// when it finds it, however new it is. Failures are ignored.
+    static void remove(const std::filesystem::path& temporary);
     /// Removes the regular files of the folder that bear such a name and were last changed
-    /// before this process started: left by a save or a restore that was cut short, never
-    /// one under way. Failures are ignored.
+    /// before this process started, or that this process left behind: left by a save or a
+    /// restore that was cut short, never one under way. Failures are ignored.
     static void removeStale(const std::filesystem::path& folder, std::string_view extension);
 };
 

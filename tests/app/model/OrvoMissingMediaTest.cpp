@@ -211,7 +211,8 @@ std::map<std::string, std::string> mediaIn(const fs::path& file) {
 TEST(OrvoMissingMedia, ALinkOrAFolderInACopysPlaceNeverCostsTheFileItsAudio) {
     // Only a file of the working folder's own is a song's copy: what a link leads to
     // (its size and time as the file records them, as `mv` keeps them), or a folder
-    // in its place, the save neither takes for the copy nor packs.
+    // in its place, the save neither takes for the copy nor packs. A save into a new
+    // file takes the song's audio from the open one, as it holds it.
     struct Case {
         const char* name;
         std::function<void(OpenTour&, const fs::path& elsewhere)> arrange;
@@ -222,22 +223,24 @@ TEST(OrvoMissingMedia, ALinkOrAFolderInACopysPlaceNeverCostsTheFileItsAudio) {
         fs::rename(tour.media(), elsewhere / "Two.wav");
         fs::create_symlink(elsewhere / "Two.wav", tour.media());
     };
+    const auto linkMovedMediaFolder = [](OpenTour& tour, const fs::path& elsewhere) {
+        const fs::path media = tour.media().parent_path();
+        fs::rename(media, elsewhere / "media");
+        fs::create_directory_symlink(elsewhere / "media", media);
+    };
+    const auto folderInCopysPlace = [](OpenTour& tour, const fs::path&) {
+        fs::remove(tour.media());
+        testing::writeFile(tour.media() / "notes.txt", "notes");
+    };
+    const std::string bothKept = "Could not read One.wav, Two.wav. The playlist file keeps the audio it held for it.";
+    const std::string twoKept = "Could not read Two.wav. The playlist file keeps the audio it held for it.";
     const Case cases[] = {
         {"Save, a link to the copy moved out", linkToMovedCopy, false, ""},
         {"Save As, a link to the copy moved out", linkToMovedCopy, true, ""},
-        {"Save, the media folder moved out and linked",
-         [](OpenTour& tour, const fs::path& elsewhere) {
-             const fs::path media = tour.media().parent_path();
-             fs::rename(media, elsewhere / "media");
-             fs::create_directory_symlink(elsewhere / "media", media);
-         },
-         false, "Could not read One.wav, Two.wav. The playlist file keeps the audio it held for it."},
-        {"Save, a folder holding a file in the copy's place",
-         [](OpenTour& tour, const fs::path&) {
-             fs::remove(tour.media());
-             testing::writeFile(tour.media() / "notes.txt", "notes");
-         },
-         false, "Could not read Two.wav. The playlist file keeps the audio it held for it."},
+        {"Save, the media folder moved out and linked", linkMovedMediaFolder, false, bothKept},
+        {"Save As, the media folder moved out and linked", linkMovedMediaFolder, true, bothKept},
+        {"Save, a folder holding a file in the copy's place", folderInCopysPlace, false, twoKept},
+        {"Save As, a folder holding a file in the copy's place", folderInCopysPlace, true, twoKept},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +262,18 @@ TEST(OrvoMissingMedia, ALinkOrAFolderInACopysPlaceNeverCostsTheFileItsAudio) {
         EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(saved)),
                   (std::vector<std::string>{"One, renamed", "Two"}));
         EXPECT_TRUE(testing::snapshot(elsewhere.path()) == elsewhereBefore) << "what a link leads to stays as it is";
+        for (const Entry& entry :
+             ShowPackageFormat::readIndex(saved, ShowPackageKind::orvoPlaylist, ShowPackageKeys::defaultKeys()).entries)
+            EXPECT_FALSE(entry.path.starts_with(tour.packedPath() + "/")) << "below a song's own path: " << entry.path;
+
+        // The version written is the one the window knows: the next save asks nothing.
+        tour.model().rename(tour.model().document().songs.at(0).id, "One, renamed again");
+        tour.model().save();
+        EXPECT_TRUE(tour.test.rig.questions->asked.empty());
+        EXPECT_FALSE(tour.model().isDirty());
+        EXPECT_TRUE(mediaIn(saved) == audio);
+        EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(saved)),
+                  (std::vector<std::string>{"One, renamed again", "Two"}));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace cadenzio {
@@ -165,6 +166,43 @@ TEST(OrvoPlaylistSwitches, WhatWasReadIsPutInPlaceAndWrittenOverOnlyWhileTheFile
     EXPECT_EQ(switches.openFile(touched), OpenFile::changed);
     putBack.contents.reset();
     EXPECT_EQ(switches.openFile(putBack), OpenFile::changed) << "without a digest, another file is another";
+}
+
+TEST(OrvoPlaylistSwitches, AfterASaveCutShortEitherVersionItMayHaveLeftIsTheWindowsOwn) {
+    const FileIdentity had{1, 10, 4096, 1'000'000'001, Sha256Digest{1}};
+    const FileIdentity writing{1, 10, 6144, 2'000'000'001, Sha256Digest{2}};
+    // The header still points at the index it had: part of an append after it reads as that version.
+    FileIdentity appendedTo = had;
+    appendedTo.size = 5000;
+    FileIdentity longer = had;
+    longer.size = writing.size + 1;
+    FileIdentity another = writing;
+    another.contents = Sha256Digest{3};
+    struct Case {
+        const char* name;
+        std::optional<FileIdentity> writing;
+        FileIdentity found;
+        OpenFile onDisk;
+    };
+    const Case cases[] = {
+        {"the version written", writing, writing, OpenFile::asKnown},
+        {"the version had, appended to", writing, appendedTo, OpenFile::asKnown},
+        {"the version had, longer than the one written", writing, longer, OpenFile::changed},
+        {"another version", writing, another, OpenFile::changed},
+        {"the version had, appended to before the one written was known", std::nullopt, longer, OpenFile::asKnown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Switches switches;
+        switches.knowOpenFile(had);
+        EXPECT_EQ(switches.openFile(c.found), OpenFile::changed) << "no save was cut short";
+        switches.mayHaveLeftOpenFile(c.writing);
+        EXPECT_EQ(switches.openFile(had), OpenFile::asKnown);
+        EXPECT_EQ(switches.openFile(c.found), c.onDisk);
+        // Known anew (the version found, say), the file is that version alone.
+        switches.knowOpenFile(had);
+        EXPECT_EQ(switches.openFile(c.found), OpenFile::changed);
+    }
 }
 
 } // namespace

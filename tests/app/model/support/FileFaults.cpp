@@ -17,14 +17,18 @@ namespace {
 /// Calls left before the failure on this thread; 0 while disarmed.
 thread_local int remaining = 0;
 thread_local int injected = EIO;
+/// Every call fails once the nth has.
+thread_local bool failsFromThenOn = false;
 thread_local bool didStrike = false;
 thread_local std::string struckCall;
 
 /// Reads through descriptors open for writing give other bytes on this thread.
 thread_local bool readsBackOtherBytes = false;
 
-/// The hook's call and action on this thread; no call while none is armed.
-thread_local std::string hookedCall;
+/// The hook's calls and action on this thread; no test while none is armed.
+thread_local std::function<bool(std::string_view)> hookMatches;
+/// Matching calls to let pass before the one the action runs at.
+thread_local int hookSkips = 0;
 thread_local std::function<void()> hookAction;
 thread_local bool hookRan = false;
 
@@ -37,10 +41,12 @@ std::string describe(const char* name, const char* first, const char* second) {
 
 /// Runs the hook's action when this is its call; the action's own calls pass by.
 void runHookAt(const char* name, const char* first, const char* second) {
-    if (hookedCall.empty() || describe(name, first, second) != hookedCall) return;
-    hookedCall.clear();
+    if (!hookMatches || !hookMatches(describe(name, first, second)) || hookSkips-- > 0) return;
+    hookMatches = nullptr;
+    // Kept until it has run: the action may arm what it needs.
+    const std::function<void()> action = std::move(hookAction);
     const int saved = errno;
-    hookAction();
+    action();
     hookRan = true;
     errno = saved;
 }
@@ -49,8 +55,9 @@ void runHookAt(const char* name, const char* first, const char* second) {
 bool strikes(const char* name, const char* first = nullptr, const char* second = nullptr) {
     runHookAt(name, first, second);
     if (remaining <= 0 || --remaining > 0) return false;
+    if (failsFromThenOn) remaining = 1;
+    if (!didStrike) struckCall = describe(name, first, second);
     didStrike = true;
-    struckCall = describe(name, first, second);
     errno = injected;
     return true;
 }
@@ -65,7 +72,7 @@ std::string describeDescriptor(int fd) {
 
 bool strikesDescriptor(const char* name, int fd) {
     // Named only when it strikes or a hook waits for it: finding the name takes calls of its own.
-    if (remaining != 1 && hookedCall.empty()) return strikes(name);
+    if (remaining != 1 && !hookMatches) return strikes(name);
     const std::string described = describeDescriptor(fd);
     return strikes(name, described.c_str());
 }
@@ -82,27 +89,36 @@ void readBack(int fd, void* buffer, ssize_t got) {
 
 } // namespace
 
-FileFault::FileFault(int nth, int error) {
+FileFault::FileFault(int nth, int error, Repeat repeat) {
     remaining = nth;
     injected = error;
+    failsFromThenOn = repeat == Repeat::fromThenOn;
     didStrike = false;
     struckCall.clear();
 }
 
-FileFault::~FileFault() { remaining = 0; }
+FileFault::~FileFault() {
+    remaining = 0;
+    failsFromThenOn = false;
+}
 
 bool FileFault::struck() const { return didStrike; }
 
 std::string FileFault::call() const { return struckCall; }
 
-FileCallHook::FileCallHook(std::string call, std::function<void()> action) {
-    hookedCall = std::move(call);
+FileCallHook::FileCallHook(std::string call, std::function<void()> action, int nth)
+    : FileCallHook([call = std::move(call)](std::string_view described) { return described == call; },
+                   std::move(action), nth) {}
+
+FileCallHook::FileCallHook(std::function<bool(std::string_view call)> matches, std::function<void()> action, int nth) {
+    hookMatches = std::move(matches);
+    hookSkips = nth - 1;
     hookAction = std::move(action);
     hookRan = false;
 }
 
 FileCallHook::~FileCallHook() {
-    hookedCall.clear();
+    hookMatches = nullptr;
     hookAction = nullptr;
 }
 
@@ -155,6 +171,11 @@ ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
 int fsync(int fd) {
     if (strikesDescriptor("fsync", fd)) return -1;
     return asResult(::syscall(SYS_fsync, fd));
+}
+
+int ftruncate(int fd, off_t length) noexcept {
+    if (strikesDescriptor("ftruncate", fd)) return -1;
+    return asResult(::syscall(SYS_ftruncate, fd, length));
 }
 
 int fdatasync(int fd) {

@@ -1,21 +1,26 @@
 // Injected failures of the file system for the calling thread: while armed, the
-// nth call that changes files (write, sync, closing a file opened for writing,
-// rename, remove, folder creation) fails (with EIO unless told otherwise) instead of doing anything, so
-// that a test can stop an operation at each of its steps in turn; and a file system
-// whose reads through a writing descriptor give other bytes than the file holds.
+// nth call that changes files (write, sync, truncation, closing a file opened for
+// writing, rename, remove, folder creation) fails (with EIO unless told otherwise)
+// instead of doing anything, so that a test can stop an operation at each of its
+// steps in turn, or, as a drive that went away, every such call from then on; and a
+// file system whose reads through a writing descriptor give other bytes than the
+// file holds.
 // Other threads, and this one while disarmed, reach the system unchanged.
 #pragma once
 
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace cadenzio::testing {
 
 class FileFault {
 public:
+    /// Whether only the nth call fails, or it and every one after it.
+    enum class Repeat { once, fromThenOn };
     /// Arms the failure of the nth call on this thread (1 is the next one) with the error number.
-    explicit FileFault(int nth, int error = EIO);
+    explicit FileFault(int nth, int error = EIO, Repeat repeat = Repeat::once);
     /// Disarms.
     ~FileFault();
     FileFault(const FileFault&) = delete;
@@ -23,17 +28,19 @@ public:
 
     /// Whether the nth call came, and so failed.
     bool struck() const;
-    /// The call that failed, such as "rename /a/.x.tmp → /a/x"; empty when none did.
+    /// The (first) call that failed, such as "rename /a/.x.tmp → /a/x"; empty when none did.
     std::string call() const;
 };
 
 /// Something someone else does to the files at one exact moment of an operation:
-/// while alive, `action` runs once, on this thread, right before the first call
-/// that FileFault counts and that is described as `call` (such as "fsync /a/x"), and
-/// that call then goes on as it would have.
+/// while alive, `action` runs once, on this thread, right before the nth call
+/// that FileFault counts and that is described as `call` (such as "fsync /a/x"), or
+/// that `matches` accepts, and that call then goes on as it would have (unless the
+/// action armed a FileFault that strikes it).
 class FileCallHook {
 public:
-    FileCallHook(std::string call, std::function<void()> action);
+    FileCallHook(std::string call, std::function<void()> action, int nth = 1);
+    FileCallHook(std::function<bool(std::string_view call)> matches, std::function<void()> action, int nth = 1);
     ~FileCallHook();
     FileCallHook(const FileCallHook&) = delete;
     FileCallHook& operator=(const FileCallHook&) = delete;
