@@ -23,7 +23,7 @@ constexpr std::int64_t maxFramesPerFileByte = 64;
 // usual case; growth still works when the header's length is short.
 void reserveForResult(PCMSamples& samples, const media::AudioStreamReader& reader, double rateRatio,
                       const std::filesystem::path& path) {
-    const std::optional<std::int64_t> frames = reader.estimatedFrames();
+    const std::optional<std::int64_t> frames = reader.statedFrames();
     const int channels = reader.parameters().ch_layout.nb_channels;
     std::error_code error;
     const auto fileSize = std::filesystem::file_size(path, error);
@@ -48,15 +48,18 @@ PCMBuffer AudioFileDecoder::decode(const std::filesystem::path& url, std::option
     if (sourceRate != 0 && !media::SampleConverter::isMediaRate(sourceRate))
         throw DecoderError(DecoderError::Code::conversionFailed);
     const double rateRatio = outputRate && sourceRate > 0 ? static_cast<double>(*outputRate) / sourceRate : 1.0;
-    // The length the file states is judged before anything is decoded; the decode
+    // A length the file states is judged before anything is decoded; the decode
     // then stops at the limit, whatever the file holds beyond what it states.
     const int heldRate = outputRate.value_or(sourceRate);
-    if (const std::optional<std::int64_t> stated = reader.estimatedFrames(); stated && sourceRate > 0)
+    const std::optional<std::int64_t> stated = reader.statedFrames();
+    if (stated && sourceRate > 0)
         DecodedSoundLimit::judge(*stated, sourceRate, reader.parameters().ch_layout.nb_channels, heldRate);
-    const auto throwPastLimit = [heldRate](const PCMSamples& piece, int channels) {
+    const auto throwPastLimit = [heldRate, stated](const PCMSamples& piece, int channels) {
         const std::int64_t limit = DecodedSoundLimit::frames(channels);
-        if (static_cast<std::int64_t>(piece.size()) / channels > limit)
-            throw SoundTooLongError(std::nullopt, static_cast<double>(limit) / (heldRate > 0 ? heldRate : 1));
+        if (static_cast<std::int64_t>(piece.size()) / channels <= limit) return;
+        const double limitSeconds = static_cast<double>(limit) / (heldRate > 0 ? heldRate : 1);
+        if (stated) throw SoundTooLongError(std::nullopt, limitSeconds);
+        throw SoundTooLongError::ofUnstatedLength(limitSeconds);
     };
 
     PCMSamples samples;

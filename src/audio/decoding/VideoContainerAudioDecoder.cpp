@@ -31,10 +31,14 @@ std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, co
         media::AudioStreamReader reader(url, stop);
         PCMSamples samples;
         const int rate = std::max(1, reader.parameters().sample_rate);
+        const bool lengthStated = reader.statedFrames().has_value();
         const auto outcome = reader.decodeAll({}, samples, [&](PCMSamples& piece, int channels) {
             const std::int64_t limit = DecodedSoundLimit::frames(channels);
-            if (static_cast<std::int64_t>(piece.size()) / channels > limit)
-                throw SoundTooLongError(std::nullopt, static_cast<double>(limit) / rate);
+            if (static_cast<std::int64_t>(piece.size()) / channels > limit) {
+                const double limitSeconds = static_cast<double>(limit) / rate;
+                if (lengthStated) throw SoundTooLongError(std::nullopt, limitSeconds);
+                throw SoundTooLongError::ofUnstatedLength(limitSeconds);
+            }
             throwIfStopped(stop);
         });
         if (samples.empty() || outcome.channelCount > static_cast<std::int64_t>(samples.size())) return std::nullopt;
