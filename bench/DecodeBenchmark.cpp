@@ -9,8 +9,17 @@
 // again and again. Counters per format and length: both times, their ratio (1.0 =
 // no overhead), the peak resident memory one decode of ours adds and the size of
 // the decoded result.
+//
+// And the most memory one decode holds against the sound it gives, by the length
+// the file states: a 10-minute FLAC (230 MB of sound at 48 kHz) that states its
+// length, states none (as one written to a pipe, which the encoder cannot go back
+// to fill in) or states three times its length. Storage that grew or shrank by
+// copying held the sound twice for a moment: in the build with sanitizers 518 MB
+// for the file that states none, 484 MB for the one that states too much, and
+// 265 MB for the one that states its length; grown and cut in place, 246 to 258 MB.
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/PCMSamples.hpp"
+#include "audio/support/MediaFixtures.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -90,8 +99,8 @@ cadenzio::PCMSamples ffmpegDecode(const std::filesystem::path& path) {
     SwrContext* converter = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    // Room for the whole result, as the decoder under test reserves it, so that only
-    // decoding and conversion are compared; in the same storage, mapped afresh.
+    // Room for the whole result at once, in the same storage, mapped afresh: the
+    // decoder under test grows its storage in place as the sound comes.
     cadenzio::PCMSamples samples;
     samples.reserve(static_cast<std::size_t>((av_rescale(format->duration, targetRate, AV_TIME_BASE) + 16384) * 2));
     const auto convert = [&](const std::uint8_t** in, int count) {
@@ -231,5 +240,33 @@ BENCHMARK_CAPTURE(decodeSong, aac, std::string("m4a"), std::string("aac"))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);
+
+/// A copy of the 10-minute FLAC song that states `statedTimes` times its length
+/// (0: no length).
+std::filesystem::path flacStating(std::int64_t statedTimes) {
+    constexpr std::int64_t minutes = 10;
+    const std::filesystem::path& original = song("flac", "flac", minutes);
+    const auto copy = original.parent_path() / ("stating-" + std::to_string(statedTimes) + ".flac");
+    std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+    cadenzio::test::stateFlacLength(copy, static_cast<std::uint64_t>(statedTimes * minutes * 60 * 44100));
+    return copy;
+}
+
+void decodePeak(benchmark::State& state) {
+    const std::filesystem::path path = flacStating(state.range(0));
+    double peakMB = 0, soundMB = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const long before = statusKilobytes("VmRSS:");
+        const cadenzio::PCMBuffer buffer = cadenzio::AudioFileDecoder::decode(path, targetRate);
+        peakMB = std::max(peakMB, static_cast<double>(statusKilobytes("VmHWM:") - before) / 1e3);
+        soundMB = static_cast<double>(buffer.interleavedSamples().size() * sizeof(float)) / 1e6;
+    }
+    state.counters["peak_MB"] = peakMB;
+    state.counters["sound_MB"] = soundMB;
+    state.counters["peak_per_sound"] = peakMB / soundMB;
+}
+
+BENCHMARK(decodePeak)->ArgName("stated_times")->Arg(1)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

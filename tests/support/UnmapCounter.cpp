@@ -1,5 +1,7 @@
 #include "support/UnmapCounter.hpp"
 
+#include "support/MappedPeak.hpp"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ extern "C" int __wrap_munmap(void* address, std::size_t length) {
         unmappedByThread += length;
         largestByThread = std::max(largestByThread, length);
         unmappedByProcess.fetch_add(length, std::memory_order_relaxed);
+        cadenzio::testing::MappedPeak::unmapped(length);
     }
     return result;
 }

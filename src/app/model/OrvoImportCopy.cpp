@@ -3,6 +3,7 @@
 #include "app/model/OrvoSideFolders.hpp"
 #include "audio/decoding/AudioFileReader.hpp"
 #include "audio/decoding/DecodedSoundLimit.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/VideoAudioExtractor.hpp"
 #include "core/import/MediaImport.hpp"
 #include "core/io/FailureReason.hpp"
@@ -40,12 +41,19 @@ private:
 };
 
 /// Its length in frames; throws SoundTooLongError when a song could not hold its
-/// sound, in `heldChannels` channels at most, decoded at the playback rate.
+/// sound, in `heldChannels` channels at most, decoded at the playback rate. A
+/// length the file does not state is counted, as far as a song could hold it.
 std::int64_t judgedFrames(AudioFileReader& reader, std::int64_t heldChannels, double playbackSampleRate) {
-    const std::int64_t frames = reader.frames();
-    DecodedSoundLimit::judge(frames, reader.sampleRate(), std::min(reader.channelCount(), heldChannels),
-                             playbackSampleRate);
-    return frames;
+    const std::int64_t channels = std::min(reader.channelCount(), heldChannels);
+    if (const std::optional<std::int64_t> stated = reader.statedFrames()) {
+        DecodedSoundLimit::judge(*stated, reader.sampleRate(), channels, playbackSampleRate);
+        return *stated;
+    }
+    const std::int64_t held = DecodedSoundLimit::frames(channels);
+    const auto fitting = static_cast<std::int64_t>(static_cast<double>(held) * reader.sampleRate() / playbackSampleRate);
+    const std::int64_t counted = reader.countedFrames(fitting);
+    if (counted > fitting) throw SoundTooLongError::ofUnstatedLength(static_cast<double>(held) / playbackSampleRate);
+    return counted;
 }
 
 /// A video's sound is held in one or two channels.

@@ -5,6 +5,7 @@
 // read as silence.
 #pragma once
 
+#include "audio/decoding/DecodedSound.hpp"
 #include "audio/decoding/PCMBuffer.hpp"
 
 #include <filesystem>
@@ -18,12 +19,15 @@ public:
     /// The file's sound at `targetSampleRate` (none: the file's own rate), with the
     /// file's channels. Throws FileError when the file cannot be opened or read,
     /// DecoderError when its sound cannot be held or converted, SoundTooLongError
-    /// when it is longer than one song may hold in memory (DecodedSoundLimit: the
+    /// when it is longer than one song may hold in memory (DecodedSoundLimit: a
     /// length the file states is judged before anything is decoded, and the decode
     /// stops at the limit), and DecodeStopped as soon as a stop is requested (it is
     /// looked at between pieces of sound).
     static PCMBuffer decode(const std::filesystem::path& url, std::optional<double> targetSampleRate = std::nullopt,
                             std::stop_token stop = {});
+    /// The same sound as its samples, for a caller that reshapes them in place.
+    static DecodedSound decodeSamples(const std::filesystem::path& url,
+                                      std::optional<double> targetSampleRate = std::nullopt, std::stop_token stop = {});
 };
 
 } // namespace cadenzio

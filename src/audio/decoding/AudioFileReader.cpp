@@ -22,26 +22,35 @@ AudioFileReader::AudioFileReader(const std::filesystem::path& url, std::stop_tok
 
 AudioFileReader::~AudioFileReader() = default;
 
+std::optional<std::int64_t> AudioFileReader::statedFrames() const {
+    if (!reader_) return std::nullopt;
+    return reader_->statedFrames();
+}
+
 std::int64_t AudioFileReader::frames() {
-    if (reader_) {
-        if (const std::optional<std::int64_t> stated = reader_->estimatedFrames())
-            return std::max<std::int64_t>(0, *stated);
-    }
-    // Counted on a reader of its own, so that this one still reads from the start.
+    if (const std::optional<std::int64_t> stated = statedFrames()) return std::max<std::int64_t>(0, *stated);
+    return countedFrames();
+}
+
+std::int64_t AudioFileReader::countedFrames(std::int64_t atMost) {
+    // Thrown out of the decode once the count is past `atMost`.
+    struct CountedEnough {};
+    std::int64_t counted = 0;
     try {
         media::AudioStreamReader counting(url_, stop_);
         std::vector<float> samples;
-        std::int64_t counted = 0;
         const int rate = static_cast<int>(sampleRate_);
         const auto channels = static_cast<int>(channelCount_);
-        counting.decodeAll({rate, channels}, samples, [&counted](std::vector<float>& piece, int count) {
+        counting.decodeAll({rate, channels}, samples, [&](std::vector<float>& piece, int count) {
             counted += static_cast<std::int64_t>(piece.size()) / count;
             piece.clear();
+            if (counted > atMost) throw CountedEnough();
         });
-        return counted;
+    } catch (const CountedEnough&) {
     } catch (const std::exception&) {
         return 0;
     }
+    return counted;
 }
 
 AudioFileReader::Outcome AudioFileReader::read(std::int64_t blockFrames, const BlockHandler& handler,

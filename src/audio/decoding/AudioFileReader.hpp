@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stop_token>
 
@@ -29,9 +31,17 @@ public:
 
     double sampleRate() const { return sampleRate_; }
     std::int64_t channelCount() const { return channelCount_; }
-    /// The length in frames as the file's header states it; for a file whose
-    /// header does not, the file is decoded once to count them (0 when that fails).
+    /// The length in frames as the file states it (AudioStreamReader::statedFrames:
+    /// not as FFmpeg guesses it from the bit rate, nor as a damaged header states
+    /// it), or none.
+    std::optional<std::int64_t> statedFrames() const;
+    /// The length in frames as the file states it; for a file that does not, the
+    /// file is decoded once to count them (0 when that fails).
     std::int64_t frames();
+    /// The frames the file holds, counted by decoding it once on a reader of its
+    /// own (this one still reads from the start); the count ends once it is past
+    /// `atMost`. 0 when the decode fails.
+    std::int64_t countedFrames(std::int64_t atMost = std::numeric_limits<std::int64_t>::max());
 
     enum class Outcome { completed, readFailed, stopped };
     /// One buffer per channel, all of the same length, at most the block size;

@@ -18,7 +18,17 @@ LocalizedText description(const std::optional<double>& statedSeconds, double lim
 } // namespace
 
 SoundTooLongError::SoundTooLongError(std::optional<double> statedSeconds, double limitSeconds)
-    : LocalizedError(description(statedSeconds, limitSeconds)), statedSeconds_(statedSeconds),
-      limitSeconds_(limitSeconds) {}
+    : SoundTooLongError(description(statedSeconds, limitSeconds), statedSeconds, limitSeconds) {}
+
+SoundTooLongError SoundTooLongError::ofUnstatedLength(double limitSeconds) {
+    return SoundTooLongError(LocalizedText("The sound lasts longer than this computer holds in memory for one song: at "
+                                           "most %@ of sound",
+                                           PlaylistTiming::format(limitSeconds)),
+                             std::nullopt, limitSeconds);
+}
+
+SoundTooLongError::SoundTooLongError(LocalizedText description, std::optional<double> statedSeconds,
+                                     double limitSeconds)
+    : LocalizedError(std::move(description)), statedSeconds_(statedSeconds), limitSeconds_(limitSeconds) {}
 
 } // namespace cadenzio

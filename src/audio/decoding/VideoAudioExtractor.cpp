@@ -114,6 +114,8 @@ struct WAVPlan {
     int sampleRate = defaultWAVSampleRate;
     /// Past these the song could not hold the sound.
     std::int64_t heldFrames = 0;
+    /// The video states how long its sound is.
+    bool lengthStated = false;
     /// The room held on the destination's disk.
     DiskReservation room;
 };
@@ -125,11 +127,13 @@ WAVPlan planWAV(const media::AudioStreamReader& reader, const std::filesystem::p
     const int channels = source.ch_layout.nb_channels == 1 ? 1 : 2;
     const int sampleRate = source.sample_rate > 0 ? source.sample_rate : defaultWAVSampleRate;
     std::uint64_t bytes = wavHeaderBytes;
-    if (const std::optional<std::int64_t> stated = reader.estimatedFrames()) {
+    const std::optional<std::int64_t> stated = reader.statedFrames();
+    if (stated) {
         DecodedSoundLimit::judge(*stated, sampleRate, channels, sampleRate);
         bytes += static_cast<std::uint64_t>(*stated) * static_cast<std::uint64_t>(channels) * sizeof(float);
     }
-    return WAVPlan{channels, sampleRate, DecodedSoundLimit::frames(channels), DiskReservation(toDirectory, bytes)};
+    return WAVPlan{channels, sampleRate, DecodedSoundLimit::frames(channels), stated.has_value(),
+                   DiskReservation(toDirectory, bytes)};
 }
 
 // The sound decoded to 32-bit float at its own rate, mono or stereo, in a WAV file;
@@ -153,8 +157,11 @@ void writeFloatWAV(media::AudioStreamReader& reader, WAVPlan& plan, const std::f
             if (stop.stop_requested()) throw DecodeStopped();
             const auto frames = static_cast<std::int64_t>(samples.size()) / channels;
             if (frames == 0) return;
-            if (writtenFrames + frames > plan.heldFrames)
-                throw SoundTooLongError(std::nullopt, static_cast<double>(plan.heldFrames) / plan.sampleRate);
+            if (writtenFrames + frames > plan.heldFrames) {
+                const double limitSeconds = static_cast<double>(plan.heldFrames) / plan.sampleRate;
+                throw plan.lengthStated ? SoundTooLongError(std::nullopt, limitSeconds)
+                                        : SoundTooLongError::ofUnstatedLength(limitSeconds);
+            }
             const auto bytes = static_cast<int>(frames * channels * sizeof(float));
             const auto sampleBytes = static_cast<std::uint64_t>((writtenFrames + frames) * channels) * sizeof(float);
             plan.room.growTo(sampleBytes + wavHeaderBytes);
@@ -191,7 +198,7 @@ void decodeToWAV(media::AudioStreamReader& reader, WAVPlan& plan, const std::fil
 DiskReservation reserveCopy(const media::AudioStreamReader& reader, const std::filesystem::path& video,
                             const std::filesystem::path& toDirectory) {
     const AVCodecParameters& source = reader.parameters();
-    if (const std::optional<std::int64_t> stated = reader.estimatedFrames())
+    if (const std::optional<std::int64_t> stated = reader.statedFrames())
         DecodedSoundLimit::judge(*stated, source.sample_rate, source.ch_layout.nb_channels, source.sample_rate);
     if (const auto indexed = reader.indexedPackets())
         return DiskReservation(toDirectory, m4aBytes(indexed->bytes, indexed->count));

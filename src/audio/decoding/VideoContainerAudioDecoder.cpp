@@ -3,42 +3,39 @@
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/DecodeStopped.hpp"
 #include "audio/decoding/DecodedSoundLimit.hpp"
-#include "audio/decoding/DecoderError.hpp"
 #include "audio/decoding/SoundTooLongError.hpp"
-#include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
+#include "audio/decoding/ffmpeg/WholeStreamDecode.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 
 namespace cadenzio {
 namespace {
 
-// Largest piece handed to the resampler in one call (its counts are `int`).
-constexpr std::int64_t resamplePieceFrames = 1 << 20;
-// Frames the rate conversion may give beyond ratio × length.
-constexpr double resampleMarginFrames = 8;
-
-void throwIfStopped(const std::stop_token& stop) {
-    if (stop.stop_requested()) throw DecodeStopped();
-}
-
-// The first sound track at its own rate and channel count; whatever decodes before a
-// read error counts. None when nothing decodes. Throws SoundTooLongError when the
-// sound goes on past what one song may hold.
-std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, const std::stop_token& stop) {
+// The first sound track at `targetRate`, or at its own rate when that lies within
+// 0.5 Hz of it, with its own channels; whatever decodes before a read error counts.
+// None when nothing decodes. Throws SoundTooLongError when the sound goes on past
+// what one song may hold, and DecoderError when the target is not a rate a
+// converter takes.
+std::optional<DecodedSound> decodeWhatReads(const std::filesystem::path& url, double targetRate,
+                                            const std::stop_token& stop) {
+    std::optional<media::AudioStreamReader> reader;
     try {
-        media::AudioStreamReader reader(url, stop);
-        PCMSamples samples;
-        const int rate = std::max(1, reader.parameters().sample_rate);
-        const auto outcome = reader.decodeAll({}, samples, [&](PCMSamples& piece, int channels) {
-            const std::int64_t limit = DecodedSoundLimit::frames(channels);
-            if (static_cast<std::int64_t>(piece.size()) / channels > limit)
-                throw SoundTooLongError(std::nullopt, static_cast<double>(limit) / rate);
-            throwIfStopped(stop);
-        });
-        if (samples.empty() || outcome.channelCount > static_cast<std::int64_t>(samples.size())) return std::nullopt;
-        return PCMBuffer(outcome.sampleRate, outcome.channelCount, std::move(samples));
+        reader.emplace(url, stop);
+    } catch (const DecodeStopped&) {
+        throw;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const int sourceRate = reader->parameters().sample_rate;
+    const std::optional<int> outputRate =
+        std::fabs(sourceRate - targetRate) <= 0.5 ? std::nullopt
+                                                  : std::optional<int>(media::SampleConverter::integralRate(targetRate));
+    try {
+        media::WholeStreamDecode decoded = media::WholeStreamDecode::run(*reader, outputRate, stop);
+        const std::size_t samples = decoded.sound.samples.size();
+        if (samples == 0 || static_cast<std::size_t>(decoded.sound.channelCount) > samples) return std::nullopt;
+        return std::move(decoded.sound);
     } catch (const DecodeStopped&) {
         throw;
     } catch (const SoundTooLongError&) {
@@ -48,51 +45,29 @@ std::optional<PCMBuffer> decodePCMFromAsset(const std::filesystem::path& url, co
     }
 }
 
-PCMBuffer resample(const PCMBuffer& buffer, double targetRate, const std::stop_token& stop) {
-    if (std::fabs(buffer.sampleRate() - targetRate) <= 0.5) return buffer;
-    DecodedSoundLimit::judge(buffer.frames(), buffer.sampleRate(), buffer.channelCount(), targetRate);
-    const int sourceRate = media::SampleConverter::integralRate(buffer.sampleRate());
-    const int outputRate = media::SampleConverter::integralRate(targetRate);
-    const std::int64_t channels = buffer.channelCount();
-    if (channels < 1 || channels > std::numeric_limits<int>::max())
-        throw DecoderError(DecoderError::Code::conversionFailed);
-    AVChannelLayout layout{};
-    av_channel_layout_default(&layout, static_cast<int>(channels));
-    media::SampleConverter converter(AV_SAMPLE_FMT_FLT, sourceRate, layout, outputRate, static_cast<int>(channels));
-
-    const double capacity =
-        static_cast<double>(outputRate) / sourceRate * static_cast<double>(buffer.frames()) + resampleMarginFrames;
-    if (capacity > std::numeric_limits<std::uint32_t>::max())
-        throw DecoderError(DecoderError::Code::bufferAllocationFailed);
-    const auto capacityFrames = static_cast<std::size_t>(capacity);
-    PCMSamples output;
-    try {
-        output.reserve((capacityFrames + media::SampleConverter::headroomFrames) * static_cast<std::size_t>(channels));
-        const float* samples = buffer.interleavedSamples().data();
-        for (std::int64_t start = 0; start < buffer.frames(); start += resamplePieceFrames) {
-            throwIfStopped(stop);
-            const auto* piece = reinterpret_cast<const std::uint8_t*>(samples + start * channels);
-            converter.convert(&piece, static_cast<int>(std::min(resamplePieceFrames, buffer.frames() - start)), output);
+// Two channels in the storage the sound was decoded into: mono doubled, channels
+// past the second dropped.
+PCMBuffer toStereo(DecodedSound sound) {
+    const int channels = sound.channelCount;
+    if (channels == 2) return std::move(sound).buffer();
+    PCMSamples& samples = sound.samples;
+    const std::size_t frames = channels >= 1 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    DecodedSoundLimit::judge(static_cast<std::int64_t>(frames), sound.sampleRate, 2, sound.sampleRate);
+    if (channels == 1) {
+        samples.limitSize(static_cast<std::size_t>(DecodedSoundLimit::frames(2)) * 2);
+        samples.resize(frames * 2);
+        // From the end, so that no sample is written over before it is read.
+        for (std::size_t f = frames; f-- > 0;) samples[2 * f] = samples[2 * f + 1] = samples[f];
+    } else {
+        for (std::size_t f = 0; f < frames; ++f) {
+            samples[2 * f] = samples[f * static_cast<std::size_t>(channels)];
+            samples[2 * f + 1] = samples[f * static_cast<std::size_t>(channels) + 1];
         }
-        converter.flush(output);
-    } catch (const std::bad_alloc&) {
-        throw DecoderError(DecoderError::Code::bufferAllocationFailed);
+        samples.resize(frames * 2);
+        samples.shrink_to_fit();
     }
-    output.resize(std::min(output.size(), capacityFrames * static_cast<std::size_t>(channels)));
-    return PCMBuffer(outputRate, channels, std::move(output));
-}
-
-PCMBuffer normalizeToStereo(const PCMBuffer& buffer) {
-    const std::int64_t channels = buffer.channelCount();
-    if (channels == 2) return buffer;
-    DecodedSoundLimit::judge(buffer.frames(), buffer.sampleRate(), 2, buffer.sampleRate());
-    const std::int64_t frames = buffer.frames();
-    PCMSamples stereo(static_cast<std::size_t>(channels >= 1 ? frames * 2 : 0));
-    for (std::int64_t f = 0; f < frames && channels >= 1; ++f) {
-        stereo[2 * f] = buffer.frame(f, 0);
-        stereo[2 * f + 1] = buffer.frame(f, channels == 1 ? 0 : 1);
-    }
-    return PCMBuffer(buffer.sampleRate(), 2, std::move(stereo));
+    sound.channelCount = 2;
+    return std::move(sound).buffer();
 }
 
 } // namespace
@@ -100,16 +75,16 @@ PCMBuffer normalizeToStereo(const PCMBuffer& buffer) {
 std::optional<PCMBuffer> VideoContainerAudioDecoder::decode(const std::filesystem::path& url, double targetSampleRate,
                                                             std::stop_token stop) {
     try {
-        return normalizeToStereo(AudioFileDecoder::decode(url, targetSampleRate, stop));
+        return toStereo(AudioFileDecoder::decodeSamples(url, targetSampleRate, stop));
     } catch (const DecodeStopped&) {
         throw;
     } catch (const SoundTooLongError&) {
         throw;
     } catch (const std::exception&) {
     }
-    const std::optional<PCMBuffer> sound = decodePCMFromAsset(url, stop);
+    std::optional<DecodedSound> sound = decodeWhatReads(url, targetSampleRate, stop);
     if (!sound) return std::nullopt;
-    return normalizeToStereo(resample(*sound, targetSampleRate, stop));
+    return toStereo(std::move(*sound));
 }
 
 } // namespace cadenzio

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -401,6 +402,37 @@ TEST(OrvoModelImport, SoundLongerThanASongMayHoldIsRefusedWithItsLengthBeforeAny
     EXPECT_EQ(soundFolders(model), std::vector<fs::path>{});
     EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),
               (std::set<std::string>{"Fine.wav", "Song-1.wav", "Song-2.wav"}));
+}
+
+TEST(OrvoModelImport, ASongOfALengthTheFileDoesNotStateIsAddedAtItsLengthOrRefusedOnceItPassesTheLimit) {
+    // A 20-second MP3 whose header's frame count was damaged was refused as lasting
+    // 121:44:22, and a VBR MP3 without that header, whose quiet start made FFmpeg
+    // guess two and a half times its length, as longer than a song held.
+    ImportRig setup;
+    OrvoModel& model = setup.model();
+    const fs::path damaged = testing::writeTone(setup.files / "Damaged.mp3", 20);
+    test::stateMp3FrameCount(damaged, 1u << 24);
+    const fs::path guessed = setup.files / "Guessed.mp3";
+    test::writeMp3OfGuessedLength(guessed, 40, 10);
+    {
+        const auto limit = test::HeldSoundLimit::ofStereoSeconds(60);
+        model.importFiles({damaged, guessed});
+        settle(setup.rig);
+    }
+    EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Song 2", "Damaged", "Guessed"}));
+    std::map<std::string, double> seconds;
+    for (const Song& song : model.document().songs) seconds[song.title] = song.durationSeconds;
+    EXPECT_NEAR(seconds["Damaged"], 20, 0.1);
+    EXPECT_NEAR(seconds["Guessed"], 40, 0.1);
+
+    const auto limit = test::HeldSoundLimit::ofStereoSeconds(10);
+    model.importFiles({damaged, guessed});
+    settle(setup.rig);
+    const double rate = model.snapshot().sampleRate > 0 ? model.snapshot().sampleRate : 48000;
+    const std::string refused = "The sound lasts longer than this computer holds in memory for one song: at most " +
+                                PlaylistTiming::format(10.0 * 48000 / rate) + " of sound";
+    EXPECT_EQ(model.status(), "Could not add 2 songs: “Damaged.mp3” – " + refused + "; “Guessed.mp3” – " + refused);
+    EXPECT_EQ(titles(model).size(), 4u);
 }
 
 TEST(OrvoModelImport, TheSoundOfAVideoThatWouldFillTheDiskIsRefusedBeforeItIsWritten) {

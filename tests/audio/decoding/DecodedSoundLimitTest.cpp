@@ -1,8 +1,10 @@
-// A song's sound is held whole in memory, so a file's length is judged against
-// what one song may hold before its sound is decoded, and no decode grows past
-// it: a FLAC file of a few kilobytes may state twenty hours of sound, or hold
-// more sound than it states. What a song may hold is bounded by the lowest
-// memory limit of the process's control group and of every group above it.
+// A song's sound is held whole in memory, so a length the file states is judged
+// against what one song may hold before its sound is decoded, and no decode grows
+// past it: a FLAC file of a few kilobytes may state twenty hours of sound, hold
+// more sound than it states, or state none; a length FFmpeg only guesses, or one
+// past what the file's size could hold, is not taken for a stated one.
+// What a song may hold is bounded by the lowest memory limit of the process's
+// control group and of every group above it.
 #include "audio/decoding/DecodedSoundLimit.hpp"
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/SoundTooLongError.hpp"
@@ -34,11 +36,14 @@ std::filesystem::path flacTone(const test::TempFolder& folder, const std::string
     return file;
 }
 
-using Decode = std::function<void(const std::filesystem::path&, double rate)>;
+using Decode = std::function<PCMBuffer(const std::filesystem::path&, double rate)>;
 
 const std::pair<const char*, Decode> decoders[] = {
-    {"file", [](const std::filesystem::path& file, double rate) { AudioFileDecoder::decode(file, rate); }},
-    {"video", [](const std::filesystem::path& file, double rate) { VideoContainerAudioDecoder::decode(file, rate); }},
+    {"file", [](const std::filesystem::path& file, double rate) { return AudioFileDecoder::decode(file, rate); }},
+    {"video",
+     [](const std::filesystem::path& file, double rate) {
+         return VideoContainerAudioDecoder::decode(file, rate).value();
+     }},
 };
 
 TEST(DecodedSoundLimit, IsAQuarterOfTheMachinesMemoryAtMost) {
@@ -127,28 +132,75 @@ TEST(DecodedSoundLimit, AFileThatStatesMoreThanASongHoldsIsRefusedBeforeItsSound
     EXPECT_THROW(AudioFileDecoder::decode(file, 96000), SoundTooLongError);
 }
 
-TEST(DecodedSoundLimit, ADecodeStopsAtTheLimitWhenTheFileHoldsMoreThanItStates) {
+TEST(DecodedSoundLimit, ADecodeStopsAtTheLimitWhenTheFileHoldsMoreThanItStatesOrStatesNoLength) {
     test::TempFolder folder;
-    const std::filesystem::path file = flacTone(folder, "understated.flac", 4);
-    test::stateFlacLength(file, 48000);
-    {
-        const auto limit = test::HeldSoundLimit::ofStereoSeconds(2);
+    const std::filesystem::path understated = flacTone(folder, "understated.flac", 4);
+    test::stateFlacLength(understated, 48000);
+    const std::filesystem::path unstated = flacTone(folder, "unstated.flac", 4);
+    test::stateFlacLength(unstated, 0);
+    const struct {
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {understated, "The sound lasts longer than the file states, and this computer holds at most 0:02 of sound in "
+                      "memory for one song"},
+        {unstated, "The sound lasts longer than this computer holds in memory for one song: at most 0:02 of sound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        {
+            const auto limit = test::HeldSoundLimit::ofStereoSeconds(2);
+            for (const auto& [name, decode] : decoders) {
+                SCOPED_TRACE(name);
+                try {
+                    decode(c.file, 48000);
+                    ADD_FAILURE() << "decoded past the limit";
+                } catch (const SoundTooLongError& error) {
+                    EXPECT_FALSE(error.statedSeconds());
+                    EXPECT_EQ(error.message().text(), c.message);
+                }
+            }
+        }
+        // Within the limit, the whole sound counts, whatever the file states.
+        const auto limit = test::HeldSoundLimit::ofStereoSeconds(8);
+        EXPECT_EQ(AudioFileDecoder::decode(c.file, 48000).frames(), 4 * 48000);
+    }
+}
+
+TEST(DecodedSoundLimit, ALengthFFmpegGuessesOrAHeaderStatesPastTheFilesSizeIsNotJudgedBeforeTheDecode) {
+    // A 20-second MP3 whose header's frame count was damaged was refused as lasting
+    // 121:44:22, and a VBR MP3 without that header, whose quiet start made FFmpeg
+    // guess two and a half times its length, as longer than a song held.
+    test::TempFolder folder;
+    const std::filesystem::path damaged = folder / "damaged.mp3";
+    test::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:r=44100:d=20", "-ac", "2", "-c:a", "libmp3lame", "-q:a", "4",
+                  damaged.string()});
+    test::stateMp3FrameCount(damaged, 1u << 24);
+    const std::filesystem::path guessed = folder / "guessed.mp3";
+    test::writeMp3OfGuessedLength(guessed, 40, 10);
+    const struct {
+        std::filesystem::path file;
+        double seconds;
+    } cases[] = {{damaged, 20}, {guessed, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
         for (const auto& [name, decode] : decoders) {
             SCOPED_TRACE(name);
+            {
+                const auto limit = test::HeldSoundLimit::ofStereoSeconds(60);
+                EXPECT_NEAR(static_cast<double>(decode(c.file, 48000).frames()) / 48000, c.seconds, 0.1);
+            }
+            const auto limit = test::HeldSoundLimit::ofStereoSeconds(10);
             try {
-                decode(file, 48000);
+                decode(c.file, 48000);
                 ADD_FAILURE() << "decoded past the limit";
             } catch (const SoundTooLongError& error) {
-                EXPECT_FALSE(error.statedSeconds());
                 EXPECT_EQ(error.message().text(),
-                          "The sound lasts longer than the file states, and this computer holds "
-                          "at most 0:02 of sound in memory for one song");
+                          "The sound lasts longer than this computer holds in memory for one song: at most 0:10 of "
+                          "sound");
             }
         }
     }
-    // Within the limit, the whole sound counts, whatever the file states.
-    const auto limit = test::HeldSoundLimit::ofStereoSeconds(8);
-    EXPECT_EQ(AudioFileDecoder::decode(file, 48000).frames(), 4 * 48000);
 }
 
 } // namespace

@@ -73,9 +73,9 @@ private:
     std::size_t unmappedBytes_ = 0;
 };
 
-/// The songs are at least 3 s long, so that their decodes fill the room
-/// reserved for them and give nothing back: what is unmapped while a change is
-/// followed is the samples of the song let go of.
+/// What is unmapped while a change is followed is the samples of the song let
+/// go of; a song decoded meanwhile gives back no more than the room its storage
+/// grew beyond its sound, an eighth of it at most, far less than any song let go of.
 struct Change {
     std::string name;
     std::vector<double> songSeconds;

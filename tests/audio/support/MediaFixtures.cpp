@@ -520,4 +520,22 @@ void stateFlacLength(const std::filesystem::path& file, std::uint64_t frames) {
     writeBytes(file, bytes);
 }
 
+void stateMp3FrameCount(const std::filesystem::path& file, std::uint32_t frames) {
+    std::string bytes = readBytes(file);
+    // The tag, then four bytes of flags, of which the lowest says the frame count follows.
+    std::size_t at = bytes.find("Xing");
+    if (at == std::string::npos) at = bytes.find("Info");
+    if (at == std::string::npos || at + 12 > bytes.size() || (bytes[at + 7] & 1) == 0)
+        throw std::invalid_argument("no frame count in a Xing or Info header");
+    bytes.replace(at + 8, 4, bigEndian(frames, 4));
+    writeBytes(file, bytes);
+}
+
+void writeMp3OfGuessedLength(const std::filesystem::path& file, int seconds, int quietSeconds) {
+    ffmpeg({"-f", "lavfi", "-i",
+            "aevalsrc='if(lt(t," + std::to_string(quietSeconds) +
+                "),0.001*sin(2*PI*440*t),0.5*(random(0)-0.5))':s=44100:d=" + std::to_string(seconds),
+            "-ac", "2", "-c:a", "libmp3lame", "-q:a", "2", "-write_xing", "0", file.string()});
+}
+
 } // namespace cadenzio::test

@@ -102,4 +102,14 @@ std::string rawLittleEndian(const std::vector<std::int32_t>& samples, int bits);
 /// information first) states; its sound stays as it is.
 void stateFlacLength(const std::filesystem::path& file, std::uint64_t frames);
 
+/// Rewrites the frame count that the Xing or Info header of an MP3 file (as ffmpeg
+/// writes it) states; its sound stays as it is.
+void stateMp3FrameCount(const std::filesystem::path& file, std::uint32_t frames);
+
+/// An MP3 file of `seconds` of stereo at 44.1 kHz and a variable bit rate, without
+/// the header that states its length, whose first `quietSeconds` are near silence
+/// and the rest loud noise: FFmpeg guesses its length from the low bit rate of its
+/// first frames, at several times what it holds.
+void writeMp3OfGuessedLength(const std::filesystem::path& file, int seconds, int quietSeconds);
+
 } // namespace cadenzio::test

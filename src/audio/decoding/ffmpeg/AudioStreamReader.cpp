@@ -16,6 +16,13 @@ namespace {
 // file may go beyond full scale, but nothing recorded or mixed comes near this.
 constexpr double loudestSample = 65536.0;
 
+// Decoded frames per byte of file far above what a lossy codec gives for sound: a
+// length past them is a damaged header's (an MP3 frame count). Lossless codecs
+// are not bounded so: their headers count the samples exactly (FLAC's stream
+// information, a WAV file's data size), and their silence may take next to
+// nothing (a FLAC frame of 65,535 frames of silence takes some twenty bytes).
+constexpr std::int64_t maxFramesPerFileByte = 64;
+
 template <class Sample>
 void silenceUnsound(std::uint8_t* plane, std::size_t count) {
     auto* samples = reinterpret_cast<Sample*>(plane);
@@ -101,6 +108,16 @@ std::optional<AudioStreamReader::PacketTotals> AudioStreamReader::indexedPackets
     for (int i = 0; i < entries; ++i)
         totals.bytes += static_cast<std::uint64_t>(avformat_index_get_entry(stream_, i)->size);
     return totals;
+}
+
+std::optional<std::int64_t> AudioStreamReader::statedFrames() const {
+    if (input_.context()->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return std::nullopt;
+    const std::optional<std::int64_t> frames = estimatedFrames();
+    const AVCodecDescriptor* codec = decoder_->codec_descriptor;
+    const bool lossless = codec && (codec->props & AV_CODEC_PROP_LOSSLESS);
+    if (!frames || (!lossless && static_cast<std::uint64_t>(*frames / maxFramesPerFileByte) > input_.size()))
+        return std::nullopt;
+    return frames;
 }
 
 std::optional<std::int64_t> AudioStreamReader::declaredFrames(int rate) const {

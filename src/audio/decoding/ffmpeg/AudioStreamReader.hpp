@@ -43,6 +43,11 @@ public:
     /// The stream's length in frames by its header (an estimate for compressed
     /// formats), or none.
     std::optional<std::int64_t> estimatedFrames() const;
+    /// The stream's length in frames as its container states it: a sample count or
+    /// a duration from its own tables, not FFmpeg's guess from the bit rate. None
+    /// where it states none, or, for a lossy codec, more than the file's size could
+    /// hold (a damaged header).
+    std::optional<std::int64_t> statedFrames() const;
 
     struct PacketTotals {
         std::int64_t count = 0;

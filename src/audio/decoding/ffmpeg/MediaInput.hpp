@@ -41,6 +41,8 @@ public:
 
     AVFormatContext* context() const { return context_.get(); }
     const std::filesystem::path& path() const { return path_; }
+    /// The bytes of the file as FFmpeg is shown it (MaskedFile).
+    std::uint64_t size() const { return source_->file.size(); }
 
     /// The first audio stream in stream order, or none.
     AVStream* firstAudioStream() const;

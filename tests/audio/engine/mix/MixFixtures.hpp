@@ -6,6 +6,7 @@
 
 #include "support/SongFixtures.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,8 +17,9 @@ inline constexpr double mixRate = 48000;
 
 /// `frames` frames, each holding `frame` (one value per channel).
 inline PCMBuffer steadyMedia(const std::vector<float>& frame, std::int64_t frames) {
-    PCMSamples samples;
-    for (std::int64_t k = 0; k < frames; ++k) samples.insert(samples.end(), frame.begin(), frame.end());
+    PCMSamples samples(static_cast<std::size_t>(frames) * frame.size());
+    for (std::int64_t k = 0; k < frames; ++k)
+        std::copy(frame.begin(), frame.end(), samples.begin() + static_cast<std::size_t>(k) * frame.size());
     return PCMBuffer(mixRate, static_cast<std::int64_t>(frame.size()), std::move(samples));
 }
 

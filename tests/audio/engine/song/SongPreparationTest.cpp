@@ -254,6 +254,8 @@ TEST(SongPreparationTest, SoundLongerThanASongMayHoldIsAnIssueThatNamesTheFileAn
     test::stateFlacLength(folder.media() / "long.flac", 20ull * 3600 * 48000);
     folder.tone("understated.flac", 3);
     test::stateFlacLength(folder.media() / "understated.flac", 48000);
+    folder.tone("unstated.flac", 3);
+    test::stateFlacLength(folder.media() / "unstated.flac", 0);
     const auto limit = test::HeldSoundLimit::ofStereoSeconds(2);
     const struct {
         TrackKind kind;
@@ -272,6 +274,9 @@ TEST(SongPreparationTest, SoundLongerThanASongMayHoldIsAnIssueThatNamesTheFileAn
          "The file cannot be loaded: “understated.flac” – The sound lasts longer than the file states, and this "
          "computer "
          "holds at most 0:02 of sound in memory for one song"},
+        {TrackKind::audioStereo, "unstated.flac",
+         "The file cannot be loaded: “unstated.flac” – The sound lasts longer than this computer holds in memory for "
+         "one song: at most 0:02 of sound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind.rawValue()) + " " + c.path);
