@@ -909,8 +909,11 @@ private:
     /// read. Missing audio that the playlist file holds damaged is said to be so.
     static std::optional<MediaIssue> mediaIssue(const std::filesystem::path& media, const std::string& relativePath,
                                                 bool damagedInFile);
-    /// Checks every song's media file in the working folder and publishes the issues.
+    /// Checks every song's media file in the working folder, and its length against
+    /// what a song may hold here, and publishes the issues.
     void checkMedia();
+    /// The rate the engine decodes songs at: that of the output, or the playlist's before one runs.
+    double songSampleRate() const;
     /// Tells the engine why audio that the playlist file holds damaged is missing,
     /// so that what it loads says what the lanes say.
     void tellEngineOfDamagedMedia();
@@ -1063,7 +1066,8 @@ private:
     /// Losing the card paused the music, and the transport still stands in that pause.
     bool lossPausedMusic_ = false;
     std::string soundCardStatus_;
-    /// Songs whose media file the working folder lacks or cannot read.
+    /// Songs whose media file the working folder lacks or cannot read, or that
+    /// is too long for this computer to hold.
     std::map<Uuid, MediaIssue> mediaIssues_;
     /// Media paths whose entry in the open playlist file failed its check.
     std::set<std::string> damagedMedia_;

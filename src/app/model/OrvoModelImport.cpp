@@ -8,7 +8,6 @@
 #include "app/model/OrvoModel.hpp"
 
 #include "app/model/OrvoImportCopy.hpp"
-#include "audio/engine/song/PlaybackSampleRate.hpp"
 #include "core/import/ImportedMediaKind.hpp"
 #include "core/localization/Localization.hpp"
 #include "core/product/CadenzioConstants.hpp"
@@ -191,9 +190,7 @@ void OrvoModel::runImport(const std::vector<OrvoImportItem>& items, std::optiona
             Property::importProgress);
     // Every copy goes into the folder current now, even should another become current.
     const fs::path target = bundleURL_;
-    // The rate the engine decodes songs at: that of the output, or the playlist's before one runs.
-    const double playbackRate =
-        snapshot_.sampleRate > 0 ? snapshot_.sampleRate : PlaybackSampleRate::whole(document_.manifest.sampleRate);
+    const double playbackRate = songSampleRate();
     for (std::size_t i = 0; i < count; ++i) {
         const OrvoImportItem& item = run->items[i];
         importWorkers_.post([this, alive = std::weak_ptr(alive_), run, i, target, playbackRate, url = item.url,

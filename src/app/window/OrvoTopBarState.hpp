@@ -39,6 +39,8 @@ struct OrvoTopBarState {
 
     static constexpr int spacing = 10;
     static constexpr int horizontalPadding = 16;
+    /// Above and below a file message of several lines.
+    static constexpr int verticalPadding = 6;
     static constexpr int minimumHeight = 44;
     /// Before the switches and the two groups.
     static constexpr int groupInset = 4;
@@ -48,7 +50,9 @@ struct OrvoTopBarState {
     static constexpr int soundCardSpacing = 8;
     static constexpr int dotSize = 9;
     static constexpr int soundCardMaximumWidth = 320;
-    static constexpr int statusMaximumWidth = 420;
+    static constexpr int statusMaximumWidth = 600;
+    /// A file message wraps onto this many lines at most.
+    static constexpr int statusMaximumLines = 4;
     static constexpr std::string_view statusSymbol = "exclamationmark.triangle.fill";
     static constexpr std::string_view crossfadeSymbol = "arrow.left.and.right.righttriangle.left.righttriangle.right";
     static constexpr std::string_view phoneSymbol = "iphone";
@@ -116,8 +120,8 @@ struct OrvoTopBarState {
     std::optional<std::string> phoneText() const;
     std::string phoneToolTip() const;
 
-    /// The status line is shown while there is one, cut to its width; its tooltip
-    /// holds the whole text.
+    /// The status line is shown while there is one, on as many lines as it needs
+    /// up to the most, where it is cut; its tooltip holds the whole text.
     bool showsStatus() const { return !status.empty(); }
     const std::string& statusToolTip() const { return status; }
 

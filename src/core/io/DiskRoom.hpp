@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace cadenzio {
 
@@ -29,9 +30,11 @@ public:
     void ensure(std::uint64_t bytes) const;
 
 private:
-    DiskRoom(std::uint64_t freeBytes, std::uint64_t reserveBytes)
-        : freeBytes_(freeBytes), reserveBytes_(reserveBytes) {}
+    DiskRoom(std::filesystem::path folder, std::uint64_t freeBytes, std::uint64_t reserveBytes)
+        : folder_(std::move(folder)), freeBytes_(freeBytes), reserveBytes_(reserveBytes) {}
 
+    /// Named by the refusal.
+    std::filesystem::path folder_;
     std::uint64_t freeBytes_;
     std::uint64_t reserveBytes_;
 };

@@ -1,5 +1,6 @@
 #include "core/io/NotEnoughSpaceError.hpp"
 
+#include "core/io/MountPoint.hpp"
 #include "core/text/Format.hpp"
 
 namespace cadenzio {
@@ -15,9 +16,13 @@ std::string size(std::uint64_t bytes) {
 
 } // namespace
 
-NotEnoughSpaceError::NotEnoughSpaceError(std::uint64_t neededBytes, std::uint64_t freeBytes, std::uint64_t reserveBytes)
-    : LocalizedError(LocalizedText("Not enough disk space: %@ needed, %@ free, %@ of it kept in reserve",
-                                   size(neededBytes), size(freeBytes), size(reserveBytes))),
+NotEnoughSpaceError::NotEnoughSpaceError(std::uint64_t neededBytes, std::uint64_t freeBytes, std::uint64_t reserveBytes,
+                                         const std::filesystem::path& folder)
+    : LocalizedError(LocalizedText("Not enough space on the disk mounted at “%@”: %@ needed, %@ free, %@ of it kept in "
+                                   "reserve. Delete files you no longer need from that disk (and empty the trash), "
+                                   "then try again.",
+                                   mountPointOf(folder).string(), size(neededBytes), size(freeBytes),
+                                   size(reserveBytes))),
       neededBytes_(neededBytes) {}
 
 } // namespace cadenzio

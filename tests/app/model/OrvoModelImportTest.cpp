@@ -454,7 +454,12 @@ TEST(OrvoModelImport, TheSoundOfAVideoThatWouldFillTheDiskIsRefusedBeforeItIsWri
     settle(rig);
 
     EXPECT_EQ(titles(model), (std::vector<std::string>{"Song 1", "Short"}));
-    EXPECT_TRUE(model.status().starts_with("Could not add a song: “Long.mp4” – Not enough disk space: 66 MB needed, "))
+    // The message names the disk the library is on and what makes room on it.
+    const std::string where = "Not enough space on the disk mounted at “" + fs::canonical(disk.path()).string() + "”: ";
+    EXPECT_TRUE(model.status().starts_with("Could not add a song: “Long.mp4” – " + where + "66 MB needed, "))
+        << model.status();
+    EXPECT_TRUE(model.status().ends_with(" of it kept in reserve. Delete files you no longer need from that disk (and "
+                                         "empty the trash), then try again."))
         << model.status();
     EXPECT_EQ(soundFolders(model), std::vector<fs::path>{});
     EXPECT_EQ(entries(ShowBundleIO::mediaDirectory(model.bundleURL())),

@@ -7,10 +7,10 @@
 #include "app/model/OrvoModel.hpp"
 #include "app/window/ApplicationOnDesktop.hpp"
 #include "app/window/MainViewTestSupport.hpp"
-#include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "app/window/qt/OrvoTopBar.hpp"
+#include "app/window/qt/WrappedText.hpp"
 #include "audio/support/WavFile.hpp"
 #include "core/showfiles/ShowPackage.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -115,7 +115,7 @@ TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheSt
         replica.resize(1600, 720);
         replica.show();
         ASSERT_TRUE(test::eventually([&] { return !replica.mainView()->isAnimating(); }));
-        const OneLineText* text = replica.mainView()->topBar()->statusText();
+        const WrappedText* text = replica.mainView()->topBar()->statusText();
         ASSERT_EQ(text->shownText(), text->text()) << "cut short";
         const QRect box(text->mapTo(&replica, QPoint(0, 0)), text->size());
         expected = painted(replica.grab().toImage().copy(box));

@@ -4,14 +4,14 @@
 // surround, the card while a playlist opens, the badge while a save writes the
 // playlist file and the status line about what the window did not take
 // meanwhile, the report sheet, the release notes and their wait, the rows and
-// the header while a chosen song is prepared and another sounds, and renders of
-// the whole window in both themes and languages.
+// the header while a chosen song is prepared and another sounds, what cannot be
+// added or loaded told in whole words, and renders of the whole window in both
+// themes and languages.
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/WindowTestSupport.hpp"
 #include "app/window/qt/ActivitySpinner.hpp"
-#include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/OrvoOpeningCard.hpp"
 #include "app/window/qt/OrvoSavingBadge.hpp"
 #include "app/window/qt/OrvoSelectionBar.hpp"
@@ -23,6 +23,9 @@
 #include "app/window/qt/ToolbarButton.hpp"
 #include "app/window/qt/WhatsNewSheet.hpp"
 #include "app/window/qt/WindowLayer.hpp"
+#include "app/window/qt/WrappedText.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
+#include "audio/support/HeldSoundLimit.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/reports/WhatsNew.hpp"
 #include "support/ScratchFolder.hpp"
@@ -36,6 +39,8 @@
 #include "ui/reports/qt/ProblemReportForm.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/support/ViewProbe.hpp"
 
 #include <QLabel>
@@ -57,6 +62,7 @@
 namespace cadenzio {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::OfflineModel;
 using Item = OrvoToolbarState::Item;
@@ -768,6 +774,66 @@ TEST(OrvoMainView, WhileTheChosenSongIsPreparedTheSoundingSongKeepsItsRowAndCloc
         const QImage sounding = shown.render();
         EXPECT_TRUE(test::regionHolds(sounding, numberButton(2), speaker, 40)) << "the chosen song sounds";
         EXPECT_FALSE(view.transportArea()->header()->layout().noticeChip());
+    }
+}
+
+TEST(OrvoMainView, WhatCannotBeAddedOrLoadedIsToldInWholeWordsInAFullWidthWindow) {
+    // A song may hold 35 s here: the third song of the playlist and the file offered are longer.
+    const test::HeldSoundLimit limit = test::HeldSoundLimit::ofStereoSeconds(35);
+    const testing::ScratchFolder offered;
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        SCOPED_TRACE(std::string(language.rawValue()));
+        const test::InterfaceLanguage restored(AppLanguage::english);
+        const DesignTokens tokens;
+        OfflineModel test({.seconds = {30, 30, 40}});
+        OrvoModel& model = test.model();
+        model.setLanguage(language);
+        ShownView shown(test);
+        OrvoMainView& view = shown.view;
+        test::showAt(view, {1600, 900});
+        const fs::path tooLong = offered / "15 Too Long.wav";
+        fs::copy_file(test.rig.untitledFolder() / "media" / "Song-3.wav", tooLong,
+                      fs::copy_options::overwrite_existing);
+        model.importFiles({tooLong});
+        ASSERT_TRUE(test.rig.tickUntil([&] { return !model.importProgress(); }, 20000));
+        QApplication::processEvents();
+        const QImage image = shown.render();
+        test::saveRender(image, "orvo-main-view-cannot-add-or-load-dark-" + std::string(language.rawValue()));
+
+        const LocalizedText why = SoundTooLongError(40, 35).message();
+        // The refusal in the top bar, on as many lines as it takes, the window laid out around it.
+        const std::string refusal = L("Could not add a song: %@", L("“%@” – %@", "15 Too Long.wav", why.text()));
+        ASSERT_EQ(model.status(), refusal);
+        const WrappedText& status = *view.topBar()->statusText();
+        const auto shownWhole = [&](const std::string& message) {
+            EXPECT_EQ(status.shownText().replace('\n', ' ').toStdString(), message);
+            EXPECT_TRUE(QRect(QPoint(), view.topBar()->size())
+                            .contains(QRect(status.mapTo(view.topBar(), QPoint()), status.size())));
+            EXPECT_GE(status.height(), status.heightForWidth(status.width()));
+            EXPECT_EQ(placeIn(view, *view.transportArea()).top(), placeIn(view, *view.topBar()).bottom() + 1);
+        };
+        shownWhole(refusal);
+        // One of more lines makes the bar higher, and the window below it moves down.
+        std::string name;
+        for (int set = 1; set <= 4; ++set) name += "Friday at the Harbour Theatre, set " + std::to_string(set) + " ";
+        model.openPlaylist(offered / (name + "with the guest choir.cadenzioorvo"));
+        ASSERT_TRUE(test::eventually([&] { return view.topBar()->height() > OrvoTopBarState::minimumHeight; }));
+        test::saveRender(shown.render(), "orvo-main-view-long-message-dark-" + std::string(language.rawValue()));
+        shownWhole(model.status());
+
+        // The song too long for this computer, not yet played, says so on its own row.
+        const std::string issue = L("The file cannot be loaded: %@", L("“%@” – %@", "Song-3.wav", why.text()));
+        const OrvoLaneRow& row = *view.lanes()->row(2);
+        EXPECT_EQ(row.state().inputs().lane.issue, issue);
+        QtTextMetrics metrics;
+        const ViewRect chip = MarovendaTrackLane::issueBadge(issue, tokens, metrics).background;
+        const QRect waveform = placeIn(view, *row.ruler());
+        EXPECT_LE(chip.maxX(), waveform.width()) << "whole";
+        const QRect drawn(waveform.topLeft() + QPoint(static_cast<int>(chip.x), static_cast<int>(chip.y)),
+                          QSize(static_cast<int>(chip.width), static_cast<int>(chip.height)));
+        EXPECT_TRUE(test::regionHolds(image, drawn,
+                                      test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground()), 8));
+        EXPECT_TRUE(view.lanes()->row(0)->state().inputs().lane.issue.empty());
     }
 }
 

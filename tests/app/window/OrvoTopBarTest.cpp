@@ -8,6 +8,10 @@
 #include "app/window/qt/MenuButton.hpp"
 #include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/StatusDot.hpp"
+#include "app/window/qt/WrappedText.hpp"
+#include "audio/decoding/SoundTooLongError.hpp"
+#include "core/io/FailureReason.hpp"
+#include "core/io/NotEnoughSpaceError.hpp"
 #include "core/text/Format.hpp"
 #include "support/ScratchFolder.hpp"
 #include "ui/support/PixelProbes.hpp"
@@ -194,7 +198,8 @@ TEST(OrvoTopBarState, TheModelsAddingAndMeasuringReachTheBar) {
 // The bar itself --------------------------------------------------------------------------------------
 
 struct ShownBar {
-    explicit ShownBar(const State& state, AppTheme theme = AppTheme::dark) {
+    /// At `width`, as high as the bar asks to be at that width.
+    explicit ShownBar(const State& state, AppTheme theme = AppTheme::dark, int width = 1280) {
         bar.setTokens(DesignTokens(theme));
         bar.setState(state);
         bar.setActions({
@@ -205,7 +210,7 @@ struct ShownBar {
             .setLoudnessTarget = [this](double lufs) { asked.push_back("target " + format("%g", {lufs})); },
             .checkForUpdates = [this] { asked.push_back("check for updates"); },
         });
-        test::showAt(bar, {1280, bar.sizeHint().height()});
+        test::showAt(bar, {width, std::max(bar.sizeHint().height(), bar.heightForWidth(width))});
     }
     QImage render() { return test::renderWidget(bar, Qt::magenta); }
 
@@ -268,23 +273,51 @@ TEST(OrvoTopBar, RendersInBothThemesAndLanguages) {
         EXPECT_EQ(plain.bar.nameText()->color(), tokens.textSecondary());
         EXPECT_FALSE(plain.bar.statusRow()->isVisible()) << "the sound card's status stays with the sound card";
 
-        // A long file message: cut with an ellipsis in its own slot, whole in the
-        // tooltip; the card that plays stays green.
+        // A file message longer than its lines may hold: cut with an ellipsis on
+        // the last of them, whole in the tooltip; the card that plays stays green.
         State message = fullModeState();
-        message.status = L("Could not save the playlist: %@",
-                           "Could not write /home/operator/Shows/Friday evening at the Harbour Theatre.cadenzioorvo: "
-                           "No space left on device");
+        const std::string failure = L("“%@” – %@", "Friday evening at the Harbour Theatre.wav",
+                                      L("The file cannot be loaded: %@", "Unknown error"));
+        std::string failures = failure;
+        for (int more = 1; more < 6; ++more) failures += "; " + failure;
+        message.status = L("Could not add %ld songs: %@", 6, failures);
         ShownBar told(message, look.theme);
         const QImage messageImage = told.render();
         test::saveRender(messageImage, "orvo-top-bar-message-" + look.suffix());
         ASSERT_TRUE(told.bar.statusRow()->isVisible());
         EXPECT_LE(told.bar.statusRow()->width(), State::statusMaximumWidth);
-        EXPECT_TRUE(told.bar.statusText()->shownText().endsWith(QString::fromUtf8("…")))
-            << told.bar.statusText()->shownText().toStdString();
+        const QString shownMessage = told.bar.statusText()->shownText();
+        EXPECT_EQ(shownMessage.count('\n') + 1, State::statusMaximumLines) << shownMessage.toStdString();
+        EXPECT_TRUE(shownMessage.endsWith(QString::fromUtf8("…"))) << shownMessage.toStdString();
         EXPECT_EQ(told.bar.statusRow()->toolTip().toStdString(), message.status);
         EXPECT_EQ(told.bar.soundCardText()->text().toStdString(), "Scarlett 18i20");
         const QPoint greenDot = told.bar.soundCardDot()->mapTo(&told.bar, told.bar.soundCardDot()->rect().center());
         EXPECT_TRUE(test::colorsClose(messageImage.pixelColor(greenDot), test::opaque(tokens.meterGreen()), 8));
+    }
+}
+
+TEST(OrvoTopBar, AFileMessageTheOperatorMustActOnIsShownWholeInAFullWidthWindow) {
+    const auto couldNotAdd = [](const char* file, const std::exception& why) {
+        return LocalizedText("Could not add a song: %@", fileFailureText(file, why)).text();
+    };
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const test::InterfaceLanguage shownIn(language);
+        const std::pair<std::string, std::string> messages[] = {
+            {"too-long", couldNotAdd("/home/op/Music/15 Too Long.mp3", SoundTooLongError(55 * 60, 40 * 60))},
+            {"no-room", couldNotAdd("/home/op/Videos/16 Big Video.mp4",
+                                    NotEnoughSpaceError(6'600'000'000, 3'300'000'000, 1 << 30, "/"))},
+        };
+        for (const auto& [name, message] : messages) {
+            SCOPED_TRACE(message);
+            State state = fullModeState();
+            state.status = message;
+            ShownBar shown(state, AppTheme::dark, 1600);
+            test::saveRender(shown.render(), "orvo-top-bar-" + name + "-dark-" + std::string(language.rawValue()));
+            const QWidget* text = shown.bar.statusText();
+            EXPECT_EQ(shown.bar.statusText()->shownText().replace('\n', ' ').toStdString(), message);
+            EXPECT_TRUE(shown.bar.rect().contains(QRect(text->mapTo(&shown.bar, QPoint()), text->size())))
+                << "within the bar";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/window/qt/OneLineText.hpp"
 #include "app/window/qt/StatusDot.hpp"
 #include "app/window/qt/SymbolView.hpp"
+#include "app/window/qt/WrappedText.hpp"
 #include "ui/switches/qt/PlaylistToggleRowView.hpp"
 #include "ui/switches/qt/SmallSwitch.hpp"
 #include "ui/theme/qt/QtColor.hpp"
@@ -43,9 +44,11 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
     setObjectName("topBar");
     setMinimumHeight(State::minimumHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As high as its parts at the width it is given: a file message of several lines makes it higher.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* bar = new QHBoxLayout(this);
-    bar->setContentsMargins(State::horizontalPadding, 0, State::horizontalPadding, 0);
+    bar->setContentsMargins(State::horizontalPadding, State::verticalPadding, State::horizontalPadding,
+                            State::verticalPadding);
     bar->setSpacing(State::spacing);
 
     name_ = new OneLineText(viewFont(TextStyle::headline, QFont::DemiBold), this);
@@ -127,10 +130,11 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
     status_->setMaximumWidth(State::statusMaximumWidth);
     QHBoxLayout* statusRow = rowOf(status_, 4);
     statusSymbol_ = new SymbolView(State::statusSymbol, kSymbolSize, status_);
-    statusText_ = new OneLineText(viewFont(TextStyle::subheadline), status_);
+    statusText_ = new WrappedText(viewFont(TextStyle::subheadline), State::statusMaximumLines, status_);
     statusRow->addWidget(statusSymbol_);
     statusRow->addWidget(statusText_, 1);
-    // It takes only the room the other parts leave, cut with an ellipsis.
+    // It takes only the room the other parts leave and as many lines as it needs
+    // there; the bar grows to hold them.
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(status_, 100, Qt::AlignVCenter);
 

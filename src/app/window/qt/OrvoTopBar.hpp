@@ -1,8 +1,9 @@
 // The bar across the top of the main window: the playlist's name, songs being
 // added, the Single/Full and loop switches, the crossfade menu, loudness evening
 // with its target menu and measuring note, the update badge, connected phones
-// and the sound card's status. It shows the state it is given and reports every
-// choice through its actions; the owner passes the stored values back.
+// the file messages (on as many lines as they need) and the sound card's status.
+// It shows the state it is given and reports every choice through its actions;
+// the owner passes the stored values back.
 #pragma once
 
 #include "app/window/OrvoTopBarState.hpp"
@@ -23,6 +24,7 @@ class PlaylistModeToggleView;
 class SmallSwitch;
 class StatusDot;
 class SymbolView;
+class WrappedText;
 
 class OrvoTopBar final : public QWidget {
     Q_OBJECT
@@ -58,7 +60,7 @@ public:
     QWidget* phoneLabel() const { return phone_; }
     OneLineText* phoneCount() const { return phoneCount_; }
     QWidget* statusRow() const { return status_; }
-    OneLineText* statusText() const { return statusText_; }
+    WrappedText* statusText() const { return statusText_; }
     QWidget* soundCardRow() const { return soundCard_; }
     StatusDot* soundCardDot() const { return dot_; }
     OneLineText* soundCardText() const { return soundCardText_; }
@@ -96,7 +98,7 @@ private:
     OneLineText* phoneCount_;
     QWidget* status_;
     SymbolView* statusSymbol_;
-    OneLineText* statusText_;
+    WrappedText* statusText_;
     QWidget* soundCard_;
     StatusDot* dot_;
     OneLineText* soundCardText_;
