@@ -132,6 +132,7 @@ void OrvoModel::openLastPlaylist() {
             PreparedFolder prepared = prepareWorkingFolder(candidate, openRoot_);
             bundle = std::move(prepared.folder);
             damagedMedia_ = std::move(prepared.damagedMedia);
+            copiesLook_ = std::move(prepared.copiesLook);
             file = candidate;
             fileAsRead = prepared.identity;
         } catch (const std::exception&) {

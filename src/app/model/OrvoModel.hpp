@@ -45,6 +45,7 @@
 #include "core/model/ShowDocument.hpp"
 #include "core/reports/ProblemReportSender.hpp"
 #include "core/reports/WhatsNew.hpp"
+#include "core/showfiles/ShowPackage.hpp"
 #include "core/transport/TransportCommand.hpp"
 #include "core/transport/TransportSnapshot.hpp"
 #include "core/waveform/OrvoWaveform.hpp"
@@ -269,6 +270,14 @@ public:
     /// through the descriptor it was written with, not what lies at its name by
     /// now) atomically beside the working folder ("<key>.stamp"); write errors are ignored.
     static void writeStamp(const FileIdentity& written, const std::filesystem::path& working);
+    /// A look at the working folder's copies beside the open playlist file (an
+    /// opening's or a save's, `restoreLostMedia`): when it began, and the copies it
+    /// found or put back holding the file's bytes, as they stood then. A copy changed
+    /// before it began, or standing as it found it, is not compared again.
+    struct CopiesLook {
+        std::int64_t beganNs = 0;
+        ShowPackage::KnownCopies known;
+    };
     /// A playlist file's working folder, read and ready to be put in place.
     struct PreparedFolder {
         /// The file's working folder.
@@ -286,6 +295,8 @@ public:
         std::optional<std::string> stamp;
         /// The file as it was when the reading began.
         std::optional<FileIdentity> identity;
+        /// The look at the working folder's copies, where they were compared with the file.
+        std::optional<CopiesLook> copiesLook;
     };
     /// Reads the file for its working folder, touching no folder in use: the
     /// working folder (which is not in use while its file is not open) is taken as
@@ -662,9 +673,10 @@ private:
     void confirmSaveIfDirty(Switch pending, AfterConsent then);
     /// The switch acts: the music the operator agreed to stop stops now, and the
     /// working folder becomes the open playlist in place of the open one.
+    /// The opening's look at the folder's copies (`copiesLook`) is the first save's last look.
     void replaceOpenPlaylist(const Switch& agreed, const std::filesystem::path& bundle,
                              const std::optional<std::filesystem::path>& file, std::optional<FileIdentity> fileAsKnown,
-                             std::set<std::string> damagedMedia = {});
+                             std::set<std::string> damagedMedia = {}, std::optional<CopiesLook> copiesLook = {});
     /// Save As, chosen as `choice`.
     bool saveAs(const std::filesystem::path& target, const Switch& choice);
     /// The save panel of the save question before the file `beingOpened` (none:
@@ -872,24 +884,26 @@ private:
         bool fileUnreadable = false;
         /// The file was asked for what the folder lost; `damaged` is what it holds damaged.
         bool fileWasRead = false;
-        /// When the look at the folder's copies began, once the file was read for it.
-        std::optional<std::int64_t> lookBeganNs;
+        /// The look at the folder's copies, once the file was read for it.
+        std::optional<CopiesLook> look;
     };
     /// Takes back from the playlist file open at `file` (none: the untitled
     /// playlist) the media of the `referenced` paths (relative to the media folder)
     /// that the working folder lost, or holds in another version than the file
     /// does (the folder's copy is the file's own: someone else changed it; one
-    /// changed since `changedSinceNs` is compared byte for byte), all but those
-    /// `added` since the file was written; and tells what stays lost. Only a file of
-    /// the folder's own is a copy (`PackedFile::openOwn`): a link or a folder in its
-    /// place is not, as the packer sees it. Touches no model state: any thread.
+    /// changed since the look `before` began and not as it found it is compared
+    /// byte for byte), all but those `added` since the file was written; and tells
+    /// what stays lost. Only a file of the folder's own is a copy
+    /// (`PackedFile::openOwn`): a link or a folder in its place is not, as the
+    /// packer sees it. Touches no model state: any thread.
     static LostMedia restoreLostMedia(const std::set<std::string>& referenced, const std::filesystem::path& bundle,
-                                      const FileHandle* file, const std::set<std::string>& added = {},
-                                      std::optional<std::int64_t> changedSinceNs = std::nullopt);
-    /// Since when a change to a copy in the working folder is not known to the
-    /// window: since a save last looked at them, else since the folder's stamp was
-    /// written (by the last save or opening), else ever.
-    std::int64_t copiesChangedSinceNs() const;
+                                      const FileHandle* file, const std::set<std::string>& added,
+                                      const CopiesLook& before);
+    /// The last look at the working folder's copies (`look`, a save's or the
+    /// opening's), else one as if it began when the folder's stamp was written (by
+    /// the last save or opening), else ever: a change to a copy since is not known
+    /// to the window. Any thread.
+    static CopiesLook lastLookAtCopies(const std::optional<CopiesLook>& look, const std::filesystem::path& bundle);
     /// What the playlist file holds damaged of it, once it was read.
     void noteDamagedMedia(const LostMedia& media);
     /// The status text of what a save in place, or into a new file (`intoNewFile`),
@@ -1074,10 +1088,10 @@ private:
     /// Media paths of songs added since the playlist file was last written: their
     /// files in the working folder are new, whatever the file holds at their paths.
     std::set<std::string> mediaAddedSinceSaved_;
-    /// When a save last began to look at the working folder's copies: a copy changed
-    /// since is compared with the playlist file at the next save. None until a save
-    /// of the open playlist looked.
-    std::optional<std::int64_t> copiesLookedAtNs_;
+    /// The last look at the working folder's copies, a save's or the opening's: a
+    /// copy changed since and not as it found it is compared with the playlist file
+    /// at the next save. None until one looked for the open playlist.
+    std::optional<CopiesLook> copiesLook_;
     /// The heartbeat is running: nothing it reaches opens a dialog.
     bool isInHeartbeat_ = false;
     /// Questions and file panels of the model that are open.

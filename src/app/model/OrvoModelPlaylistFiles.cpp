@@ -290,7 +290,8 @@ void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared
             sayAboutOpening(agreed, LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
-        replaceOpenPlaylist(agreed, prepared->folder, file, agreed.asRead, prepared->damagedMedia);
+        replaceOpenPlaylist(agreed, prepared->folder, file, agreed.asRead, prepared->damagedMedia,
+                            prepared->copiesLook);
     });
 }
 
@@ -307,7 +308,8 @@ void OrvoModel::newPlaylist() {
 }
 
 void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle, const std::optional<fs::path>& file,
-                                    std::optional<FileIdentity> fileAsKnown, std::set<std::string> damagedMedia) {
+                                    std::optional<FileIdentity> fileAsKnown, std::set<std::string> damagedMedia,
+                                    std::optional<CopiesLook> copiesLook) {
     // Only now, with every question answered and nothing left that could keep the
     // switch from acting, does the music the operator agreed to stop stop.
     if (agreed.consent.musicStartsStopped) engine_.submit(TransportCommand::Stop{});
@@ -315,8 +317,9 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
     // playlist was in view only until now: the status names it.
     std::optional<std::string> shownUntilNow;
     if (switches_.replacesOneOpenedMeanwhile(agreed)) shownUntilNow = playlistDisplayName();
-    // Another folder: the first save looks at its copies changed since its stamp.
-    copiesLookedAtNs_.reset();
+    // Another folder: the first save looks at its copies changed since the
+    // opening looked at them, else since its stamp.
+    copiesLook_ = std::move(copiesLook);
     switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
     switches_.tookEffect(agreed, true);
     if (shownUntilNow)

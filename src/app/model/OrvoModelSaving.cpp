@@ -11,16 +11,16 @@
 // file's; another version put at its name meanwhile is neither written over nor
 // taken for this window's own. The working folder is the file's own copy: a song
 // file there that someone else changed is taken back from the file, never packed
-// over it; one changed since a save last looked is compared byte for byte, and
-// only a file of the folder's own is a copy (a link or a folder in its place is
-// none), as the packer sees it. A save through a symbolic link writes the file it
-// points to and leaves the link a link. A failure says why in
-// the status, naming the user's file (never a hidden one) and the system's
-// reason, or that the file's drive was removed during the save: the version
-// the file had and the one the save was writing are then both this window's own
-// once the drive is back. Hidden files of saves that were cut short go at the
-// next save to their folder. A song the working folder has no copy of its own
-// for keeps in a new file the audio the open one held for it.
+// over it; one changed since a save or the opening last looked is compared byte
+// for byte, once for each change of it, and only a file of the folder's own is a
+// copy (a link or a folder in its place is none), as the packer sees it. A save
+// through a symbolic link writes the file it points to and leaves the link a
+// link. A failure says why in the status, naming the user's file (never a hidden
+// one) and the system's reason, or that the file's drive was removed during the
+// save: the version the file had and the one the save was writing are then both
+// this window's own once the drive is back. Hidden files of saves that were cut
+// short go at the next save to their folder. A song the working folder has no
+// copy of its own for keeps in a new file the audio the open one held for it.
 //
 // A save the operator asked for writes the working folder's document on the main
 // thread and leaves the heavy file work (the playlist file packed or brought up
@@ -112,7 +112,7 @@ std::set<std::string> OrvoModel::mediaPathsIn(const std::set<std::string>& packe
 
 OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& referenced, const fs::path& bundle,
                                                  const FileHandle* file, const std::set<std::string>& added,
-                                                 std::optional<std::int64_t> changedSinceNs) {
+                                                 const CopiesLook& before) {
     LostMedia media;
     std::set<std::string> wanted, own;
     for (const std::string& path : referenced) {
@@ -127,7 +127,7 @@ OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& re
         restoration = ShowPackage::restoreMissing(
             *file, bundle, ShowPackage::Kind::orvoPlaylist,
             [&](const std::string& path) { return wanted.contains(path); },
-            [&](const std::string& path) { return own.contains(path); }, changedSinceNs);
+            [&](const std::string& path) { return own.contains(path); }, before.beganNs, before.known);
     } catch (const std::exception&) {
         // Nothing lost, the file is brought up to date as it can be (or packed anew).
         media.fileUnreadable = !media.lost.empty();
@@ -135,7 +135,7 @@ OrvoModel::LostMedia OrvoModel::restoreLostMedia(const std::set<std::string>& re
         return media;
     }
     media.fileWasRead = !media.lost.empty() || !restoration.held.empty();
-    media.lookBeganNs = restoration.lookBeganNs;
+    media.look = CopiesLook{restoration.lookBeganNs, std::move(restoration.known)};
     media.damaged = std::move(restoration.damaged);
     // What could not be put back, the file keeps as it holds it: a copy someone
     // else changed is never packed over it.
@@ -295,16 +295,16 @@ LocalizedText OrvoModel::cannotBeReadText(const fs::path& file) {
                                        file.filename().string()));
 }
 
-std::int64_t OrvoModel::copiesChangedSinceNs() const {
-    if (copiesLookedAtNs_) return *copiesLookedAtNs_;
-    const std::optional<FileIdentity> stamp = FileIdentity::of(stampFile(bundleURL_));
-    return stamp ? stamp->modifiedNs : std::numeric_limits<std::int64_t>::min();
+OrvoModel::CopiesLook OrvoModel::lastLookAtCopies(const std::optional<CopiesLook>& look, const fs::path& bundle) {
+    if (look) return *look;
+    const std::optional<FileIdentity> stamp = FileIdentity::of(stampFile(bundle));
+    return CopiesLook{stamp ? stamp->modifiedNs : std::numeric_limits<std::int64_t>::min(), {}};
 }
 
 bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk) {
     // Copies changed since are compared byte for byte; taken before the folder is
     // written, which takes its stamp away.
-    const std::int64_t since = copiesChangedSinceNs();
+    const CopiesLook before = lastLookAtCopies(copiesLook_, bundleURL_);
     if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
     // What is saved is the document as it is now: an edit made while the file is
     // written stays unsaved.
@@ -351,7 +351,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                     // changed it, is never dropped from the file: it is taken back from the
                     // file, or else its entry stays as it is. A file that cannot be read is
                     // not written over: the only copy of that audio may be in it.
-                    written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added, since);
+                    written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added, before);
                     if (written.lost.fileUnreadable) return;
                     // The version as it was written, not as it reads back.
                     written.identity =
@@ -372,7 +372,7 @@ bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile on
                 }
             });
         noteDamagedMedia(written.lost);
-        if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
+        if (written.lost.look) copiesLook_ = std::move(written.lost.look);
         if (onItsDrive && (written.replaced || written.failure) && !written.identity && openFileDriveIsGone())
             return driveRemovedDuringSave(file, written.writing);
         if (written.replaced) {
@@ -566,7 +566,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
             LocalizedText("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
         return false;
     }
-    const std::int64_t since = copiesChangedSinceNs();
+    const CopiesLook before = lastLookAtCopies(copiesLook_, bundleURL_);
     if (!writeWorkingFolder(file)) return false;
     const std::uint64_t editsSaved = switches_.edits();
     // A drive removed during the save takes the target's folder with it.
@@ -595,7 +595,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                        if (known && ShowPackage::identity(*known) != asKnown) known.reset();
                    } catch (const FileError&) {
                    }
-                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, since);
+                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, before);
                    removeStaleTemporaries(writtenFile.parent_path());
                    const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
                    std::optional<Trash::Item> trashed;
@@ -637,7 +637,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
                    }
                });
     noteDamagedMedia(written.lost);
-    if (written.lost.lookBeganNs) copiesLookedAtNs_ = written.lost.lookBeganNs;
+    if (written.lost.look) copiesLook_ = std::move(written.lost.look);
     if (written.failure) {
         // Not renamed into place: whatever the drive holds, the playlist is not in it.
         setStatus(folderDevice(writtenFile.parent_path()) != targetDevice ? driveRemovedText(file, true)

@@ -158,7 +158,7 @@ bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
 OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, const fs::path& root) {
     // Taken before anything is read: a file changed while it is read is not as it was read.
     const std::optional<FileIdentity> identity = ShowPackage::identity(file);
-    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, stampOf(identity), identity};
+    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, stampOf(identity), identity, std::nullopt};
     // What restores into working folders that were cut short left beside them.
     ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
     if (prepared.stamp) {
@@ -178,12 +178,12 @@ OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, cons
                 // A song file someone else changed there is the file's own copy no more:
                 // one changed since the stamp was written is compared byte for byte.
                 const std::optional<FileIdentity> stamped = FileIdentity::of(stampFile(prepared.folder));
-                prepared.damagedMedia = mediaPathsIn(
-                    ShowPackage::restoreMissing(
-                        file, prepared.folder, ShowPackage::Kind::orvoPlaylist, {},
-                        [media = packedMediaPath("")](const std::string& path) { return path.starts_with(media); },
-                        stamped ? std::optional(stamped->modifiedNs) : std::nullopt)
-                        .damaged);
+                ShowPackage::Restoration restoration = ShowPackage::restoreMissing(
+                    file, prepared.folder, ShowPackage::Kind::orvoPlaylist, {},
+                    [media = packedMediaPath("")](const std::string& path) { return path.starts_with(media); },
+                    stamped ? std::optional(stamped->modifiedNs) : std::nullopt);
+                prepared.damagedMedia = mediaPathsIn(restoration.damaged);
+                prepared.copiesLook = CopiesLook{restoration.lookBeganNs, std::move(restoration.known)};
             } catch (const std::exception&) {
                 // What stays lost shows as its song's issue.
             }

@@ -116,10 +116,10 @@ FileIdentity FileHandle::identity() const {
     return FileIdentity::fromStatus(info);
 }
 
-std::int64_t FileHandle::statusChangedNs() const {
+FileState FileHandle::state() const {
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) throw FileError::fromErrno(path_, "read", errno);
-    return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    return FileState::fromStatus(info);
 }
 
 bool FileHandle::isReachedBy(const std::filesystem::path& path) const {

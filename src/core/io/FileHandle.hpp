@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/io/FileIdentity.hpp"
+#include "core/io/FileState.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +41,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     /// The open file as it stands now (without a digest), wherever its name went.
     FileIdentity identity() const;
-    /// When anything of the file last changed, in nanoseconds since 1970 on the file
-    /// system's clock: its bytes, its size, its times, its mode or a name given to it.
-    /// Unlike the modification time, no caller can set it back.
-    std::int64_t statusChangedNs() const;
+    /// The open file as it stands now, with when anything of it last changed (its
+    /// bytes, its size, its times, its mode or a name given to it), in one look.
+    FileState state() const;
     /// Whether the path leads (links followed) to this very file now.
     bool isReachedBy(const std::filesystem::path& path) const;
     /// Whether it was opened for writing.

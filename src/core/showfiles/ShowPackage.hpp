@@ -11,12 +11,14 @@
 
 #include "core/io/FileHandle.hpp"
 #include "core/io/FileIdentity.hpp"
+#include "core/io/FileState.hpp"
 #include "core/showfiles/ShowPackageKeys.hpp"
 #include "core/showfiles/ShowPackageKind.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +36,9 @@ struct ShowPackage {
     /// place): from then on a failure may leave the file as that version or as the
     /// one before, for a caller that cannot look at it afterwards (its drive gone).
     using Committing = std::function<void(const FileIdentity& version)>;
+    /// The folder's copies, by the paths of their entries, known to hold their entry's
+    /// bytes while they stand as they were found: compared with it, or put back from it.
+    using KnownCopies = std::map<std::string, FileState>;
 
     /// Plaintext bytes per chunk record; the last chunk of a file holds the rest.
     static constexpr std::uint64_t chunkSize = 1048576;
@@ -124,6 +129,9 @@ struct ShowPackage {
         /// early enough for the file system's clock: the `changedSinceNs` of the next
         /// restore into the folder, so that a copy changed from then on is compared.
         std::int64_t lookBeganNs = 0;
+        /// The copies of the paths looked at that hold their entry's bytes, as the
+        /// restore found or put them: the `known` of the next restore into the folder.
+        KnownCopies known;
     };
 
     /// Extracts again the entries that the folder lacks or cannot read, of the paths
@@ -132,7 +140,8 @@ struct ShowPackage {
     /// (another size or modification time, or, where its status changed at or after
     /// `changedSinceNs`, other bytes, whatever its size and time say): the folder's copy
     /// of such a path is the file's own, and one that changed was changed by someone
-    /// else. Only a file of the folder's own counts (`PackedFile::openOwn`): a symbolic
+    /// else. A copy that stands as `known` found it is not compared again: a copy is
+    /// read once for each change of it. Only a file of the folder's own counts (`PackedFile::openOwn`): a symbolic
     /// link, a folder or anything else in an entry's place is no copy of it. An entry
     /// below the path of another, which holds that place as a file, is not restored,
     /// as `unpack` leaves it out. Each is written beside the folder,
@@ -146,11 +155,13 @@ struct ShowPackage {
     static Restoration restoreMissing(const std::filesystem::path& package, const std::filesystem::path& folder,
                                       Kind kind, const PathTest& wanted = {}, const PathTest& ownCopies = {},
                                       std::optional<std::int64_t> changedSinceNs = std::nullopt,
+                                      const KnownCopies& known = {},
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
     /// The same, from the file open at `package`.
     static Restoration restoreMissing(const FileHandle& package, const std::filesystem::path& folder, Kind kind,
                                       const PathTest& wanted = {}, const PathTest& ownCopies = {},
                                       std::optional<std::int64_t> changedSinceNs = std::nullopt,
+                                      const KnownCopies& known = {},
                                       const ShowPackageKeys& keys = ShowPackageKeys::defaultKeys());
 
     /// Extracts every packed file into the destination, which must be empty or missing,

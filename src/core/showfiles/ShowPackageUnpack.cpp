@@ -209,9 +209,10 @@ std::function<void(const std::string&)>& beforePlacing() {
 }
 
 /// Extracts one entry under a hidden name beside the folder and renames it into place,
-/// where it gets its packed modification time, so that the next update finds it unchanged.
-void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
-                  const FolderHandle& beside, const FolderHandle& inside, ShowPackagePipeline& pipeline) {
+/// where it gets its packed modification time, so that the next update finds it
+/// unchanged. Returns the file as it was left in place.
+FileState restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t packageSize, const fs::path& root,
+                       const FolderHandle& beside, const FolderHandle& inside, ShowPackagePipeline& pipeline) {
     Entry staged = entry;
     staged.path = ShowPackageTemporaries::restoring(root).filename().string();
     try {
@@ -225,6 +226,7 @@ void restoreEntry(const Entry& entry, const FileHandle& package, std::uint64_t p
         // Only in place does the file take its packed time: under its staging name it bears
         // the time it was written, so that a sweep of what restores cut short passes it by.
         file.setModifiedMs(entry.modifiedMs);
+        return file.state();
     } catch (...) {
         removeTarget(staged.path, beside);
         throw;
@@ -263,24 +265,32 @@ struct CopyCheck {
     bool own = false;
     /// Of an own copy changed since then (see `ShowPackage::restoreMissing`), the bytes too.
     std::optional<std::int64_t> changedSinceNs;
+    /// How the copy stood when it was last known to hold the entry's bytes; none when it was not.
+    const FileState* known = nullptr;
 };
 
-/// Whether the folder holds the entry's file as a file of its own (`PackedFile::openOwn`)
-/// that it can read, and, for an own copy, one of the size and modification time the
-/// entry records, whose bytes are the entry's where its status changed since the moment given.
-bool isInPlace(const Entry& entry, const FolderHandle& inside, const CopyCheck& check, const FileHandle& package,
-               std::uint64_t packageSize, ShowPackagePipeline& pipeline) {
+/// The folder's copy of the entry as it was found, where the folder holds the entry's
+/// file as a file of its own (`PackedFile::openOwn`) that it can read, and, for an own
+/// copy, one of the size and modification time the entry records, whose bytes are the
+/// entry's where its status changed since the moment given and it is not as it was
+/// when last known to hold them; none where it does not.
+std::optional<FileState> copyInPlace(const Entry& entry, const FolderHandle& inside, const CopyCheck& check,
+                                     const FileHandle& package, std::uint64_t packageSize,
+                                     ShowPackagePipeline& pipeline) {
     try {
         const FileHandle file = PackedFile::openOwn(inside, entry.path);
-        if (!check.own) return true;
-        const FileIdentity found = file.identity();
+        // Taken before the bytes are read: a change while they are read moves the copy's status.
+        const FileState found = file.state();
+        if (!check.own) return found;
         if (static_cast<std::uint64_t>(found.size) != entry.size ||
             PackedFile::modifiedMsOf(found.modifiedNs) != entry.modifiedMs)
-            return false;
-        if (!check.changedSinceNs || file.statusChangedNs() < *check.changedSinceNs) return true;
-        return holdsEntryBytes(entry, package, packageSize, file, pipeline);
+            return std::nullopt;
+        if (!check.changedSinceNs || found.statusChangedNs < *check.changedSinceNs) return found;
+        if (check.known && *check.known == found) return found;
+        if (!holdsEntryBytes(entry, package, packageSize, file, pipeline)) return std::nullopt;
+        return found;
     } catch (const FileError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -319,14 +329,15 @@ void ShowPackage::setBeforePlacingForTesting(std::function<void(const std::strin
 ShowPackage::Restoration ShowPackage::restoreMissing(const fs::path& package, const fs::path& folder, Kind kind,
                                                      const PathTest& wanted, const PathTest& ownCopies,
                                                      std::optional<std::int64_t> changedSinceNs,
-                                                     const ShowPackageKeys& keys) {
-    return restoreMissing(FileHandle::openForReading(package), folder, kind, wanted, ownCopies, changedSinceNs, keys);
+                                                     const KnownCopies& known, const ShowPackageKeys& keys) {
+    return restoreMissing(FileHandle::openForReading(package), folder, kind, wanted, ownCopies, changedSinceNs, known,
+                          keys);
 }
 
 ShowPackage::Restoration ShowPackage::restoreMissing(const FileHandle& file, const fs::path& folder, Kind kind,
                                                      const PathTest& wanted, const PathTest& ownCopies,
                                                      std::optional<std::int64_t> changedSinceNs,
-                                                     const ShowPackageKeys& keys) {
+                                                     const KnownCopies& known, const ShowPackageKeys& keys) {
     Restoration restoration;
     restoration.lookBeganNs = lookBeginsNs();
     const Format::Index index = Format::readIndex(file, kind, keys);
@@ -341,13 +352,18 @@ ShowPackage::Restoration ShowPackage::restoreMissing(const FileHandle& file, con
     ShowPackagePipeline pipeline(Format::derivedKey(index.salt, kind, keys));
     for (const Entry& entry : entries) {
         if (wanted && !wanted(entry.path)) continue;
-        const CopyCheck check{ownCopies && ownCopies(entry.path), changedSinceNs};
-        if (isInPlace(entry, inside, check, file, size, pipeline)) continue;
+        const auto knownCopy = known.find(entry.path);
+        const CopyCheck check{ownCopies && ownCopies(entry.path), changedSinceNs,
+                              knownCopy == known.end() ? nullptr : &knownCopy->second};
+        if (const std::optional<FileState> found = copyInPlace(entry, inside, check, file, size, pipeline)) {
+            if (check.own) restoration.known.emplace(entry.path, *found);
+            continue;
+        }
         restoration.held.insert(entry.path);
         // Its place is another's, which stands as a file, as unpacking leaves it.
         if (displaced.contains(entry.path)) continue;
         try {
-            restoreEntry(entry, file, size, root, beside, inside, pipeline);
+            restoration.known.emplace(entry.path, restoreEntry(entry, file, size, root, beside, inside, pipeline));
             restoration.restored.insert(entry.path);
         } catch (const ShowPackageError& error) {
             if (!isDamage(error)) throw;

@@ -4,6 +4,7 @@
 // save keeps what the file held and says only what is so, and a file that
 // cannot be read is never written over.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/FileFaults.hpp"
 #include "app/model/support/PackedEntries.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/showfiles/PackageFixtures.hpp"
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace cadenzio {
@@ -85,6 +87,63 @@ TEST(OrvoMissingMedia, ACopyWrittenOverWithItsSizeAndTimeKeptWhileClosedComesBac
     OrvoModel& reopened = tour.test.rig.start();
     ASSERT_EQ(reopened.playlistFileURL(), tour.file);
     EXPECT_TRUE(testing::readFile(tour.media()) == audio) << "not taken back from the playlist file";
+}
+
+TEST(OrvoMissingMedia, ACopyIsComparedWithThePlaylistFileOnceForEachChangeOfIt) {
+    // What a look at a copy found (its bytes compared with the file's, or taken
+    // back from it) holds until the copy changes again: the next save does not
+    // read it. The looks run on this thread here, where the copy's reads are counted.
+    const auto setMode = [](const fs::path& copy) {
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+    };
+    struct Case {
+        const char* name;
+        /// Changes the copy and has it looked at.
+        std::function<void(OpenTour&)> changeAndLook;
+        /// The look read the copy: its bytes were compared.
+        bool compared;
+    };
+    const Case cases[] = {
+        {"its mode set anew, compared by a save",
+         [&](OpenTour& tour) {
+             setMode(tour.media());
+             tour.model().save();
+         },
+         true},
+        {"its time set anew, taken back by a save",
+         [](OpenTour& tour) {
+             fs::last_write_time(tour.media(), fs::last_write_time(tour.media()) + std::chrono::hours(1));
+             tour.model().save();
+         },
+         false},
+        {"its mode set anew while closed, compared by the opening",
+         [&](OpenTour& tour) {
+             tour.test.rig.stop();
+             setMode(tour.media());
+             tour.test.rig.start();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenTour tour;
+        tour.test.awaitAnalysis();
+        const std::string audio = testing::readFile(tour.media());
+        {
+            const testing::WatchedReads looked(tour.media());
+            c.changeAndLook(tour);
+            EXPECT_EQ(looked.onThisThread() > 0, c.compared);
+        }
+        ASSERT_EQ(tour.model().status(), "");
+        ASSERT_EQ(testing::readFile(tour.media()), audio);
+
+        const testing::WatchedReads reads(tour.media());
+        tour.model().rename(tour.song.id, "Two, renamed");
+        tour.model().save();
+        EXPECT_EQ(tour.model().status(), "");
+        EXPECT_FALSE(tour.model().isDirty());
+        EXPECT_EQ(reads.onThisThread(), 0) << "the copy was compared again";
+    }
 }
 
 TEST(OrvoMissingMedia, AudioASaveTookBackPlaysInTheNextSongPreparedWhileItWasMissing) {

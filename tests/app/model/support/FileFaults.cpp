@@ -3,12 +3,17 @@
 // when a call is not to fail it goes to the kernel directly.
 #include "app/model/support/FileFaults.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace cadenzio::testing {
@@ -79,6 +84,51 @@ bool strikesDescriptor(const char* name, int fd) {
 
 int asResult(long result) { return static_cast<int>(result); }
 
+/// What `WatchedReads` watches, shared by every thread.
+struct ReadWatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string path;
+    std::thread::id watcher;
+    int reads = 0;
+    int readsOfWatcher = 0;
+    int waiting = 0;
+    bool holding = false;
+};
+
+/// Read before the watch exists (by reads during the start of the process): false then.
+std::atomic<bool> watching = false;
+
+ReadWatch& readWatch() {
+    static ReadWatch watch;
+    return watch;
+}
+
+/// Counts a read through the descriptor when it is of the watched file, and holds it while asked to.
+void noteRead(int fd) {
+    if (!watching) return;
+    const int saved = errno;
+    const std::string path = describeDescriptor(fd);
+    ReadWatch& watch = readWatch();
+    std::unique_lock lock(watch.mutex);
+    if (path == watch.path || path.starts_with(watch.path + "/")) {
+        ++watch.reads;
+        if (std::this_thread::get_id() == watch.watcher) {
+            ++watch.readsOfWatcher;
+        } else if (watch.holding) {
+            ++watch.waiting;
+            watch.changed.notify_all();
+            // A thread this one waits for is not held for good: the hold ends.
+            if (!watch.changed.wait_for(lock, std::chrono::minutes(1), [&] { return !watch.holding; })) {
+                watch.holding = false;
+                watch.changed.notify_all();
+            }
+            --watch.waiting;
+        }
+    }
+    errno = saved;
+}
+
 /// What a read through the descriptor gives in place of what it read.
 void readBack(int fd, void* buffer, ssize_t got) {
     if (!readsBackOtherBytes || got <= 0) return;
@@ -128,10 +178,53 @@ OtherBytesReadBack::OtherBytesReadBack() { readsBackOtherBytes = true; }
 
 OtherBytesReadBack::~OtherBytesReadBack() { readsBackOtherBytes = false; }
 
+WatchedReads::WatchedReads(const std::filesystem::path& path) {
+    ReadWatch& watch = readWatch();
+    std::lock_guard lock(watch.mutex);
+    watch.path = std::filesystem::weakly_canonical(path).string();
+    watch.watcher = std::this_thread::get_id();
+    watch.reads = watch.readsOfWatcher = 0;
+    watch.holding = false;
+    watching = true;
+}
+
+WatchedReads::~WatchedReads() {
+    release();
+    watching = false;
+}
+
+void WatchedReads::hold() {
+    std::lock_guard lock(readWatch().mutex);
+    readWatch().holding = true;
+}
+
+void WatchedReads::release() {
+    ReadWatch& watch = readWatch();
+    std::lock_guard lock(watch.mutex);
+    watch.holding = false;
+    watch.changed.notify_all();
+}
+
+int WatchedReads::count() const {
+    std::lock_guard lock(readWatch().mutex);
+    return readWatch().reads;
+}
+
+int WatchedReads::onThisThread() const {
+    std::lock_guard lock(readWatch().mutex);
+    return readWatch().readsOfWatcher;
+}
+
+int WatchedReads::held() const {
+    std::lock_guard lock(readWatch().mutex);
+    return readWatch().waiting;
+}
+
 } // namespace cadenzio::testing
 
 using cadenzio::testing::asResult;
 using cadenzio::testing::injected;
+using cadenzio::testing::noteRead;
 using cadenzio::testing::readBack;
 using cadenzio::testing::strikes;
 using cadenzio::testing::strikesDescriptor;
@@ -157,12 +250,14 @@ int close(int fd) {
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    noteRead(fd);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
     return got;
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
+    noteRead(fd);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
     return got;

@@ -5,10 +5,13 @@
 // steps in turn, or, as a drive that went away, every such call from then on; and a
 // file system whose reads through a writing descriptor give other bytes than the
 // file holds.
-// Other threads, and this one while disarmed, reach the system unchanged.
+// Other threads, and this one while disarmed, reach the system unchanged. Reads
+// of one file by every thread can be counted and held back, as a slow drive
+// holds them.
 #pragma once
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +62,28 @@ public:
     ~OtherBytesReadBack();
     OtherBytesReadBack(const OtherBytesReadBack&) = delete;
     OtherBytesReadBack& operator=(const OtherBytesReadBack&) = delete;
+};
+
+/// The reads (pread) of the file at a path, or of the files below it, by every
+/// thread: while alive, each is counted, and while `hold` is on, one made on
+/// another thread than the one that made this waits until `release` (one made on
+/// this thread never waits: nothing would let it go), or, should this thread
+/// itself wait for that one, a minute at most. One at a time.
+class WatchedReads {
+public:
+    explicit WatchedReads(const std::filesystem::path& path);
+    /// Lets every read go.
+    ~WatchedReads();
+    WatchedReads(const WatchedReads&) = delete;
+    WatchedReads& operator=(const WatchedReads&) = delete;
+
+    void hold();
+    void release();
+    /// The reads so far, and those of them made on this thread.
+    int count() const;
+    int onThisThread() const;
+    /// The reads waiting now.
+    int held() const;
 };
 
 } // namespace cadenzio::testing
