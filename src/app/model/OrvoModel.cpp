@@ -73,6 +73,8 @@ OrvoModel::~OrvoModel() {
     // The jobs of both pools are asked to stop at once, before either waits for its own.
     importWorkers_.stop();
     analysisWorkers_.stop();
+    // An automatic save's file work reaches the waveform writer: it ends first.
+    if (ports_.busyWork) ports_.busyWork->waitForStarted();
 }
 
 // Start-up steps ------------------------------------------------------------------------
@@ -296,7 +298,7 @@ void OrvoModel::askAboutOpenPlaylist(const OrvoQuestion& question, std::function
 
 void OrvoModel::whenAskable(std::function<void()> task) {
     // Without the scheduler nothing would run a turn of the event loop: at once.
-    if (ports_.scheduler && (isInHeartbeat_ || modalDepth_ > 0))
+    if (ports_.scheduler && (isInHeartbeat_ || modalDepth_ > 0 || isSaving_))
         inEventLoop(std::move(task));
     else
         task();
@@ -326,8 +328,9 @@ void OrvoModel::postEventLoopTurn() {
 }
 
 void OrvoModel::runEventLoopTasks() {
-    // A turn that comes while a dialog is open leaves the rest for when it closes.
-    while (modalDepth_ == 0 && !eventLoopTasks_.empty()) {
+    // A turn that comes while a dialog is open, or a save writes the playlist
+    // file, leaves the rest for when it has ended.
+    while (modalDepth_ == 0 && !isSaving_ && !eventLoopTasks_.empty()) {
         std::function<void()> task = std::move(eventLoopTasks_.front());
         eventLoopTasks_.pop_front();
         task();

@@ -58,6 +58,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -370,10 +371,13 @@ public:
     /// The save nobody asked for (after tags, loudness, the demonstration import):
     /// `saveNow`, unless the playlist file changed on disk since this window read or
     /// wrote it (or is gone); then it is left as it is and `status` says so. It
-    /// runs on the main thread, from timers and queued tasks where the window's
-    /// event loop must not turn; while a save the operator asked for runs, it
-    /// waits until that save has ended (and answers false).
-    bool saveAutomatically();
+    /// starts on the main thread, from timers and queued tasks where the window's
+    /// event loop must not turn, and its file work (the file's check, the copies
+    /// compared with it or taken back, the writes) runs beside the window, which
+    /// shows that it saves, while every command acts. While a save runs, or what
+    /// waited for one is being done, it comes due once and runs after them. True
+    /// when the playlist is saved by the time it returns.
+    bool saveAutomatically() { return saveAutomatically(FileWork::started); }
     /// Saves into another file, which then is the open one; false (with `status`
     /// saying why, the open playlist and the target as they were) when it fails.
     /// The open file, however it is reached (a link, another spelling), is saved
@@ -781,7 +785,8 @@ private:
         return show();
     }
     /// Runs the task at once where a question may open, else from the event loop
-    /// once no question or file panel of the model is open: the way the heartbeat,
+    /// once no question or file panel of the model is open and no save writes the
+    /// playlist file: the way the heartbeat,
     /// the main queue's tasks and timers reach a question, so that the heartbeat
     /// runs on while it is open. Tasks run in the order given.
     void whenAskable(std::function<void()> task);
@@ -790,24 +795,27 @@ private:
     /// runs instead.
     void askAboutOpenPlaylist(const OrvoQuestion& question, std::function<void()> ifGone);
     /// Runs the task from the event loop once no question or file panel of the
-    /// model is open, after the tasks given before it.
+    /// model is open and no save writes the playlist file, after the tasks given
+    /// before it.
     void inEventLoop(std::function<void()> task);
     void postEventLoopTurn();
     void runEventLoopTasks();
     /// Writes the document into the working folder; a failure names `file`, the file being saved.
     bool writeWorkingFolder(const std::filesystem::path& file);
     void pruneUnusedMedia();
-    /// Where a save's file work runs: beside the window, for a save the operator
-    /// asked for; on this thread, for an automatic one, which timers and queued
-    /// tasks start, where the window's event loop must not turn.
-    enum class FileWork { besideTheWindow, onThisThread };
+    /// How a save waits for its file work, which runs beside the window either way
+    /// (on this thread without the busy-work port): a save the operator asked for
+    /// waits in an event loop of its own; an automatic one, which timers and queued
+    /// tasks start, where no event loop may turn, starts the work and returns, and
+    /// ends from the main queue once the work is done.
+    enum class FileWork { waitedFor, started };
     /// Who a save of the open playlist into its file is for, and what is offered
     /// when the file changed on disk.
     struct OpenFileSave {
-        /// Asked for by the operator: its file work runs beside the window, and a
-        /// file that changed on disk is asked about. Else a save nobody asked for,
-        /// on this thread, which leaves such a file (or a file gone) as it is and
-        /// says so in `status`.
+        /// Asked for by the operator: its file work is waited for, and a file that
+        /// changed on disk is asked about. Else a save nobody asked for, whose file
+        /// work is started (the file's check among it), which leaves such a file (or
+        /// a file gone) as it is and says so in `status`.
         bool asked = true;
         /// The operator was told already that the file changed on disk: Save goes
         /// to the save panel at once.
@@ -820,6 +828,8 @@ private:
         /// Where given (a switch, a quit), the question also offers "Don’t save",
         /// which gives the changes up into it.
         OrvoPlaylistSwitches::Consent* consent = nullptr;
+        /// How a save nobody asked for waits for its file work.
+        FileWork automaticWork = FileWork::started;
     };
     /// Every save of the open playlist into its file comes here and passes the one
     /// check: the file on disk is still the one this window read or last wrote
@@ -840,8 +850,18 @@ private:
     /// gone (`onDisk`), a new one where nothing is. The file is looked at again right
     /// before it is written and written through what was looked at; when another
     /// file took its place by then, or while it was written, nothing of it is taken
-    /// for this window's own: the playlist stays unsaved and `status` says so.
-    bool saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk);
+    /// for this window's own: the playlist stays unsaved and `status` says so. True
+    /// when the playlist is saved by the time it returns (a started save ends later).
+    bool saveInPlace(const OpenFileSave& save, OrvoPlaylistSwitches::OpenFile onDisk);
+    /// A save in place of the open playlist: what the main thread gave its file
+    /// work, and what that work found and did.
+    struct InPlaceSave;
+    /// The file work of a save in place: touches nothing of the model's but the
+    /// waveform writer. Any thread.
+    void writeInPlace(InPlaceSave& save);
+    /// Tells what a save in place did, on the main thread once its file work has
+    /// ended, judging again the playlist it was for; true when it saved it.
+    bool endSaveInPlace(InPlaceSave& save);
     /// A save of the open file failed as the file's drive went away: nobody can
     /// look at what it left before the drive is back, so that the file is known as
     /// it was or as `writing`, the version the save was putting in place once it got
@@ -852,18 +872,28 @@ private:
     static LocalizedText driveRemovedText(const std::filesystem::path& file, bool changesNotOnIt);
     /// Runs the file work of a save beside the window through the busy-work port,
     /// counted as open like a dialog and with `isSaving` set, then lets the tasks
-    /// held meanwhile run; on this thread at once when asked so or without the port.
-    void writeFiles(FileWork fileWork, const std::function<void()>& work);
+    /// held meanwhile run; on this thread at once without the port.
+    void writeFiles(const std::function<void()>& work);
+    /// Starts the file work of a save beside the window through the busy-work port
+    /// and returns, with `isSaving` set until `then` has run on the main thread
+    /// (from the main queue, or at once where the work ended before the call
+    /// returned), given what the work threw; then lets the tasks held meanwhile run.
+    void startFileWork(std::function<void()> work, std::function<void(std::exception_ptr)> then);
     /// Runs the task at once, or once the save that is writing the playlist file
     /// has ended: what would change the document or write into the working folder
     /// meanwhile (the background pools' results, the phone's edits, automatic
     /// saves). Held tasks run in the order given, and before anything replaces
     /// the open playlist or quits: they belong to the playlist they were meant for.
     void afterSaving(std::function<void()> task);
-    /// Runs the held tasks now, unless a save is under way.
-    void runHeldTasks();
+    /// Runs the held tasks now, unless a save is under way; then the automatic save
+    /// that came due meanwhile, once for all of them, its file work waited for
+    /// as `dueSave` says: where a switch or a quit is about to act, what was meant
+    /// for the open playlist is in its file first.
+    void runHeldTasks(FileWork dueSave = FileWork::started);
+    /// The automatic save, its file work started or waited for.
+    bool saveAutomatically(FileWork fileWork);
     /// Sets the task aside until the event loop turns with no save under way:
-    /// true while a save the operator asked for is writing the playlist file.
+    /// true while a save is writing the playlist file.
     bool waitsForSave(std::function<void()> again);
     /// While such a save runs, the operator's commands that would change the
     /// playlist or start another save are not taken (the window offers none
@@ -1060,6 +1090,11 @@ private:
     bool isSaving_ = false;
     /// What waits for the save under way to end (`afterSaving`).
     std::deque<std::function<void()>> heldWhileSaving_;
+    /// An automatic save came due while a save ran or held tasks were run: one runs
+    /// once they are done.
+    bool automaticSaveDue_ = false;
+    /// The held tasks are being run.
+    bool runsHeldTasks_ = false;
     /// The playlists chosen in place of the open one, and what the operator agreed to.
     OrvoPlaylistSwitches switches_;
     std::shared_ptr<SyncServerSecurity> syncSecurity_;

@@ -332,7 +332,7 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
 void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
     // What waited for a save (the phone's edits, say, sent while the question's
     // save wrote the file) is done in the playlist it was meant for first.
-    runHeldTasks();
+    runHeldTasks(FileWork::waitedFor);
     // Judged when it acts: what was agreed before covers neither music started
     // nor edits made since, while a question was open.
     const auto again = [this, action](const Switch& given) { whenFreeToSwitch(given, action); };
@@ -404,7 +404,7 @@ OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
     OrvoPlaylistSwitches::Consent consent;
     for (;;) {
         // What waited for a save belongs to this playlist: asked about with it.
-        runHeldTasks();
+        runHeldTasks(FileWork::waitedFor);
         const Due due = switches_.due(consent, isPlaying(), isDirty_ || importProgress_.has_value());
         if (due == Due::nothing) return TerminateReply::now;
         if (due == Due::stopQuestion) {

@@ -51,8 +51,10 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace cadenzio {
 
@@ -208,29 +210,17 @@ bool OrvoModel::saveNow() { return saveIntoOpenFile({}); }
 
 bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
     using OpenFile = OrvoPlaylistSwitches::OpenFile;
+    // Nobody asked for this save: the file is checked beside the window, with the
+    // rest of its file work, and only the file as this window knows it is written.
+    if (!save.asked) return saveInPlace(save, OpenFile::asKnown);
     const OpenFile onDisk = playlistFileURL_ ? openFileOnDisk() : OpenFile::asKnown;
-    // A file that is gone holds nothing to write over; but nobody asked for a save
-    // where the operator may have moved it, and where its drive was removed, a new
-    // file would go to the folder the drive leaves behind, hidden once it is back.
-    if (onDisk == OpenFile::asKnown ||
-        (save.asked && onDisk == OpenFile::gone && (save.toldOfGone || !openFileDriveIsGone())))
-        return saveInPlace(save.asked ? FileWork::besideTheWindow : FileWork::onThisThread, onDisk);
+    // A file that is gone holds nothing to write over; but where its drive was
+    // removed, a new file would go to the folder the drive leaves behind, hidden
+    // once it is back.
+    if (onDisk == OpenFile::asKnown || (onDisk == OpenFile::gone && (save.toldOfGone || !openFileDriveIsGone())))
+        return saveInPlace(save, onDisk);
     if (onDisk == OpenFile::unreadable) {
         setStatus(cannotBeReadText(*playlistFileURL_));
-        return false;
-    }
-    if (!save.asked) {
-        // Someone else's version, or a file moved away: it may hold what this
-        // playlist does not, and nobody asked for this save.
-        const std::string name = playlistFileURL_->filename().string();
-        setStatus(onDisk == OpenFile::gone
-                      ? LocalizedText("“%@” is no longer there, so the playlist was not saved. Use Save or Save As to "
-                                      "save it.",
-                                      name)
-                      : LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved "
-                                      "over. Use Save As to save the playlist to a new file.",
-                                      name));
-        statusWarnsOfOpenFile_ = true;
         return false;
     }
     if (onDisk == OpenFile::gone) return askAboutGoneFile(save);
@@ -301,104 +291,179 @@ OrvoModel::CopiesLook OrvoModel::lastLookAtCopies(const std::optional<CopiesLook
     return CopiesLook{stamp ? stamp->modifiedNs : std::numeric_limits<std::int64_t>::min(), {}};
 }
 
-bool OrvoModel::saveInPlace(FileWork fileWork, OrvoPlaylistSwitches::OpenFile onDisk) {
+struct OrvoModel::InPlaceSave {
+    // Given on the main thread.
+    bool asked = true;
+    FileWork fileWork = FileWork::waitedFor;
+    /// The open file, as the window names it.
+    fs::path file;
+    /// The file as this window knows it; none when it is to be written anew.
+    std::optional<FileIdentity> expected;
+    /// The device of the file's folder when it was last read or written here.
+    std::optional<std::uint64_t> knownFolderDevice;
+    std::set<std::string> referenced;
+    std::set<std::string> added;
+    fs::path bundle;
+    CopiesLook before;
+    std::uint64_t editsSaved = 0;
+    std::uint64_t playlistsOpened = 0;
+
+    // Found and done by the file work.
+    LostMedia lost;
+    std::exception_ptr failure;
+    /// Another file took the open one's place before or while it was written.
+    bool replaced = false;
+    /// What stood at the name when another file had taken the open one's place
+    /// before the save began: none when nothing did.
+    std::optional<FileIdentity> found;
+    /// The file as the save left it, when it is at the name still.
+    std::optional<FileIdentity> identity;
+    /// The version the save was putting in place, once it got that far.
+    std::optional<FileIdentity> writing;
+    /// The file's drive was there when the work began, and gone when it failed.
+    bool driveRemovedMeanwhile = false;
+
+    /// Told on the main thread once the work has ended: the playlist is saved.
+    bool saved = false;
+};
+
+bool OrvoModel::saveInPlace(const OpenFileSave& request, OrvoPlaylistSwitches::OpenFile onDisk) {
+    const auto save = std::make_shared<InPlaceSave>();
+    save->asked = request.asked;
+    save->fileWork = request.asked ? FileWork::waitedFor : request.automaticWork;
     // Copies changed since are compared byte for byte; taken before the folder is
     // written, which takes its stamp away.
-    const CopiesLook before = lastLookAtCopies(copiesLook_, bundleURL_);
+    save->before = lastLookAtCopies(copiesLook_, bundleURL_);
     if (!writeWorkingFolder(playlistFileURL_.value_or(playlistDisplayName()))) return false;
     // What is saved is the document as it is now: an edit made while the file is
     // written stays unsaved.
-    const std::uint64_t editsSaved = switches_.edits();
-    if (playlistFileURL_) {
-        const fs::path file = *playlistFileURL_;
-        // Through a symbolic link, the file it points to: the link stays a link.
-        const fs::path writtenFile = fileWrittenAt(file);
-        // The file as this window knows it; none when it is to be written anew.
-        std::optional<FileIdentity> expected;
-        if (onDisk != OrvoPlaylistSwitches::OpenFile::gone) expected = switches_.openFileAsKnown();
-        const std::set<std::string> added = mediaAddedSinceSaved_;
-        // A drive removed during the save takes the file's folder with it.
-        const bool onItsDrive = !openFileDriveIsGone();
-        struct Written {
-            LostMedia lost;
-            std::exception_ptr failure;
-            /// Another file took the open one's place before or while it was written.
-            bool replaced = false;
-            /// The file as the save left it, when it is at the name still.
-            std::optional<FileIdentity> identity;
-            /// The version the save was putting in place, once it got that far.
-            std::optional<FileIdentity> writing;
-        } written;
-        writeFiles(
-            fileWork, [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_] {
-                // The playlist file carries the waveform cache as it is now.
-                waveformWriter_.flush();
-                removeStaleTemporaries(writtenFile.parent_path());
-                // One open file from the check to the stamp: what is read, written and
-                // stamped is the file that was checked, whatever comes to its name meanwhile.
-                std::optional<FileIdentity> opened;
-                try {
-                    std::optional<FileHandle> package;
-                    try {
-                        package = FileHandle::openForReadingIfPresent(writtenFile);
-                    } catch (const FileError&) {
-                        written.lost.fileUnreadable = true;
-                        return;
-                    }
-                    if (package) opened = ShowPackage::identity(*package);
-                    if (opened != expected) throw FileReplacedError(writtenFile);
-                    // A song's audio that the working folder lost, or holds as someone else
-                    // changed it, is never dropped from the file: it is taken back from the
-                    // file, or else its entry stays as it is. A file that cannot be read is
-                    // not written over: the only copy of that audio may be in it.
-                    written.lost = restoreLostMedia(referenced, bundle, package ? &*package : nullptr, added, before);
-                    if (written.lost.fileUnreadable) return;
-                    // The version as it was written, not as it reads back.
-                    written.identity =
-                        package ? ShowPackage::update(bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
-                                                      ShowPackageKeys::defaultKeys(), written.lost.held,
-                                                      [&](const FileIdentity& version) { written.writing = version; })
-                                : ShowPackage::packWhereNothingIs(bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
-                    writeStamp(*written.identity, bundle);
-                } catch (const FileReplacedError&) {
-                    written.replaced = true;
-                } catch (const std::exception&) {
-                    written.failure = std::current_exception();
-                    // Whole or cut short, what the save left in the file it opened is this
-                    // window's own doing: the next save brings it up to date, never taking
-                    // it for someone else's version.
-                    const std::optional<FileIdentity> now = ShowPackage::identity(writtenFile);
-                    if (opened && now && now->isSameFileAs(*opened)) written.identity = now;
-                }
-            });
-        noteDamagedMedia(written.lost);
-        if (written.lost.look) copiesLook_ = std::move(written.lost.look);
-        if (onItsDrive && (written.replaced || written.failure) && !written.identity && openFileDriveIsGone())
-            return driveRemovedDuringSave(file, written.writing);
-        if (written.replaced) {
-            setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
-                                    file.filename().string()));
-            statusWarnsOfOpenFile_ = true;
-            return false;
-        }
-        if (written.lost.fileUnreadable) {
-            setStatus(cannotBeReadText(file));
-            return false;
-        }
-        if (written.identity) knowOpenFile(written.identity);
-        if (written.failure) {
-            setStatus(saveFailureText(file, written.failure));
-            return false;
-        }
-        for (const std::string& path : added) mediaAddedSinceSaved_.erase(path);
-        checkMedia();
-        if (!written.lost.lost.empty()) {
-            if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
-            setStatus(lostMediaText(written.lost));
-            return true;
-        }
+    save->editsSaved = switches_.edits();
+    if (!playlistFileURL_) {
+        publish(isDirty_, false, Property::isDirty);
+        return true;
     }
-    if (switches_.edits() == editsSaved) publish(isDirty_, false, Property::isDirty);
+    save->file = *playlistFileURL_;
+    if (onDisk != OrvoPlaylistSwitches::OpenFile::gone) save->expected = switches_.openFileAsKnown();
+    save->knownFolderDevice = openFileFolderDevice_;
+    save->referenced = ShowBundleIO::referencedMediaRelativePaths(document_);
+    save->added = mediaAddedSinceSaved_;
+    save->bundle = bundleURL_;
+    save->playlistsOpened = switches_.playlistsOpened();
+    if (save->fileWork == FileWork::started && ports_.busyWork) {
+        startFileWork([this, save] { writeInPlace(*save); },
+                      [this, save](std::exception_ptr failure) {
+                          if (failure && !save->failure) save->failure = failure;
+                          save->saved = endSaveInPlace(*save);
+                      });
+        return save->saved;
+    }
+    writeFiles([this, save] { writeInPlace(*save); });
+    return endSaveInPlace(*save);
+}
+
+void OrvoModel::writeInPlace(InPlaceSave& save) {
+    // Through a symbolic link, the file it points to: the link stays a link.
+    const fs::path writtenFile = fileWrittenAt(save.file);
+    // A drive removed during the save takes the file's folder with it.
+    const auto driveIsGone = [&] {
+        const std::optional<std::uint64_t> now = folderDevice(writtenFile.parent_path());
+        return !now || now != save.knownFolderDevice;
+    };
+    const bool onItsDrive = !driveIsGone();
+    // The playlist file carries the waveform cache as it is now.
+    waveformWriter_.flush();
+    removeStaleTemporaries(writtenFile.parent_path());
+    // One open file from the check to the stamp: what is read, written and
+    // stamped is the file that was checked, whatever comes to its name meanwhile.
+    std::optional<FileIdentity> opened;
+    try {
+        std::optional<FileHandle> package;
+        try {
+            package = FileHandle::openForReadingIfPresent(writtenFile);
+        } catch (const FileError&) {
+            save.lost.fileUnreadable = true;
+            return;
+        }
+        if (package) opened = ShowPackage::identity(*package);
+        if (opened != save.expected) {
+            save.found = opened;
+            throw FileReplacedError(writtenFile);
+        }
+        // A song's audio that the working folder lost, or holds as someone else
+        // changed it, is never dropped from the file: it is taken back from the
+        // file, or else its entry stays as it is. A file that cannot be read is
+        // not written over: the only copy of that audio may be in it.
+        save.lost =
+            restoreLostMedia(save.referenced, save.bundle, package ? &*package : nullptr, save.added, save.before);
+        if (save.lost.fileUnreadable) return;
+        // The version as it was written, not as it reads back.
+        save.identity =
+            package ? ShowPackage::update(save.bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
+                                          ShowPackageKeys::defaultKeys(), save.lost.held,
+                                          [&](const FileIdentity& version) { save.writing = version; })
+                    : ShowPackage::packWhereNothingIs(save.bundle, writtenFile, ShowPackage::Kind::orvoPlaylist);
+        writeStamp(*save.identity, save.bundle);
+    } catch (const FileReplacedError&) {
+        save.replaced = true;
+    } catch (const std::exception&) {
+        save.failure = std::current_exception();
+        // Whole or cut short, what the save left in the file it opened is this
+        // window's own doing: the next save brings it up to date, never taking
+        // it for someone else's version.
+        const std::optional<FileIdentity> now = ShowPackage::identity(writtenFile);
+        if (opened && now && now->isSameFileAs(*opened)) save.identity = now;
+    }
+    save.driveRemovedMeanwhile = onItsDrive && (save.replaced || save.failure) && !save.identity && driveIsGone();
+}
+
+bool OrvoModel::endSaveInPlace(InPlaceSave& save) {
+    // Another playlist in its place by now: what the save found is not this one's.
+    if (switches_.playlistsOpened() != save.playlistsOpened) return false;
+    noteDamagedMedia(save.lost);
+    if (save.lost.look) copiesLook_ = std::move(save.lost.look);
+    const fs::path& file = save.file;
+    if (save.driveRemovedMeanwhile) return driveRemovedDuringSave(file, save.writing);
+    if (save.replaced && !save.asked) {
+        // Nobody asked for this save: what was found in the file's place was
+        // judged only now.
+        using OpenFile = OrvoPlaylistSwitches::OpenFile;
+        const OpenFile onDisk = switches_.openFile(save.found);
+        if (onDisk == OpenFile::asKnown) {
+            // A version a save cut short left there: the one known from now on,
+            // and saved again as such.
+            knowOpenFile(save.found);
+            return saveAutomatically(save.fileWork);
+        }
+        const std::string name = file.filename().string();
+        setStatus(onDisk == OpenFile::gone
+                      ? LocalizedText("“%@” is no longer there, so the playlist was not saved. Use Save or Save As to "
+                                      "save it.",
+                                      name)
+                      : LocalizedText("“%@” changed on disk after it was opened or saved here, and was not saved "
+                                      "over. Use Save As to save the playlist to a new file.",
+                                      name));
+        statusWarnsOfOpenFile_ = true;
+        return false;
+    }
+    if (save.replaced) {
+        setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
+                                file.filename().string()));
+        statusWarnsOfOpenFile_ = true;
+        return false;
+    }
+    if (save.lost.fileUnreadable) {
+        setStatus(cannotBeReadText(file));
+        return false;
+    }
+    if (save.identity) knowOpenFile(save.identity);
+    if (save.failure) {
+        setStatus(saveFailureText(file, save.failure));
+        return false;
+    }
+    for (const std::string& path : save.added) mediaAddedSinceSaved_.erase(path);
+    checkMedia();
+    if (switches_.edits() == save.editsSaved) publish(isDirty_, false, Property::isDirty);
+    if (!save.lost.lost.empty()) setStatus(lostMediaText(save.lost));
     return true;
 }
 
@@ -416,8 +481,8 @@ LocalizedText OrvoModel::driveRemovedText(const fs::path& file, bool changesNotO
     return LocalizedText("The drive of “%@” was removed during the save. Save again when it is back.", name);
 }
 
-void OrvoModel::writeFiles(FileWork fileWork, const std::function<void()>& work) {
-    if (fileWork == FileWork::onThisThread || !ports_.busyWork) {
+void OrvoModel::writeFiles(const std::function<void()>& work) {
+    if (!ports_.busyWork) {
         work();
         return;
     }
@@ -426,11 +491,32 @@ void OrvoModel::writeFiles(FileWork fileWork, const std::function<void()>& work)
         OrvoModel& model;
         ~Ended() {
             model.publish(model.isSaving_, false, Property::isSaving);
+            model.postEventLoopTurn();
             // Run from the main queue, as they came: a held task may ask a question.
-            if (!model.heldWhileSaving_.empty()) model.mainQueue_.post([&model = model] { model.runHeldTasks(); });
+            if (!model.heldWhileSaving_.empty() || model.automaticSaveDue_)
+                model.mainQueue_.post(model.whileAlive([&model = model] { model.runHeldTasks(); }));
         }
     } ended{*this};
     whileModal([&] { ports_.busyWork->run(work, [this] { refusesWhileSaving(); }); });
+}
+
+void OrvoModel::startFileWork(std::function<void()> work, std::function<void(std::exception_ptr)> then) {
+    publish(isSaving_, true, Property::isSaving);
+    const auto end = [this, then = std::move(then)](std::exception_ptr failure) {
+        publish(isSaving_, false, Property::isSaving);
+        then(failure);
+        // What waited for the event loop, and the tasks held meanwhile, as after a save waited for.
+        postEventLoopTurn();
+        if (!heldWhileSaving_.empty() || automaticSaveDue_) mainQueue_.post(whileAlive([this] { runHeldTasks(); }));
+    };
+    ports_.busyWork->start(
+        std::move(work), [this] { refusesWhileSaving(); },
+        [this, end, mainThread = std::this_thread::get_id()](std::exception_ptr failure) {
+            if (std::this_thread::get_id() == mainThread)
+                end(failure);
+            else
+                mainQueue_.post(whileAlive([end, failure] { end(failure); }));
+        });
 }
 
 void OrvoModel::afterSaving(std::function<void()> task) {
@@ -441,13 +527,25 @@ void OrvoModel::afterSaving(std::function<void()> task) {
         task();
 }
 
-void OrvoModel::runHeldTasks() {
-    // A save that starts meanwhile holds the rest again.
-    while (!isSaving_ && !heldWhileSaving_.empty()) {
-        std::function<void()> task = std::move(heldWhileSaving_.front());
-        heldWhileSaving_.pop_front();
-        task();
+void OrvoModel::runHeldTasks(FileWork dueSave) {
+    {
+        const bool outer = !std::exchange(runsHeldTasks_, true);
+        struct Done {
+            OrvoModel& model;
+            bool outer;
+            ~Done() {
+                if (outer) model.runsHeldTasks_ = false;
+            }
+        } done{*this, outer};
+        // A save that starts meanwhile holds the rest again.
+        while (!isSaving_ && !heldWhileSaving_.empty()) {
+            std::function<void()> task = std::move(heldWhileSaving_.front());
+            heldWhileSaving_.pop_front();
+            task();
+        }
+        if (!outer) return;
     }
+    if (!isSaving_ && heldWhileSaving_.empty() && std::exchange(automaticSaveDue_, false)) saveAutomatically(dueSave);
 }
 
 bool OrvoModel::refusesWhileSaving() {
@@ -467,13 +565,16 @@ void OrvoModel::PoolResults::post(std::function<void()> task) {
     model_.mainQueue_.post([&model = model_, task = std::move(task)]() mutable { model.afterSaving(std::move(task)); });
 }
 
-bool OrvoModel::saveAutomatically() {
-    if (isSaving_) {
-        afterSaving([this] { saveAutomatically(); });
+bool OrvoModel::saveAutomatically(FileWork fileWork) {
+    // One at a time, and one for all that comes due meanwhile: it runs once the
+    // save under way and the tasks held for it are done.
+    if (isSaving_ || runsHeldTasks_) {
+        automaticSaveDue_ = true;
         return false;
     }
     OpenFileSave automatic;
     automatic.asked = false;
+    automatic.automaticWork = fileWork;
     return saveIntoOpenFile(automatic);
 }
 
@@ -583,7 +684,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
         /// Nothing is in the way of the working folder at its key.
         bool keyCleared = false;
     } written;
-    writeFiles(FileWork::besideTheWindow,
+    writeFiles(
                [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_,
                 openFile = playlistFileURL_, asKnown = switches_.openFileAsKnown(), added = mediaAddedSinceSaved_,
                 root = openRoot_] {

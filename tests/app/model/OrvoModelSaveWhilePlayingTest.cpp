@@ -5,6 +5,7 @@
 // frame, and nothing is decoded again. What would change the document or write
 // into the working folder meanwhile waits until the save has ended.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ModelRig.hpp"
 #include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
@@ -427,12 +428,55 @@ TEST(OrvoModelSaveWhilePlaying, TheSwitchAndQuitQuestionsSaveBesideTheHeartbeatA
         EXPECT_EQ(testing::readPlaylist(file).playlists.front().crossfadeMilliseconds, 3000) << "not saved";
     }
 
+    // Started where no event loop may turn, it waits in none of its own.
     Stage stage(true);
-    const int runsBefore = stage.rig.busyWork->runs;
+    const int runsBefore = stage.rig.busyWork->runs, startsBefore = stage.rig.busyWork->starts;
     stage.model().setCrossfade(3);
     ASSERT_TRUE(stage.model().saveAutomatically());
-    EXPECT_EQ(stage.rig.busyWork->runs, runsBefore) << "an automatic save ran beside its caller";
+    EXPECT_EQ(stage.rig.busyWork->runs, runsBefore) << "an automatic save turned an event loop of its own";
+    EXPECT_EQ(stage.rig.busyWork->starts, startsBefore + 1);
     EXPECT_FALSE(stage.model().isDirty());
+}
+
+TEST(OrvoModelSaveWhilePlaying, TheAutomaticSaveReadsTheFileBesideTheWindowWhileTheHeartbeatAndTheKeysGoOn) {
+    // A backup tool gave the next song's copy a new status: the automatic save
+    // compares it with its entry in the playlist file, on a drive that reads as
+    // slowly as the test lets it. Every read of the file by another thread is
+    // held until the test lets it go.
+    Stage stage(true);
+    ASSERT_NO_FATAL_FAILURE(stage.play());
+    ASSERT_NO_FATAL_FAILURE(stage.awaitAnalysis());
+    OrvoModel& model = stage.model();
+    const fs::path file = *model.playlistFileURL();
+    const fs::path copy =
+        ShowBundleIO::mediaDirectory(model.bundleURL()) / *model.document().songs.at(1).tracks.at(0).mediaRelativePath;
+    const std::string audio = testing::readFile(copy);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+    stage.rig.busyWork->beside = true;
+    const int startsBefore = stage.rig.busyWork->starts;
+
+    testing::WatchedReads reads(file);
+    reads.hold();
+    EXPECT_FALSE(model.saveAutomatically());
+    EXPECT_TRUE(model.isSaving()) << "the window does not show that it saves";
+    ASSERT_TRUE(testing::waitFor([&] { return reads.held() > 0; }, 120s)) << "the save did not read the file";
+    // The heartbeat follows the music, and Space acts, while the file is read.
+    const std::int64_t heard = model.snapshot().samplePosition;
+    ASSERT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().samplePosition > heard + 24000; }))
+        << "the heartbeat stood still";
+    EXPECT_TRUE(stage.press(Key::space));
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().state == TransportState::paused; }))
+        << "Space did not act while the file was read";
+    EXPECT_TRUE(model.isSaving());
+    EXPECT_EQ(reads.onThisThread(), 0) << "the window's thread read the file";
+
+    reads.release();
+    ASSERT_TRUE(stage.rig.serviceUntil([&] { return !model.isSaving(); }, 120s));
+    EXPECT_EQ(reads.onThisThread(), 0) << "the window's thread read the file";
+    EXPECT_EQ(model.status(), "");
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_TRUE(testing::readFile(copy) == audio);
+    EXPECT_EQ(stage.rig.busyWork->starts, startsBefore + 1) << "the automatic save was started more than once";
 }
 
 } // namespace

@@ -399,6 +399,29 @@ TEST(OrvoMainView, WhileASaveWritesThePlaylistFileTheBottomSaysSavingOverThePlay
     }
 }
 
+TEST(OrvoMainView, AnAutomaticSaveShowsSavingUntilItsFileWorkHasEnded) {
+    // Its file work may compare the songs' copies with a large file on a slow
+    // drive: the window says that it saves, as for a save the operator asked for.
+    OfflineModel test;
+    OrvoModel& model = test.model();
+    ShownView shown(test);
+    OrvoSavingBadge& badge = *shown.view.savingBadge();
+    const testing::ScratchFolder folder;
+    ASSERT_TRUE(model.saveAs(folder / "Friday evening.cadenzioorvo")) << model.status();
+    QApplication::processEvents();
+    ASSERT_FALSE(badge.isVisible());
+
+    test.rig.busyWork->beside = true;
+    EXPECT_FALSE(model.saveAutomatically());
+    QApplication::processEvents();
+    EXPECT_TRUE(badge.isVisible()) << "nothing said the playlist is being saved";
+    // Its end comes to the window's thread through the heartbeat's queue.
+    ASSERT_TRUE(test.rig.serviceUntil([&] { return !model.isSaving(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(badge.isVisible()) << "the badge stayed once the file was written";
+    EXPECT_EQ(model.status(), "");
+}
+
 /// The application's busy work, whose file work waits until the test lets it end.
 class HeldBusyWork final : public OrvoBusyWork {
 public:
@@ -410,6 +433,11 @@ public:
             },
             refused);
     }
+    void start(std::function<void()> work, std::function<void()> refused,
+               std::function<void(std::exception_ptr)> ended) override {
+        qt.start(std::move(work), std::move(refused), std::move(ended));
+    }
+    void waitForStarted() override { qt.waitForStarted(); }
 
     QtBusyWork qt{nullptr};
     std::atomic<bool> released = false;

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -138,6 +139,45 @@ TEST(QtBusyWork, WhatTheWorkThrowsIsThrownByTheCall) {
     EXPECT_THROW(windows.work.run([] { throw std::runtime_error("disk full"); }, {}), std::runtime_error);
     QTest::mouseClick(windows.button, Qt::LeftButton);
     EXPECT_EQ(windows.clicks, 1) << "the window took no input after the work failed";
+}
+
+TEST(QtBusyWork, AStartedWorkLeavesTheCallAtOnceAndTheWindowTakesInputAgainOnceItHasEnded) {
+    // An automatic save starts its work from a timer, where no event loop of its
+    // own may turn: the caller's goes on, and the window takes what it takes
+    // during a work waited for until the work has ended.
+    Windows windows;
+    std::atomic<bool> mayEnd = false;
+    std::atomic<bool> ended = false;
+    std::exception_ptr thrown;
+    int refusals = 0;
+    windows.work.start(
+        [&] {
+            while (!mayEnd) std::this_thread::sleep_for(1ms);
+            throw std::runtime_error("disk full");
+        },
+        [&] { ++refusals; },
+        [&](std::exception_ptr failure) {
+            thrown = failure;
+            ended = true;
+        });
+    QTest::mouseClick(windows.button, Qt::LeftButton);
+    windows.field->setFocus();
+    QTest::keyClick(windows.field, Qt::Key_Space);
+    EXPECT_EQ(windows.clicks, 0) << "a click reached the window while the work ran";
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(windows.pressed, std::vector<Key>{Key::space}) << "Space did not reach the key monitor";
+
+    mayEnd = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 120'000));
+    EXPECT_THROW(std::rethrow_exception(thrown), std::runtime_error);
+    // The window's input comes back from the event loop, after the work's thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(windows.button, Qt::LeftButton);
+            return windows.clicks > 0;
+        },
+        120'000));
+    EXPECT_EQ(refusals, 1);
 }
 
 } // namespace

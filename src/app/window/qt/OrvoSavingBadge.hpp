@@ -1,5 +1,5 @@
-// The badge at the bottom of the main window while a save the operator asked for
-// writes the playlist file: a small spinner and "Saving…" on a rounded capsule,
+// The badge at the bottom of the main window while a save (asked for or
+// automatic) writes the playlist file: a small spinner and "Saving…" on a rounded capsule,
 // centred, over the lanes. The music plays on meanwhile; the badge offers
 // nothing to click.
 #pragma once

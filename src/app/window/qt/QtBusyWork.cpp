@@ -48,6 +48,8 @@ bool isGesture(QEvent::Type type) {
 
 QtBusyWork::QtBusyWork(std::shared_ptr<const QtKeyMonitor> keys) : keys_(std::move(keys)) {}
 
+QtBusyWork::~QtBusyWork() { waitForStarted(); }
+
 void QtBusyWork::run(const std::function<void()>& work, const std::function<void()>& refused) {
     QEventLoop loop;
     std::exception_ptr failure;
@@ -67,6 +69,40 @@ void QtBusyWork::run(const std::function<void()>& work, const std::function<void
     QCoreApplication::instance()->removeEventFilter(this);
     refused_ = nullptr;
     if (failure) std::rethrow_exception(failure);
+}
+
+void QtBusyWork::start(std::function<void()> work, std::function<void()> refused,
+                       std::function<void(std::exception_ptr)> ended) {
+    waitForStarted();
+    startedRefused_ = std::move(refused);
+    refused_ = &startedRefused_;
+    QCoreApplication::instance()->installEventFilter(this);
+    const std::uint64_t generation = ++startedGeneration_;
+    started_ = std::thread([this, generation, work = std::move(work), ended = std::move(ended)] {
+        std::exception_ptr failure;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The window takes input again from the event loop, once this thread is
+        // done; not when another work has started by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == startedGeneration_) waitForStarted();
+            },
+            Qt::QueuedConnection);
+        ended(failure);
+    });
+}
+
+void QtBusyWork::waitForStarted() {
+    if (!started_.joinable()) return;
+    started_.join();
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+    refused_ = nullptr;
+    startedRefused_ = nullptr;
 }
 
 bool QtBusyWork::eventFilter(QObject* receiver, QEvent* event) {

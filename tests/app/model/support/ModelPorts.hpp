@@ -175,10 +175,11 @@ private:
 };
 
 /// Runs each work on the test's own thread, where the file faults a test arms
-/// strike; with `beside` set, on a thread of its own while the test's thread
-/// runs `whileWorking` over and over (a heartbeat, as the window's event loop
-/// would), until the work has ended and `whileWorking` ran `turns` times at least.
-/// Meanwhile `refuseGesture` stands for a gesture the window does not take.
+/// strike; with `beside` set, on a thread of its own, while the test's thread
+/// runs `whileWorking` over and over for a work it waits for (a heartbeat, as the
+/// window's event loop would), until the work has ended and `whileWorking` ran
+/// `turns` times at least, or goes on at once for a work started. Meanwhile
+/// `refuseGesture` stands for a gesture the window does not take.
 class ScriptedBusyWork final : public OrvoBusyWork {
 public:
     void run(const std::function<void()>& work, const std::function<void()>& refused) override {
@@ -213,6 +214,39 @@ public:
         if (failure) std::rethrow_exception(failure);
     }
 
+    /// Starts the work as `run` runs it, on a thread of its own with `beside` set
+    /// (`ended` then called there), else on this thread before it returns.
+    void start(std::function<void()> work, std::function<void()> refused,
+               std::function<void(std::exception_ptr)> ended) override {
+        waitForStarted();
+        ++starts;
+        startedRefused_ = std::move(refused);
+        refused_ = &startedRefused_;
+        if (beforeWork) std::exchange(beforeWork, nullptr)();
+        const auto runWork = [work = std::move(work), ended = std::move(ended)] {
+            std::exception_ptr failure;
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            ended(failure);
+        };
+        if (!beside) {
+            runWork();
+            refused_ = nullptr;
+            return;
+        }
+        started_ = std::thread(runWork);
+    }
+
+    void waitForStarted() override {
+        if (started_.joinable()) started_.join();
+        if (refused_ == &startedRefused_) refused_ = nullptr;
+    }
+
+    ~ScriptedBusyWork() override { waitForStarted(); }
+
     /// While a work runs: what the window does with a click or a drop it does not take.
     void refuseGesture() const {
         if (refused_ && *refused_) (*refused_)();
@@ -224,11 +258,14 @@ public:
     /// Runs once, on this thread, before the next work starts: what happens to the
     /// files between the model's look at them and its work on them.
     std::function<void()> beforeWork;
-    /// The works run so far.
+    /// The works run so far, and those started.
     int runs = 0;
+    int starts = 0;
 
 private:
     const std::function<void()>* refused_ = nullptr;
+    std::function<void()> startedRefused_;
+    std::thread started_;
 };
 
 class RecordingKeyMonitor final : public OrvoKeyMonitor {
