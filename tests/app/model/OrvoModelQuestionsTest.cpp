@@ -1133,19 +1133,24 @@ TEST(OrvoModelQuestions, AnImportQuestionRaisedForOnePlaylistIsNotAskedForTheNex
     stage.questions().whileShown = [&] {
         if (stage.questions().asked.size() != 1) return;
         stage.model().importFiles({clip});
-        ASSERT_TRUE(testing::waitFor([&] {
-            OrvoModelTestAccess::serviceWithoutTime(stage.model());
-            return !stage.model().importProgress();
-        }));
+        // However long the import's work takes at the lowest priority with every core busy.
+        ASSERT_TRUE(testing::waitFor(
+            [&] {
+                OrvoModelTestAccess::serviceWithoutTime(stage.model());
+                return !stage.model().importProgress();
+            },
+            ModelRig::patience));
     };
     stage.questions().queued = {"Don’t save", "Add sound"};
     stage.model().openPlaylist(other);
     stage.awaitOpening();
     stage.rig.tick(2);
-    ASSERT_TRUE(testing::waitFor([&] {
-        stage.rig.tick();
-        return !stage.model().importProgress();
-    }));
+    ASSERT_TRUE(testing::waitFor(
+        [&] {
+            stage.rig.tick();
+            return !stage.model().importProgress();
+        },
+        ModelRig::patience));
     EXPECT_EQ(stage.model().playlistFileURL(), other);
     ASSERT_EQ(stage.questions().asked.size(), 1u) << "the video's question was for the playlist that went";
     EXPECT_EQ(testing::playlistTitles(stage.model().document()), (Titles{"Other one", "Other two"}));

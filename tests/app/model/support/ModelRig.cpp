@@ -123,8 +123,7 @@ bool ModelRig::serviceUntil(const std::function<bool()>& done, std::chrono::mill
 }
 
 void ModelRig::awaitDecodes() {
-    // Long enough for a decode under the address sanitizer with every core busy.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     // Heartbeats would play on by 50 ms each without a sound card: a slow decode
     // would let the song run to its end while the test waits.
     while ((model->engine().hasPendingSubmissions() || model->isReadingWaveforms()) &&

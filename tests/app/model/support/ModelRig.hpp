@@ -60,6 +60,11 @@ private:
 
 class ModelRig {
 public:
+    /// How long a wait for the model's own work (a decode, a file read, a job of
+    /// its pools) may take under the address sanitizer with every core busy: only
+    /// a hang takes longer.
+    static constexpr std::chrono::seconds patience{120};
+
     /// Removes what earlier models left in the default library folder.
     ModelRig();
     ~ModelRig();
@@ -99,16 +104,15 @@ public:
     /// Heartbeats like `tick`, each followed by a wait in real time (no heartbeat,
     /// no virtual time) until the device list its poll began reading is taken in,
     /// so that a poll's result shows however slow the reading thread is. Stops
-    /// early once `until` holds. False when a read does not end within `waitFor`'s
-    /// limit, or when `until` still does not hold after `count` heartbeats.
+    /// early once `until` holds. False when a read does not end within `patience`,
+    /// or when `until` still does not hold after `count` heartbeats.
     bool tickTakingInDeviceLists(int count, const std::function<bool()>& until = {});
     /// Turns of the event loop without heartbeats or virtual time (what other
     /// threads handed to the main thread, what waits for the next turn) until the
     /// condition holds; false when it does not within `limit`.
-    bool serviceUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+    bool serviceUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = patience);
     /// Heartbeats without moving virtual time until no command waits for a decode
-    /// and the waveform cache is read in, or two minutes have passed.
+    /// and the waveform cache is read in, or `patience` has passed.
     void awaitDecodes();
     /// Runs I/O cycles of 512 frames on a started fake device, as its thread would.
     void runDevice(const FakeDeviceState& device, std::int64_t channels, int cycles = 1);

@@ -59,12 +59,15 @@ FileModel::FileModel(const std::vector<std::string>& untitledTitles) {
 }
 
 void FileModel::awaitOpening() {
-    ASSERT_TRUE(waitFor([&] {
-        model().tick();
-        // The questions come at the next turn of the event loop.
-        rig.scheduler->advance(0);
-        return !model().openingName();
-    })) << "the opening did not finish";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            model().tick();
+            // The questions come at the next turn of the event loop.
+            rig.scheduler->advance(0);
+            return !model().openingName();
+        },
+        ModelRig::patience))
+        << "the opening did not finish";
 }
 
 void FileModel::open(const fs::path& file) {
