@@ -44,9 +44,14 @@ inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+/// The file's bytes (none when it cannot be read), read in large pieces: a song's
+/// tens of megabytes read byte by byte take seconds under the sanitizers.
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 /// Every regular file below the folder by its relative path, with its contents.

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -76,10 +77,21 @@ public:
         model().togglePlayPause();
         rig.awaitDecodes();
         device = std::make_unique<testing::PacedLoop>(std::chrono::microseconds(512 * 1'000'000 / 48000), [this] {
+            if (frames >= heldAt) return;
             rig.runDevice(*card, 2);
             frames += 512;
         });
         ASSERT_TRUE(rig.tickUntil([&] { return played().second > 24000; }));
+    }
+
+    /// The card plays `seconds` more at most and then stands still, as a card whose
+    /// thread the system holds up, until `releaseCard`: the song outlasts whatever
+    /// the test does meanwhile, however slow the machine.
+    void holdCardAfter(double seconds) {
+        device->between([&] { heldAt = frames + static_cast<std::int64_t>(seconds * 48000); });
+    }
+    void releaseCard() {
+        device->between([&] { heldAt = std::numeric_limits<std::int64_t>::max(); });
     }
 
     /// The save asked for as the operator asks for it; false when it failed.
@@ -132,6 +144,8 @@ public:
     testing::ScratchFolder shows;
     testing::FakeDeviceState* card = nullptr;
     std::int64_t frames = 0;
+    /// The frames after which the card stands still.
+    std::int64_t heldAt = std::numeric_limits<std::int64_t>::max();
     /// Declared last: the card stops before the model goes.
     std::unique_ptr<testing::PacedLoop> device;
 };
@@ -200,6 +214,9 @@ TEST(OrvoModelSaveWhilePlaying, ASongFileSomeoneElseChangedIsTakenBackFromTheFil
         SCOPED_TRACE(c.name);
         Stage stage(true);
         ASSERT_NO_FATAL_FAILURE(stage.play());
+        // However long the reading and the save take, the two-minute song does not
+        // reach its end meanwhile: the card plays a minute of it at most, then waits.
+        stage.holdCardAfter(60);
         OrvoModel& model = stage.model();
         const std::string path = *model.document().songs.at(0).tracks.at(0).mediaRelativePath;
         const fs::path media = ShowBundleIO::mediaDirectory(model.bundleURL()) / path;
@@ -208,20 +225,21 @@ TEST(OrvoModelSaveWhilePlaying, ASongFileSomeoneElseChangedIsTakenBackFromTheFil
 
         const auto before = stage.played();
         ASSERT_TRUE(stage.save(Save::inPlace)) << model.status();
-        EXPECT_TRUE(testing::readFile(media) == audio) << "not taken back from the playlist file";
-        testing::ScratchFolder saved;
-        ShowPackage::unpack(*model.playlistFileURL(), saved / "saved", ShowPackage::Kind::orvoPlaylist);
-        EXPECT_TRUE(testing::readFile(ShowBundleIO::mediaDirectory(saved / "saved") / path) == audio)
-            << "the playlist file lost its good copy";
-
+        stage.releaseCard();
         ASSERT_TRUE(stage.rig.tickUntil([&] { return stage.played().second > before.second + 24000; }));
         const auto after = stage.played();
-        const std::vector<float> output = stage.rig.lastOutput();
+        const std::vector<float> output = stage.device->between([&] { return stage.rig.lastOutput(); });
         stage.device->stop();
         EXPECT_EQ(after.first - before.first, after.second - before.second) << "frames played twice or left out";
         EXPECT_EQ(model.engine().snapshot().state, TransportState::playing);
         EXPECT_TRUE(std::any_of(output.begin(), output.end(), [](float sample) { return sample != 0; }))
             << "the music fell silent";
+
+        EXPECT_TRUE(testing::readFile(media) == audio) << "not taken back from the playlist file";
+        testing::ScratchFolder saved;
+        ShowPackage::unpack(*model.playlistFileURL(), saved / "saved", ShowPackage::Kind::orvoPlaylist);
+        EXPECT_TRUE(testing::readFile(ShowBundleIO::mediaDirectory(saved / "saved") / path) == audio)
+            << "the playlist file lost its good copy";
     }
 }
 
