@@ -19,6 +19,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -116,63 +118,75 @@ TEST(OrvoPlaylistSaveFaults, ASaveFailingAtAnyStepLeavesTheOldOrTheNewPlaylist) 
         EXPECT_TRUE(struckKinds.contains(kind)) << kind << " never failed: " << ::testing::PrintToString(struckKinds);
 }
 
-TEST(OrvoPlaylistSaveFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPlaylist) {
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> makeTarget;
-    };
-    const Case cases[] = {
-        {"over a playlist file", [](const fs::path& target) { testing::packPlaylist(target, {"Old target"}); }},
-        {"over an old folder playlist",
-         [](const fs::path& target) { ShowBundleIO::save(OrvoLibrary::newDocument("Playlist"), target); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int step = 1;; ++step) {
-            SCOPED_TRACE("step " + std::to_string(step));
-            ScratchFolder shows;
-            const fs::path file = testing::packPlaylist(shows / "Tour.cadenzioorvo", {"One"});
-            const fs::path target = shows / "Other.cadenzioorvo";
-            c.makeTarget(target);
-            const auto targetBefore = fs::is_directory(target)
-                                          ? testing::snapshot(target)
-                                          : std::map<std::string, std::string>{{"", testing::readFile(target)}};
-            FileModel test;
-            OrvoModel& model = test.model();
-            test.open(file);
-            const fs::path working = model.bundleURL();
-            model.rename(model.document().songs.at(0).id, "Edited");
+/// What stands where a playlist is saved under another name. Each is a test of
+/// its own: a save failing at every one of its steps takes minutes on a busy machine.
+struct SaveAsTarget {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
 
-            bool saved = false;
-            std::string call;
-            {
-                const FileFault fault(step, EROFS);
-                saved = model.saveAs(target);
-                call = fault.struck() ? fault.call() : std::string();
-            }
-            SCOPED_TRACE(call);
-            if (saved) {
-                EXPECT_EQ(fileTitles(target), Titles{"Edited"});
-                EXPECT_EQ(model.playlistFileURL(), target);
-            } else {
-                const auto targetNow = fs::is_directory(target)
-                                           ? testing::snapshot(target)
-                                           : std::map<std::string, std::string>{{"", testing::readFile(target)}};
-                EXPECT_TRUE(targetNow == targetBefore) << "the target is as it was";
-                EXPECT_EQ(model.playlistFileURL(), file);
-                EXPECT_EQ(model.bundleURL(), working);
-                EXPECT_TRUE(model.isDirty());
-                EXPECT_EQ(model.status(), "Could not save the playlist: “Other.cadenzioorvo” – Read-only file system");
-                EXPECT_EQ(fileTitles(file), Titles{"One"});
-                EXPECT_EQ(reopenedTitles(file, model.openRoot()), Titles{"One"})
-                    << "the open file is not changed by a save under another name";
-            }
-            EXPECT_EQ(leftovers(shows.path()), std::set<std::string>{});
-            fs::remove_all(XdgFolders::dataHome() / "Trash");
-            if (call.empty()) break;
+void PrintTo(const SaveAsTarget& target, std::ostream* out) { *out << target.name; }
+
+class OrvoPlaylistSaveAsFaults : public ::testing::TestWithParam<SaveAsTarget> {};
+
+TEST_P(OrvoPlaylistSaveAsFaults, ASaveAsFailingAtAnyStepLeavesTheTargetAndTheOpenPlaylist) {
+    // Made once; each step works on copies of its own.
+    ScratchFolder made;
+    const fs::path tour = testing::packPlaylist(made / "Tour.cadenzioorvo", {"One"});
+    GetParam().make(made / "Other.cadenzioorvo");
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ScratchFolder shows;
+        const fs::path file = shows / "Tour.cadenzioorvo";
+        fs::copy_file(tour, file);
+        const fs::path target = shows / "Other.cadenzioorvo";
+        fs::copy(made / "Other.cadenzioorvo", target, fs::copy_options::recursive);
+        const auto targetBefore = fs::is_directory(target)
+                                      ? testing::snapshot(target)
+                                      : std::map<std::string, std::string>{{"", testing::readFile(target)}};
+        FileModel test;
+        OrvoModel& model = test.model();
+        test.open(file);
+        const fs::path working = model.bundleURL();
+        model.rename(model.document().songs.at(0).id, "Edited");
+
+        bool saved = false;
+        std::string call;
+        {
+            const FileFault fault(step, EROFS);
+            saved = model.saveAs(target);
+            call = fault.struck() ? fault.call() : std::string();
         }
+        SCOPED_TRACE(call);
+        if (saved) {
+            EXPECT_EQ(fileTitles(target), Titles{"Edited"});
+            EXPECT_EQ(model.playlistFileURL(), target);
+        } else {
+            const auto targetNow = fs::is_directory(target)
+                                       ? testing::snapshot(target)
+                                       : std::map<std::string, std::string>{{"", testing::readFile(target)}};
+            EXPECT_TRUE(targetNow == targetBefore) << "the target is as it was";
+            EXPECT_EQ(model.playlistFileURL(), file);
+            EXPECT_EQ(model.bundleURL(), working);
+            EXPECT_TRUE(model.isDirty());
+            EXPECT_EQ(model.status(), "Could not save the playlist: “Other.cadenzioorvo” – Read-only file system");
+            EXPECT_EQ(fileTitles(file), Titles{"One"});
+            EXPECT_EQ(reopenedTitles(file, model.openRoot()), Titles{"One"})
+                << "the open file is not changed by a save under another name";
+        }
+        EXPECT_EQ(leftovers(shows.path()), std::set<std::string>{});
+        fs::remove_all(XdgFolders::dataHome() / "Trash");
+        if (call.empty()) break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Over, OrvoPlaylistSaveAsFaults,
+    ::testing::Values(
+        SaveAsTarget{"APlaylistFile", [](const fs::path& target) { testing::packPlaylist(target, {"Old target"}); }},
+        SaveAsTarget{"AnOldFolderPlaylist",
+                     [](const fs::path& target) { ShowBundleIO::save(OrvoLibrary::newDocument("Playlist"), target); }}),
+    [](const ::testing::TestParamInfo<SaveAsTarget>& info) { return std::string(info.param.name); });
 
 TEST(OrvoPlaylistSaveFaults, HiddenFilesOfSavesCutShortGoAtTheNextSaveToTheirFolder) {
     ScratchFolder shows, elsewhere;
