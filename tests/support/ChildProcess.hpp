@@ -14,8 +14,9 @@ namespace cadenzio::testing {
 class ChildProcess {
 public:
     /// Starts the program (looked up in PATH) with its standard output written to
-    /// `output` and its error output sent to /dev/null.
-    explicit ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output = "/dev/null");
+    /// `output` and its error output to `errors`.
+    explicit ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output = "/dev/null",
+                          const std::filesystem::path& errors = "/dev/null");
     /// Ends the program if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -30,6 +31,8 @@ public:
     int wait();
     /// The same, but ends the program (and gives -1) when it runs past the limit.
     int wait(std::chrono::milliseconds limit);
+    /// Waits at most `limit` for the program to end, and leaves it running past it; false then.
+    bool endsWithin(std::chrono::milliseconds limit);
     /// Ends the program (SIGTERM) and waits for it.
     void terminate();
     /// The signal that ended the program when a wait saw it end by one; 0 otherwise.
@@ -38,6 +41,9 @@ public:
     int exitStatus() const { return exitStatus_; }
     /// Kills the program at once (SIGKILL), wherever it is, and waits for it.
     void kill();
+    /// How the program ended, as the last wait saw it: its exit status, the signal
+    /// that ended it, or that a wait ended it for running past its limit.
+    std::string ending() const;
 
 private:
     /// The exit status of a program that ended with its own status, else -1.
@@ -48,6 +54,8 @@ private:
     pid_t pid_ = -1;
     int endingSignal_ = 0;
     int exitStatus_ = -1;
+    /// A wait with a limit ended the program.
+    bool ranOut_ = false;
 };
 
 } // namespace cadenzio::testing

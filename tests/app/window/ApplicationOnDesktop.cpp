@@ -134,7 +134,9 @@ std::string Desktop::readDisplay() const {
 
 Launch::Launch(const Desktop& desktop, const fs::path& home, std::vector<std::string> environment,
                std::vector<std::string> arguments)
-    : desktop_(desktop) {
+    : desktop_(desktop), home_(home) {
+    static int launches = 0;
+    errors_ = home / ("errors-" + std::to_string(++launches) + ".txt");
     fs::create_directories(home / "run");
     ::chmod((home / "run").c_str(), S_IRWXU);
     std::vector<std::string> command{
@@ -147,7 +149,7 @@ Launch::Launch(const Desktop& desktop, const fs::path& home, std::vector<std::st
     command.insert(command.end(), environment.begin(), environment.end());
     command.emplace_back(CADENZIO_ORVO_EXECUTABLE);
     command.insert(command.end(), arguments.begin(), arguments.end());
-    process = std::make_unique<ChildProcess>(command, home / "output.txt");
+    process = std::make_unique<ChildProcess>(command, home / "output.txt", errors_);
 }
 
 std::string Launch::awaitWindow() {
@@ -171,6 +173,33 @@ void Launch::click(QPoint at) const {
 }
 
 std::string Launch::title() { return OrvoMainWindow::title().toStdString(); }
+
+::testing::AssertionResult Launch::ends(std::chrono::milliseconds limit) {
+    std::string stacks;
+    if (!process->endsWithin(limit)) {
+        // Each thread with its innermost frames, a line each at most as wide as a screen.
+        std::istringstream lines(
+            output({"gdb", "-p", std::to_string(process->pid()), "-batch", "-ex", "thread apply all bt 12"}, 60s));
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("Thread ") || line.starts_with("#")) stacks += line.substr(0, 200) + "\n";
+        process->wait(0ms);
+    }
+    if (process->exitStatus() == 0) return ::testing::AssertionSuccess();
+    constexpr std::size_t shown = 6000;
+    const auto tail = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        return all.size() > shown ? all.substr(all.size() - shown) : all;
+    };
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "the application " << process->ending() << "\n" << stacks;
+    std::error_code error;
+    for (const auto& record : fs::directory_iterator(home_ / "state" / "Cadenzio" / "DiagnosticReports", error))
+        failure << "its crash record " << record.path().filename().string() << ":\n" << tail(record.path()) << "\n";
+    return failure << "its error output ends:\n" << tail(errors_);
+}
 
 fs::path tourFolder(const fs::path& home, double seconds) {
     const fs::path made = home / "made";

@@ -79,12 +79,19 @@ public:
     /// A click at a point of the window's inside.
     void click(QPoint at) const;
     static std::string title();
+    /// Waits at most `limit` for the application to end. It fails unless the
+    /// application exited with status 0, and then says how it ended (with the
+    /// stacks of its threads when it was still running), with the crash records
+    /// in its home and what it wrote last to its error output.
+    ::testing::AssertionResult ends(std::chrono::milliseconds limit);
 
     std::unique_ptr<ChildProcess> process;
     std::string window;
 
 private:
     const Desktop& desktop_;
+    std::filesystem::path home_;
+    std::filesystem::path errors_;
 };
 
 /// A show folder "made" under `home` of two songs, "Harbour Lights" and "Second",

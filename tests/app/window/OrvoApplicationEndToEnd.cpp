@@ -135,7 +135,7 @@ TEST_F(OrvoApplicationEndToEnd, ImportsTheDemonstrationPlaysOnSpaceAndCancelling
     app.key("ctrl+q");
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
     app.key("Return");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheSettingsCardAndAnotherThemeKeepsItOpen) {
@@ -193,7 +193,7 @@ TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheSettingsCardAndAnotherThem
     EXPECT_GT(pixelsOf(rebuilt, middle, toQColor(lightTokens.surface())), 100);
 
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheHelpPanelAtTheTrailingEdge) {
@@ -216,7 +216,7 @@ TEST_F(OrvoApplicationEndToEnd, TheEnvironmentOpensTheHelpPanelAtTheTrailingEdge
     EXPECT_TRUE(near(shot.pixelColor(shot.width() - 4, shot.height() - 4), toQColor(tokens.surface())));
     EXPECT_TRUE(near(shot.pixelColor(4, shot.height() - 4), toQColor(tokens.background())));
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, ASecondLaunchHandsItsPlaylistFileToTheRunningOneAndEnds) {
@@ -233,7 +233,7 @@ TEST_F(OrvoApplicationEndToEnd, ASecondLaunchHandsItsPlaylistFileToTheRunningOne
     ASSERT_FALSE(first.awaitWindow().empty());
 
     Launch second(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + library.string()}, {file.string()});
-    EXPECT_EQ(second.process->wait(30s), 0);
+    EXPECT_TRUE(second.ends(30s));
     // The running instance opened it: its working folder is unpacked in the library.
     EXPECT_TRUE(eventually([&] {
         if (!fs::is_directory(library / "Open")) return false;
@@ -245,7 +245,7 @@ TEST_F(OrvoApplicationEndToEnd, ASecondLaunchHandsItsPlaylistFileToTheRunningOne
     std::this_thread::sleep_for(1s);
     test::saveRender(desktop->shot(first.window), "application-handed-over-dark-en");
     first.key("ctrl+q");
-    EXPECT_EQ(first.process->wait(30s), 0);
+    EXPECT_TRUE(first.ends(30s));
 }
 
 /// How many pixels of the image have the colour.
@@ -276,7 +276,7 @@ TEST_F(OrvoApplicationEndToEnd, AHandOverBringsTheWindowForwardAsItWas) {
     const std::vector<std::string> environment{"CADENZIO_ORVO_LIBRARY=" + library.string()};
     const auto handOver = [&](const fs::path& file) {
         Launch handing(*desktop, home.path(), environment, {file.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     };
 
     Launch app(*desktop, home.path(), environment);
@@ -357,7 +357,7 @@ TEST_F(OrvoApplicationEndToEnd, AHandOverBringsTheWindowForwardAsItWas) {
 
     app.activate();
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFileLeavesTheMusicPlaying) {
@@ -376,7 +376,7 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         ASSERT_TRUE(eventually([&] { return !(working = workingFolderIn(library)).empty(); }));
         std::this_thread::sleep_for(1s);
         first.key("ctrl+q");
-        ASSERT_EQ(first.process->wait(30s), 0);
+        ASSERT_TRUE(first.ends(30s));
     }
 
     // Lost from the working folder while the application was closed: back when
@@ -399,7 +399,7 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 97 + 13);
         testing::writeFile(home.path() / "x.cadenzioorvo", noise);
         Launch handing(*desktop, home.path(), environment, {(home.path() / "x.cadenzioorvo").string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
         std::this_thread::sleep_for(1s);
         EXPECT_TRUE(desktop->windowsNamed(question).empty());
         EXPECT_GT(recordedLevel("after-damaged-file"), 0.01) << "the music goes on";
@@ -411,7 +411,7 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         second.key("ctrl+q");
         ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
         second.key("Return");
-        ASSERT_EQ(second.process->wait(30s), 0);
+        ASSERT_TRUE(second.ends(30s));
     }
     const testing::ScratchFolder unpacked;
     ShowPackage::unpack(file, unpacked / "tour", ShowPackageKind::orvoPlaylist);
@@ -440,7 +440,7 @@ TEST_F(OrvoApplicationEndToEnd, LostAudioComesBackOrShowsOnItsLaneAndADamagedFil
         std::this_thread::sleep_for(1s);
         test::saveRender(desktop->shot(third.window), "application-lost-audio-saved-dark-en");
         third.key("ctrl+q");
-        ASSERT_EQ(third.process->wait(30s), 0);
+        ASSERT_TRUE(third.ends(30s));
     }
     EXPECT_EQ(testing::packedEntry(file, song), held);
 }
@@ -502,7 +502,7 @@ TEST_F(OrvoApplicationEndToEnd, UnderAWindowManagerACtrlClickSetsALaneFaderToZer
         << "saved " << savedGain(file).value_or(-1) << ", +10 dB is " << tenDecibels;
     test::saveRender(desktop->shot(window), "application-lane-ctrl-clicked-dark-en");
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBeforeAnythingStopsIt) {
@@ -533,7 +533,7 @@ TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBefo
     // about, and the music plays on.
     {
         Launch handing(*desktop, home.path(), environment, {brokenDocument.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     }
     ASSERT_TRUE(eventually([&] {
         return warningPixelsInTopBar(desktop->shot(app.window)) > 0 || !desktop->windowsNamed(question).empty();
@@ -546,7 +546,7 @@ TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBefo
     // then asked about; it opens, the damaged song showing why it cannot play.
     {
         Launch handing(*desktop, home.path(), environment, {damagedSong.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     }
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
     EXPECT_GT(recordedLevel("while-asked"), 0.01) << "nothing stopped the music before the question";
@@ -562,7 +562,7 @@ TEST_F(OrvoApplicationEndToEnd, AFileHandedOverWhileTheMusicPlaysIsReadWholeBefo
 
     app.activate();
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, NoOpeningCardShowsBehindAQuestionAndAFileHandedOverMeanwhileIsAskedAboutAfter) {
@@ -578,7 +578,7 @@ TEST_F(OrvoApplicationEndToEnd, NoOpeningCardShowsBehindAQuestionAndAFileHandedO
     const std::string question = "Cadenzio Orvo";
     const auto handOver = [&](const fs::path& file) {
         Launch handing(*desktop, home.path(), environment, {file.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     };
 
     Launch app(*desktop, home.path(), environment, {tour.string()});
@@ -619,7 +619,7 @@ TEST_F(OrvoApplicationEndToEnd, NoOpeningCardShowsBehindAQuestionAndAFileHandedO
 
     app.activate();
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoApplicationEndToEnd, WithoutADisplayItSaysSoAndEnds) {
@@ -661,7 +661,7 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     app.activate();
     app.key("space");
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(handing.process->wait(60s), 0);
+    EXPECT_TRUE(handing.ends(60s));
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
     const double askedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_LT(askedAfter, firstSeconds - 6) << "asked too late to see the first song end";
@@ -714,7 +714,7 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     app.key("ctrl+q");
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }, 10s));
     app.key("Return");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheSt
     // One second start with a song and two playlist files.
     {
         Launch handing(*desktop, home.path(), environment, {song.string(), a.string(), b.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     }
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); })) << "A is asked about";
     const std::vector<std::string> first = desktop->windowsNamed(question);
@@ -167,7 +167,7 @@ TEST_F(OrvoHandOverEndToEnd, EachFileOfAHandOverIsAskedAboutInTurnOrNamedInTheSt
 
     app.activate();
     app.key("ctrl+q");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 TEST_F(OrvoHandOverEndToEnd, AFileHandedOverWhileTheQuitQuestionIsOpenOpensWhicheverTheAnswer) {
@@ -200,7 +200,7 @@ TEST_F(OrvoHandOverEndToEnd, AFileHandedOverWhileTheQuitQuestionIsOpenOpensWhich
         Launch handing(*desktop, home.path(), environment, {a.string()});
         ASSERT_TRUE(eventually([&] { return socketsIn(runtime) >= 2 || !handing.process->running(); }));
         desktop->press(asked, "Escape");
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     }
     std::vector<std::string> next;
     ASSERT_TRUE(eventually([&] {
@@ -219,12 +219,12 @@ TEST_F(OrvoHandOverEndToEnd, AFileHandedOverWhileTheQuitQuestionIsOpenOpensWhich
     Launch handing(*desktop, home.path(), environment, {b.string()});
     ASSERT_TRUE(eventually([&] { return socketsIn(runtime) >= 2 || !handing.process->running(); }));
     desktop->press(asked, "ctrl+d");
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
     EXPECT_TRUE(handing.process->running()) << "the second start ended without opening its file";
     ASSERT_FALSE(handing.awaitWindow().empty());
     EXPECT_TRUE(eventually([&] { return fs::exists(OrvoModel::workingFolder(b, library / "Open")); }));
     handing.key("ctrl+q");
-    EXPECT_EQ(handing.process->wait(30s), 0);
+    EXPECT_TRUE(handing.ends(30s));
 }
 
 TEST_F(OrvoHandOverEndToEnd, AStartThatGivesUpWaitingSaysWhyInAWindow) {

@@ -59,7 +59,7 @@ protected:
         if (eventually([&] { return !(question = desktop->windowsNamed("Cadenzio Orvo")).empty(); }, 30s)) {
             result.questionSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
             desktop->press(question.front(), "Return"); // "Quit"
-            EXPECT_EQ(app.process->wait(30s), 0);
+            EXPECT_TRUE(app.ends(30s));
         }
         return result;
     }

@@ -78,7 +78,7 @@ protected:
             ASSERT_TRUE(eventually(another, 10s));
             desktop->press(desktop->windowsNamed(question).front(), "ctrl+d");
         }
-        EXPECT_EQ(app.process->wait(60s), 0);
+        EXPECT_TRUE(app.ends(60s));
     }
 };
 

@@ -96,7 +96,7 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
         app.key("ctrl+q");
     } else {
         Launch handing(*desktop, home.path(), environment, {another.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     }
     std::string question = awaitQuestion();
     ASSERT_FALSE(question.empty());
@@ -139,7 +139,7 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
     app.activate();
     app.key("ctrl+q");
     for (const std::string& answer : GetParam().quitting) desktop->press(awaitQuestion(), answer);
-    EXPECT_EQ(app.process->wait(30s), 0);
+    EXPECT_TRUE(app.ends(30s));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -201,7 +201,7 @@ TEST_F(OrvoSongDecodesEndToEnd, AnEditWhileTheNextSongIsPreparedLeavesItDecodedO
     ASSERT_TRUE(decodesDone(app.process->pid(), decodeLimit));
     EXPECT_EQ(occurrences(playbackLog(home.path()), "LOAD «Long»"), 1u) << "the long song was decoded twice";
     requestQuit(app);
-    EXPECT_EQ(app.process->wait(quitLimit), 0);
+    EXPECT_TRUE(app.ends(quitLimit));
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDecodeAndNeverTheSongAbandoned) {
@@ -234,7 +234,7 @@ TEST_F(OrvoSongDecodesEndToEnd, AChangeOfMindPlaysTheLatestChoiceAfterItsOwnDeco
     EXPECT_EQ(playbackLog(home.path()).find("LOAD «Abandoned»"), std::string::npos)
         << "the abandoned song was decoded to its end";
     requestQuit(app);
-    EXPECT_EQ(app.process->wait(quitLimit), 0);
+    EXPECT_TRUE(app.ends(quitLimit));
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, FadeOutWhileALongSongIsPreparedFadesWhatSoundsAtOnceAndNothingStartsAfterIt) {
@@ -263,7 +263,7 @@ TEST_F(OrvoSongDecodesEndToEnd, FadeOutWhileALongSongIsPreparedFadesWhatSoundsAt
     ASSERT_TRUE(decodesDone(app.process->pid(), decodeLimit));
     EXPECT_FALSE(rendersSongOf(playbackLog(home.path()), anHourOfFrames)) << "the chosen song started after the fade";
     requestQuit(app);
-    EXPECT_EQ(app.process->wait(quitLimit), 0);
+    EXPECT_TRUE(app.ends(quitLimit));
 }
 
 TEST_F(OrvoSongDecodesEndToEnd, AQuitWhileALongSongIsPreparedLetsANewStartHaveItsWindow) {
@@ -278,9 +278,9 @@ TEST_F(OrvoSongDecodesEndToEnd, AQuitWhileALongSongIsPreparedLetsANewStartHaveIt
     // Started while the first one shuts down: it is the first instance now.
     Launch again(*desktop, home.path(), {"CADENZIO_ORVO_LIBRARY=" + libraryFolder().string()});
     EXPECT_FALSE(again.awaitWindow().empty()) << "the new start found no window";
-    EXPECT_EQ(app.process->wait(quitLimit), 0) << "the first instance did not end";
+    EXPECT_TRUE(app.ends(quitLimit)) << "the first instance did not end";
     requestQuit(again);
-    EXPECT_EQ(again.process->wait(quitLimit), 0);
+    EXPECT_TRUE(again.ends(quitLimit));
 }
 
 } // namespace

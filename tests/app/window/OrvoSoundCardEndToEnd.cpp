@@ -158,7 +158,7 @@ TEST_F(OrvoSoundCardEndToEnd, QuittingWhileTheServerStandsStillEndsAndASecondSta
     desktop->jack.resume();
     ASSERT_FALSE(second.awaitWindow().empty()) << "the second start opens once the first has ended";
     second.key("ctrl+q");
-    EXPECT_EQ(second.process->wait(30s), 0);
+    EXPECT_TRUE(second.ends(30s));
 }
 
 } // namespace

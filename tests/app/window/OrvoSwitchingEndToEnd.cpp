@@ -59,13 +59,13 @@ protected:
     /// A second start that hands the file over.
     void handOver(const fs::path& file) {
         Launch handing(*desktop, home.path(), environment(), {file.string()});
-        EXPECT_EQ(handing.process->wait(30s), 0);
+        EXPECT_TRUE(handing.ends(30s));
     }
     void quit(const std::vector<std::string>& answers) {
         app->activate();
         app->key("ctrl+q");
         for (const std::string& answer : answers) desktop->press(awaitQuestion(), answer);
-        EXPECT_EQ(app->process->wait(30s), 0);
+        EXPECT_TRUE(app->ends(30s));
     }
     fs::path library() const { return home.path() / "library"; }
     std::vector<std::string> environment() const { return {"CADENZIO_ORVO_LIBRARY=" + library().string()}; }
