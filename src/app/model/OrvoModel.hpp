@@ -786,9 +786,9 @@ private:
     }
     /// Runs the task at once where a question may open, else from the event loop
     /// once no question or file panel of the model is open and no save writes the
-    /// playlist file: the way the heartbeat,
-    /// the main queue's tasks and timers reach a question, so that the heartbeat
-    /// runs on while it is open. Tasks run in the order given.
+    /// playlist file: the way the heartbeat, the main queue's tasks and timers
+    /// reach a question, so that the heartbeat runs on while it is open. Tasks run
+    /// in the order given.
     void whenAskable(std::function<void()> task);
     /// Asks a question about the open playlist: when its turn comes and another
     /// playlist has been opened since it was raised, it is not asked and `ifGone`
@@ -881,9 +881,10 @@ private:
     void startFileWork(std::function<void()> work, std::function<void(std::exception_ptr)> then);
     /// Runs the task at once, or once the save that is writing the playlist file
     /// has ended: what would change the document or write into the working folder
-    /// meanwhile (the background pools' results, the phone's edits, automatic
-    /// saves). Held tasks run in the order given, and before anything replaces
-    /// the open playlist or quits: they belong to the playlist they were meant for.
+    /// meanwhile (the background pools' results, the phone's edits; an automatic
+    /// save comes due instead, see `saveAutomatically`). Held tasks run in the
+    /// order given, and before anything replaces the open playlist or quits: they
+    /// belong to the playlist they were meant for.
     void afterSaving(std::function<void()> task);
     /// Runs the held tasks now, unless a save is under way; then the automatic save
     /// that came due meanwhile, once for all of them, its file work waited for

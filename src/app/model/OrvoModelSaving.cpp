@@ -22,15 +22,17 @@
 // short go at the next save to their folder. A song the working folder has no
 // copy of its own for keeps in a new file the audio the open one held for it.
 //
-// A save the operator asked for writes the working folder's document on the main
-// thread and leaves the heavy file work (the playlist file packed or brought up
+// Every save writes the working folder's document on the main thread and leaves
+// the heavy file work (the file's check, the playlist file packed or brought up
 // to date, lost audio taken back from it) to the busy-work port, which runs it on
-// a thread of its own while the window's heartbeat goes on. Meanwhile nothing
-// writes into the working folder or changes the document: the pools' results,
-// the phone's edits and automatic saves wait until the save has ended (and are
-// done before anything replaces the playlist they were meant for), what the
-// operator asks for is refused with a word why, and a file handed over waits for
-// the event loop.
+// a thread of its own while the window's heartbeat goes on: a save the operator
+// asked for waits for it in an event loop of its own, an automatic save, started
+// from timers and queued tasks, ends from the main queue. Meanwhile nothing
+// writes into the working folder or changes the document: the pools' results
+// and the phone's edits wait until the save has ended, an automatic save comes
+// due once (both are done before anything replaces the playlist they were meant
+// for), what the operator asks for is refused with a word why, and a file handed
+// over and the questions wait for the event loop.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"

@@ -480,10 +480,11 @@ TEST(OrvoModelSaveWhilePlaying, TheAutomaticSaveReadsTheFileBesideTheWindowWhile
     ASSERT_TRUE(testing::waitFor([&] { return reads.held() > 0; }, 120s)) << "the save did not read the file";
     // The heartbeat follows the music, and Space acts, while the file is read.
     const std::int64_t heard = model.snapshot().samplePosition;
-    ASSERT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().samplePosition > heard + 24000; }))
+    // Heartbeats 10 ms apart in real time: the card plays half a second well within them.
+    ASSERT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().samplePosition > heard + 24000; }, 400, 10ms))
         << "the heartbeat stood still";
     EXPECT_TRUE(stage.press(Key::space));
-    EXPECT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().state == TransportState::paused; }))
+    EXPECT_TRUE(stage.rig.tickUntil([&] { return model.snapshot().state == TransportState::paused; }, 400, 10ms))
         << "Space did not act while the file was read";
     EXPECT_TRUE(model.isSaving());
     EXPECT_EQ(reads.onThisThread(), 0) << "the window's thread read the file";

@@ -1,7 +1,7 @@
 // The badge at the bottom of the main window while a save (asked for or
-// automatic) writes the playlist file: a small spinner and "Saving…" on a rounded capsule,
-// centred, over the lanes. The music plays on meanwhile; the badge offers
-// nothing to click.
+// automatic) writes the playlist file: a small spinner and "Saving…" on a
+// rounded capsule, centred, over the lanes. The music plays on meanwhile; the
+// badge offers nothing to click.
 #pragma once
 
 #include "ui/theme/DesignTokens.hpp"

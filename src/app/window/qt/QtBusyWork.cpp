@@ -51,6 +51,9 @@ QtBusyWork::QtBusyWork(std::shared_ptr<const QtKeyMonitor> keys) : keys_(std::mo
 QtBusyWork::~QtBusyWork() { waitForStarted(); }
 
 void QtBusyWork::run(const std::function<void()>& work, const std::function<void()>& refused) {
+    // A work started before has ended by now; its clean-up, still queued, must not
+    // give the window its input back while this one runs.
+    waitForStarted();
     QEventLoop loop;
     std::exception_ptr failure;
     refused_ = &refused;

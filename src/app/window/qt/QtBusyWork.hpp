@@ -1,11 +1,11 @@
 // The model's busy work in a Qt application: the work runs on a thread of its
 // own while the event loop keeps the application going (the heartbeat's timer,
-// repaints, other windows), a nested one for a work waited for. Meanwhile the main window takes no input but
-// the key presses the key monitor hands to the model (the transport keys):
-// clicks, the wheel, drops and every other key press to it are swallowed, so
-// that nothing in it is edited, and a click or a drag of files onto it is told
-// to the work's caller, which says why nothing happens. Menu shortcuts are the
-// window's to disable.
+// repaints, other windows), a nested one for a work waited for. Meanwhile the
+// main window takes no input but the key presses the key monitor hands to the
+// model (the transport keys): clicks, the wheel, drops and every other key
+// press to it are swallowed, so that nothing in it is edited, and a click or a
+// drag of files onto it is told to the work's caller, which says why nothing
+// happens. Menu shortcuts are the window's to disable.
 #pragma once
 
 #include "app/model/ports/OrvoBusyWork.hpp"
