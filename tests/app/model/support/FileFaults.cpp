@@ -3,6 +3,8 @@
 // when a call is not to fail it goes to the kernel directly.
 #include "app/model/support/FileFaults.hpp"
 
+#include "app/model/support/StalledDrive.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -223,6 +225,8 @@ int WatchedReads::held() const {
 } // namespace cadenzio::testing
 
 using cadenzio::testing::asResult;
+using cadenzio::testing::awaitDriveAt;
+using cadenzio::testing::awaitDriveOf;
 using cadenzio::testing::injected;
 using cadenzio::testing::noteRead;
 using cadenzio::testing::readBack;
@@ -232,6 +236,7 @@ using cadenzio::testing::strikesDescriptor;
 extern "C" {
 
 ssize_t write(int fd, const void* buffer, size_t count) {
+    awaitDriveOf(fd, "write");
     if (strikesDescriptor("write", fd)) return -1;
     return ::syscall(SYS_write, fd, buffer, count);
 }
@@ -250,6 +255,7 @@ int close(int fd) {
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    awaitDriveOf(fd, "pread");
     noteRead(fd);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
@@ -257,6 +263,7 @@ ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
+    awaitDriveOf(fd, "pread");
     noteRead(fd);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
@@ -264,36 +271,43 @@ ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
 }
 
 int fsync(int fd) {
+    awaitDriveOf(fd, "fsync");
     if (strikesDescriptor("fsync", fd)) return -1;
     return asResult(::syscall(SYS_fsync, fd));
 }
 
 int ftruncate(int fd, off_t length) noexcept {
+    awaitDriveOf(fd, "ftruncate");
     if (strikesDescriptor("ftruncate", fd)) return -1;
     return asResult(::syscall(SYS_ftruncate, fd, length));
 }
 
 int fdatasync(int fd) {
+    awaitDriveOf(fd, "fdatasync");
     if (strikesDescriptor("fdatasync", fd)) return -1;
     return asResult(::syscall(SYS_fdatasync, fd));
 }
 
 int unlink(const char* path) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "unlink");
     if (strikes("unlink", path)) return -1;
     return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
 }
 
 int unlinkat(int folder, const char* path, int flags) noexcept {
+    awaitDriveAt(folder, path, "unlinkat");
     if (strikes("unlinkat", path)) return -1;
     return asResult(::syscall(SYS_unlinkat, folder, path, flags));
 }
 
 int rmdir(const char* path) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "rmdir");
     if (strikes("rmdir", path)) return -1;
     return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));
 }
 
 int remove(const char* path) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "remove");
     if (strikes("remove", path)) return -1;
     const int result = asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
     if (result == 0 || errno != EISDIR) return result;
@@ -301,26 +315,31 @@ int remove(const char* path) noexcept {
 }
 
 int rename(const char* from, const char* to) noexcept {
+    awaitDriveAt(AT_FDCWD, from, "rename");
     if (strikes("rename", from, to)) return -1;
     return asResult(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+    awaitDriveAt(fromFolder, from, "renameat");
     if (strikes("renameat", from, to)) return -1;
     return asResult(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
+    awaitDriveAt(fromFolder, from, "renameat2");
     if (strikes("renameat2", from, to)) return -1;
     return asResult(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
 }
 
 int mkdir(const char* path, mode_t mode) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "mkdir");
     if (strikes("mkdir", path)) return -1;
     return asResult(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
 }
 
 int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+    awaitDriveAt(folder, path, "mkdirat");
     if (strikes("mkdirat", path)) return -1;
     return asResult(::syscall(SYS_mkdirat, folder, path, mode));
 }
