@@ -230,6 +230,7 @@ void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
     } else {
         statusText_ = std::move(text);
         statusWarnsOfOpenFile_ = false;
+        statusLastsWhileSaving_ = false;
         statusSaidAfter_ = switches_.choicesMade();
         publish(status_, statusText_.text(), Property::status);
     }

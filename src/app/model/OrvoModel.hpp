@@ -113,6 +113,7 @@ public:
         activeDeviceUID,
         loudnessPending,
         isSaving,
+        quitWaitsForSave,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -133,8 +134,9 @@ public:
         std::int64_t total = 0;
         bool operator==(const ImportProgress&) const = default;
     };
-    /// The answer to a request to quit.
-    enum class TerminateReply { now, cancel };
+    /// The answer to a request to quit: now, not at all, or once the save under
+    /// way has ended (when the request is made again).
+    enum class TerminateReply { now, cancel, afterSave };
     /// The song fading out during a crossfade and its position in seconds.
     struct CrossfadeOutgoing {
         Uuid songID;
@@ -197,6 +199,9 @@ public:
     /// A save the operator asked for is writing the playlist file while the window
     /// goes on (through the busy-work port); the window says "Saving…".
     bool isSaving() const { return isSaving_; }
+    /// A quit waits for the save under way (`status` says for which disk), and the
+    /// window offers to quit without waiting; it ends with the save.
+    bool quitWaitsForSave() const { return quitWaitsForSave_; }
     /// The window's status line: what became of the last file action and other
     /// messages that are not about the sound card; empty when all is well. A
     /// successful save, opening or new playlist clears it. Shown anew in a new language.
@@ -387,7 +392,11 @@ public:
     /// `saveNow`'s does.
     bool saveAs(const std::filesystem::path& target);
     /// Asks before quitting while music plays, then offers to save unsaved changes;
-    /// music started or edits made while it asked are asked about in turn.
+    /// music started or edits made while it asked are asked about in turn. While a
+    /// save is under way it asks nothing: the quit waits for the save (`afterSave`),
+    /// and `status` says so, naming the disk the save writes to. Quitting without
+    /// waiting ends the process before the save does: the playlist file keeps its
+    /// last whole version, as a save only ever puts a whole one in place.
     TerminateReply handleTerminateRequest();
 
     // The heartbeat ---------------------------------------------------------------------
@@ -738,9 +747,7 @@ private:
     /// (or a version a save cut short may have left, which is known from then on).
     OrvoPlaylistSwitches::OpenFile openFileOnDisk();
     /// Whether the open file is on disk as this window last read or wrote it.
-    bool isOpenFileAsKnown() {
-        return playlistFileURL_ && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::asKnown;
-    }
+    bool isOpenFileAsKnown() { return playlistFileURL_ && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::asKnown; }
     /// The save question's text about the open file, which changed on disk, for a
     /// question that offers "Don’t save" or not.
     std::string changedOnDiskText(bool offersDontSave) const;
@@ -874,6 +881,9 @@ private:
     /// counted as open like a dialog and with `isSaving` set, then lets the tasks
     /// held meanwhile run; on this thread at once without the port.
     void writeFiles(const std::function<void()>& work);
+    /// What every end of a save's file work does first: `isSaving` goes, and so
+    /// does what `status` said only while it ran, and a quit's wait for it.
+    void endFileWork();
     /// Starts the file work of a save beside the window through the busy-work port
     /// and returns, with `isSaving` set until `then` has run on the main thread
     /// (from the main queue, or at once where the work ended before the call
@@ -1089,6 +1099,10 @@ private:
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
     bool isSaving_ = false;
+    bool quitWaitsForSave_ = false;
+    /// Where the disk the save under way writes to is mounted, as the last look at
+    /// that disk found it; none when that is not known.
+    std::optional<std::filesystem::path> savingToDisk_;
     /// What waits for the save under way to end (`afterSaving`).
     std::deque<std::function<void()>> heldWhileSaving_;
     /// An automatic save came due while a save ran or held tasks were run: one runs
@@ -1106,6 +1120,9 @@ private:
     std::string status_;
     /// `status` says the open file changed on disk or is gone, and was not saved over.
     bool statusWarnsOfOpenFile_ = false;
+    /// `status` says what holds only while the save under way runs (a command
+    /// refused, a quit waiting for it): it goes when the save ends.
+    bool statusLastsWhileSaving_ = false;
     /// The device of the open file's folder when this window last read or wrote the
     /// file; none when it could not be looked at.
     std::optional<std::uint64_t> openFileFolderDevice_;

@@ -398,6 +398,17 @@ void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
 // Quitting ------------------------------------------------------------------------------------------
 
 OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
+    // A save under way is not asked about, nor waited for here: its drive may not
+    // answer for long. The window offers to quit without waiting.
+    if (isSaving_) {
+        setStatus(savingToDisk_ ? LocalizedText("Cadenzio Orvo quits once the playlist is saved to the disk mounted "
+                                                "at “%@”.",
+                                                savingToDisk_->string())
+                                : LocalizedText("Cadenzio Orvo quits once the playlist is saved."));
+        statusLastsWhileSaving_ = true;
+        publish(quitWaitsForSave_, true, Property::quitWaitsForSave);
+        return TerminateReply::afterSave;
+    }
     // Asked in turn until nothing is left that quitting would stop or lose and
     // nobody agreed to: music may start, and edits come, while a question is open.
     // Songs still being added are unsaved changes too.

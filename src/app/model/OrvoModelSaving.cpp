@@ -164,11 +164,11 @@ LocalizedText OrvoModel::lostMediaText(const LostMedia& media, bool intoNewFile)
     };
     add(kept, LocalizedText("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
     add(damaged, LocalizedText("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
-    add(missing, intoNewFile
-                     ? LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
-                                     fileNames(missing))
-                     : LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
-                                     fileNames(missing)));
+    add(missing,
+        intoNewFile
+            ? LocalizedText("Could not read %@. The saved playlist file holds no audio for it.", fileNames(missing))
+            : LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
+                            fileNames(missing)));
     return LocalizedText::joined(std::move(sentences), " ");
 }
 
@@ -492,33 +492,38 @@ void OrvoModel::writeFiles(const std::function<void()>& work) {
     struct Ended {
         OrvoModel& model;
         ~Ended() {
-            model.publish(model.isSaving_, false, Property::isSaving);
+            model.endFileWork();
             model.postEventLoopTurn();
             // Run from the main queue, as they came: a held task may ask a question.
             if (!model.heldWhileSaving_.empty() || model.automaticSaveDue_)
                 model.mainQueue_.post(model.whileAlive([&model = model] { model.runHeldTasks(); }));
         }
     } ended{*this};
-    whileModal([&] { ports_.busyWork->run(work, [this] { refusesWhileSaving(); }); });
+    whileModal([&] { ports_.busyWork->run(work); });
 }
 
 void OrvoModel::startFileWork(std::function<void()> work, std::function<void(std::exception_ptr)> then) {
     publish(isSaving_, true, Property::isSaving);
     const auto end = [this, then = std::move(then)](std::exception_ptr failure) {
-        publish(isSaving_, false, Property::isSaving);
+        endFileWork();
         then(failure);
         // What waited for the event loop, and the tasks held meanwhile, as after a save waited for.
         postEventLoopTurn();
         if (!heldWhileSaving_.empty() || automaticSaveDue_) mainQueue_.post(whileAlive([this] { runHeldTasks(); }));
     };
-    ports_.busyWork->start(
-        std::move(work), [this] { refusesWhileSaving(); },
-        [this, end, mainThread = std::this_thread::get_id()](std::exception_ptr failure) {
-            if (std::this_thread::get_id() == mainThread)
-                end(failure);
-            else
-                mainQueue_.post(whileAlive([end, failure] { end(failure); }));
-        });
+    ports_.busyWork->start(std::move(work),
+                           [this, end, mainThread = std::this_thread::get_id()](std::exception_ptr failure) {
+                               if (std::this_thread::get_id() == mainThread)
+                                   end(failure);
+                               else
+                                   mainQueue_.post(whileAlive([end, failure] { end(failure); }));
+                           });
+}
+
+void OrvoModel::endFileWork() {
+    publish(isSaving_, false, Property::isSaving);
+    if (statusLastsWhileSaving_) setStatus({});
+    publish(quitWaitsForSave_, false, Property::quitWaitsForSave);
 }
 
 void OrvoModel::afterSaving(std::function<void()> task) {
@@ -553,6 +558,7 @@ void OrvoModel::runHeldTasks(FileWork dueSave) {
 bool OrvoModel::refusesWhileSaving() {
     if (!isSaving_) return false;
     setStatus(LocalizedText("The playlist is being saved. Try again when it is saved."));
+    statusLastsWhileSaving_ = true;
     return true;
 }
 
@@ -686,65 +692,64 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
         /// Nothing is in the way of the working folder at its key.
         bool keyCleared = false;
     } written;
-    writeFiles(
-               [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_,
+    writeFiles([&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_,
                 openFile = playlistFileURL_, asKnown = switches_.openFileAsKnown(), added = mediaAddedSinceSaved_,
                 root = openRoot_] {
-                   // Lost audio is taken back only from the open file as this window knows it:
-                   // another version may hold other audio under the same name.
-                   std::optional<FileHandle> known;
-                   try {
-                       if (openFile) known = FileHandle::openForReadingIfPresent(fileWrittenAt(*openFile));
-                       if (known && ShowPackage::identity(*known) != asKnown) known.reset();
-                   } catch (const FileError&) {
-                   }
-                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, before);
-                   removeStaleTemporaries(writtenFile.parent_path());
-                   const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
-                   std::optional<Trash::Item> trashed;
-                   waveformWriter_.flush();
-                   try {
-                       // Of a song the working folder has no copy of its own for, the new file
-                       // holds what the open one held, and nothing the folder holds in its place.
-                       written.identity = ShowPackage::packCarrying(bundle, temporary, ShowPackage::Kind::orvoPlaylist,
-                                                                    written.lost.lost,
-                                                                    written.lost.held.empty() ? nullptr : &*known);
-                       // An old folder playlist in the way goes to the trash; a file is replaced
-                       // by the rename itself, so that the target is never missing. A folder that
-                       // came meanwhile and is no playlist fails the rename.
-                       std::error_code error;
-                       if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
-                           trashed = Trash::home().moveToTrash(writtenFile);
-                       if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
-                           throw FileError::fromErrno(file, "replace", errno);
-                       syncFolder(writtenFile.parent_path());
-                   } catch (const std::exception&) {
-                       ShowPackageTemporaries::remove(temporary);
-                       if (trashed) {
-                           try {
-                               Trash::putBack(*trashed, writtenFile);
-                           } catch (const FileError&) {
-                               // It stays in the trash, where the operator finds it.
-                           }
-                       }
-                       written.failure = std::current_exception();
-                       return;
-                   }
-                   if (key.lexically_normal() == bundle.lexically_normal()) return;
-                   try {
-                       createOpenRoot(root);
-                       std::error_code ignored;
-                       fs::remove_all(key, ignored);
-                       written.keyCleared = true;
-                   } catch (const std::exception&) {
-                   }
-               });
+        // Lost audio is taken back only from the open file as this window knows it:
+        // another version may hold other audio under the same name.
+        std::optional<FileHandle> known;
+        try {
+            if (openFile) known = FileHandle::openForReadingIfPresent(fileWrittenAt(*openFile));
+            if (known && ShowPackage::identity(*known) != asKnown) known.reset();
+        } catch (const FileError&) {
+        }
+        written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, before);
+        removeStaleTemporaries(writtenFile.parent_path());
+        const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
+        std::optional<Trash::Item> trashed;
+        waveformWriter_.flush();
+        try {
+            // Of a song the working folder has no copy of its own for, the new file
+            // holds what the open one held, and nothing the folder holds in its place.
+            written.identity =
+                ShowPackage::packCarrying(bundle, temporary, ShowPackage::Kind::orvoPlaylist, written.lost.lost,
+                                          written.lost.held.empty() ? nullptr : &*known);
+            // An old folder playlist in the way goes to the trash; a file is replaced
+            // by the rename itself, so that the target is never missing. A folder that
+            // came meanwhile and is no playlist fails the rename.
+            std::error_code error;
+            if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
+                trashed = Trash::home().moveToTrash(writtenFile);
+            if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
+                throw FileError::fromErrno(file, "replace", errno);
+            syncFolder(writtenFile.parent_path());
+        } catch (const std::exception&) {
+            ShowPackageTemporaries::remove(temporary);
+            if (trashed) {
+                try {
+                    Trash::putBack(*trashed, writtenFile);
+                } catch (const FileError&) {
+                    // It stays in the trash, where the operator finds it.
+                }
+            }
+            written.failure = std::current_exception();
+            return;
+        }
+        if (key.lexically_normal() == bundle.lexically_normal()) return;
+        try {
+            createOpenRoot(root);
+            std::error_code ignored;
+            fs::remove_all(key, ignored);
+            written.keyCleared = true;
+        } catch (const std::exception&) {
+        }
+    });
     noteDamagedMedia(written.lost);
     if (written.lost.look) copiesLook_ = std::move(written.lost.look);
     if (written.failure) {
         // Not renamed into place: whatever the drive holds, the playlist is not in it.
         setStatus(folderDevice(writtenFile.parent_path()) != targetDevice ? driveRemovedText(file, true)
-                                                                           : saveFailureText(file, written.failure));
+                                                                          : saveFailureText(file, written.failure));
         return false;
     }
 

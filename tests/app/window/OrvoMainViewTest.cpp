@@ -29,6 +29,7 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/reports/WhatsNew.hpp"
 #include "support/ScratchFolder.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/help/qt/HelpPanelView.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoLaneHeaderView.hpp"
@@ -37,10 +38,9 @@
 #include "ui/lanes/qt/RulerScrubView.hpp"
 #include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 #include "ui/reports/qt/ProblemReportForm.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
-#include "ui/drawing/qt/QtTextMetrics.hpp"
-#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/support/ViewProbe.hpp"
 
 #include <QLabel>
@@ -387,9 +387,10 @@ TEST(OrvoMainView, WhileASaveWritesThePlaylistFileTheBottomSaysSavingOverThePlay
                                       test::opaque(tokens.surfaceElevated())));
         EXPECT_FALSE(test::colorsClose(seen->image.pixelColor(frame.right() + 6, middle),
                                        test::opaque(tokens.surfaceElevated())));
-        const int textLeft = frame.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize +
-                             OrvoSavingBadge::spacing;
-        EXPECT_TRUE(test::regionHolds(seen->image, QRect(textLeft, frame.top(), frame.right() - textLeft, frame.height()),
+        const int textLeft =
+            frame.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize + OrvoSavingBadge::spacing;
+        EXPECT_TRUE(test::regionHolds(seen->image,
+                                      QRect(textLeft, frame.top(), frame.right() - textLeft, frame.height()),
                                       test::opaque(tokens.textPrimary()), 40))
             << "no text on the badge";
 
@@ -425,21 +426,18 @@ TEST(OrvoMainView, AnAutomaticSaveShowsSavingUntilItsFileWorkHasEnded) {
 /// The application's busy work, whose file work waits until the test lets it end.
 class HeldBusyWork final : public OrvoBusyWork {
 public:
-    void run(const std::function<void()>& work, const std::function<void()>& refused) override {
-        qt.run(
-            [&] {
-                work();
-                while (!released) std::this_thread::sleep_for(1ms);
-            },
-            refused);
+    void run(const std::function<void()>& work) override {
+        qt.run([&] {
+            work();
+            while (!released) std::this_thread::sleep_for(1ms);
+        });
     }
-    void start(std::function<void()> work, std::function<void()> refused,
-               std::function<void(std::exception_ptr)> ended) override {
-        qt.start(std::move(work), std::move(refused), std::move(ended));
+    void start(std::function<void()> work, std::function<void(std::exception_ptr)> ended) override {
+        qt.start(std::move(work), std::move(ended));
     }
     void waitForStarted() override { qt.waitForStarted(); }
 
-    QtBusyWork qt{nullptr};
+    QtBusyWork qt;
     std::atomic<bool> released = false;
 };
 
@@ -449,7 +447,6 @@ TEST(OrvoMainView, AClickOrADropTheWindowDoesNotTakeWhileASaveWritesThePlaylistF
     OrvoModel& model = test.model();
     ShownView shown(test);
     OrvoMainView& view = shown.view;
-    work->qt.setWindow(view);
     const testing::ScratchFolder folder;
     ShowDocument scratch = OrvoLibrary::newDocument("Playlist");
     testing::ModelRig::addSong(scratch, folder / "songs", "Dropped", 1);
@@ -779,7 +776,9 @@ TEST(OrvoMainView, WhileTheChosenSongIsPreparedTheSoundingSongKeepsItsRowAndCloc
         const QImage image = shown.render();
         test::saveRender(image, "orvo-main-view-preparing-" + look.suffix());
 
-        const auto numberButton = [&](int row) { return placeIn(view, *view.lanes()->row(row)->header()->numberButton()); };
+        const auto numberButton = [&](int row) {
+            return placeIn(view, *view.lanes()->row(row)->header()->numberButton());
+        };
         const QColor speaker = test::opaque(tokens.meterYellow());
         EXPECT_TRUE(test::regionHolds(image, numberButton(0), speaker, 40)) << "the sounding song keeps its row";
         EXPECT_FALSE(test::regionHolds(image, numberButton(2), speaker, 40));

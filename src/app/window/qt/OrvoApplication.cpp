@@ -22,7 +22,7 @@ OrvoApplication::OrvoApplication(QObject* parent)
     : QObject(parent), mainQueue_(std::make_shared<QtMainQueue>()), updateTimer_(std::make_shared<QtUpdateTimer>()),
       scheduler_(std::make_shared<QtScheduler>()), questions_(std::make_shared<QtQuestionPresenter>()),
       filePanels_(std::make_shared<QtFilePanels>()), keyMonitor_(std::make_shared<QtKeyMonitor>()),
-      busyWork_(std::make_shared<QtBusyWork>(keyMonitor_)) {
+      busyWork_(std::make_shared<QtBusyWork>()) {
     updateWindow_ = std::make_shared<QtUpdateUserDriver>(
         [this] { return DesignTokens(model_ ? model_->theme() : AppTheme::dark); });
     UpdaterConfiguration configuration;
@@ -75,7 +75,6 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
                                       OrvoAppDelegate::didFinishLaunching(*updater_);
                                   }});
     keyMonitor_->setWindow(*window_);
-    busyWork_->setWindow(*window_);
     questions_->setWindow(window_.get());
     filePanels_->setWindow(window_.get());
     updateWindow_->setWindow(window_.get());
