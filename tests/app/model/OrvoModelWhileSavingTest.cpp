@@ -115,7 +115,7 @@ TEST(OrvoModelWhileSaving, ThePhonesEditsDuringTheSwitchsSaveLandInThePlaylistTh
     }
 }
 
-TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChangesNothing) {
+TEST(OrvoModelWhileSaving, ACommandNotTakenWhileTheFileIsWrittenSaysWhyUntilTheSaveEndsAndChangesNothing) {
     ScratchFolder shows;
     const fs::path song = testing::writeTone(shows / "New song.wav", 0.5);
     struct Case {
@@ -126,6 +126,7 @@ TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChange
         {"files dropped on the playlist", [&](FileModel& test) { test.model().importFiles({song}, 0); }},
         {"a new playlist", [](FileModel& test) { test.model().newPlaylist(); }},
         {"the open panel", [](FileModel& test) { test.model().promptOpenPlaylist(); }},
+        {"Ctrl+S", [](FileModel& test) { test.model().save(); }},
         {"a deleting key over the selection",
          [](FileModel& test) {
              test.model().startSelecting();
@@ -139,27 +140,28 @@ TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChange
         OrvoModel& model = test.model();
         awaitAnalysis(model);
         const ShowDocument before = model.document();
-        std::string saidMeanwhile;
+        std::string saidMeanwhile, saidInCzech;
         whileNextSave(test, [&] {
             c.make(test);
             saidMeanwhile = model.status();
+            const std::shared_ptr<void> english(nullptr,
+                                                [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+            model.setLanguage(AppLanguage::czech);
+            saidInCzech = model.status();
+            model.setLanguage(AppLanguage::english);
         });
         const fs::path file = shows / (std::string(c.name) + ".cadenzioorvo");
         ASSERT_TRUE(model.saveAs(file)) << model.status();
 
-        const std::string why = "The playlist is being saved. Try again when it is saved.";
-        EXPECT_EQ(saidMeanwhile, why);
-        EXPECT_EQ(model.status(), why) << "the save did not leave what was said while it ran";
+        EXPECT_EQ(saidMeanwhile, "The playlist is being saved. Try again when it is saved.");
+        EXPECT_EQ(saidInCzech, "Playlist se ukládá. Zkuste to znovu, až bude uložen.");
+        EXPECT_EQ(model.status(), "") << "what was said while the save ran stayed once it had ended";
         EXPECT_EQ(model.playlistFileURL(), file);
         EXPECT_EQ(model.document().songs, before.songs) << "the playlist changed";
         EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
         EXPECT_FALSE(model.importProgress());
         EXPECT_TRUE(test.rig.panels->openRequests.empty());
         EXPECT_TRUE(test.rig.questions->asked.empty());
-
-        const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
-        model.setLanguage(AppLanguage::czech);
-        EXPECT_EQ(model.status(), "Playlist se ukládá. Zkuste to znovu, až bude uložen.");
     }
 }
 
@@ -248,7 +250,8 @@ TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsF
         rig.tick(2);
 
         EXPECT_EQ(testing::playlistTitles(model.document()), opened) << "the phone's edit landed in the new playlist";
-        EXPECT_FALSE(model.isDirty());
+        // An old folder playlist is unsaved until it is saved as one file.
+        EXPECT_EQ(model.isDirty(), c.target == Target::folderPlaylist);
         EXPECT_EQ(model.playlistFileURL(), c.target == Target::file ? std::optional(other) : std::nullopt);
         EXPECT_EQ(rig.questions->asked.at(0).title, "Playback is running");
         ShowDocument saved;

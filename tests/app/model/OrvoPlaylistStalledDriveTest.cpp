@@ -89,7 +89,8 @@ TEST(OrvoPlaylistStalledDrive, SaveSaveAsAndOpeningAnotherPlaylistKeepTheHeartbe
              stage.model().openPlaylist(other);
              ASSERT_TRUE(stage.rig.serviceUntil([&] { return stage.model().playlistFileURL() == other; }));
          },
-         {"Stop and continue", "Save"},
+         // The music the Spaces started meanwhile is asked about again.
+         {"Stop and continue", "Save", "Stop and continue"},
          [](const Stage&, const fs::path& other) { return other; },
          {"X1", "X2"},
          "Tour.cadenzioorvo"},
@@ -154,7 +155,9 @@ TEST(OrvoPlaylistStalledDrive, AQuitDuringASaveToADriveThatDoesNotAnswerSaysSoAn
     EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
     ASSERT_TRUE(testing::waitFor([&] { return drive.waiting() > 0; }, ModelRig::patience));
 
-    EXPECT_NE(model.handleTerminateRequest(), OrvoModel::TerminateReply::now) << "quit while the file was written";
+    EXPECT_EQ(model.handleTerminateRequest(), OrvoModel::TerminateReply::afterSave);
+    EXPECT_TRUE(model.quitWaitsForSave());
+    EXPECT_TRUE(stage.rig.questions->asked.empty()) << "asked while the drive held the save";
     EXPECT_EQ(model.status(),
               "Cadenzio Orvo quits once the playlist is saved to the disk mounted at “" + stick.path().string() + "”.");
     EXPECT_TRUE(model.isSaving());
@@ -162,6 +165,8 @@ TEST(OrvoPlaylistStalledDrive, AQuitDuringASaveToADriveThatDoesNotAnswerSaysSoAn
 
     drive.answer();
     ASSERT_TRUE(stage.rig.serviceUntil([&] { return !model.isSaving(); }));
+    EXPECT_FALSE(model.quitWaitsForSave());
+    EXPECT_EQ(model.status(), "") << "the wait was still said once the save had ended";
     stage.rig.questions->queued = {"Quit", "Don’t save"};
     EXPECT_EQ(model.handleTerminateRequest(), OrvoModel::TerminateReply::now);
     EXPECT_EQ(testing::playlistTitles(testing::readPlaylist(stage.file)), (Titles{"Song 1", "Song 2"}));
