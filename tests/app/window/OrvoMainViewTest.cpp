@@ -864,6 +864,83 @@ TEST(OrvoMainView, WhatCannotBeAddedOrLoadedIsToldInWholeWordsInAFullWidthWindow
     }
 }
 
+TEST(OrvoMainView, WhatASaveCouldNotReadBackReadsWholeInTheNarrowestWindowWhateverThePlaylistsName) {
+    // Eight songs of long names, in a playlist of a long name; a save finds folders
+    // where the copies of some stood and says what became of their audio.
+    const std::string playlist = "Spring concert of the municipal wind orchestra, second half, final";
+    const char* pieces[] = {"Overture", "Andante cantabile", "Intermezzo", "Sinfonietta",
+                            "Serenade", "Pastorale",         "Scherzo",    "Finale with the choir"};
+    const char* kept = "Could not read %@. The playlist file keeps the audio it held for it.";
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        SCOPED_TRACE(std::string(language.rawValue()));
+        const test::InterfaceLanguage restored(AppLanguage::english);
+        const testing::ScratchFolder offered;
+        OfflineModel test({.seconds = {30}});
+        OrvoModel& model = test.model();
+        model.setLanguage(language);
+        std::vector<fs::path> songs;
+        for (int piece = 0; piece < 8; ++piece) {
+            songs.push_back(offered / (playlist + ", " + std::to_string(piece + 1) + " " + pieces[piece] + ".wav"));
+            fs::copy_file(test.rig.untitledFolder() / "media" / "Song-1.wav", songs.back());
+        }
+        model.importFiles(songs);
+        ASSERT_TRUE(test.rig.tickUntil([&] { return !model.importProgress(); }, 20000));
+        ASSERT_TRUE(model.saveAs(offered / (playlist + ".cadenzioorvo"))) << model.status();
+        ASSERT_EQ(model.playlistDisplayName(), playlist);
+        ShownView shown(test);
+        OrvoMainView& view = shown.view;
+        const WrappedText& status = *view.topBar()->statusText();
+        const auto shownText = [&] { return status.shownText().replace('\n', ' ').toStdString(); };
+        /// Loses the copies of the songs from `first` on, saves, and answers the names the save could not read.
+        const auto loseAndSave = [&](std::size_t first) {
+            std::vector<std::string> names;
+            for (std::size_t song = first; song < model.document().songs.size(); ++song) {
+                const fs::path copy = ShowBundleIO::mediaDirectory(model.bundleURL()) /
+                                      *model.document().songs[song].tracks.at(0).mediaRelativePath;
+                fs::remove(copy);
+                fs::create_directory(copy);
+                names.push_back(copy.filename().string());
+            }
+            model.rename(model.document().songs.at(0).id, "Opening " + std::to_string(first));
+            model.save();
+            std::sort(names.begin(), names.end());
+            std::string joined;
+            for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+            return joined;
+        };
+        const auto showAt = [&](int width, const std::string& name) {
+            test::showAt(view, {width, 720});
+            EXPECT_TRUE(test::eventually([&] { return status.height() >= status.heightForWidth(status.width()); }));
+            test::saveRender(shown.render(), "orvo-main-view-long-name-" + name + "-" + std::to_string(width) + "-" +
+                                                 std::string(language.rawValue()));
+            EXPECT_EQ(placeIn(view, *view.transportArea()).top(), placeIn(view, *view.topBar()).bottom() + 1);
+            EXPECT_TRUE(QRect(QPoint(), view.topBar()->size())
+                            .contains(QRect(status.mapTo(view.topBar(), QPoint()), status.size())));
+        };
+
+        // One song's audio: the message reads whole, the playlist's name giving way.
+        const std::string one = L(kept, loseAndSave(model.document().songs.size() - 1));
+        ASSERT_EQ(model.status(), one);
+        for (const int width : {1100, 1300}) {
+            SCOPED_TRACE(width);
+            showAt(width, "one-file");
+            EXPECT_EQ(shownText(), one);
+        }
+
+        // Eight songs' audio: their names give way to what became of it.
+        const std::string eight = L(kept, loseAndSave(1));
+        ASSERT_EQ(model.status(), eight);
+        const std::string sentence = L(kept, "");
+        for (const int width : {1100, 1600}) {
+            SCOPED_TRACE(width);
+            showAt(width, "eight-files");
+            EXPECT_TRUE(shownText().starts_with(sentence.substr(0, sentence.find(' ')))) << shownText();
+            EXPECT_TRUE(shownText().ends_with(sentence.substr(sentence.find(". ") + 2))) << shownText();
+            EXPECT_EQ(view.topBar()->statusRow()->toolTip().toStdString(), eight);
+        }
+    }
+}
+
 TEST(OrvoMainView, RendersOfTheWindowInBothThemesAndLanguages) {
     for (const test::LookCase look : test::allLooks()) {
         SCOPED_TRACE(look.suffix());
