@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -96,6 +97,8 @@ struct ReadWatch {
     int readsOfWatcher = 0;
     int waiting = 0;
     bool holding = false;
+    std::uint64_t heldFrom = 0;
+    std::uint64_t heldTo = 0;
 };
 
 /// Read before the watch exists (by reads during the start of the process): false then.
@@ -106,8 +109,16 @@ ReadWatch& readWatch() {
     return watch;
 }
 
-/// Counts a read through the descriptor when it is of the watched file, and holds it while asked to.
-void noteRead(int fd) {
+/// Whether a read through the descriptor from `offset` (none: from where the
+/// descriptor stands) starts in the held part of the file.
+bool startsInHeldPart(int fd, std::optional<off64_t> offset, const ReadWatch& watch) {
+    const off64_t at = offset ? *offset : ::lseek64(fd, 0, SEEK_CUR);
+    return at >= 0 && static_cast<std::uint64_t>(at) >= watch.heldFrom && static_cast<std::uint64_t>(at) < watch.heldTo;
+}
+
+/// Counts a read through the descriptor from `offset` (none: from where it stands)
+/// when it is of the watched file, and holds it while asked to.
+void noteRead(int fd, std::optional<off64_t> offset) {
     if (!watching) return;
     const int saved = errno;
     const std::string path = describeDescriptor(fd);
@@ -117,7 +128,7 @@ void noteRead(int fd) {
         ++watch.reads;
         if (std::this_thread::get_id() == watch.watcher) {
             ++watch.readsOfWatcher;
-        } else if (watch.holding) {
+        } else if (watch.holding && startsInHeldPart(fd, offset, watch)) {
             ++watch.waiting;
             watch.changed.notify_all();
             // A thread this one waits for is not held for good: the hold ends.
@@ -195,9 +206,11 @@ WatchedReads::~WatchedReads() {
     watching = false;
 }
 
-void WatchedReads::hold() {
+void WatchedReads::hold(std::uint64_t from, std::uint64_t to) {
     std::lock_guard lock(readWatch().mutex);
     readWatch().holding = true;
+    readWatch().heldFrom = from;
+    readWatch().heldTo = to;
 }
 
 void WatchedReads::release() {
@@ -254,9 +267,15 @@ int close(int fd) {
     return asResult(::syscall(SYS_close, fd));
 }
 
+ssize_t read(int fd, void* buffer, size_t count) {
+    awaitDriveOf(fd, "read");
+    noteRead(fd, std::nullopt);
+    return ::syscall(SYS_read, fd, buffer, count);
+}
+
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
     awaitDriveOf(fd, "pread");
-    noteRead(fd);
+    noteRead(fd, offset);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
     return got;
@@ -264,10 +283,16 @@ ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
     awaitDriveOf(fd, "pread");
-    noteRead(fd);
+    noteRead(fd, offset);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
     return got;
+}
+
+ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t length, unsigned int flags) {
+    awaitDriveOf(in, "copy_file_range");
+    noteRead(in, inOffset ? std::optional(*inOffset) : std::nullopt);
+    return ::syscall(SYS_copy_file_range, in, inOffset, out, outOffset, length, flags);
 }
 
 int fsync(int fd) {

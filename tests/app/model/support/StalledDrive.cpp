@@ -316,11 +316,6 @@ char* realpath(const char* path, char* resolved) noexcept {
     return call(path, resolved);
 }
 
-ssize_t read(int fd, void* buffer, size_t count) {
-    awaitDriveOf(fd, "read");
-    return ::syscall(SYS_read, fd, buffer, count);
-}
-
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     awaitDriveOf(fd, "pwrite");
     return ::syscall(SYS_pwrite64, fd, buffer, count, offset);
