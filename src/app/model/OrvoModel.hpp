@@ -196,8 +196,8 @@ public:
     /// The name of the playlist file being read, for the card that says so; none
     /// while no file is read and while a question or file panel is open.
     const std::optional<std::string>& openingName() const { return openingName_; }
-    /// A save the operator asked for is writing the playlist file while the window
-    /// goes on (through the busy-work port); the window says "Saving…".
+    /// A save's file work (one the operator asked for, or an automatic one) runs
+    /// beside the window, which goes on taking every command; it says "Saving…".
     bool isSaving() const { return isSaving_; }
     /// A quit waits for the save under way (`status` says for which disk), and the
     /// window offers to quit without waiting; it ends with the save.
@@ -929,10 +929,10 @@ private:
     /// Sets the task aside until the event loop turns with no save under way:
     /// true while a save is writing the playlist file.
     bool waitsForSave(std::function<void()> again);
-    /// While such a save runs, the operator's commands that would change the
-    /// playlist or start another save are not taken (the window offers none
-    /// meanwhile), and neither is a gesture the window did not take: true then,
-    /// and `status` says why.
+    /// While a save runs, the operator's commands that would write the playlist
+    /// file or replace the playlist (a save, an opening, a new playlist, songs
+    /// added, a removal by key) are not taken: true then, and `status` says why
+    /// until the save ends.
     bool refusesWhileSaving();
     /// The playlist-file text for a package failure of the file.
     static LocalizedText playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);

@@ -23,16 +23,24 @@
 // copy of its own for keeps in a new file the audio the open one held for it.
 //
 // Every save writes the working folder's document on the main thread and leaves
-// the heavy file work (the file's check, the playlist file packed or brought up
-// to date, lost audio taken back from it) to the busy-work port, which runs it on
-// a thread of its own while the window's heartbeat goes on: a save the operator
-// asked for waits for it in an event loop of its own, an automatic save, started
-// from timers and queued tasks, ends from the main queue. Meanwhile nothing
-// writes into the working folder or changes the document: the pools' results
-// and the phone's edits wait until the save has ended, an automatic save comes
-// due once (both are done before anything replaces the playlist they were meant
-// for), what the operator asks for is refused with a word why, and a file handed
-// over and the questions wait for the event loop.
+// all it does on the playlist's drive (the file and its folder looked at, the
+// playlist file packed or brought up to date, lost audio taken back from it; for
+// Save As the target looked at first) to the busy-work port, which runs it on a
+// thread of its own while the window's heartbeat and every command go on: a save
+// the operator asked for waits for it in an event loop of its own, and what its
+// work found in the file's place is judged on the main thread, which runs the
+// work again or asks; an automatic save, started from timers and queued tasks,
+// ends from the main queue. No call on the playlist's drive is made on the main
+// thread: where it must answer without looking (the save panel's name and
+// folder, the save question's words) it answers from what the last look found.
+// Meanwhile nothing writes into the working folder or replaces it: the pools'
+// results and the phone's edits wait until the save has ended, an automatic save
+// comes due once (both are done before anything replaces the playlist they were
+// meant for), a switch or a quit waits for the save and says so, what would
+// write the file or replace the playlist is refused with a word why until the
+// save ends, and a file handed over and the questions wait for the event loop.
+// Edits of the document made meanwhile stay, unsaved. A working folder that
+// lost its document is never packed.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
