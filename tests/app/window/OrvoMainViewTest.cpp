@@ -2,11 +2,10 @@
 // events: its composition, the toolbar's actions, selection mode, the help
 // panel (also as the environment opens it), the settings card and its dimmed
 // surround, the card while a playlist opens, the badge while a save writes the
-// playlist file and the status line about what the window did not take
-// meanwhile, the report sheet, the release notes and their wait, the rows and
-// the header while a chosen song is prepared and another sounds, what cannot be
-// added or loaded told in whole words, and renders of the whole window in both
-// themes and languages.
+// playlist file (and its offer to quit without waiting), the transport and the
+// edits meanwhile, and the word about what waits for the save, the report sheet, the release notes and their wait, the
+// rows and the header while a chosen song is prepared and another sounds, what cannot be added or loaded told in whole
+// words, and renders of the whole window in both themes and languages.
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
@@ -423,95 +422,201 @@ TEST(OrvoMainView, AnAutomaticSaveShowsSavingUntilItsFileWorkHasEnded) {
     EXPECT_EQ(model.status(), "");
 }
 
-/// The application's busy work, whose file work waits until the test lets it end.
-class HeldBusyWork final : public OrvoBusyWork {
-public:
-    void run(const std::function<void()>& work) override {
-        qt.run([&] {
-            work();
-            while (!released) std::this_thread::sleep_for(1ms);
-        });
+/// A shown view, in the look given, over a model whose playlist has a file, and
+/// whose saves hold their file work until the test lets them end.
+struct SavingView {
+    explicit SavingView(test::LookCase look = {AppTheme::dark, AppLanguage::english}) {
+        model().setTheme(look.theme);
+        model().setLanguage(look.language);
+        shownView.emplace(test);
+        EXPECT_TRUE(model().saveAs(folder / "Friday.cadenzioorvo")) << model().status();
+        test::awaitAnalysis(test);
+        QApplication::processEvents();
     }
-    void start(std::function<void()> work, std::function<void(std::exception_ptr)> ended) override {
-        qt.start(std::move(work), std::move(ended));
+    OrvoModel& model() { return test.model(); }
+    OrvoMainView& view() { return shownView->view; }
+    std::string topBarText() { return view().topBar()->statusText()->text().toStdString(); }
+    void whileSaving(test::SaveKind kind, const std::function<void()>& meanwhile) {
+        test::whileSaving(test, *work, kind, meanwhile);
     }
-    void waitForStarted() override { qt.waitForStarted(); }
 
-    QtBusyWork qt;
-    std::atomic<bool> released = false;
+    const testing::ScratchFolder folder;
+    const std::shared_ptr<test::HeldBusyWork> work = [] {
+        auto held = std::make_shared<test::HeldBusyWork>();
+        held->released = true;
+        return held;
+    }();
+    OfflineModel test{OfflineModel::Options{.seconds = {5, 5, 5}, .busyWork = work}};
+    const test::HeldBusyWork::Release letGo{*work};
+    std::optional<ShownView> shownView;
 };
 
-TEST(OrvoMainView, AClickOrADropTheWindowDoesNotTakeWhileASaveWritesThePlaylistFileSaysWhy) {
-    const auto work = std::make_shared<HeldBusyWork>();
-    OfflineModel test({.busyWork = work});
-    OrvoModel& model = test.model();
-    ShownView shown(test);
-    OrvoMainView& view = shown.view;
-    const testing::ScratchFolder folder;
+constexpr test::SaveKind saveKinds[] = {test::SaveKind::automatic, test::SaveKind::waitedFor};
+const std::string refusedWhileSaving = "The playlist is being saved. Try again when it is saved.";
+
+TEST(OrvoMainView, AClickOnStopStopsTheMusicWhileASaveWritesThePlaylistFile) {
+    // On a slow drive a save's file work lasts long: the transport is the operator's meanwhile.
+    for (const test::SaveKind kind : saveKinds) {
+        SCOPED_TRACE(test::nameOf(kind));
+        SavingView saving;
+        saving.test.playPause();
+        ASSERT_EQ(saving.model().snapshot().state, TransportState::playing);
+        std::optional<TransportState> meanwhile;
+        saving.whileSaving(kind, [&] {
+            test::click(saving.view().transportArea()->header()->button(ZeloTransportHeaderView::Control::stop));
+            // The heartbeat takes in what the engine did.
+            saving.test.rig.awaitDecodes();
+            saving.test.rig.tick();
+            meanwhile = saving.model().snapshot().state;
+        });
+        EXPECT_EQ(meanwhile, TransportState::stopped) << "the music played on";
+    }
+}
+
+TEST(OrvoMainView, WhileASaveWritesThePlaylistFileAGestureActsOrIsRefusedWithAWordThatGoesWithTheSave) {
+    const testing::ScratchFolder songs;
     ShowDocument scratch = OrvoLibrary::newDocument("Playlist");
-    testing::ModelRig::addSong(scratch, folder / "songs", "Dropped", 1);
+    testing::ModelRig::addSong(scratch, songs.path(), "Dropped", 1);
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder / "songs" / "media" / "Dropped.wav").string()))});
-    OrvoLaneHeaderView& lane = *view.lanes()->row(0)->header();
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString((songs / "media" / "Dropped.wav").string()))});
+    const auto drop = [&](OrvoMainView& view) {
+        QWidget* lanes = view.lanes()->viewport();
+        const QPoint at = lanes->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lanes, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lanes, &dropped);
+    };
 
     struct Case {
         const char* name;
-        std::function<void()> gesture;
+        std::function<void(SavingView&)> gesture;
         /// Whether the gesture did its work.
-        std::function<bool()> acted;
+        std::function<bool(SavingView&)> acted;
+        /// Refused while the save runs: it acts once the save has ended.
+        bool refused;
     };
     const Case cases[] = {
+        // An edit of the playlist is taken at once; the save writes what was there when it began.
         {"a double click on a song's title",
-         [&] { QTest::mouseDClick(lane.titleLine(), Qt::LeftButton, {}, lane.titleLine()->rect().center()); },
-         [&] { return lane.nameField()->isVisible(); }},
-        {"files dropped on the playlist",
-         [&] {
-             QWidget* lanes = view.lanes()->viewport();
-             const QPoint at = lanes->rect().center();
-             QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(lanes, &enter);
-             QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(lanes, &drop);
+         [](SavingView& saving) {
+             QWidget* title = saving.view().lanes()->row(0)->header()->titleLine();
+             QTest::mouseDClick(title, Qt::LeftButton, {}, title->rect().center());
          },
-         [&] { return model.importProgress() || model.document().songs.size() > 3; }},
+         [](SavingView& saving) { return saving.view().lanes()->row(0)->header()->nameField()->isVisible(); }, false},
+        {"files dropped on the playlist", [&](SavingView& saving) { drop(saving.view()); },
+         [](SavingView& saving) {
+             return saving.model().importProgress() || saving.model().document().songs.size() > 3;
+         },
+         true},
+        {"the toolbar's Open", [](SavingView& saving) { saving.shownView->clickToolbar(Item::openPlaylist); },
+         [](SavingView& saving) { return !saving.test.rig.panels->openRequests.empty(); }, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const test::SaveKind kind : saveKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " during " + test::nameOf(kind));
+            SavingView saving;
+            struct Seen {
+                std::string status;
+                std::string shown;
+                bool acted = false;
+                QImage image;
+            };
+            Seen seen;
+            saving.whileSaving(kind, [&] {
+                c.gesture(saving);
+                // Dropped files come to the model from the event loop.
+                test::eventually([&] { return c.acted(saving) || !saving.model().status().empty(); });
+                seen = Seen{saving.model().status(), saving.topBarText(), c.acted(saving), saving.shownView->render()};
+            });
+            if (c.refused) {
+                if (kind == test::SaveKind::automatic)
+                    test::saveRender(seen.image, "orvo-main-view-refused-while-saving");
+                EXPECT_EQ(seen.status, refusedWhileSaving);
+                EXPECT_EQ(seen.shown, refusedWhileSaving) << "the top bar did not show it";
+                EXPECT_FALSE(seen.acted) << "the gesture acted while the file was written";
+                EXPECT_EQ(saving.model().status(), "") << "the word stayed once the save had ended";
+                EXPECT_EQ(saving.topBarText(), "") << "the top bar kept the word once the save had ended";
+                // Once saved, the same gesture acts.
+                c.gesture(saving);
+                EXPECT_TRUE(test::eventually([&] { return c.acted(saving); }));
+            } else {
+                EXPECT_TRUE(seen.acted) << "the gesture did not act while the file was written";
+                EXPECT_EQ(seen.status, "");
+            }
+        }
+    }
+}
+
+TEST(OrvoMainView, WhileAQuitWaitsForASaveTheBadgeOffersToQuitWithoutWaiting) {
+    for (const test::LookCase look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        const test::InterfaceLanguage language(AppLanguage::english);
+        SavingView saving;
+        OrvoModel& model = saving.model();
+        model.setTheme(look.theme);
+        model.setLanguage(look.language);
+        QApplication::processEvents();
+        const DesignTokens tokens(look.theme);
+        OrvoMainView& view = saving.view();
+        OrvoSavingBadge& badge = *view.savingBadge();
+        QPushButton& button = *badge.quitButton();
+        QSignalSpy quits(&view, &OrvoMainView::quitWithoutWaitingRequested);
+        const bool czech = look.language == AppLanguage::czech;
+
         struct Seen {
-            std::string status;
-            QString shown;
-            bool acted = false;
+            QRect plain;
+            QRect offering;
+            QRect button;
+            bool shown = false;
             QImage image;
         };
-        std::optional<Seen> seen;
-        work->released = false;
-        QTimer::singleShot(0, [&] {
-            // Inside the save, while the window's event loop turns.
-            c.gesture();
+        Seen seen;
+        saving.whileSaving(test::SaveKind::automatic, [&] {
+            seen.plain = badge.geometry();
+            EXPECT_TRUE(badge.isVisible());
+            EXPECT_FALSE(button.isVisible()) << "offered before a quit waited";
+            // A request to quit, as the application makes it.
+            EXPECT_EQ(model.handleTerminateRequest(), OrvoModel::TerminateReply::afterSave);
             QApplication::processEvents();
-            seen = Seen{model.status(), shown.view.topBar()->statusText()->text(), c.acted(), shown.render()};
-            work->released = true;
+            seen.offering = badge.geometry();
+            seen.button = button.geometry().translated(badge.pos());
+            seen.shown = button.isVisible();
+            seen.image = saving.shownView->render();
+            test::click(&button);
         });
-        // Saved under a name first, then in place, each clearing what was said before.
-        if (model.isUntitled())
-            ASSERT_TRUE(model.saveAs(folder / "Friday.cadenzioorvo")) << model.status();
-        else
-            model.save();
-        ASSERT_TRUE(seen);
-        test::saveRender(seen->image, "orvo-main-view-refused-while-saving");
+        test::saveRender(seen.image, "orvo-main-view-quit-waits-for-save-" + look.suffix());
 
-        const std::string why = "The playlist is being saved. Try again when it is saved.";
-        EXPECT_EQ(seen->status, why);
-        EXPECT_EQ(seen->shown.toStdString(), why) << "the top bar did not show it";
-        EXPECT_FALSE(seen->acted) << "the window took the gesture while the file was written";
-        EXPECT_EQ(model.status(), why) << "the save did not leave it";
-        EXPECT_FALSE(model.isSaving());
-    }
-    // Once saved, the same gestures act.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " once saved");
-        c.gesture();
-        EXPECT_TRUE(test::eventually(c.acted));
+        EXPECT_TRUE(seen.shown) << "nothing offered to quit without waiting";
+        EXPECT_EQ(button.text().toStdString(), czech ? "Ukončit bez čekání" : "Quit Without Waiting");
+        EXPECT_EQ(button.toolTip().toStdString(), czech ? "Soubor playlistu si ponechá svou naposledy uloženou verzi."
+                                                        : "The playlist file keeps its last saved version.");
+        EXPECT_EQ(quits.count(), 1) << "the click did not ask to quit without waiting";
+        // The badge grows to hold the button, and stays centred at the bottom.
+        EXPECT_GT(seen.offering.width(), seen.plain.width());
+        EXPECT_NEAR(seen.offering.center().x(), windowSize.width() / 2, 1) << "not centred";
+        EXPECT_EQ(seen.offering.bottom() + 1, windowSize.height() - OrvoSavingBadge::bottomMargin);
+        EXPECT_TRUE(seen.offering.contains(seen.button)) << "the button stands out of the badge";
+        EXPECT_GT(seen.button.left(), seen.offering.left() + seen.plain.width() - OrvoSavingBadge::horizontalPadding)
+            << "the button covers \"Saving…\"";
+        // "Saving…" on the capsule, the button filled with the accent, its title on it.
+        const int textLeft = seen.offering.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize +
+                             OrvoSavingBadge::spacing;
+        EXPECT_TRUE(test::regionHolds(
+            seen.image, QRect(textLeft, seen.offering.top(), seen.button.left() - textLeft, seen.offering.height()),
+            test::opaque(tokens.textPrimary()), 40))
+            << "no text on the badge";
+        EXPECT_TRUE(test::colorsClose(seen.image.pixelColor(seen.button.left() + 6, seen.button.center().y()),
+                                      test::opaque(tokens.accent())));
+        EXPECT_TRUE(
+            test::regionHolds(seen.image, seen.button.adjusted(6, 3, -6, -3), test::opaque(tokens.textOnAccent()), 40))
+            << "no title on the button";
+
+        // The save has ended: the offer goes with the badge.
+        EXPECT_FALSE(badge.isVisible());
+        EXPECT_FALSE(model.quitWaitsForSave());
+        model.setLanguage(AppLanguage::english);
+        model.setTheme(AppTheme::dark);
     }
 }
 
