@@ -124,6 +124,7 @@ void OrvoModel::openLastPlaylist() {
     std::filesystem::path bundle = untitledBundleURL_;
     std::optional<std::filesystem::path> file;
     std::optional<FileIdentity> fileAsRead;
+    FileDrive drive;
     const std::optional<std::string> last =
         hasLibraryOverride() ? std::nullopt : ports_.settings->string(Keys::lastPlaylistPath);
     if (last) {
@@ -137,13 +138,14 @@ void OrvoModel::openLastPlaylist() {
             copiesLook_ = std::move(prepared.copiesLook);
             file = candidate;
             fileAsRead = prepared.identity;
+            drive = prepared.drive;
         } catch (const std::exception&) {
             // The untitled playlist opens instead; the remembered path stays for the next start.
         }
     }
     bundleURL_ = bundle;
     playlistFileURL_ = file;
-    knowOpenFile(fileAsRead);
+    knowOpenFile(fileAsRead, drive);
     document_ = loadFolder(bundle);
     indexDocument();
     loadWaveforms();
@@ -230,6 +232,7 @@ void OrvoModel::setStatus(LocalizedText text, bool fromSoundCard) {
     } else {
         statusText_ = std::move(text);
         statusWarnsOfOpenFile_ = false;
+        statusLastsWhileSaving_ = false;
         statusSaidAfter_ = switches_.choicesMade();
         publish(status_, statusText_.text(), Property::status);
     }

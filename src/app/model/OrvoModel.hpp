@@ -113,6 +113,7 @@ public:
         activeDeviceUID,
         loudnessPending,
         isSaving,
+        quitWaitsForSave,
     };
 
     /// A song change the model asked for and the engine has not confirmed yet.
@@ -133,8 +134,9 @@ public:
         std::int64_t total = 0;
         bool operator==(const ImportProgress&) const = default;
     };
-    /// The answer to a request to quit.
-    enum class TerminateReply { now, cancel };
+    /// The answer to a request to quit: now, not at all, or once the save under
+    /// way has ended (when the request is made again).
+    enum class TerminateReply { now, cancel, afterSave };
     /// The song fading out during a crossfade and its position in seconds.
     struct CrossfadeOutgoing {
         Uuid songID;
@@ -194,9 +196,12 @@ public:
     /// The name of the playlist file being read, for the card that says so; none
     /// while no file is read and while a question or file panel is open.
     const std::optional<std::string>& openingName() const { return openingName_; }
-    /// A save the operator asked for is writing the playlist file while the window
-    /// goes on (through the busy-work port); the window says "Saving…".
+    /// A save's file work (one the operator asked for, or an automatic one) runs
+    /// beside the window, which goes on taking every command; it says "Saving…".
     bool isSaving() const { return isSaving_; }
+    /// A quit waits for the save under way (`status` says for which disk), and the
+    /// window offers to quit without waiting; it ends with the save.
+    bool quitWaitsForSave() const { return quitWaitsForSave_; }
     /// The window's status line: what became of the last file action and other
     /// messages that are not about the sound card; empty when all is well. A
     /// successful save, opening or new playlist clears it. Shown anew in a new language.
@@ -279,6 +284,15 @@ public:
         std::int64_t beganNs = 0;
         ShowPackage::KnownCopies known;
     };
+    /// The drive of the folder a playlist file is written into, as a look at it
+    /// found it: the folder's device (none: the folder could not be looked at, its
+    /// drive is gone) and where its disk is mounted.
+    struct FileDrive {
+        std::optional<std::uint64_t> device;
+        std::optional<std::filesystem::path> disk;
+    };
+    /// The drive of the folder a save to the path writes into, looked at now. Any thread.
+    static FileDrive driveOf(const std::filesystem::path& file);
     /// A playlist file's working folder, read and ready to be put in place.
     struct PreparedFolder {
         /// The file's working folder.
@@ -298,6 +312,8 @@ public:
         std::optional<FileIdentity> identity;
         /// The look at the working folder's copies, where they were compared with the file.
         std::optional<CopiesLook> copiesLook;
+        /// The file's drive, looked at with it.
+        FileDrive drive;
     };
     /// Reads the file for its working folder, touching no folder in use: the
     /// working folder (which is not in use while its file is not open) is taken as
@@ -317,7 +333,7 @@ public:
     /// path once links are resolved), however they are spelled.
     static bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
     /// Makes the working folder the current playlist: the open file, known as
-    /// `fileAsKnown` (how this window read or wrote it) before anything may save
+    /// `fileAsKnown` (how this window read or wrote it, on `drive`) before anything may save
     /// into it, its document (a folder that cannot be read is moved aside, never
     /// written over), its waveforms, the remembered last playlist, the engine
     /// (keeping the transport when asked), the loudness gains and the sound card.
@@ -325,8 +341,8 @@ public:
     /// goes with its stamp. `damagedMedia` are the media the file could not give
     /// the folder (see PreparedFolder).
     void switchTo(const std::filesystem::path& bundle, const std::optional<std::filesystem::path>& file,
-                  std::optional<FileIdentity> fileAsKnown, bool keepTransport, bool removePrevious,
-                  std::set<std::string> damagedMedia = {});
+                  std::optional<FileIdentity> fileAsKnown, const FileDrive& drive, bool keepTransport,
+                  bool removePrevious, std::set<std::string> damagedMedia = {});
 
     // Playlist files ------------------------------------------------------------------------
 
@@ -387,7 +403,11 @@ public:
     /// `saveNow`'s does.
     bool saveAs(const std::filesystem::path& target);
     /// Asks before quitting while music plays, then offers to save unsaved changes;
-    /// music started or edits made while it asked are asked about in turn.
+    /// music started or edits made while it asked are asked about in turn. While a
+    /// save is under way it asks nothing: the quit waits for the save (`afterSave`),
+    /// and `status` says so, naming the disk the save writes to. Quitting without
+    /// waiting ends the process before the save does: the playlist file keeps its
+    /// last whole version, as a save only ever puts a whole one in place.
     TerminateReply handleTerminateRequest();
 
     // The heartbeat ---------------------------------------------------------------------
@@ -680,12 +700,19 @@ private:
     /// The opening's look at the folder's copies (`copiesLook`) is the first save's last look.
     void replaceOpenPlaylist(const Switch& agreed, const std::filesystem::path& bundle,
                              const std::optional<std::filesystem::path>& file, std::optional<FileIdentity> fileAsKnown,
-                             std::set<std::string> damagedMedia = {}, std::optional<CopiesLook> copiesLook = {});
-    /// Save As, chosen as `choice`.
-    bool saveAs(const std::filesystem::path& target, const Switch& choice);
+                             const FileDrive& drive = {}, std::set<std::string> damagedMedia = {},
+                             std::optional<CopiesLook> copiesLook = {});
+    /// Save As, chosen as `choice`; saving onto the file `beingOpened` (however it
+    /// is reached) is refused, and `status` says why. The target, and the open file
+    /// where the target is it, are looked at beside the window before anything is written.
+    bool saveAs(const std::filesystem::path& target, const Switch& choice,
+                const std::optional<std::filesystem::path>& beingOpened);
+    /// What Save As found at its target, and of the open file, before it wrote.
+    struct TargetLook;
     /// The save panel of the save question before the file `beingOpened` (none:
     /// no file) is opened: saving onto the file being opened, however it is
-    /// reached, is refused (`status` says why).
+    /// reached, is refused (`status` says why). The name it proposes and the folder
+    /// it starts in follow what the last look at the open file found.
     void promptSaveAs(const std::function<void(bool)>& completion,
                       const std::optional<std::filesystem::path>& beingOpened);
     /// The file a save to the path writes: the path itself, or the file a symbolic
@@ -730,37 +757,32 @@ private:
     bool isBeingRead(const std::filesystem::path& file) const;
     /// Publishes the card of the file being read, unless a question or panel is open.
     void showOpeningCard();
-    /// Whether the path names the open playlist file, however it is spelled.
-    bool isOpenFile(const std::filesystem::path& path) const {
-        return playlistFileURL_ && isSameFile(*playlistFileURL_, path);
-    }
-    /// The open file on disk now, against how this window last read or wrote it
-    /// (or a version a save cut short may have left, which is known from then on).
-    OrvoPlaylistSwitches::OpenFile openFileOnDisk();
-    /// Whether the open file is on disk as this window last read or wrote it.
-    bool isOpenFileAsKnown() {
-        return playlistFileURL_ && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::asKnown;
-    }
     /// The save question's text about the open file, which changed on disk, for a
     /// question that offers "Don’t save" or not.
     std::string changedOnDiskText(bool offersDontSave) const;
     /// The device of the folder as it is now; none when it cannot be looked at (it is gone).
     static std::optional<std::uint64_t> folderDevice(const std::filesystem::path& folder);
-    /// The device of the folder the open file is written into, as it is now; none
-    /// when the folder cannot be looked at (it is gone).
-    std::optional<std::uint64_t> openFileFolderDevice() const;
-    /// Whether the open file's folder is gone or on another device than when the
-    /// file was last read or written here: the drive it was on was removed, and its
-    /// mount folder may be left behind on the local disk.
-    bool openFileDriveIsGone() const;
     /// "Could not save the playlist: “<file>” cannot be read. Use Save As…".
     static LocalizedText cannotBeReadText(const std::filesystem::path& file);
-    /// Whether the path names the open file, on disk as this window knows it:
-    /// opening it has nothing new to open.
-    bool isOpenFileAsKnown(const std::filesystem::path& path) { return isOpenFile(path) && isOpenFileAsKnown(); }
-    /// The open file as this window just read or wrote it; what the status said
-    /// about it having changed on disk holds no more.
-    void knowOpenFile(std::optional<FileIdentity> file);
+    /// Whether the path names the open file (its name, or the same file however the
+    /// path reaches it), on disk as this window knows it (or as a save cut short may
+    /// have left it, which is known from then on): opening it has nothing new to
+    /// open. Only the path is looked at, never the open file's own name.
+    bool isOpenFileAsKnown(const std::filesystem::path& path);
+    /// Whether the path, whose file stands as `now`, names the open file: its name
+    /// however spelled, or the same file reached another way. The open file's own
+    /// name is not looked at, so that a drive that does not answer holds nothing here.
+    bool namesOpenFile(const std::filesystem::path& path, const std::optional<FileIdentity>& now) const;
+    /// The open file as this window just read or wrote it, on `drive`; what the
+    /// status said about it having changed on disk holds no more.
+    void knowOpenFile(std::optional<FileIdentity> file, const FileDrive& drive);
+    /// The open file as the last look at it (a save's file work) found it, against
+    /// how this window knows it, and whether its drive was gone: what the window
+    /// answers from where it may not look at the file itself.
+    struct OpenFileSeen {
+        OrvoPlaylistSwitches::OpenFile file = OrvoPlaylistSwitches::OpenFile::asKnown;
+        bool driveGone = false;
+    };
     /// Deletes a working folder in the "Open" folder with its stamp; errors are ignored.
     static void removeWorkingFolder(const std::filesystem::path& working);
     /// The question port's answer to a dialog that runs no actions of its own.
@@ -832,27 +854,35 @@ private:
         FileWork automaticWork = FileWork::started;
     };
     /// Every save of the open playlist into its file comes here and passes the one
-    /// check: the file on disk is still the one this window read or last wrote
-    /// (or, for a save the operator asked for, is gone: nothing is written over,
-    /// but where its drive seems removed the operator is asked first).
+    /// check, which its file work makes beside the window: the file on disk is still
+    /// the one this window read or last wrote (or, for a save the operator asked
+    /// for, is gone: nothing is written over, but where its drive seems removed the
+    /// operator is asked first).
     /// Changed on disk, it is never written over unasked: the operator is asked
     /// whether to save the changes ("changed on disk…"), Save puts them into a new
     /// file through the save panel, and Cancel leaves everything as it is. True
     /// when what waits for the save may go on: the playlist is saved, or its
     /// changes were given up.
     bool saveIntoOpenFile(const OpenFileSave& save);
+    /// What a save the operator asked for does once its file work found another
+    /// version at the open file's name: asks whether to put the changes into a new
+    /// file there and then. True as `saveIntoOpenFile`.
+    bool askAboutChangedFile(const OpenFileSave& save);
     /// Asks what to do with the open file, which is gone while its drive seems
     /// removed: save there anew, save into another file, or not at all. What was
     /// answered is judged again when it acts. True as `saveIntoOpenFile`.
     bool askAboutGoneFile(const OpenFileSave& save);
-    /// Writes the working folder and brings the playlist file up to date, once
-    /// `saveIntoOpenFile` let it: the file as this window knows it, or, when it was
-    /// gone (`onDisk`), a new one where nothing is. The file is looked at again right
-    /// before it is written and written through what was looked at; when another
-    /// file took its place by then, or while it was written, nothing of it is taken
-    /// for this window's own: the playlist stays unsaved and `status` says so. True
-    /// when the playlist is saved by the time it returns (a started save ends later).
-    bool saveInPlace(const OpenFileSave& save, OrvoPlaylistSwitches::OpenFile onDisk);
+    /// Writes the working folder and brings the playlist file up to date: the file
+    /// as this window knows it, or, where the operator chose to save it there anew
+    /// (`toldOfGone`), a new one where nothing is. Its file work looks at the file
+    /// right before it writes it, and writes it through what it looked at; when
+    /// another file took its place by then, or while it was written, nothing of it
+    /// is taken for this window's own: the playlist stays unsaved and `status` says
+    /// so, or, for a save the operator asked for, what was found at the name is
+    /// judged on the main thread, and the file work runs again or the operator is
+    /// asked. True when the playlist is saved by the time it returns (a started
+    /// save ends later).
+    bool saveInPlace(const OpenFileSave& save);
     /// A save in place of the open playlist: what the main thread gave its file
     /// work, and what that work found and did.
     struct InPlaceSave;
@@ -874,6 +904,9 @@ private:
     /// counted as open like a dialog and with `isSaving` set, then lets the tasks
     /// held meanwhile run; on this thread at once without the port.
     void writeFiles(const std::function<void()>& work);
+    /// What every end of a save's file work does first: `isSaving` goes, and so
+    /// does what `status` said only while it ran, and a quit's wait for it.
+    void endFileWork();
     /// Starts the file work of a save beside the window through the busy-work port
     /// and returns, with `isSaving` set until `then` has run on the main thread
     /// (from the main queue, or at once where the work ended before the call
@@ -896,10 +929,10 @@ private:
     /// Sets the task aside until the event loop turns with no save under way:
     /// true while a save is writing the playlist file.
     bool waitsForSave(std::function<void()> again);
-    /// While such a save runs, the operator's commands that would change the
-    /// playlist or start another save are not taken (the window offers none
-    /// meanwhile), and neither is a gesture the window did not take: true then,
-    /// and `status` says why.
+    /// While a save runs, the operator's commands that would write the playlist
+    /// file or replace the playlist (a save, an opening, a new playlist, songs
+    /// added, a removal by key) are not taken: true then, and `status` says why
+    /// until the save ends.
     bool refusesWhileSaving();
     /// The playlist-file text for a package failure of the file.
     static LocalizedText playlistFileProblem(const std::filesystem::path& file, const ShowPackageError& error);
@@ -1080,6 +1113,9 @@ private:
     std::vector<double> patchLevels_;
     std::optional<CrossfadeOutgoing> crossfadeOutgoing_;
     std::optional<Uuid> stopAfterItemID_;
+    /// Whether the last play or pause asked for by `togglePlayPause` was a play,
+    /// until the snapshot shows what the engine made of it.
+    std::optional<bool> askedToPlay_;
     bool isDirty_ = false;
     std::unique_ptr<OrvoDisplayAwake::Activity> awakeActivity_;
     bool remoteEnabled_ = false;
@@ -1089,6 +1125,10 @@ private:
     std::optional<ImportProgress> importProgress_;
     std::optional<std::string> openingName_;
     bool isSaving_ = false;
+    bool quitWaitsForSave_ = false;
+    /// Where the disk the save under way writes to is mounted, as the last look at
+    /// that disk found it; none when that is not known.
+    std::optional<std::filesystem::path> savingToDisk_;
     /// What waits for the save under way to end (`afterSaving`).
     std::deque<std::function<void()>> heldWhileSaving_;
     /// An automatic save came due while a save ran or held tasks were run: one runs
@@ -1106,9 +1146,16 @@ private:
     std::string status_;
     /// `status` says the open file changed on disk or is gone, and was not saved over.
     bool statusWarnsOfOpenFile_ = false;
+    /// `status` says what holds only while the save under way runs (a command
+    /// refused, a quit waiting for it): it goes when the save ends.
+    bool statusLastsWhileSaving_ = false;
     /// The device of the open file's folder when this window last read or wrote the
     /// file; none when it could not be looked at.
     std::optional<std::uint64_t> openFileFolderDevice_;
+    /// Where the disk of the open file's folder is mounted, as this window last
+    /// looked; none when that is not known.
+    std::optional<std::filesystem::path> openFileDisk_;
+    OpenFileSeen openFileSeen_;
     /// How many playlists had been chosen when `status` was last said: an opening
     /// clears only what was said before it was chosen.
     std::uint64_t statusSaidAfter_ = 0;

@@ -69,15 +69,17 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion, const 
         if (completion) completion(false);
         return;
     }
-    // The open file changed on disk: its own name holds another version.
+    // The open file changed on disk, as the last look at it found: its own name
+    // holds another version. The file itself is not looked at here: its drive may
+    // not answer.
     const std::string proposed = isUntitled() ? suggestedName_.value_or(L("Playlist"))
-                                 : openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::changed
+                                 : openFileSeen_.file == OrvoPlaylistSwitches::OpenFile::changed
                                      ? L("%@ copy", playlistDisplayName())
                                      : playlistDisplayName();
-    // The open file's folder, unless its drive was removed: the folder left behind
-    // is on this computer's own disk, and the panel starts where it usually does.
+    // The open file's folder, unless its drive was found removed: the folder left
+    // behind is on this computer's own disk, and the panel starts where it usually does.
     std::optional<fs::path> folder;
-    if (playlistFileURL_ && !openFileDriveIsGone()) folder = playlistFileURL_->parent_path();
+    if (playlistFileURL_ && !openFileSeen_.driveGone) folder = playlistFileURL_->parent_path();
     // Chosen now: a file handed over while the panel is open comes after it.
     const Switch choice = switches_.choose();
     std::optional<fs::path> chosen;
@@ -92,14 +94,7 @@ void OrvoModel::promptSaveAs(const std::function<void(bool)>& completion, const 
         // The playlist type is the only one offered: a name without its extension gets it.
         const std::string extension = "." + std::string(CadenzioConstants::orvoPlaylistExtension);
         if (chosen->extension() != extension) *chosen += extension;
-        // Written over, the file would open as this playlist: the version asked for
-        // would be gone, however the name chosen reaches it.
-        if (beingOpened && isSameFile(*chosen, *beingOpened))
-            setStatus(LocalizedText("Could not save the playlist: %@",
-                                    LocalizedText("“%@” is the playlist file being opened. Choose another name.",
-                                                  chosen->filename().string())));
-        else
-            saved = saveAs(*chosen, choice);
+        saved = saveAs(*chosen, choice, beingOpened);
     }
     if (completion) completion(saved);
 }
@@ -264,6 +259,9 @@ void OrvoModel::finishOpening(Switch opening, const OpeningRead& prepared, const
         sayAboutOpening(opening, failure);
         return;
     }
+    // The open file's own name read again: what the reading found there is what
+    // the window knows of the open file now (the save question says so).
+    if (namesOpenFile(*opening.file, prepared->identity)) openFileSeen_.file = switches_.openFile(prepared->identity);
     if (openingGivesWay(opening)) return;
     // Asked from the event loop: while the questions are open the heartbeat follows the
     // music on. Files handed over meanwhile are asked about in turn, after this one.
@@ -290,7 +288,7 @@ void OrvoModel::askToSwitchTo(const Switch& opening, const OpeningRead& prepared
             sayAboutOpening(agreed, LocalizedText("Could not open the playlist: %@", fileFailureText(file, error)));
             return;
         }
-        replaceOpenPlaylist(agreed, prepared->folder, file, agreed.asRead, prepared->damagedMedia,
+        replaceOpenPlaylist(agreed, prepared->folder, file, agreed.asRead, prepared->drive, prepared->damagedMedia,
                             prepared->copiesLook);
     });
 }
@@ -308,8 +306,8 @@ void OrvoModel::newPlaylist() {
 }
 
 void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle, const std::optional<fs::path>& file,
-                                    std::optional<FileIdentity> fileAsKnown, std::set<std::string> damagedMedia,
-                                    std::optional<CopiesLook> copiesLook) {
+                                    std::optional<FileIdentity> fileAsKnown, const FileDrive& drive,
+                                    std::set<std::string> damagedMedia, std::optional<CopiesLook> copiesLook) {
     // Only now, with every question answered and nothing left that could keep the
     // switch from acting, does the music the operator agreed to stop stop.
     if (agreed.consent.musicStartsStopped) engine_.submit(TransportCommand::Stop{});
@@ -320,7 +318,7 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
     // Another folder: the first save looks at its copies changed since the
     // opening looked at them, else since its stamp.
     copiesLook_ = std::move(copiesLook);
-    switchTo(bundle, file, fileAsKnown, false, true, std::move(damagedMedia));
+    switchTo(bundle, file, fileAsKnown, drive, false, true, std::move(damagedMedia));
     switches_.tookEffect(agreed, true);
     if (shownUntilNow)
         sayAboutOpening(agreed,
@@ -330,12 +328,20 @@ void OrvoModel::replaceOpenPlaylist(const Switch& agreed, const fs::path& bundle
 // The switch questions ----------------------------------------------------------------------------
 
 void OrvoModel::whenFreeToSwitch(Switch pending, AfterConsent action) {
-    // What waited for a save (the phone's edits, say, sent while the question's
-    // save wrote the file) is done in the playlist it was meant for first.
-    runHeldTasks(FileWork::waitedFor);
     // Judged when it acts: what was agreed before covers neither music started
     // nor edits made since, while a question was open.
     const auto again = [this, action](const Switch& given) { whenFreeToSwitch(given, action); };
+    // A save started meanwhile (an automatic one, as the songs' facts come in
+    // while a question is open) reads the working folder that the switch would
+    // remove: the switch waits for it, and says so.
+    if (waitsForSave([again, pending] { again(pending); })) {
+        setStatus(LocalizedText("Finishing the save of “%@” first.", playlistDisplayName()));
+        statusLastsWhileSaving_ = true;
+        return;
+    }
+    // What waited for a save (the phone's edits, say, sent while the question's
+    // save wrote the file) is done in the playlist it was meant for first.
+    runHeldTasks(FileWork::waitedFor);
     switch (switches_.due(pending.consent, isPlaying(), isDirty_)) {
     case Due::stopQuestion: confirmStopIfPlaying(std::move(pending), again); return;
     case Due::saveQuestion: confirmSaveIfDirty(std::move(pending), again); return;
@@ -363,9 +369,10 @@ void OrvoModel::confirmStopIfPlaying(Switch pending, AfterConsent then) {
 void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
     // "Don’t save" gives up the edits the question was asked about, not those made while it was open.
     const std::uint64_t editsAsked = switches_.edits();
-    // The open file changed on disk (its version on disk may be the one to be
-    // opened) is not saved over: the playlist goes to a new file.
-    const bool changedOnDisk = !isUntitled() && openFileOnDisk() == OrvoPlaylistSwitches::OpenFile::changed;
+    // The open file changed on disk, as the last look at it found (its version on
+    // disk may be the one to be opened), is not saved over: the playlist goes to a
+    // new file. The save looks again, beside the window.
+    const bool changedOnDisk = !isUntitled() && openFileSeen_.file == OrvoPlaylistSwitches::OpenFile::changed;
     const std::string message =
         changedOnDisk ? changedOnDiskText(true) : L("If you don't save, the changes since the last save are lost.");
     ask(OrvoQuestion(
@@ -398,6 +405,17 @@ void OrvoModel::confirmSaveIfDirty(Switch pending, AfterConsent then) {
 // Quitting ------------------------------------------------------------------------------------------
 
 OrvoModel::TerminateReply OrvoModel::handleTerminateRequest() {
+    // A save under way is not asked about, nor waited for here: its drive may not
+    // answer for long. The window offers to quit without waiting.
+    if (isSaving_) {
+        setStatus(savingToDisk_ ? LocalizedText("Cadenzio Orvo quits once the playlist is saved to the disk mounted "
+                                                "at “%@”.",
+                                                savingToDisk_->string())
+                                : LocalizedText("Cadenzio Orvo quits once the playlist is saved."));
+        statusLastsWhileSaving_ = true;
+        publish(quitWaitsForSave_, true, Property::quitWaitsForSave);
+        return TerminateReply::afterSave;
+    }
     // Asked in turn until nothing is left that quitting would stop or lose and
     // nobody agreed to: music may start, and edits come, while a question is open.
     // Songs still being added are unsaved changes too.

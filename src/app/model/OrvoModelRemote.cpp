@@ -101,7 +101,10 @@ void OrvoModel::handleRemote(const TransportCommand& command) {
     // The phone's edits wait for a save under way; its transport does not.
     if (isSaving_ && (std::holds_alternative<C::SetItemsSkipped>(command.value()) ||
                       std::holds_alternative<C::MovePlaylistItem>(command.value()))) {
-        afterSaving([this, command] { handleRemote(command); });
+        // Meant for the playlist open now: another one made the open one meanwhile takes nothing of it.
+        afterSaving([this, command, meantFor = switches_.playlistsOpened()] {
+            if (switches_.playlistsOpened() == meantFor) handleRemote(command);
+        });
         return;
     }
     // Phones are shown the engine's own state, which can be a heartbeat ahead of

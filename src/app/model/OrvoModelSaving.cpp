@@ -23,16 +23,24 @@
 // copy of its own for keeps in a new file the audio the open one held for it.
 //
 // Every save writes the working folder's document on the main thread and leaves
-// the heavy file work (the file's check, the playlist file packed or brought up
-// to date, lost audio taken back from it) to the busy-work port, which runs it on
-// a thread of its own while the window's heartbeat goes on: a save the operator
-// asked for waits for it in an event loop of its own, an automatic save, started
-// from timers and queued tasks, ends from the main queue. Meanwhile nothing
-// writes into the working folder or changes the document: the pools' results
-// and the phone's edits wait until the save has ended, an automatic save comes
-// due once (both are done before anything replaces the playlist they were meant
-// for), what the operator asks for is refused with a word why, and a file handed
-// over and the questions wait for the event loop.
+// all it does on the playlist's drive (the file and its folder looked at, the
+// playlist file packed or brought up to date, lost audio taken back from it; for
+// Save As the target looked at first) to the busy-work port, which runs it on a
+// thread of its own while the window's heartbeat and every command go on: a save
+// the operator asked for waits for it in an event loop of its own, and what its
+// work found in the file's place is judged on the main thread, which runs the
+// work again or asks; an automatic save, started from timers and queued tasks,
+// ends from the main queue. No call on the playlist's drive is made on the main
+// thread: where it must answer without looking (the save panel's name and
+// folder, the save question's words) it answers from what the last look found.
+// Meanwhile nothing writes into the working folder or replaces it: the pools'
+// results and the phone's edits wait until the save has ended, an automatic save
+// comes due once (both are done before anything replaces the playlist they were
+// meant for), a switch or a quit waits for the save and says so, what would
+// write the file or replace the playlist is refused with a word why until the
+// save ends, and a file handed over and the questions wait for the event loop.
+// Edits of the document made meanwhile stay, unsaved. A working folder that
+// lost its document is never packed.
 #include "app/model/OrvoModel.hpp"
 
 #include "core/io/AtomicFile.hpp"
@@ -40,8 +48,10 @@
 #include "core/io/FileHandle.hpp"
 #include "core/io/FileIdentity.hpp"
 #include "core/io/FileReplacedError.hpp"
+#include "core/io/MountPoint.hpp"
 #include "core/io/Trash.hpp"
 #include "core/localization/Localization.hpp"
+#include "core/localization/LocalizedError.hpp"
 #include "core/localization/LocalizedText.hpp"
 #include "core/showfiles/PackedFile.hpp"
 #include "core/showfiles/ShowBundleIO.hpp"
@@ -89,6 +99,14 @@ std::string fileNames(const std::set<std::string>& paths) {
     std::string names;
     for (const std::string& path : paths) names += (names.empty() ? "" : ", ") + fs::path(path).filename().string();
     return names;
+}
+
+/// Refuses to write a playlist file from a working folder that lost its document:
+/// such a file would open no more, and the one on disk keeps its last version.
+void requireDocument(const fs::path& bundle) {
+    if (!PackedFile::isOwn(bundle, std::string(ShowBundlePaths::manifest)))
+        throw LocalizedError(LocalizedText("its working copy on this computer lost the playlist’s document; the file "
+                                           "keeps its last saved version"));
 }
 
 /// "Could not save the playlist: " and why the file work failed.
@@ -164,11 +182,11 @@ LocalizedText OrvoModel::lostMediaText(const LostMedia& media, bool intoNewFile)
     };
     add(kept, LocalizedText("Could not read %@. The playlist file keeps the audio it held for it.", fileNames(kept)));
     add(damaged, LocalizedText("Could not read %@. Its audio in the playlist file is damaged.", fileNames(damaged)));
-    add(missing, intoNewFile
-                     ? LocalizedText("Could not read %@. The saved playlist file holds no audio for it.",
-                                     fileNames(missing))
-                     : LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
-                                     fileNames(missing)));
+    add(missing,
+        intoNewFile
+            ? LocalizedText("Could not read %@. The saved playlist file holds no audio for it.", fileNames(missing))
+            : LocalizedText("Could not read %@. Its audio is missing: the playlist file holds none for it.",
+                            fileNames(missing)));
     return LocalizedText::joined(std::move(sentences), " ");
 }
 
@@ -211,21 +229,12 @@ void OrvoModel::pruneUnusedMedia() {
 bool OrvoModel::saveNow() { return saveIntoOpenFile({}); }
 
 bool OrvoModel::saveIntoOpenFile(const OpenFileSave& save) {
-    using OpenFile = OrvoPlaylistSwitches::OpenFile;
-    // Nobody asked for this save: the file is checked beside the window, with the
-    // rest of its file work, and only the file as this window knows it is written.
-    if (!save.asked) return saveInPlace(save, OpenFile::asKnown);
-    const OpenFile onDisk = playlistFileURL_ ? openFileOnDisk() : OpenFile::asKnown;
-    // A file that is gone holds nothing to write over; but where its drive was
-    // removed, a new file would go to the folder the drive leaves behind, hidden
-    // once it is back.
-    if (onDisk == OpenFile::asKnown || (onDisk == OpenFile::gone && (save.toldOfGone || !openFileDriveIsGone())))
-        return saveInPlace(save, onDisk);
-    if (onDisk == OpenFile::unreadable) {
-        setStatus(cannotBeReadText(*playlistFileURL_));
-        return false;
-    }
-    if (onDisk == OpenFile::gone) return askAboutGoneFile(save);
+    // The file is looked at by the save's file work, beside the window: its drive
+    // may not answer for long.
+    return saveInPlace(save);
+}
+
+bool OrvoModel::askAboutChangedFile(const OpenFileSave& save) {
     if (!save.toldOfChange) {
         const std::uint64_t editsAsked = switches_.edits();
         constexpr std::size_t saveChoice = 0, dontSaveChoice = 2;
@@ -313,15 +322,20 @@ struct OrvoModel::InPlaceSave {
     // Found and done by the file work.
     LostMedia lost;
     std::exception_ptr failure;
-    /// Another file took the open one's place before or while it was written.
-    bool replaced = false;
-    /// What stood at the name when another file had taken the open one's place
-    /// before the save began: none when nothing did.
+    /// The file's folder was gone, or on another drive, when the work began.
+    bool offItsDrive = false;
+    /// What stood at the name when the work began was not the file as this window
+    /// knows it: `found` (none: nothing was there), left as it was.
+    bool foundOther = false;
     std::optional<FileIdentity> found;
+    /// Another file took the open one's place while it was written.
+    bool replaced = false;
     /// The file as the save left it, when it is at the name still.
     std::optional<FileIdentity> identity;
     /// The version the save was putting in place, once it got that far.
     std::optional<FileIdentity> writing;
+    /// The drive of what was found or written, looked at with it.
+    FileDrive drive;
     /// The file's drive was there when the work began, and gone when it failed.
     bool driveRemovedMeanwhile = false;
 
@@ -329,7 +343,7 @@ struct OrvoModel::InPlaceSave {
     bool saved = false;
 };
 
-bool OrvoModel::saveInPlace(const OpenFileSave& request, OrvoPlaylistSwitches::OpenFile onDisk) {
+bool OrvoModel::saveInPlace(const OpenFileSave& request) {
     const auto save = std::make_shared<InPlaceSave>();
     save->asked = request.asked;
     save->fileWork = request.asked ? FileWork::waitedFor : request.automaticWork;
@@ -345,12 +359,13 @@ bool OrvoModel::saveInPlace(const OpenFileSave& request, OrvoPlaylistSwitches::O
         return true;
     }
     save->file = *playlistFileURL_;
-    if (onDisk != OrvoPlaylistSwitches::OpenFile::gone) save->expected = switches_.openFileAsKnown();
+    if (!request.toldOfGone) save->expected = switches_.openFileAsKnown();
     save->knownFolderDevice = openFileFolderDevice_;
     save->referenced = ShowBundleIO::referencedMediaRelativePaths(document_);
     save->added = mediaAddedSinceSaved_;
     save->bundle = bundleURL_;
     save->playlistsOpened = switches_.playlistsOpened();
+    savingToDisk_ = openFileDisk_;
     if (save->fileWork == FileWork::started && ports_.busyWork) {
         startFileWork([this, save] { writeInPlace(*save); },
                       [this, save](std::exception_ptr failure) {
@@ -359,11 +374,38 @@ bool OrvoModel::saveInPlace(const OpenFileSave& request, OrvoPlaylistSwitches::O
                       });
         return save->saved;
     }
-    writeFiles([this, save] { writeInPlace(*save); });
-    return endSaveInPlace(*save);
+    using OpenFile = OrvoPlaylistSwitches::OpenFile;
+    // What the work found in the file's place is judged here, and the work runs
+    // again for a file this window may write: a few times at most, should the
+    // file change under every look.
+    constexpr int mostLooks = 3;
+    for (int looks = 1;; ++looks) {
+        writeFiles([this, save] { writeInPlace(*save); });
+        if (!save->foundOther || !save->asked) return endSaveInPlace(*save);
+        const OpenFile onDisk = switches_.openFile(save->found);
+        openFileSeen_ = {onDisk, save->offItsDrive};
+        if (onDisk == OpenFile::changed || looks == mostLooks) break;
+        if (onDisk == OpenFile::asKnown) {
+            // A version a save cut short left there: the one known from now on.
+            knowOpenFile(save->found, save->drive);
+            save->expected = save->found;
+            continue;
+        }
+        // Gone: nothing to write over, but where its drive seems removed a new
+        // file would go to the folder the drive leaves behind.
+        if (!request.toldOfGone && save->offItsDrive) return askAboutGoneFile(request);
+        save->expected.reset();
+    }
+    return askAboutChangedFile(request);
 }
 
 void OrvoModel::writeInPlace(InPlaceSave& save) {
+    // What an earlier look of this save found goes.
+    save.lost = {};
+    save.failure = nullptr;
+    save.foundOther = save.replaced = false;
+    save.found = save.identity = save.writing = std::nullopt;
+    save.drive = {};
     // Through a symbolic link, the file it points to: the link stays a link.
     const fs::path writtenFile = fileWrittenAt(save.file);
     // A drive removed during the save takes the file's folder with it.
@@ -371,7 +413,7 @@ void OrvoModel::writeInPlace(InPlaceSave& save) {
         const std::optional<std::uint64_t> now = folderDevice(writtenFile.parent_path());
         return !now || now != save.knownFolderDevice;
     };
-    const bool onItsDrive = !driveIsGone();
+    save.offItsDrive = driveIsGone();
     // The playlist file carries the waveform cache as it is now.
     waveformWriter_.flush();
     removeStaleTemporaries(writtenFile.parent_path());
@@ -388,8 +430,10 @@ void OrvoModel::writeInPlace(InPlaceSave& save) {
         }
         if (package) opened = ShowPackage::identity(*package);
         if (opened != save.expected) {
+            save.foundOther = true;
             save.found = opened;
-            throw FileReplacedError(writtenFile);
+            if (opened) save.drive = driveOf(save.file);
+            return;
         }
         // A song's audio that the working folder lost, or holds as someone else
         // changed it, is never dropped from the file: it is taken back from the
@@ -398,6 +442,7 @@ void OrvoModel::writeInPlace(InPlaceSave& save) {
         save.lost =
             restoreLostMedia(save.referenced, save.bundle, package ? &*package : nullptr, save.added, save.before);
         if (save.lost.fileUnreadable) return;
+        requireDocument(save.bundle);
         // The version as it was written, not as it reads back.
         save.identity =
             package ? ShowPackage::update(save.bundle, std::move(*package), ShowPackage::Kind::orvoPlaylist, {},
@@ -415,7 +460,9 @@ void OrvoModel::writeInPlace(InPlaceSave& save) {
         const std::optional<FileIdentity> now = ShowPackage::identity(writtenFile);
         if (opened && now && now->isSameFileAs(*opened)) save.identity = now;
     }
-    save.driveRemovedMeanwhile = onItsDrive && (save.replaced || save.failure) && !save.identity && driveIsGone();
+    if (save.identity) save.drive = driveOf(save.file);
+    save.driveRemovedMeanwhile =
+        !save.offItsDrive && (save.replaced || save.failure) && !save.identity && driveIsGone();
 }
 
 bool OrvoModel::endSaveInPlace(InPlaceSave& save) {
@@ -425,15 +472,16 @@ bool OrvoModel::endSaveInPlace(InPlaceSave& save) {
     if (save.lost.look) copiesLook_ = std::move(save.lost.look);
     const fs::path& file = save.file;
     if (save.driveRemovedMeanwhile) return driveRemovedDuringSave(file, save.writing);
-    if (save.replaced && !save.asked) {
+    using OpenFile = OrvoPlaylistSwitches::OpenFile;
+    if (save.foundOther) {
         // Nobody asked for this save: what was found in the file's place was
         // judged only now.
-        using OpenFile = OrvoPlaylistSwitches::OpenFile;
         const OpenFile onDisk = switches_.openFile(save.found);
+        openFileSeen_ = {onDisk, save.offItsDrive};
         if (onDisk == OpenFile::asKnown) {
             // A version a save cut short left there: the one known from now on,
             // and saved again as such.
-            knowOpenFile(save.found);
+            knowOpenFile(save.found, save.drive);
             return saveAutomatically(save.fileWork);
         }
         const std::string name = file.filename().string();
@@ -448,16 +496,18 @@ bool OrvoModel::endSaveInPlace(InPlaceSave& save) {
         return false;
     }
     if (save.replaced) {
+        openFileSeen_ = {OpenFile::changed, false};
         setStatus(LocalizedText("“%@” changed on disk during the save; your changes were not saved there",
                                 file.filename().string()));
         statusWarnsOfOpenFile_ = true;
         return false;
     }
     if (save.lost.fileUnreadable) {
+        openFileSeen_ = {OpenFile::unreadable, save.offItsDrive};
         setStatus(cannotBeReadText(file));
         return false;
     }
-    if (save.identity) knowOpenFile(save.identity);
+    if (save.identity) knowOpenFile(save.identity, save.drive);
     if (save.failure) {
         setStatus(saveFailureText(file, save.failure));
         return false;
@@ -492,33 +542,38 @@ void OrvoModel::writeFiles(const std::function<void()>& work) {
     struct Ended {
         OrvoModel& model;
         ~Ended() {
-            model.publish(model.isSaving_, false, Property::isSaving);
+            model.endFileWork();
             model.postEventLoopTurn();
             // Run from the main queue, as they came: a held task may ask a question.
             if (!model.heldWhileSaving_.empty() || model.automaticSaveDue_)
                 model.mainQueue_.post(model.whileAlive([&model = model] { model.runHeldTasks(); }));
         }
     } ended{*this};
-    whileModal([&] { ports_.busyWork->run(work, [this] { refusesWhileSaving(); }); });
+    whileModal([&] { ports_.busyWork->run(work); });
 }
 
 void OrvoModel::startFileWork(std::function<void()> work, std::function<void(std::exception_ptr)> then) {
     publish(isSaving_, true, Property::isSaving);
     const auto end = [this, then = std::move(then)](std::exception_ptr failure) {
-        publish(isSaving_, false, Property::isSaving);
+        endFileWork();
         then(failure);
         // What waited for the event loop, and the tasks held meanwhile, as after a save waited for.
         postEventLoopTurn();
         if (!heldWhileSaving_.empty() || automaticSaveDue_) mainQueue_.post(whileAlive([this] { runHeldTasks(); }));
     };
-    ports_.busyWork->start(
-        std::move(work), [this] { refusesWhileSaving(); },
-        [this, end, mainThread = std::this_thread::get_id()](std::exception_ptr failure) {
-            if (std::this_thread::get_id() == mainThread)
-                end(failure);
-            else
-                mainQueue_.post(whileAlive([end, failure] { end(failure); }));
-        });
+    ports_.busyWork->start(std::move(work),
+                           [this, end, mainThread = std::this_thread::get_id()](std::exception_ptr failure) {
+                               if (std::this_thread::get_id() == mainThread)
+                                   end(failure);
+                               else
+                                   mainQueue_.post(whileAlive([end, failure] { end(failure); }));
+                           });
+}
+
+void OrvoModel::endFileWork() {
+    publish(isSaving_, false, Property::isSaving);
+    if (statusLastsWhileSaving_) setStatus({});
+    publish(quitWaitsForSave_, false, Property::quitWaitsForSave);
 }
 
 void OrvoModel::afterSaving(std::function<void()> task) {
@@ -553,6 +608,7 @@ void OrvoModel::runHeldTasks(FileWork dueSave) {
 bool OrvoModel::refusesWhileSaving() {
     if (!isSaving_) return false;
     setStatus(LocalizedText("The playlist is being saved. Try again when it is saved."));
+    statusLastsWhileSaving_ = true;
     return true;
 }
 
@@ -580,21 +636,30 @@ bool OrvoModel::saveAutomatically(FileWork fileWork) {
     return saveIntoOpenFile(automatic);
 }
 
-OrvoPlaylistSwitches::OpenFile OrvoModel::openFileOnDisk() {
-    const std::optional<FileIdentity> now = ShowPackage::identity(*playlistFileURL_);
-    // Without a digest it may be a file nobody can read (its mode changed): that is
-    // no other version, and the operator is told so.
-    if (now && !now->contents && !FileHandle::isReadable(*playlistFileURL_))
-        return OrvoPlaylistSwitches::OpenFile::unreadable;
-    const OrvoPlaylistSwitches::OpenFile onDisk = switches_.openFile(now);
-    // A version a save cut short left there is the one known from now on, on its drive as it is now.
-    if (onDisk == OrvoPlaylistSwitches::OpenFile::asKnown && now != switches_.openFileAsKnown()) knowOpenFile(now);
-    return onDisk;
+bool OrvoModel::namesOpenFile(const fs::path& path, const std::optional<FileIdentity>& now) const {
+    if (!playlistFileURL_) return false;
+    const std::optional<FileIdentity>& known = switches_.openFileAsKnown();
+    return standardizedPath(path) == standardizedPath(*playlistFileURL_) || (now && known && now->isSameFileAs(*known));
 }
 
-void OrvoModel::knowOpenFile(std::optional<FileIdentity> file) {
+bool OrvoModel::isOpenFileAsKnown(const fs::path& path) {
+    const std::optional<FileIdentity>& known = switches_.openFileAsKnown();
+    if (!playlistFileURL_ || !known) return false;
+    const std::optional<FileIdentity> now = ShowPackage::identity(path);
+    // Without a digest it may be a file nobody can read (its mode changed): that
+    // is no version this window knows.
+    if (!now || (!now->contents && !FileHandle::isReadable(path))) return false;
+    if (!namesOpenFile(path, now) || switches_.openFile(now) != OrvoPlaylistSwitches::OpenFile::asKnown) return false;
+    // A version a save cut short left there is the one known from now on, on its drive as it was.
+    if (now != known) knowOpenFile(now, {openFileFolderDevice_, openFileDisk_});
+    return true;
+}
+
+void OrvoModel::knowOpenFile(std::optional<FileIdentity> file, const FileDrive& drive) {
     switches_.knowOpenFile(file);
-    openFileFolderDevice_ = playlistFileURL_ ? openFileFolderDevice() : std::nullopt;
+    openFileFolderDevice_ = drive.device;
+    openFileDisk_ = drive.disk;
+    openFileSeen_ = {};
     if (statusWarnsOfOpenFile_) setStatus({});
 }
 
@@ -604,13 +669,11 @@ std::optional<std::uint64_t> OrvoModel::folderDevice(const fs::path& folder) {
     return identity->device;
 }
 
-std::optional<std::uint64_t> OrvoModel::openFileFolderDevice() const {
-    return folderDevice(fileWrittenAt(*playlistFileURL_).parent_path());
-}
-
-bool OrvoModel::openFileDriveIsGone() const {
-    const std::optional<std::uint64_t> now = openFileFolderDevice();
-    return !now || now != openFileFolderDevice_;
+OrvoModel::FileDrive OrvoModel::driveOf(const fs::path& file) {
+    const fs::path folder = fileWrittenAt(file).parent_path();
+    FileDrive drive{folderDevice(folder), std::nullopt};
+    if (drive.device) drive.disk = mountPointOf(folder);
+    return drive;
 }
 
 fs::path OrvoModel::fileWrittenAt(const fs::path& path) {
@@ -638,13 +701,56 @@ bool OrvoModel::savesToSameName(const fs::path& a, const fs::path& b) {
     return folder && otherFolder && folder->isSameFileAs(*otherFolder);
 }
 
-bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose()); }
+bool OrvoModel::saveAs(const fs::path& target) { return saveAs(target, switches_.choose(), std::nullopt); }
 
-bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
+struct OrvoModel::TargetLook {
+    /// The file a save to the target writes: through a symbolic link, the file it
+    /// points to, so that the link stays a link.
+    fs::path writtenFile;
+    /// The target is the file being opened in the open playlist's place.
+    bool isBeingOpened = false;
+    /// The target is the open file, however it is reached, and how that stands now
+    /// (unreadable: there, but nobody can read it).
+    bool isOpenFile = false;
+    std::optional<FileIdentity> openFileNow;
+    bool openFileUnreadable = false;
+    /// A folder that is no old folder playlist is in the way.
+    bool isForeignFolder = false;
+    /// The drive of the target's folder, and the working folder's key for the target.
+    FileDrive drive;
+    fs::path key;
+};
+
+bool OrvoModel::saveAs(const fs::path& target, const Switch& choice, const std::optional<fs::path>& beingOpened) {
     const fs::path file = standardizedPath(target);
     // Cleared first: a save tells what it could not read, and a failed one why;
     // what is said while it writes the file stays.
     setStatus({});
+    // The target, and the open file where the target is it, are looked at beside
+    // the window: either drive may not answer for long.
+    TargetLook look;
+    savingToDisk_.reset();
+    writeFiles([&, openFile = playlistFileURL_, root = openRoot_] {
+        look.writtenFile = fileWrittenAt(file);
+        look.isBeingOpened = beingOpened && isSameFile(file, *beingOpened);
+        look.isOpenFile = openFile && savesToSameName(*openFile, file);
+        if (look.isOpenFile) {
+            look.openFileNow = ShowPackage::identity(*openFile);
+            look.openFileUnreadable =
+                look.openFileNow && !look.openFileNow->contents && !FileHandle::isReadable(*openFile);
+        }
+        look.isForeignFolder = isForeignFolder(look.writtenFile);
+        look.drive = driveOf(file);
+        look.key = workingFolder(file, root);
+    });
+    // Written over, the file would open as this playlist: the version asked for
+    // would be gone, however the name chosen reaches it.
+    if (look.isBeingOpened) {
+        setStatus(LocalizedText(
+            "Could not save the playlist: %@",
+            LocalizedText("“%@” is the playlist file being opened. Choose another name.", file.filename().string())));
+        return false;
+    }
     // The open file, however it is reached (a link to it or to its folder, a bind
     // mount), saves in place: the file keeps what only it holds. Changed on disk
     // since, it is someone else's version, which the operator chose to replace: it
@@ -653,17 +759,16 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // the playlist there afterwards: it is written as any other file.
     // Gone, it holds nothing: the file is written anew where the operator named it,
     // with nothing more asked.
-    if (playlistFileURL_ && savesToSameName(*playlistFileURL_, file)) {
-        const OrvoPlaylistSwitches::OpenFile onDisk = openFileOnDisk();
-        if (onDisk != OrvoPlaylistSwitches::OpenFile::changed && onDisk != OrvoPlaylistSwitches::OpenFile::gone)
-            return saveNow();
+    if (look.isOpenFile) {
+        using OpenFile = OrvoPlaylistSwitches::OpenFile;
+        const OpenFile onDisk = look.openFileUnreadable ? OpenFile::unreadable : switches_.openFile(look.openFileNow);
+        if (onDisk != OpenFile::changed && onDisk != OpenFile::gone) return saveNow();
     }
-    // Through a symbolic link, the file it points to: the link stays a link.
-    const fs::path writtenFile = fileWrittenAt(file);
+    const fs::path& writtenFile = look.writtenFile;
     // Songs being added are copied into the working folder, which moves below.
     if (refusesWhileImporting()) return false;
     // Only an old folder playlist is replaced by the file; any other folder stays.
-    if (isForeignFolder(writtenFile)) {
+    if (look.isForeignFolder) {
         setStatus(LocalizedText(
             "Could not save the playlist: %@",
             LocalizedText("“%@” is a folder, not a playlist. Choose another name.", file.filename().string())));
@@ -672,79 +777,82 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     const CopiesLook before = lastLookAtCopies(copiesLook_, bundleURL_);
     if (!writeWorkingFolder(file)) return false;
     const std::uint64_t editsSaved = switches_.edits();
-    // A drive removed during the save takes the target's folder with it.
-    const std::optional<std::uint64_t> targetDevice = folderDevice(writtenFile.parent_path());
+    savingToDisk_ = look.drive.disk;
 
     // The working folder follows the file to its key; where it cannot move, it
     // stays in use under its old name.
-    const fs::path key = workingFolder(file, openRoot_);
+    const fs::path& key = look.key;
     struct Written {
         LostMedia lost;
         std::exception_ptr failure;
-        /// The new file as it was written.
+        /// The target's drive was removed during the save.
+        bool driveRemoved = false;
+        /// The new file as it was written, and its drive.
         FileIdentity identity;
+        FileDrive drive;
         /// Nothing is in the way of the working folder at its key.
         bool keyCleared = false;
     } written;
-    writeFiles(
-               [&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_,
+    writeFiles([&, referenced = ShowBundleIO::referencedMediaRelativePaths(document_), bundle = bundleURL_,
                 openFile = playlistFileURL_, asKnown = switches_.openFileAsKnown(), added = mediaAddedSinceSaved_,
                 root = openRoot_] {
-                   // Lost audio is taken back only from the open file as this window knows it:
-                   // another version may hold other audio under the same name.
-                   std::optional<FileHandle> known;
-                   try {
-                       if (openFile) known = FileHandle::openForReadingIfPresent(fileWrittenAt(*openFile));
-                       if (known && ShowPackage::identity(*known) != asKnown) known.reset();
-                   } catch (const FileError&) {
-                   }
-                   written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, before);
-                   removeStaleTemporaries(writtenFile.parent_path());
-                   const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
-                   std::optional<Trash::Item> trashed;
-                   waveformWriter_.flush();
-                   try {
-                       // Of a song the working folder has no copy of its own for, the new file
-                       // holds what the open one held, and nothing the folder holds in its place.
-                       written.identity = ShowPackage::packCarrying(bundle, temporary, ShowPackage::Kind::orvoPlaylist,
-                                                                    written.lost.lost,
-                                                                    written.lost.held.empty() ? nullptr : &*known);
-                       // An old folder playlist in the way goes to the trash; a file is replaced
-                       // by the rename itself, so that the target is never missing. A folder that
-                       // came meanwhile and is no playlist fails the rename.
-                       std::error_code error;
-                       if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
-                           trashed = Trash::home().moveToTrash(writtenFile);
-                       if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
-                           throw FileError::fromErrno(file, "replace", errno);
-                       syncFolder(writtenFile.parent_path());
-                   } catch (const std::exception&) {
-                       ShowPackageTemporaries::remove(temporary);
-                       if (trashed) {
-                           try {
-                               Trash::putBack(*trashed, writtenFile);
-                           } catch (const FileError&) {
-                               // It stays in the trash, where the operator finds it.
-                           }
-                       }
-                       written.failure = std::current_exception();
-                       return;
-                   }
-                   if (key.lexically_normal() == bundle.lexically_normal()) return;
-                   try {
-                       createOpenRoot(root);
-                       std::error_code ignored;
-                       fs::remove_all(key, ignored);
-                       written.keyCleared = true;
-                   } catch (const std::exception&) {
-                   }
-               });
+        // Lost audio is taken back only from the open file as this window knows it:
+        // another version may hold other audio under the same name.
+        std::optional<FileHandle> known;
+        try {
+            if (openFile) known = FileHandle::openForReadingIfPresent(fileWrittenAt(*openFile));
+            if (known && ShowPackage::identity(*known) != asKnown) known.reset();
+        } catch (const FileError&) {
+        }
+        written.lost = restoreLostMedia(referenced, bundle, known ? &*known : nullptr, added, before);
+        removeStaleTemporaries(writtenFile.parent_path());
+        const fs::path temporary = ShowPackageTemporaries::saving(writtenFile);
+        std::optional<Trash::Item> trashed;
+        waveformWriter_.flush();
+        try {
+            requireDocument(bundle);
+            // Of a song the working folder has no copy of its own for, the new file
+            // holds what the open one held, and nothing the folder holds in its place.
+            written.identity =
+                ShowPackage::packCarrying(bundle, temporary, ShowPackage::Kind::orvoPlaylist, written.lost.lost,
+                                          written.lost.held.empty() ? nullptr : &*known);
+            // An old folder playlist in the way goes to the trash; a file is replaced
+            // by the rename itself, so that the target is never missing. A folder that
+            // came meanwhile and is no playlist fails the rename.
+            std::error_code error;
+            if (fs::is_directory(fs::symlink_status(writtenFile, error)) && !isForeignFolder(writtenFile))
+                trashed = Trash::home().moveToTrash(writtenFile);
+            if (::rename(temporary.c_str(), writtenFile.c_str()) != 0)
+                throw FileError::fromErrno(file, "replace", errno);
+            syncFolder(writtenFile.parent_path());
+        } catch (const std::exception&) {
+            ShowPackageTemporaries::remove(temporary);
+            if (trashed) {
+                try {
+                    Trash::putBack(*trashed, writtenFile);
+                } catch (const FileError&) {
+                    // It stays in the trash, where the operator finds it.
+                }
+            }
+            written.failure = std::current_exception();
+            // Not renamed into place: whatever the drive holds, the playlist is not in it.
+            written.driveRemoved = folderDevice(writtenFile.parent_path()) != look.drive.device;
+            return;
+        }
+        written.drive = driveOf(file);
+        if (key.lexically_normal() == bundle.lexically_normal()) return;
+        try {
+            createOpenRoot(root);
+            std::error_code ignored;
+            fs::remove_all(key, ignored);
+            written.keyCleared = true;
+        } catch (const std::exception&) {
+        }
+    });
     noteDamagedMedia(written.lost);
     if (written.lost.look) copiesLook_ = std::move(written.lost.look);
     if (written.failure) {
-        // Not renamed into place: whatever the drive holds, the playlist is not in it.
-        setStatus(folderDevice(writtenFile.parent_path()) != targetDevice ? driveRemovedText(file, true)
-                                                                           : saveFailureText(file, written.failure));
+        setStatus(written.driveRemoved ? driveRemovedText(file, true) : saveFailureText(file, written.failure));
         return false;
     }
 
@@ -765,7 +873,7 @@ bool OrvoModel::saveAs(const fs::path& target, const Switch& choice) {
     // stays, unsaved.
     std::optional<ShowDocument> editedMeanwhile;
     if (switches_.edits() != editsSaved) editedMeanwhile = document_;
-    switchTo(working, file, written.identity, true, false, mediaPathsIn(written.lost.damaged));
+    switchTo(working, file, written.identity, written.drive, true, false, mediaPathsIn(written.lost.damaged));
     switches_.tookEffect(choice, false);
     if (editedMeanwhile) {
         setDocument(std::move(*editedMeanwhile));

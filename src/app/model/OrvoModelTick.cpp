@@ -44,7 +44,10 @@ void OrvoModel::tick() {
 
 void OrvoModel::adoptEngineSnapshot() {
     const TransportState previousState = snapshot_.state;
+    // Looked at before the snapshot is read: what the engine had taken by then is in it.
+    const bool commandsTaken = !engine_.hasUntakenCommands();
     publishSnapshot(engine_.snapshot());
+    if (commandsTaken) askedToPlay_.reset();
     publish(preparingSongID_, engine_.songBeingPrepared(), Property::preparingSongID);
     settlePendingNavigation();
     if (previousState == TransportState::playing && snapshot_.state == TransportState::stopped && isAtSongEnd())

@@ -129,7 +129,10 @@ const OrvoWaveform& OrvoModel::waveform(const Song& song) const {
 void OrvoModel::togglePlayPause() {
     const Playlist* list = playlist();
     if (!list || list->items.empty()) return;
-    if (!isPlaying() && isAtSongEnd()) {
+    // A play or a pause asked for here that the engine has not shown yet counts:
+    // two presses before it reports back are a pause and a play.
+    const bool playing = askedToPlay_.value_or(isPlaying());
+    if (!playing && isAtSongEnd()) {
         if (const std::optional<std::int64_t> target = nextTargetIndex()) {
             play(*target);
             return;
@@ -139,12 +142,14 @@ void OrvoModel::togglePlayPause() {
         engine_.submit(TransportCommand::SeekSamplePosition{
             saturatedInt64(current->playRegionStartSeconds() * snapshot_.sampleRate)});
         submitPlay();
+        askedToPlay_ = true;
         return;
     }
-    if (isPlaying())
+    if (playing)
         engine_.submit(TransportCommand::Pause{});
     else
         submitPlay();
+    askedToPlay_ = !playing;
 }
 
 void OrvoModel::submitPlay() {

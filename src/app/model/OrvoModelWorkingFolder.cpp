@@ -158,7 +158,8 @@ bool OrvoModel::isSameFile(const fs::path& a, const fs::path& b) {
 OrvoModel::PreparedFolder OrvoModel::readPlaylistFile(const fs::path& file, const fs::path& root) {
     // Taken before anything is read: a file changed while it is read is not as it was read.
     const std::optional<FileIdentity> identity = ShowPackage::identity(file);
-    PreparedFolder prepared{workingFolder(file, root), {}, std::nullopt, {}, stampOf(identity), identity, std::nullopt};
+    PreparedFolder prepared{workingFolder(file, root), {},       std::nullopt, {},
+                            stampOf(identity),         identity, std::nullopt, driveOf(file)};
     // What restores into working folders that were cut short left beside them.
     ShowPackageTemporaries::removeStale(root, "." + std::string(CadenzioConstants::bundleExtension));
     if (prepared.stamp) {
@@ -283,8 +284,8 @@ ShowDocument OrvoModel::loadFolder(const fs::path& bundle) {
 }
 
 void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& file,
-                         std::optional<FileIdentity> fileAsKnown, bool keepTransport, bool removePrevious,
-                         std::set<std::string> damagedMedia) {
+                         std::optional<FileIdentity> fileAsKnown, const FileDrive& drive, bool keepTransport,
+                         bool removePrevious, std::set<std::string> damagedMedia) {
     // What is measured or read for the folder being left must not reach this one,
     // and a cache about to be read is written first.
     cancelAnalysis();
@@ -298,7 +299,7 @@ void OrvoModel::switchTo(const fs::path& bundle, const std::optional<fs::path>& 
     publish(bundleURL_, bundle, Property::bundleURL);
     publish(playlistFileURL_, file, Property::playlistFileURL);
     // Known before the loudness gains below may save into it.
-    knowOpenFile(fileAsKnown);
+    knowOpenFile(fileAsKnown, drive);
     suggestedName_.reset();
     damagedMedia_ = std::move(damagedMedia);
     // Saved or read from the file: its songs' files are the file's own copies.

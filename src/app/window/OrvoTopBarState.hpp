@@ -51,8 +51,10 @@ struct OrvoTopBarState {
     static constexpr int dotSize = 9;
     static constexpr int soundCardMaximumWidth = 320;
     static constexpr int statusMaximumWidth = 600;
+    /// A file message longer than this on one line asks for this width at least.
+    static constexpr int statusReadableWidth = 200;
     /// A file message wraps onto this many lines at most.
-    static constexpr int statusMaximumLines = 4;
+    static constexpr int statusMaximumLines = 5;
     static constexpr std::string_view statusSymbol = "exclamationmark.triangle.fill";
     static constexpr std::string_view crossfadeSymbol = "arrow.left.and.right.righttriangle.left.righttriangle.right";
     static constexpr std::string_view phoneSymbol = "iphone";
@@ -121,7 +123,8 @@ struct OrvoTopBarState {
     std::string phoneToolTip() const;
 
     /// The status line is shown while there is one, on as many lines as it needs
-    /// up to the most, where it is cut; its tooltip holds the whole text.
+    /// up to the most, where its longest sentences are cut; its tooltip holds the
+    /// whole text. The playlist's name gives way to it in a narrow bar.
     bool showsStatus() const { return !status.empty(); }
     const std::string& statusToolTip() const { return status; }
 

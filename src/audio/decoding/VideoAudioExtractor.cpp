@@ -33,6 +33,11 @@ constexpr std::uint64_t wavHeaderBytes = 4096;
 // packets' sizes and places.
 constexpr std::uint64_t m4aHeaderBytes = 64 * 1024;
 constexpr std::uint64_t m4aIndexBytesPerPacket = 16;
+// A sound without a full index is taken an eighth larger than its stream states:
+// its bit rate is an average. Its packets are counted as AAC's, of 1024 frames
+// each (Apple Lossless packets hold more).
+constexpr double statedBytesMargin = 1.125;
+constexpr std::int64_t aacFramesPerPacket = 1024;
 
 std::uint64_t m4aBytes(std::uint64_t packetBytes, std::int64_t packets) {
     return packetBytes + m4aHeaderBytes + m4aIndexBytesPerPacket * static_cast<std::uint64_t>(packets);
@@ -192,9 +197,28 @@ void decodeToWAV(media::AudioStreamReader& reader, WAVPlan& plan, const std::fil
     }
 }
 
+// The M4A file of the sound as its stream states it: its bit rate over its stated
+// length, with a margin. None where the stream does not state both, or states more
+// than the whole video holds (a damaged header).
+std::optional<std::uint64_t> statedCopyBytes(const media::AudioStreamReader& reader,
+                                             const std::filesystem::path& video) {
+    const AVCodecParameters& source = reader.parameters();
+    const std::optional<std::int64_t> frames = reader.statedFrames();
+    if (!frames || source.bit_rate <= 0 || source.sample_rate <= 0) return std::nullopt;
+    const double seconds = static_cast<double>(*frames) / source.sample_rate;
+    const auto packetBytes =
+        static_cast<std::uint64_t>(static_cast<double>(source.bit_rate) / 8 * seconds * statedBytesMargin);
+    std::error_code error;
+    const std::uintmax_t videoBytes = std::filesystem::file_size(video, error);
+    if (error || packetBytes > videoBytes) return std::nullopt;
+    return m4aBytes(packetBytes, *frames / aacFramesPerPacket + 1);
+}
+
 // The copy of the sound's packets is judged as the sound it holds, and takes its
 // room on the disk of the folder it is written to: the packets the video's index
-// lists or, without one, no more bytes than the video has.
+// lists or, where the index does not list them all (a fragmented MP4), the sound
+// its stream states; stating none, only the file's header, grown as the packets
+// are written.
 DiskReservation reserveCopy(const media::AudioStreamReader& reader, const std::filesystem::path& video,
                             const std::filesystem::path& toDirectory) {
     const AVCodecParameters& source = reader.parameters();
@@ -202,9 +226,7 @@ DiskReservation reserveCopy(const media::AudioStreamReader& reader, const std::f
         DecodedSoundLimit::judge(*stated, source.sample_rate, source.ch_layout.nb_channels, source.sample_rate);
     if (const auto indexed = reader.indexedPackets())
         return DiskReservation(toDirectory, m4aBytes(indexed->bytes, indexed->count));
-    std::error_code error;
-    const std::uintmax_t videoBytes = std::filesystem::file_size(video, error);
-    return DiskReservation(toDirectory, error ? m4aBytes(0, 0) : videoBytes);
+    return DiskReservation(toDirectory, statedCopyBytes(reader, video).value_or(m4aBytes(0, 0)));
 }
 
 bool isPlainFileName(const std::string& name) {

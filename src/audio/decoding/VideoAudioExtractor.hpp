@@ -39,7 +39,8 @@ public:
     /// it would leave the folder's disk with less than its reserve free, beside the
     /// room other writes hold there (DiskReservation); a sound that goes on past
     /// what the video states is written only that far and fails the same way.
-    /// A copied sound is judged by its own packets where the video's index lists them.
+    /// A copied sound is judged by its own packets where the video's index lists them,
+    /// else (a fragmented MP4) by the sound its stream states, never by the video's size.
     /// Throws ExtractError, or FileError when a file or folder cannot be created or
     /// written, and DecodeStopped as soon as a stop is requested. What it wrote is
     /// removed when it fails.

@@ -249,6 +249,9 @@ public:
     void submitSeek(std::int64_t samplePosition, const Uuid& madeOnSong);
     /// Whether submitted commands wait for a song to be decoded.
     bool hasPendingSubmissions() const { return isPreparingSubmission_ || !waitingSubmissions_.empty(); }
+    /// Whether submitted commands wait, for a decode or for the render cycle: the
+    /// snapshot does not show them yet.
+    bool hasUntakenCommands() const { return hasPendingSubmissions() || !commandQueue_.isEmpty(); }
     /// The song the transport waits for while it is decoded: the target of a
     /// command waiting for its decode, else the song of a load the render thread
     /// could not serve and plays silence for; none when nothing waits.

@@ -15,4 +15,9 @@ void TransportCommandQueue::drain(std::vector<Entry>& entries) {
     if (!pending_.empty()) std::swap(entries, pending_);
 }
 
+bool TransportCommandQueue::isEmpty() const {
+    std::lock_guard guard(lock_);
+    return pending_.empty();
+}
+
 } // namespace cadenzio

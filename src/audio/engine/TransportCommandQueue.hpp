@@ -32,9 +32,11 @@ public:
     /// first, and leaves the queue empty. The two lists trade their storage, so
     /// a caller that keeps its list from cycle to cycle allocates nothing.
     void drain(std::vector<Entry>& entries);
+    /// Whether no command waits for the render cycle.
+    bool isEmpty() const;
 
 private:
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::vector<Entry> pending_;
 };
 

@@ -38,15 +38,17 @@ std::string candidateName(const std::string& base, std::string_view extension, s
 }
 
 /// Copies the source's bytes into a new hidden file of `folder`, made durable,
-/// and returns its path; its room on the disk is taken first. Nothing is left
-/// behind when this throws.
+/// and returns its path. Its room on the disk is taken first, and what it has
+/// written is told as it goes: the disk counts those bytes, so that a file judged
+/// meanwhile counts on the room still to be written alone. Nothing is left behind
+/// when this throws.
 fs::path copyToTemporaryFile(const fs::path& source, const fs::path& folder) {
     FileHandle input = FileHandle::openForReading(source);
-    const DiskReservation room(folder, input.size());
+    DiskReservation room(folder, input.size());
     const fs::path temporary = folder / (".import-" + Uuid::random().string() + ".part");
     FileHandle output = FileHandle::createNew(temporary);
     try {
-        output.copyRestOf(input);
+        output.copyRestOf(input, [&room](std::uint64_t copied) { room.wrote(copied); });
         output.sync();
         output.close();
     } catch (...) {

@@ -26,16 +26,20 @@ public:
 
     /// The bytes that can be written keeping the reserve free.
     std::uint64_t spare() const;
-    /// Throws NotEnoughSpaceError when `bytes` do not fit beside the reserve.
+    /// Throws NotEnoughSpaceError when `bytes` do not fit beside the reserve and the
+    /// room other writes hold; the refusal names the free space the disk shows (and
+    /// the bytes the file holds already, which go with it), not less what they hold.
     void ensure(std::uint64_t bytes) const;
 
 private:
-    DiskRoom(std::filesystem::path folder, std::uint64_t freeBytes, std::uint64_t reserveBytes)
-        : folder_(std::move(folder)), freeBytes_(freeBytes), reserveBytes_(reserveBytes) {}
+    DiskRoom(std::filesystem::path folder, std::uint64_t freeBytes, std::uint64_t heldBytes, std::uint64_t reserveBytes)
+        : folder_(std::move(folder)), freeBytes_(freeBytes), heldBytes_(heldBytes), reserveBytes_(reserveBytes) {}
 
     /// Named by the refusal.
     std::filesystem::path folder_;
     std::uint64_t freeBytes_;
+    /// Of the free bytes, those other writes hold.
+    std::uint64_t heldBytes_;
     std::uint64_t reserveBytes_;
 };
 

@@ -13,8 +13,9 @@ namespace cadenzio {
 
 namespace {
 
-/// The buffer of a copy that the kernel does not make.
-constexpr std::size_t copyChunkBytes = std::size_t{1} << 20;
+/// The most a copy writes before it tells how far it has come, and the buffer of
+/// a copy that the kernel does not make.
+constexpr std::size_t copyPieceBytes = std::size_t{1} << 20;
 
 /// The descriptor of `name` relative to the folder, opened so that it never waits for a
 /// FIFO's other end; negative with errno set on failure.
@@ -206,16 +207,17 @@ void FileHandle::truncate(std::uint64_t size) {
     if (result != 0) throw FileError::fromErrno(path_, "write", errno);
 }
 
-void FileHandle::copyRestOf(FileHandle& source) {
-    constexpr std::size_t kernelStepBytes = std::size_t{1} << 30;
-    for (bool copiedAny = false;;) {
-        const ssize_t copied = ::copy_file_range(source.descriptor_, nullptr, descriptor_, nullptr, kernelStepBytes, 0);
-        if (copied > 0) {
-            copiedAny = true;
+void FileHandle::copyRestOf(FileHandle& source, const std::function<void(std::uint64_t copied)>& copied) {
+    std::uint64_t total = 0;
+    for (;;) {
+        const ssize_t piece = ::copy_file_range(source.descriptor_, nullptr, descriptor_, nullptr, copyPieceBytes, 0);
+        if (piece > 0) {
+            total += static_cast<std::uint64_t>(piece);
+            copied(total);
             continue;
         }
-        if (copied == 0) {
-            if (copiedAny) return;
+        if (piece == 0) {
+            if (total > 0) return;
             // Nothing at all: an empty file, or one whose size the kernel does not know.
             break;
         }
@@ -224,8 +226,12 @@ void FileHandle::copyRestOf(FileHandle& source) {
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) break;
         throw FileError::fromErrno(path_, "write", errno);
     }
-    std::vector<std::uint8_t> chunk(copyChunkBytes);
-    while (const std::size_t got = source.readUpTo(chunk)) write({chunk.data(), got});
+    std::vector<std::uint8_t> buffer(copyPieceBytes);
+    while (const std::size_t got = source.readUpTo(buffer)) {
+        write({buffer.data(), got});
+        total += got;
+        copied(total);
+    }
 }
 
 void FileHandle::setModifiedMs(std::int64_t milliseconds) {

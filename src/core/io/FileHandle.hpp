@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -63,10 +64,11 @@ public:
     void write(std::span<const std::uint8_t> bytes);
     /// Cuts the file back to `size` bytes (the position stays where it is).
     void truncate(std::uint64_t size);
-    /// Writes the rest of `source`, from its position, at this file's position. The
-    /// kernel copies (and shares the blocks where the file system can); where it
-    /// refuses, the bytes go through a buffer here.
-    void copyRestOf(FileHandle& source);
+    /// Writes the rest of `source`, from its position, at this file's position, in
+    /// pieces of at most a mebibyte, and after each tells `copied` how many bytes it
+    /// has copied so far. The kernel copies (and shares the blocks where the file
+    /// system can); where it refuses, the bytes go through a buffer here.
+    void copyRestOf(FileHandle& source, const std::function<void(std::uint64_t copied)>& copied);
     /// Gives the file a modification time in milliseconds since 1970. Any 64-bit time
     /// is taken: the seconds are rounded down, so the milliseconds left are never negative.
     void setModifiedMs(std::int64_t milliseconds);

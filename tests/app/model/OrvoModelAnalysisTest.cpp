@@ -323,7 +323,7 @@ TEST(OrvoModelAnalysis, AnotherPlaylistEndsTheMeasurementOfTheOneLeft) {
     });
     ASSERT_EQ(model.loudnessPending(), 2);
     // Results are applied by the heartbeat: none of the left playlist's has been.
-    model.switchTo(next, std::nullopt, std::nullopt, false, false);
+    model.switchTo(next, std::nullopt, std::nullopt, {}, false, false);
     settle(rig);
 
     EXPECT_EQ(pending, (std::vector<std::int64_t>{0, 1, 0})) << "the run ends; the new playlist's own follows";

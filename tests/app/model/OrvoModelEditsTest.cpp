@@ -235,7 +235,7 @@ TEST(OrvoModelEdits, LoudnessEveningSetsTheGainsTowardTheTarget) {
     };
 
     // Made current, the gains follow; with nothing else unsaved they are saved at once.
-    model.switchTo(model.bundleURL(), file, ShowPackage::identity(file), false, false);
+    model.switchTo(model.bundleURL(), file, ShowPackage::identity(file), OrvoModel::driveOf(file), false, false);
     // "Quiet" would need +14 dB, but a peak of 0 dBFS leaves no headroom.
     const std::map<std::string, double> evened{{"Loud", -6}, {"Quiet", 0}, {"Unmeasured", 0}};
     EXPECT_EQ(model.loudnessTarget(), -16);

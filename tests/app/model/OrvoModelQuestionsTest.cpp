@@ -557,11 +557,33 @@ TEST(OrvoModelQuestions, NoSaveWritesOverAnotherVersionCopiedOverTheOpenFileUnas
         {"Ctrl+S, Escape", Path::save, false, {"Escape"}, nullptr, saveOrCancel, false, false},
         {"Ctrl+S, the panel cancelled", Path::save, false, {"Save"}, "", saveOrCancel, false, false},
         {"Ctrl+S, into a new file", Path::save, false, {"Return"}, "Tour copy", saveOrCancel, true, true},
-        {"switch, cancelled", Path::switchQuestion, false, {"Cancel"}, nullptr, saveCancelOrGiveUp, false, false},
-        {"switch, the panel cancelled", Path::switchQuestion, false, {"Save"}, "", saveCancelOrGiveUp, false, false},
-        {"switch, into a new file", Path::switchQuestion, false, {"Save"}, "Tour copy", saveCancelOrGiveUp, true,
+        // The switch's save question answers from what the window knows (nothing
+        // looked at the file since): Save looks, beside the window, and asks anew.
+        {"switch, cancelled",
+         Path::switchQuestion,
+         false,
+         {"Save", "Cancel"},
+         nullptr,
+         saveCancelOrGiveUp,
+         false,
+         false},
+        {"switch, the panel cancelled",
+         Path::switchQuestion,
+         false,
+         {"Save", "Save"},
+         "",
+         saveCancelOrGiveUp,
+         false,
+         false},
+        {"switch, into a new file",
+         Path::switchQuestion,
+         false,
+         {"Save", "Save"},
+         "Tour copy",
+         saveCancelOrGiveUp,
+         true,
          true},
-        {"switch, given up", Path::switchQuestion, false, {"Ctrl+D"}, nullptr, saveCancelOrGiveUp, false, true},
+        {"switch, given up", Path::switchQuestion, false, {"Save", "Ctrl+D"}, nullptr, saveCancelOrGiveUp, false, true},
         // Judged when the answer acts: Save to a question that did not say so yet asks anew.
         {"switch, changed while asked, then cancelled",
          Path::switchQuestion,
@@ -623,8 +645,7 @@ TEST(OrvoModelQuestions, NoSaveWritesOverAnotherVersionCopiedOverTheOpenFileUnas
 
         EXPECT_TRUE(testing::readFile(file) == onDisk) << "the version on disk was saved over";
         std::vector<testing::AskedQuestion> changed;
-        const std::string& changedText =
-            c.changedQuestion == saveCancelOrGiveUp ? changedOnDiskOrLost : changedOnDisk;
+        const std::string& changedText = c.changedQuestion == saveCancelOrGiveUp ? changedOnDiskOrLost : changedOnDisk;
         for (const testing::AskedQuestion& asked : stage.questions().asked)
             if (asked.message == changedText) changed.push_back(asked);
         if (c.changedQuestion) {
@@ -1072,8 +1093,8 @@ TEST(OrvoModelQuestions, MusicStartedDuringTheSaveQuestionIsAskedAboutBeforeItIs
             stage.questions().whileShown = [&] {
                 if (stage.questions().asked.size() != 1) return;
                 stage.model().handleRemote(TransportCommand::Play{});
-                ASSERT_TRUE(stage.rig.tickUntil(
-                    [&] { return stage.model().snapshot().state == TransportState::playing; }));
+                ASSERT_TRUE(
+                    stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::playing; }));
             };
             stage.questions().queued = {"Don’t save", answer};
             c.replace(stage);
@@ -1084,8 +1105,8 @@ TEST(OrvoModelQuestions, MusicStartedDuringTheSaveQuestionIsAskedAboutBeforeItIs
                 EXPECT_EQ(stage.model().snapshot().state, TransportState::playing);
                 EXPECT_EQ(stage.model().document().songs.size(), 4u) << "the playlist stays";
             } else {
-                EXPECT_TRUE(stage.rig.tickUntil(
-                    [&] { return stage.model().snapshot().state == TransportState::stopped; }));
+                EXPECT_TRUE(
+                    stage.rig.tickUntil([&] { return stage.model().snapshot().state == TransportState::stopped; }));
                 EXPECT_NE(stage.model().document().songs.size(), 4u) << "the other playlist is open";
             }
         }

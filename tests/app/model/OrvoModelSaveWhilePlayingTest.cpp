@@ -177,7 +177,9 @@ TEST(OrvoModelSaveWhilePlaying, TheHeartbeatFollowsTheMusicWhileTheFileIsWritten
         });
         const auto before = stage.played();
         ASSERT_TRUE(stage.save(c.how)) << model.status();
-        EXPECT_EQ(stage.rig.busyWork->runs, runsBefore + 1) << "the file was written on the window's thread";
+        // Under a new name the target is looked at first, beside the window too.
+        EXPECT_EQ(stage.rig.busyWork->runs, runsBefore + (c.how == Save::inPlace ? 1 : 2))
+            << "the file was written on the window's thread";
         EXPECT_GE(heartbeats, 20) << "no heartbeat while the file was written";
         EXPECT_TRUE(sayingSaving) << "the window did not say the playlist is being saved";
         EXPECT_FALSE(model.isSaving());
@@ -395,8 +397,12 @@ TEST(OrvoModelSaveWhilePlaying, AnEditMadeWhileTheFileIsWrittenStaysAndIsLeftUns
         Stage stage(true);
         OrvoModel& model = stage.model();
         const Uuid songID = model.document().songs.front().id;
-        stage.whileSaving(3, [&](int turn) {
-            if (turn == 1) model.rename(songID, "Renamed meanwhile");
+        // While the file is written: under a new name, after the target was looked at.
+        const int writing = stage.rig.busyWork->runs + (how == Save::saveAs ? 2 : 1);
+        bool renamed = false;
+        stage.whileSaving(3, [&](int) {
+            if (stage.rig.busyWork->runs == writing && !std::exchange(renamed, true))
+                model.rename(songID, "Renamed meanwhile");
         });
         model.setCrossfade(2);
         stage.save(how);

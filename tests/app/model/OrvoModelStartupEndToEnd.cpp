@@ -82,7 +82,7 @@ TEST(OrvoModelStartupEndToEnd, FirstStartThenASecondStartThatResumes) {
     const fs::path file = shows / "Tour.cadenzioorvo";
     ShowPackage::pack(source.path(), file, ShowPackage::Kind::orvoPlaylist);
     first.switchTo(OrvoModel::prepareWorkingFolder(file, first.openRoot()).folder, file, ShowPackage::identity(file),
-                   false, true);
+                   OrvoModel::driveOf(file), false, true);
     EXPECT_EQ(rig.settings->string(Keys::lastPlaylistPath), file.string());
     ASSERT_TRUE(rig.tickUntil([&] { return first.snapshot().currentSongID == tour.songs[0].id; }));
     first.play(1);

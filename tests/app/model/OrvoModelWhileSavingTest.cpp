@@ -1,13 +1,18 @@
-// While a save the operator asked for writes the playlist file: the work that
-// waits for it (the phone's edits, the pools' results, an automatic save) is
-// done for the playlist it was meant for before anything replaces that
-// playlist, and a gesture that is not taken meanwhile says why.
+// While a save writes the playlist file: the work that waits for it (the
+// phone's edits, the pools' results, an automatic save) is done for the playlist
+// it was meant for before anything replaces that playlist, a switch answered
+// meanwhile waits for the save, and a gesture that is not taken meanwhile says why.
 #include "app/model/OrvoModel.hpp"
+#include "app/model/support/FileFaults.hpp"
 #include "app/model/support/ImportFixtures.hpp"
 #include "app/model/support/ModelRig.hpp"
+#include "app/model/support/ModelTestAccess.hpp"
 #include "app/model/support/PlaylistFiles.hpp"
 #include "core/library/OrvoLibrary.hpp"
 #include "core/localization/Localization.hpp"
+#include "core/showfiles/ShowBundleIO.hpp"
+#include "core/showfiles/ShowBundlePaths.hpp"
+#include "core/showfiles/ShowPackage.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/WaitFor.hpp"
 
@@ -16,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -109,7 +115,7 @@ TEST(OrvoModelWhileSaving, ThePhonesEditsDuringTheSwitchsSaveLandInThePlaylistTh
     }
 }
 
-TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChangesNothing) {
+TEST(OrvoModelWhileSaving, ACommandNotTakenWhileTheFileIsWrittenSaysWhyUntilTheSaveEndsAndChangesNothing) {
     ScratchFolder shows;
     const fs::path song = testing::writeTone(shows / "New song.wav", 0.5);
     struct Case {
@@ -117,10 +123,10 @@ TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChange
         std::function<void(FileModel&)> make;
     };
     const Case cases[] = {
-        {"a click or a drop the window does not take", [](FileModel& test) { test.rig.busyWork->refuseGesture(); }},
         {"files dropped on the playlist", [&](FileModel& test) { test.model().importFiles({song}, 0); }},
         {"a new playlist", [](FileModel& test) { test.model().newPlaylist(); }},
         {"the open panel", [](FileModel& test) { test.model().promptOpenPlaylist(); }},
+        {"Ctrl+S", [](FileModel& test) { test.model().save(); }},
         {"a deleting key over the selection",
          [](FileModel& test) {
              test.model().startSelecting();
@@ -134,27 +140,153 @@ TEST(OrvoModelWhileSaving, AGestureNotTakenWhileTheFileIsWrittenSaysWhyAndChange
         OrvoModel& model = test.model();
         awaitAnalysis(model);
         const ShowDocument before = model.document();
-        std::string saidMeanwhile;
+        std::string saidMeanwhile, saidInCzech;
         whileNextSave(test, [&] {
             c.make(test);
             saidMeanwhile = model.status();
+            const std::shared_ptr<void> english(nullptr,
+                                                [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
+            model.setLanguage(AppLanguage::czech);
+            saidInCzech = model.status();
+            model.setLanguage(AppLanguage::english);
         });
         const fs::path file = shows / (std::string(c.name) + ".cadenzioorvo");
         ASSERT_TRUE(model.saveAs(file)) << model.status();
 
-        const std::string why = "The playlist is being saved. Try again when it is saved.";
-        EXPECT_EQ(saidMeanwhile, why);
-        EXPECT_EQ(model.status(), why) << "the save did not leave what was said while it ran";
+        EXPECT_EQ(saidMeanwhile, "The playlist is being saved. Try again when it is saved.");
+        EXPECT_EQ(saidInCzech, "Playlist se ukládá. Zkuste to znovu, až bude uložen.");
+        EXPECT_EQ(model.status(), "") << "what was said while the save ran stayed once it had ended";
         EXPECT_EQ(model.playlistFileURL(), file);
         EXPECT_EQ(model.document().songs, before.songs) << "the playlist changed";
         EXPECT_EQ(testing::playlistTitles(model.document()), (Titles{"One", "Two"}));
         EXPECT_FALSE(model.importProgress());
         EXPECT_TRUE(test.rig.panels->openRequests.empty());
         EXPECT_TRUE(test.rig.questions->asked.empty());
+    }
+}
 
-        const std::shared_ptr<void> english(nullptr, [](void*) { Loc::setLanguageForTesting(AppLanguage::english); });
-        model.setLanguage(AppLanguage::czech);
-        EXPECT_EQ(model.status(), "Playlist se ukládá. Zkuste to znovu, až bude uložen.");
+/// Every song's audio in the playlist file, as the songs of its document name it.
+void expectEverySongsAudio(const fs::path& file) {
+    ScratchFolder unpacked;
+    ShowPackage::unpack(file, unpacked / "read", ShowPackage::Kind::orvoPlaylist);
+    const ShowDocument document = ShowBundleIO::load(unpacked / "read");
+    for (const Song& song : document.songs) {
+        const fs::path media = ShowBundleIO::mediaDirectory(unpacked / "read") / *song.tracks.at(0).mediaRelativePath;
+        EXPECT_TRUE(fs::exists(media) && fs::file_size(media) > 1000) << song.title << " lost its audio";
+    }
+}
+
+TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsForItAndTheOldFileStaysWhole) {
+    // The heartbeat goes on while the stop question is open, and a song's facts
+    // coming in start an automatic save of the open playlist; meanwhile the phone
+    // moves a song. "Stop and continue" is answered while the save reads the file
+    // (held as a slow stick holds its reads, or not held at all).
+    enum class Target { file, newPlaylist, folderPlaylist };
+    struct Case {
+        std::string name;
+        Target target;
+        bool held;
+    };
+    std::vector<Case> cases;
+    const std::pair<const char*, Target> targets[] = {
+        {"another playlist file", Target::file},
+        {"a new playlist", Target::newPlaylist},
+        {"an old folder playlist", Target::folderPlaylist},
+    };
+    for (const auto& [name, target] : targets) cases.push_back({std::string(name) + ", the reads held", target, true});
+    for (int round = 0; round < 8; ++round)
+        for (const auto& [name, target] : targets)
+            cases.push_back({std::string(name) + ", round " + std::to_string(round), target, false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder shows;
+        const fs::path other = testing::packPlaylist(shows / "elsewhere" / "Other.cadenzioorvo", {"X1", "X2", "X3"});
+        const fs::path folderPlaylist = shows / "elsewhere" / "Old list";
+        ShowPackage::unpack(other, folderPlaylist, ShowPackage::Kind::orvoPlaylist);
+        testing::ModelRig rig;
+        rig.writeLibrary({5, 5});
+        OrvoModel& model = rig.start();
+        rig.awaitDecodes();
+        const fs::path tour = shows / "Tour.cadenzioorvo";
+        ASSERT_TRUE(model.saveAs(tour)) << model.status();
+        ASSERT_TRUE(rig.serviceUntil([&] {
+            model.tick();
+            return !model.isReadingTags() && !model.isReadingWaveforms() && model.loudnessPending() == 0 &&
+                   !model.isSaving() && !model.isDirty();
+        })) << "the songs' facts did not come in";
+        model.togglePlayPause();
+        ASSERT_TRUE(rig.tickUntil([&] { return model.snapshot().state == TransportState::playing; }));
+
+        rig.busyWork->beside = true;
+        std::optional<testing::WatchedReads> reads;
+        if (c.held) reads.emplace(tour);
+        bool saveStarted = false;
+        rig.questions->whileShown = [&] {
+            if (std::exchange(saveStarted, true)) return;
+            if (reads) reads->hold();
+            EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
+            if (reads) {
+                EXPECT_TRUE(testing::waitFor([&] { return reads->held() > 0; }, testing::ModelRig::patience))
+                    << "the save did not read the file";
+            }
+            model.handleRemote(C::MovePlaylistItem{1, 0});
+        };
+        rig.questions->queued = {"Stop and continue", "Save"};
+        switch (c.target) {
+        case Target::file:
+            model.openPlaylist(other);
+            ASSERT_TRUE(rig.serviceUntil([&] { return !rig.questions->asked.empty(); }));
+            break;
+        case Target::newPlaylist: model.newPlaylist(); break;
+        case Target::folderPlaylist: model.openPlaylist(folderPlaylist); break;
+        }
+        ASSERT_TRUE(saveStarted);
+        if (reads) reads->release();
+        const Titles opened = c.target == Target::newPlaylist ? Titles{} : Titles{"X1", "X2", "X3"};
+        ASSERT_TRUE(rig.serviceUntil([&] {
+            return !model.isSaving() && testing::playlistTitles(model.document()) == opened;
+        })) << "the chosen playlist did not open";
+        rig.tick(2);
+
+        EXPECT_EQ(testing::playlistTitles(model.document()), opened) << "the phone's edit landed in the new playlist";
+        // An old folder playlist is unsaved until it is saved as one file.
+        EXPECT_EQ(model.isDirty(), c.target == Target::folderPlaylist);
+        EXPECT_EQ(model.playlistFileURL(), c.target == Target::file ? std::optional(other) : std::nullopt);
+        EXPECT_EQ(rig.questions->asked.at(0).title, "Playback is running");
+        ShowDocument saved;
+        ASSERT_NO_THROW(saved = testing::readPlaylist(tour)) << "the old file no longer opens";
+        EXPECT_EQ(testing::playlistTitles(saved), (Titles{"Song 2", "Song 1"})) << "the phone's edit did not reach it";
+        expectEverySongsAudio(tour);
+    }
+}
+
+TEST(OrvoModelWhileSaving, ASaveOfAFolderThatLostItsManifestFailsAndTheFileKeepsItsLastVersion) {
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "Ctrl+S" : "an automatic save");
+        ScratchFolder shows;
+        FileModel test({"One", "Two"});
+        OrvoModel& model = test.model();
+        const fs::path file = shows / "Tour.cadenzioorvo";
+        ASSERT_TRUE(model.saveAs(file)) << model.status();
+        // The songs' facts and the save they bring come first.
+        awaitAnalysis(model);
+        model.setCrossfade(2);
+        // Between the save's look at the folder and its file work, the folder loses its document.
+        test.rig.busyWork->beforeWork = [&] { fs::remove(model.bundleURL() / ShowBundlePaths::manifest); };
+        if (asked)
+            model.save();
+        else
+            OrvoModelTestAccess::saveAutomatically(model);
+        ASSERT_TRUE(test.rig.serviceUntil([&] { return !model.isSaving(); }));
+
+        EXPECT_TRUE(model.status().starts_with("Could not save the playlist: ")) << model.status();
+        EXPECT_TRUE(model.isDirty());
+        ShowDocument saved;
+        ASSERT_NO_THROW(saved = testing::readPlaylist(file)) << "the file no longer opens";
+        EXPECT_EQ(testing::playlistTitles(saved), (Titles{"One", "Two"}));
+        EXPECT_EQ(saved.playlists.at(0).crossfadeMilliseconds, 0);
+        expectEverySongsAudio(file);
     }
 }
 

@@ -1,8 +1,9 @@
 // Another version of the open playlist file put in its place while a save runs,
 // as sync tools and copies from another machine write files (a rename over it):
-// after the save looked at the file and before it writes, or while it writes. The
-// other version stays whole, the window takes nothing of it for its own, says
-// that its changes did not reach the file and keeps them unsaved; its next save
+// before the save's file work looks at the file, or while it writes. The other
+// version stays whole, the window takes nothing of it for its own and keeps its
+// changes unsaved: found before the look, it is asked about at once; found while
+// written, the window says that its changes did not reach the file. Its next save
 // asks, an automatic one leaves the file alone, and the next opening shows the
 // other version alone, never a mix of the two.
 #include "app/model/OrvoModel.hpp"
@@ -35,10 +36,10 @@ std::set<std::string> mediaNames(const fs::path& bundle) {
 TEST(OrvoPlaylistReplacedWhileSaving, AnotherVersionPutInTheFilesPlaceIsNeitherWrittenOverNorTakenForTheWindows) {
     struct Case {
         const char* name;
-        /// Else after the save looked at the file, before its work on it began.
+        /// Else before the save's file work looked at the file.
         bool whileItWrites;
     };
-    const Case cases[] = {{"before the save writes", false}, {"while the save writes", true}};
+    const Case cases[] = {{"before the save looks", false}, {"while the save writes", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder shows;
@@ -66,16 +67,19 @@ TEST(OrvoPlaylistReplacedWhileSaving, AnotherVersionPutInTheFilesPlaceIsNeitherW
         hook.reset();
 
         EXPECT_TRUE(testing::readFile(file) == otherBytes) << "the other version stays whole";
-        EXPECT_EQ(model.status(),
-                  "“Show.cadenzioorvo” changed on disk during the save; your changes were not saved there");
+        // Found before the look, it is asked about (and cancelled here) as any version changed on disk.
+        EXPECT_EQ(model.status(), c.whileItWrites ? "“Show.cadenzioorvo” changed on disk during the save; your "
+                                                    "changes were not saved there"
+                                                  : "");
+        EXPECT_EQ(test.rig.questions->asked.size(), c.whileItWrites ? 0u : 1u);
         EXPECT_TRUE(model.isDirty());
 
         // The version on disk is not the window's: an automatic save leaves it, the operator's asks.
         EXPECT_FALSE(OrvoModelTestAccess::saveAutomatically(model));
         test.rig.questions->answer = "Cancel";
         model.save();
-        ASSERT_EQ(test.rig.questions->asked.size(), 1u);
-        EXPECT_EQ(test.rig.questions->asked[0].title, "Save changes to “Show”?");
+        ASSERT_EQ(test.rig.questions->asked.size(), c.whileItWrites ? 1u : 2u);
+        EXPECT_EQ(test.rig.questions->asked.back().title, "Save changes to “Show”?");
         EXPECT_TRUE(testing::readFile(file) == otherBytes);
         EXPECT_TRUE(model.isDirty());
 

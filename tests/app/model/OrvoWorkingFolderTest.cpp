@@ -244,20 +244,20 @@ TEST(OrvoWorkingFolder, SwitchingRemovesThePreviousOpenedFolderWithItsStamp) {
     const fs::path second = testing::packPlaylist(scratch / "Second.cadenzioorvo", {"Two"});
 
     const fs::path firstFolder = OrvoModel::prepareWorkingFolder(first, model.openRoot()).folder;
-    model.switchTo(firstFolder, first, ShowPackage::identity(first), false, true);
+    model.switchTo(firstFolder, first, ShowPackage::identity(first), OrvoModel::driveOf(first), false, true);
     EXPECT_TRUE(fs::exists(model.untitledBundleURL())) << "the untitled folder is never removed";
     EXPECT_EQ(rig.settings->string(OrvoSettingsKeys::lastPlaylistPath), first.string());
     EXPECT_EQ(model.document().songs.at(0).title, "One");
     EXPECT_FALSE(model.isDirty());
 
     const fs::path secondFolder = OrvoModel::prepareWorkingFolder(second, model.openRoot()).folder;
-    model.switchTo(secondFolder, second, ShowPackage::identity(second), false, true);
+    model.switchTo(secondFolder, second, ShowPackage::identity(second), OrvoModel::driveOf(second), false, true);
     EXPECT_FALSE(fs::exists(firstFolder));
     EXPECT_FALSE(fs::exists(fs::path(firstFolder).replace_extension(".stamp")));
     EXPECT_EQ(model.playlistFileURL(), second);
     EXPECT_EQ(model.document().songs.at(0).title, "Two");
 
-    model.switchTo(model.untitledBundleURL(), std::nullopt, std::nullopt, false, false);
+    model.switchTo(model.untitledBundleURL(), std::nullopt, std::nullopt, {}, false, false);
     EXPECT_TRUE(fs::exists(secondFolder)) << "kept without removePrevious";
     EXPECT_FALSE(rig.settings->value(OrvoSettingsKeys::lastPlaylistPath));
 }

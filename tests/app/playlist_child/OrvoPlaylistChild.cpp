@@ -39,7 +39,7 @@ public:
 
 int saveUntilKilled(OrvoModel& model, const std::string& mode, const std::filesystem::path (&files)[2]) {
     model.switchTo(OrvoModel::prepareWorkingFolder(files[0], model.openRoot()).folder, files[0],
-                   ShowPackage::identity(files[0]), false, true);
+                   ShowPackage::identity(files[0]), OrvoModel::driveOf(files[0]), false, true);
     int version = 0;
     if (!model.document().songs.empty()) {
         const std::string& title = model.document().songs.front().title;

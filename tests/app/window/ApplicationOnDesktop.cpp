@@ -96,6 +96,42 @@ std::vector<std::string> Desktop::windowsNamed(const std::string& name) const {
     return ids;
 }
 
+::testing::AssertionResult Desktop::typePath(const std::string& panel, const fs::path& path) const {
+    std::vector<std::string> open;
+    if (!eventually([&] { return !(open = windowsNamed(panel)).empty(); }))
+        return ::testing::AssertionFailure() << "no panel \"" << panel << "\" opened";
+    // A panel of a busy application can miss typed keys (Qt then says "File not
+    // found" of a file that is there): the field is typed over until, copied to the
+    // clipboard, it reads back the whole path.
+    const auto holdsPath = [&] {
+        x({"xdotool", "windowactivate", "--sync", open.front()});
+        x({"xdotool", "key", "--clearmodifiers", "ctrl+a"});
+        x({"xdotool", "type", "--delay", "20", path.string()});
+        x({"xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c"});
+        return x({"env", "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0", CADENZIO_PRINT_CLIPBOARD}) ==
+               path.string();
+    };
+    if (!eventually(holdsPath))
+        return ::testing::AssertionFailure() << "the name field of \"" << panel << "\" never held " << path;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Desktop::acceptPanel(const std::string& panel) const {
+    const std::vector<std::string> open = windowsNamed(panel);
+    if (open.empty()) return ::testing::AssertionFailure() << "no panel \"" << panel << "\" is open";
+    press(open.front(), "Return");
+    if (!eventually([&] { return windowsNamed(panel).empty(); }))
+        return ::testing::AssertionFailure()
+               << "\"" << panel << "\" stayed open after Return (" << windowsNamed(panel).size()
+               << " windows of that name: a message of the panel is one)";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Desktop::enterPath(const std::string& panel, const fs::path& path) const {
+    ::testing::AssertionResult typed = typePath(panel, path);
+    return typed ? acceptPanel(panel) : typed;
+}
+
 QRect Desktop::frameOf(const std::string& window) const {
     const std::string info = x({"xwininfo", "-id", window});
     const auto number = [&](const std::string& label) {
@@ -165,6 +201,16 @@ std::string Launch::awaitWindow() {
 void Launch::activate() const { desktop_.x({"xdotool", "windowactivate", "--sync", window}); }
 
 void Launch::key(const std::string& keys) const { desktop_.x({"xdotool", "key", "--clearmodifiers", keys}); }
+
+::testing::AssertionResult Launch::openPanel(const std::string& keys, const std::string& panel) const {
+    const auto opened = [&] {
+        activate();
+        key(keys);
+        return eventually([&] { return !desktop_.windowsNamed(panel).empty(); }, 5s);
+    };
+    if (eventually(opened)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << keys << " never opened the panel \"" << panel << "\"";
+}
 
 void Launch::click(QPoint at) const {
     const QRect frame = desktop_.frameOf(window);

@@ -2,7 +2,8 @@
 // their own (Xvfb with the openbox window manager) and a dummy JACK server of
 // their own, the launches of the application, each with its own home, XDG
 // folders and runtime folder, the programs that drive it as a person would
-// (xdotool), record what it plays (jack_rec) and take screenshots.
+// (xdotool), read back what its fields hold (through the clipboard), record what
+// it plays (jack_rec) and take screenshots.
 #pragma once
 
 #include "audio/support/JackTestServer.hpp"
@@ -48,6 +49,14 @@ public:
     void press(const std::string& window, const std::string& keys) const;
     /// The windows whose name is exactly `name`.
     std::vector<std::string> windowsNamed(const std::string& name) const;
+    /// Waits for the file panel titled `panel` and types `path` into its name field
+    /// until the field holds the whole path; fails when it never does.
+    ::testing::AssertionResult typePath(const std::string& panel, const std::filesystem::path& path) const;
+    /// Presses Return in the file panel titled `panel` and waits for it to close;
+    /// fails when it stays open.
+    ::testing::AssertionResult acceptPanel(const std::string& panel) const;
+    /// The path typed into the panel, then the panel accepted.
+    ::testing::AssertionResult enterPath(const std::string& panel, const std::filesystem::path& path) const;
     /// The window's inside on the screen.
     QRect frameOf(const std::string& window) const;
     QImage screenshot() const;
@@ -76,6 +85,9 @@ public:
     std::string awaitWindow();
     void activate() const;
     void key(const std::string& keys) const;
+    /// Presses `keys` in the window until the file panel titled `panel` opens: while
+    /// the application saves, by itself too, the commands that open panels are off.
+    ::testing::AssertionResult openPanel(const std::string& keys, const std::string& panel) const;
     /// A click at a point of the window's inside.
     void click(QPoint at) const;
     static std::string title();

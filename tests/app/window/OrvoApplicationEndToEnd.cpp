@@ -693,12 +693,8 @@ TEST_F(OrvoApplicationEndToEnd, WhileAQuestionIsOpenTheWindowFollowsTheMusicInto
     EXPECT_NEAR(recordedLevel("after-cancel", 1), 0.4, 0.04);
 
     // The question before the sound of a video is added: the window goes on too.
-    app.activate();
-    app.key("ctrl+i");
-    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Add songs").empty(); }));
-    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Add songs").front()});
-    desktop->x({"xdotool", "type", "--delay", "20", clip.string()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(app.openPanel("ctrl+i", "Add songs"));
+    ASSERT_TRUE(desktop->enterPath("Add songs", clip));
     ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed(question).empty(); }));
     const QImage importAsked = desktop->shot(app.window);
     std::this_thread::sleep_for(1500ms);

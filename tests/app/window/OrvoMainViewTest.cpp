@@ -2,11 +2,10 @@
 // events: its composition, the toolbar's actions, selection mode, the help
 // panel (also as the environment opens it), the settings card and its dimmed
 // surround, the card while a playlist opens, the badge while a save writes the
-// playlist file and the status line about what the window did not take
-// meanwhile, the report sheet, the release notes and their wait, the rows and
-// the header while a chosen song is prepared and another sounds, what cannot be
-// added or loaded told in whole words, and renders of the whole window in both
-// themes and languages.
+// playlist file (and its offer to quit without waiting), the transport and the
+// edits meanwhile, and the word about what waits for the save, the report sheet, the release notes and their wait, the
+// rows and the header while a chosen song is prepared and another sounds, what cannot be added or loaded told in whole
+// words, and renders of the whole window in both themes and languages.
 #include "app/window/qt/OrvoMainView.hpp"
 #include "app/model/OrvoWaveformCache.hpp"
 #include "app/window/MainViewTestSupport.hpp"
@@ -29,6 +28,7 @@
 #include "core/library/OrvoLibrary.hpp"
 #include "core/reports/WhatsNew.hpp"
 #include "support/ScratchFolder.hpp"
+#include "ui/drawing/qt/QtTextMetrics.hpp"
 #include "ui/help/qt/HelpPanelView.hpp"
 #include "ui/lanes/qt/LanePopover.hpp"
 #include "ui/lanes/qt/OrvoLaneHeaderView.hpp"
@@ -37,10 +37,9 @@
 #include "ui/lanes/qt/RulerScrubView.hpp"
 #include "ui/lanes/qt/ZeloTransportHeaderView.hpp"
 #include "ui/reports/qt/ProblemReportForm.hpp"
+#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/support/PixelProbes.hpp"
 #include "ui/support/RenderOutput.hpp"
-#include "ui/drawing/qt/QtTextMetrics.hpp"
-#include "ui/showtimeline/MarovendaTrackLane.hpp"
 #include "ui/support/ViewProbe.hpp"
 
 #include <QLabel>
@@ -387,9 +386,10 @@ TEST(OrvoMainView, WhileASaveWritesThePlaylistFileTheBottomSaysSavingOverThePlay
                                       test::opaque(tokens.surfaceElevated())));
         EXPECT_FALSE(test::colorsClose(seen->image.pixelColor(frame.right() + 6, middle),
                                        test::opaque(tokens.surfaceElevated())));
-        const int textLeft = frame.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize +
-                             OrvoSavingBadge::spacing;
-        EXPECT_TRUE(test::regionHolds(seen->image, QRect(textLeft, frame.top(), frame.right() - textLeft, frame.height()),
+        const int textLeft =
+            frame.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize + OrvoSavingBadge::spacing;
+        EXPECT_TRUE(test::regionHolds(seen->image,
+                                      QRect(textLeft, frame.top(), frame.right() - textLeft, frame.height()),
                                       test::opaque(tokens.textPrimary()), 40))
             << "no text on the badge";
 
@@ -422,99 +422,201 @@ TEST(OrvoMainView, AnAutomaticSaveShowsSavingUntilItsFileWorkHasEnded) {
     EXPECT_EQ(model.status(), "");
 }
 
-/// The application's busy work, whose file work waits until the test lets it end.
-class HeldBusyWork final : public OrvoBusyWork {
-public:
-    void run(const std::function<void()>& work, const std::function<void()>& refused) override {
-        qt.run(
-            [&] {
-                work();
-                while (!released) std::this_thread::sleep_for(1ms);
-            },
-            refused);
+/// A shown view, in the look given, over a model whose playlist has a file, and
+/// whose saves hold their file work until the test lets them end.
+struct SavingView {
+    explicit SavingView(test::LookCase look = {AppTheme::dark, AppLanguage::english}) {
+        model().setTheme(look.theme);
+        model().setLanguage(look.language);
+        shownView.emplace(test);
+        EXPECT_TRUE(model().saveAs(folder / "Friday.cadenzioorvo")) << model().status();
+        test::awaitAnalysis(test);
+        QApplication::processEvents();
     }
-    void start(std::function<void()> work, std::function<void()> refused,
-               std::function<void(std::exception_ptr)> ended) override {
-        qt.start(std::move(work), std::move(refused), std::move(ended));
+    OrvoModel& model() { return test.model(); }
+    OrvoMainView& view() { return shownView->view; }
+    std::string topBarText() { return view().topBar()->statusText()->text().toStdString(); }
+    void whileSaving(test::SaveKind kind, const std::function<void()>& meanwhile) {
+        test::whileSaving(test, *work, kind, meanwhile);
     }
-    void waitForStarted() override { qt.waitForStarted(); }
 
-    QtBusyWork qt{nullptr};
-    std::atomic<bool> released = false;
+    const testing::ScratchFolder folder;
+    const std::shared_ptr<test::HeldBusyWork> work = [] {
+        auto held = std::make_shared<test::HeldBusyWork>();
+        held->released = true;
+        return held;
+    }();
+    OfflineModel test{OfflineModel::Options{.seconds = {5, 5, 5}, .busyWork = work}};
+    const test::HeldBusyWork::Release letGo{*work};
+    std::optional<ShownView> shownView;
 };
 
-TEST(OrvoMainView, AClickOrADropTheWindowDoesNotTakeWhileASaveWritesThePlaylistFileSaysWhy) {
-    const auto work = std::make_shared<HeldBusyWork>();
-    OfflineModel test({.busyWork = work});
-    OrvoModel& model = test.model();
-    ShownView shown(test);
-    OrvoMainView& view = shown.view;
-    work->qt.setWindow(view);
-    const testing::ScratchFolder folder;
+constexpr test::SaveKind saveKinds[] = {test::SaveKind::automatic, test::SaveKind::waitedFor};
+const std::string refusedWhileSaving = "The playlist is being saved. Try again when it is saved.";
+
+TEST(OrvoMainView, AClickOnStopStopsTheMusicWhileASaveWritesThePlaylistFile) {
+    // On a slow drive a save's file work lasts long: the transport is the operator's meanwhile.
+    for (const test::SaveKind kind : saveKinds) {
+        SCOPED_TRACE(test::nameOf(kind));
+        SavingView saving;
+        saving.test.playPause();
+        ASSERT_EQ(saving.model().snapshot().state, TransportState::playing);
+        std::optional<TransportState> meanwhile;
+        saving.whileSaving(kind, [&] {
+            test::click(saving.view().transportArea()->header()->button(ZeloTransportHeaderView::Control::stop));
+            // The heartbeat takes in what the engine did.
+            saving.test.rig.awaitDecodes();
+            saving.test.rig.tick();
+            meanwhile = saving.model().snapshot().state;
+        });
+        EXPECT_EQ(meanwhile, TransportState::stopped) << "the music played on";
+    }
+}
+
+TEST(OrvoMainView, WhileASaveWritesThePlaylistFileAGestureActsOrIsRefusedWithAWordThatGoesWithTheSave) {
+    const testing::ScratchFolder songs;
     ShowDocument scratch = OrvoLibrary::newDocument("Playlist");
-    testing::ModelRig::addSong(scratch, folder / "songs", "Dropped", 1);
+    testing::ModelRig::addSong(scratch, songs.path(), "Dropped", 1);
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder / "songs" / "media" / "Dropped.wav").string()))});
-    OrvoLaneHeaderView& lane = *view.lanes()->row(0)->header();
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString((songs / "media" / "Dropped.wav").string()))});
+    const auto drop = [&](OrvoMainView& view) {
+        QWidget* lanes = view.lanes()->viewport();
+        const QPoint at = lanes->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lanes, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lanes, &dropped);
+    };
 
     struct Case {
         const char* name;
-        std::function<void()> gesture;
+        std::function<void(SavingView&)> gesture;
         /// Whether the gesture did its work.
-        std::function<bool()> acted;
+        std::function<bool(SavingView&)> acted;
+        /// Refused while the save runs: it acts once the save has ended.
+        bool refused;
     };
     const Case cases[] = {
+        // An edit of the playlist is taken at once; the save writes what was there when it began.
         {"a double click on a song's title",
-         [&] { QTest::mouseDClick(lane.titleLine(), Qt::LeftButton, {}, lane.titleLine()->rect().center()); },
-         [&] { return lane.nameField()->isVisible(); }},
-        {"files dropped on the playlist",
-         [&] {
-             QWidget* lanes = view.lanes()->viewport();
-             const QPoint at = lanes->rect().center();
-             QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(lanes, &enter);
-             QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(lanes, &drop);
+         [](SavingView& saving) {
+             QWidget* title = saving.view().lanes()->row(0)->header()->titleLine();
+             QTest::mouseDClick(title, Qt::LeftButton, {}, title->rect().center());
          },
-         [&] { return model.importProgress() || model.document().songs.size() > 3; }},
+         [](SavingView& saving) { return saving.view().lanes()->row(0)->header()->nameField()->isVisible(); }, false},
+        {"files dropped on the playlist", [&](SavingView& saving) { drop(saving.view()); },
+         [](SavingView& saving) {
+             return saving.model().importProgress() || saving.model().document().songs.size() > 3;
+         },
+         true},
+        {"the toolbar's Open", [](SavingView& saving) { saving.shownView->clickToolbar(Item::openPlaylist); },
+         [](SavingView& saving) { return !saving.test.rig.panels->openRequests.empty(); }, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const test::SaveKind kind : saveKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " during " + test::nameOf(kind));
+            SavingView saving;
+            struct Seen {
+                std::string status;
+                std::string shown;
+                bool acted = false;
+                QImage image;
+            };
+            Seen seen;
+            saving.whileSaving(kind, [&] {
+                c.gesture(saving);
+                // Dropped files come to the model from the event loop.
+                test::eventually([&] { return c.acted(saving) || !saving.model().status().empty(); });
+                seen = Seen{saving.model().status(), saving.topBarText(), c.acted(saving), saving.shownView->render()};
+            });
+            if (c.refused) {
+                if (kind == test::SaveKind::automatic)
+                    test::saveRender(seen.image, "orvo-main-view-refused-while-saving");
+                EXPECT_EQ(seen.status, refusedWhileSaving);
+                EXPECT_EQ(seen.shown, refusedWhileSaving) << "the top bar did not show it";
+                EXPECT_FALSE(seen.acted) << "the gesture acted while the file was written";
+                EXPECT_EQ(saving.model().status(), "") << "the word stayed once the save had ended";
+                EXPECT_EQ(saving.topBarText(), "") << "the top bar kept the word once the save had ended";
+                // Once saved, the same gesture acts.
+                c.gesture(saving);
+                EXPECT_TRUE(test::eventually([&] { return c.acted(saving); }));
+            } else {
+                EXPECT_TRUE(seen.acted) << "the gesture did not act while the file was written";
+                EXPECT_EQ(seen.status, "");
+            }
+        }
+    }
+}
+
+TEST(OrvoMainView, WhileAQuitWaitsForASaveTheBadgeOffersToQuitWithoutWaiting) {
+    for (const test::LookCase look : test::allLooks()) {
+        SCOPED_TRACE(look.suffix());
+        const test::InterfaceLanguage language(AppLanguage::english);
+        SavingView saving;
+        OrvoModel& model = saving.model();
+        model.setTheme(look.theme);
+        model.setLanguage(look.language);
+        QApplication::processEvents();
+        const DesignTokens tokens(look.theme);
+        OrvoMainView& view = saving.view();
+        OrvoSavingBadge& badge = *view.savingBadge();
+        QPushButton& button = *badge.quitButton();
+        QSignalSpy quits(&view, &OrvoMainView::quitWithoutWaitingRequested);
+        const bool czech = look.language == AppLanguage::czech;
+
         struct Seen {
-            std::string status;
-            QString shown;
-            bool acted = false;
+            QRect plain;
+            QRect offering;
+            QRect button;
+            bool shown = false;
             QImage image;
         };
-        std::optional<Seen> seen;
-        work->released = false;
-        QTimer::singleShot(0, [&] {
-            // Inside the save, while the window's event loop turns.
-            c.gesture();
+        Seen seen;
+        saving.whileSaving(test::SaveKind::automatic, [&] {
+            seen.plain = badge.geometry();
+            EXPECT_TRUE(badge.isVisible());
+            EXPECT_FALSE(button.isVisible()) << "offered before a quit waited";
+            // A request to quit, as the application makes it.
+            EXPECT_EQ(model.handleTerminateRequest(), OrvoModel::TerminateReply::afterSave);
             QApplication::processEvents();
-            seen = Seen{model.status(), shown.view.topBar()->statusText()->text(), c.acted(), shown.render()};
-            work->released = true;
+            seen.offering = badge.geometry();
+            seen.button = button.geometry().translated(badge.pos());
+            seen.shown = button.isVisible();
+            seen.image = saving.shownView->render();
+            test::click(&button);
         });
-        // Saved under a name first, then in place, each clearing what was said before.
-        if (model.isUntitled())
-            ASSERT_TRUE(model.saveAs(folder / "Friday.cadenzioorvo")) << model.status();
-        else
-            model.save();
-        ASSERT_TRUE(seen);
-        test::saveRender(seen->image, "orvo-main-view-refused-while-saving");
+        test::saveRender(seen.image, "orvo-main-view-quit-waits-for-save-" + look.suffix());
 
-        const std::string why = "The playlist is being saved. Try again when it is saved.";
-        EXPECT_EQ(seen->status, why);
-        EXPECT_EQ(seen->shown.toStdString(), why) << "the top bar did not show it";
-        EXPECT_FALSE(seen->acted) << "the window took the gesture while the file was written";
-        EXPECT_EQ(model.status(), why) << "the save did not leave it";
-        EXPECT_FALSE(model.isSaving());
-    }
-    // Once saved, the same gestures act.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " once saved");
-        c.gesture();
-        EXPECT_TRUE(test::eventually(c.acted));
+        EXPECT_TRUE(seen.shown) << "nothing offered to quit without waiting";
+        EXPECT_EQ(button.text().toStdString(), czech ? "Ukončit bez čekání" : "Quit Without Waiting");
+        EXPECT_EQ(button.toolTip().toStdString(), czech ? "Soubor playlistu si ponechá svou naposledy uloženou verzi."
+                                                        : "The playlist file keeps its last saved version.");
+        EXPECT_EQ(quits.count(), 1) << "the click did not ask to quit without waiting";
+        // The badge grows to hold the button, and stays centred at the bottom.
+        EXPECT_GT(seen.offering.width(), seen.plain.width());
+        EXPECT_NEAR(seen.offering.center().x(), windowSize.width() / 2, 1) << "not centred";
+        EXPECT_EQ(seen.offering.bottom() + 1, windowSize.height() - OrvoSavingBadge::bottomMargin);
+        EXPECT_TRUE(seen.offering.contains(seen.button)) << "the button stands out of the badge";
+        EXPECT_GT(seen.button.left(), seen.offering.left() + seen.plain.width() - OrvoSavingBadge::horizontalPadding)
+            << "the button covers \"Saving…\"";
+        // "Saving…" on the capsule, the button filled with the accent, its title on it.
+        const int textLeft = seen.offering.left() + OrvoSavingBadge::horizontalPadding + ActivitySpinner::smallSize +
+                             OrvoSavingBadge::spacing;
+        EXPECT_TRUE(test::regionHolds(
+            seen.image, QRect(textLeft, seen.offering.top(), seen.button.left() - textLeft, seen.offering.height()),
+            test::opaque(tokens.textPrimary()), 40))
+            << "no text on the badge";
+        EXPECT_TRUE(test::colorsClose(seen.image.pixelColor(seen.button.left() + 6, seen.button.center().y()),
+                                      test::opaque(tokens.accent())));
+        EXPECT_TRUE(
+            test::regionHolds(seen.image, seen.button.adjusted(6, 3, -6, -3), test::opaque(tokens.textOnAccent()), 40))
+            << "no title on the button";
+
+        // The save has ended: the offer goes with the badge.
+        EXPECT_FALSE(badge.isVisible());
+        EXPECT_FALSE(model.quitWaitsForSave());
+        model.setLanguage(AppLanguage::english);
+        model.setTheme(AppTheme::dark);
     }
 }
 
@@ -779,7 +881,9 @@ TEST(OrvoMainView, WhileTheChosenSongIsPreparedTheSoundingSongKeepsItsRowAndCloc
         const QImage image = shown.render();
         test::saveRender(image, "orvo-main-view-preparing-" + look.suffix());
 
-        const auto numberButton = [&](int row) { return placeIn(view, *view.lanes()->row(row)->header()->numberButton()); };
+        const auto numberButton = [&](int row) {
+            return placeIn(view, *view.lanes()->row(row)->header()->numberButton());
+        };
         const QColor speaker = test::opaque(tokens.meterYellow());
         EXPECT_TRUE(test::regionHolds(image, numberButton(0), speaker, 40)) << "the sounding song keeps its row";
         EXPECT_FALSE(test::regionHolds(image, numberButton(2), speaker, 40));
@@ -862,6 +966,83 @@ TEST(OrvoMainView, WhatCannotBeAddedOrLoadedIsToldInWholeWordsInAFullWidthWindow
         EXPECT_TRUE(test::regionHolds(image, drawn,
                                       test::blended(tokens.danger().fadedTo(0.92), tokens.timelineBackground()), 8));
         EXPECT_TRUE(view.lanes()->row(0)->state().inputs().lane.issue.empty());
+    }
+}
+
+TEST(OrvoMainView, WhatASaveCouldNotReadBackReadsWholeInTheNarrowestWindowWhateverThePlaylistsName) {
+    // Eight songs of long names, in a playlist of a long name; a save finds folders
+    // where the copies of some stood and says what became of their audio.
+    const std::string playlist = "Spring concert of the municipal wind orchestra, second half, final";
+    const char* pieces[] = {"Overture", "Andante cantabile", "Intermezzo", "Sinfonietta",
+                            "Serenade", "Pastorale",         "Scherzo",    "Finale with the choir"};
+    const char* kept = "Could not read %@. The playlist file keeps the audio it held for it.";
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        SCOPED_TRACE(std::string(language.rawValue()));
+        const test::InterfaceLanguage restored(AppLanguage::english);
+        const testing::ScratchFolder offered;
+        OfflineModel test({.seconds = {30}});
+        OrvoModel& model = test.model();
+        model.setLanguage(language);
+        std::vector<fs::path> songs;
+        for (int piece = 0; piece < 8; ++piece) {
+            songs.push_back(offered / (playlist + ", " + std::to_string(piece + 1) + " " + pieces[piece] + ".wav"));
+            fs::copy_file(test.rig.untitledFolder() / "media" / "Song-1.wav", songs.back());
+        }
+        model.importFiles(songs);
+        ASSERT_TRUE(test.rig.tickUntil([&] { return !model.importProgress(); }, 20000));
+        ASSERT_TRUE(model.saveAs(offered / (playlist + ".cadenzioorvo"))) << model.status();
+        ASSERT_EQ(model.playlistDisplayName(), playlist);
+        ShownView shown(test);
+        OrvoMainView& view = shown.view;
+        const WrappedText& status = *view.topBar()->statusText();
+        const auto shownText = [&] { return status.shownText().replace('\n', ' ').toStdString(); };
+        /// Loses the copies of the songs from `first` on, saves, and answers the names the save could not read.
+        const auto loseAndSave = [&](std::size_t first) {
+            std::vector<std::string> names;
+            for (std::size_t song = first; song < model.document().songs.size(); ++song) {
+                const fs::path copy = ShowBundleIO::mediaDirectory(model.bundleURL()) /
+                                      *model.document().songs[song].tracks.at(0).mediaRelativePath;
+                fs::remove(copy);
+                fs::create_directory(copy);
+                names.push_back(copy.filename().string());
+            }
+            model.rename(model.document().songs.at(0).id, "Opening " + std::to_string(first));
+            model.save();
+            std::sort(names.begin(), names.end());
+            std::string joined;
+            for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+            return joined;
+        };
+        const auto showAt = [&](int width, const std::string& name) {
+            test::showAt(view, {width, 720});
+            EXPECT_TRUE(test::eventually([&] { return status.height() >= status.heightForWidth(status.width()); }));
+            test::saveRender(shown.render(), "orvo-main-view-long-name-" + name + "-" + std::to_string(width) + "-" +
+                                                 std::string(language.rawValue()));
+            EXPECT_EQ(placeIn(view, *view.transportArea()).top(), placeIn(view, *view.topBar()).bottom() + 1);
+            EXPECT_TRUE(QRect(QPoint(), view.topBar()->size())
+                            .contains(QRect(status.mapTo(view.topBar(), QPoint()), status.size())));
+        };
+
+        // One song's audio: the message reads whole, the playlist's name giving way.
+        const std::string one = L(kept, loseAndSave(model.document().songs.size() - 1));
+        ASSERT_EQ(model.status(), one);
+        for (const int width : {1100, 1300}) {
+            SCOPED_TRACE(width);
+            showAt(width, "one-file");
+            EXPECT_EQ(shownText(), one);
+        }
+
+        // Eight songs' audio: their names give way to what became of it.
+        const std::string eight = L(kept, loseAndSave(1));
+        ASSERT_EQ(model.status(), eight);
+        const std::string sentence = L(kept, "");
+        for (const int width : {1100, 1600}) {
+            SCOPED_TRACE(width);
+            showAt(width, "eight-files");
+            EXPECT_TRUE(shownText().starts_with(sentence.substr(0, sentence.find(' ')))) << shownText();
+            EXPECT_TRUE(shownText().ends_with(sentence.substr(sentence.find(". ") + 2))) << shownText();
+            EXPECT_EQ(view.topBar()->statusRow()->toolTip().toStdString(), eight);
+        }
     }
 }
 

@@ -2,15 +2,19 @@
 // smallest size, every menu command (by its shortcut as the keyboard gives it,
 // or from its menu) reaching the model, the update item following the driver,
 // the content built anew for another theme or language with the settings card
-// kept open, the commands offered while a save writes the playlist file, and the
-// close button asking to quit instead of closing.
+// kept open, the commands while a save writes the playlist file (each acts or is
+// refused with a word), a quit during a save waiting for it with the offer to
+// quit without waiting, and the close button asking to quit instead of closing.
 #include "app/window/qt/OrvoMainWindow.hpp"
 #include "app/window/MainViewTestSupport.hpp"
 #include "app/window/OrvoAppDelegate.hpp"
 #include "app/window/WindowTestSupport.hpp"
 #include "app/window/qt/OrvoAboutBox.hpp"
 #include "app/window/qt/OrvoMainView.hpp"
+#include "app/window/qt/OrvoSavingBadge.hpp"
 #include "app/window/qt/OrvoSettingsFlyout.hpp"
+#include "app/window/qt/OrvoTopBar.hpp"
+#include "app/window/qt/WrappedText.hpp"
 #include "core/product/AppVersion.hpp"
 #include "support/ScratchFolder.hpp"
 #include "ui/support/RenderOutput.hpp"
@@ -25,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,10 +41,12 @@ using test::OfflineModel;
 /// The window over a model that plays its first song, its quit requests
 /// answered by the delegate as the application does.
 struct ShownWindow {
-    explicit ShownWindow(std::optional<OrvoSettingsPanel> panel = std::nullopt)
-        : offline(OfflineModel::Options{.seconds = {20, 20, 20}}),
+    explicit ShownWindow(std::optional<OrvoSettingsPanel> panel = std::nullopt,
+                         std::shared_ptr<OrvoBusyWork> busyWork = nullptr)
+        : offline(OfflineModel::Options{.seconds = {20, 20, 20}, .busyWork = std::move(busyWork)}),
           window(*offline.changes, panel,
                  {.requestQuit = [this] { replies.push_back(delegate.shouldTerminate()); },
+                  .quitWithoutWaiting = [this] { ++quitsWithoutWaiting; },
                   .contentShown =
                       [this] {
                           ++contentShown;
@@ -78,6 +83,7 @@ struct ShownWindow {
     OfflineModel offline;
     OrvoAppDelegate delegate;
     std::vector<OrvoModel::TerminateReply> replies;
+    int quitsWithoutWaiting = 0;
     int contentShown = 0;
     int firstPaints = 0;
     bool exposedAtFirstPaint = false;
@@ -322,28 +328,125 @@ TEST(OrvoMainWindow, AnotherThemeOrLanguageBuildsTheContentAnewAndKeepsTheSettin
     shown.model().setTheme(AppTheme::dark);
 }
 
-TEST(OrvoMainWindow, WhileASaveWritesThePlaylistFileTheCommandsThatChangeThePlaylistAreOff) {
-    ShownWindow shown;
-    shown.play();
-    const std::vector<std::string> playlistCommands{"newPlaylist", "openPlaylist", "addSongs",
-                                                    "save",        "saveAs",       "settings"};
-    const std::vector<std::string> others{"playPause", "stop", "fadeOut", "nextSong", "help", "quit"};
-    std::map<std::string, bool> enabledMeanwhile;
-    testing::ScriptedBusyWork& work = *shown.offline.rig.busyWork;
-    work.beside = true;
-    work.turns = 1;
-    work.whileWorking = [&] {
-        for (const auto& names : {playlistCommands, others})
-            for (const std::string& name : names)
-                enabledMeanwhile[name] = shown.window.command(QString::fromStdString(name))->isEnabled();
-    };
-    const testing::ScratchFolder folder;
-    ASSERT_TRUE(shown.model().saveAs(folder / "Friday.cadenzioorvo"));
-    for (const std::string& name : playlistCommands) {
-        EXPECT_FALSE(enabledMeanwhile[name]) << name << " offered while the file was written";
-        EXPECT_TRUE(shown.window.command(QString::fromStdString(name))->isEnabled()) << name << " after";
+/// A shown window whose playlist has a file, and whose saves hold their file
+/// work until the test lets them end.
+struct SavingWindow {
+    SavingWindow() {
+        work->released = true;
+        EXPECT_TRUE(shown.model().saveAs(folder / "Friday.cadenzioorvo")) << shown.model().status();
+        test::awaitAnalysis(shown.offline);
+        shown.settle();
     }
-    for (const std::string& name : others) EXPECT_TRUE(enabledMeanwhile[name]) << name;
+    OrvoModel& model() { return shown.model(); }
+    std::string topBarText() { return shown.window.mainView()->topBar()->statusText()->text().toStdString(); }
+    void whileSaving(test::SaveKind kind, const std::function<void()>& meanwhile) {
+        test::whileSaving(shown.offline, *work, kind, meanwhile);
+    }
+
+    const testing::ScratchFolder folder;
+    const std::shared_ptr<test::HeldBusyWork> work = std::make_shared<test::HeldBusyWork>();
+    ShownWindow shown{std::nullopt, work};
+    const test::HeldBusyWork::Release letGo{*work};
+};
+
+constexpr test::SaveKind saveKinds[] = {test::SaveKind::automatic, test::SaveKind::waitedFor};
+
+TEST(OrvoMainWindow, WhileASaveWritesThePlaylistFileEveryCommandActsOrSaysWhyNot) {
+    const std::string refused = "The playlist is being saved. Try again when it is saved.";
+    struct Row {
+        std::string command;
+        /// What the command did meanwhile; none: the model refused it with a word
+        /// (the music plays until Stop).
+        std::function<void(ShownWindow&)> acted;
+    };
+    const auto noPanel = [](ShownWindow& shown) {
+        EXPECT_TRUE(shown.offline.rig.panels->openRequests.empty());
+        EXPECT_TRUE(shown.offline.rig.panels->saveRequests.empty());
+        EXPECT_TRUE(shown.askedTitles().empty());
+    };
+    const std::vector<Row> rows{
+        {"save", nullptr},
+        {"saveAs", nullptr},
+        {"openPlaylist", nullptr},
+        {"newPlaylist", nullptr},
+        {"addSongs", nullptr},
+        {"stop", [](ShownWindow& shown) { EXPECT_EQ(shown.model().snapshot().state, TransportState::stopped); }},
+        {"settings",
+         [](ShownWindow& shown) { EXPECT_EQ(shown.window.mainView()->settingsPanel(), OrvoSettingsPanel::audio); }},
+    };
+    for (const test::SaveKind kind : saveKinds) {
+        SavingWindow saving;
+        ShownWindow& shown = saving.shown;
+        shown.play();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.command + " during " + test::nameOf(kind));
+            QAction* item = shown.window.command(QString::fromStdString(row.command));
+            ASSERT_NE(item, nullptr);
+            std::string status, topBar;
+            saving.whileSaving(kind, [&] {
+                // By its keys, as the operator gives it.
+                QTest::keySequence(&shown.window, item->shortcut());
+                shown.settle();
+                status = saving.model().status();
+                topBar = saving.topBarText();
+                if (row.acted) {
+                    row.acted(shown);
+                } else {
+                    noPanel(shown);
+                }
+            });
+            if (row.acted) {
+                EXPECT_EQ(status, "");
+            } else {
+                EXPECT_EQ(status, refused) << "refused without a word";
+                EXPECT_EQ(topBar, refused) << "the top bar did not show it";
+            }
+            EXPECT_EQ(saving.model().status(), "") << "the word stayed once the save had ended";
+            EXPECT_EQ(saving.topBarText(), "");
+        }
+    }
+}
+
+TEST(OrvoMainWindow, AQuitDuringASaveWaitsForItAndTheBadgeOffersToQuitWithoutWaitingByMouseOrKeyboard) {
+    for (const test::SaveKind kind : saveKinds) {
+        SCOPED_TRACE(test::nameOf(kind));
+        SavingWindow saving;
+        ShownWindow& shown = saving.shown;
+        shown.play();
+        OrvoSavingBadge& badge = *shown.window.mainView()->savingBadge();
+        QPushButton& button = *badge.quitButton();
+        std::string status, topBar;
+        bool offered = false;
+        int byMouse = 0;
+        saving.whileSaving(kind, [&] {
+            QTest::keySequence(&shown.window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+            QApplication::processEvents();
+            status = saving.model().status();
+            topBar = saving.topBarText();
+            offered = button.isVisible();
+            if (kind == test::SaveKind::automatic)
+                test::saveRender(shown.window.grab().toImage(), "main-window-quit-waits-for-save");
+            test::click(&button);
+            byMouse = shown.quitsWithoutWaiting;
+            // Reached by Tab from wherever the focus is, and pressed with Return.
+            for (int presses = 0; presses < 100 && QApplication::focusWidget() != &button; ++presses)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shown.window, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), &button) << "Tab does not reach the button";
+            QTest::keyClick(&button, Qt::Key_Return);
+        });
+        // The model asked nothing: no question while the drive may not answer.
+        EXPECT_EQ(shown.replies, std::vector{OrvoModel::TerminateReply::afterSave});
+        EXPECT_TRUE(shown.askedTitles().empty());
+        EXPECT_TRUE(status.starts_with("Cadenzio Orvo quits once the playlist is saved")) << status;
+        EXPECT_EQ(topBar, status) << "the top bar did not say it";
+        EXPECT_TRUE(offered) << "nothing offered to quit without waiting";
+        EXPECT_EQ(byMouse, 1) << "a click on the button did not quit without waiting";
+        EXPECT_EQ(shown.quitsWithoutWaiting, 2) << "Return on the focused button did not quit without waiting";
+        // The save has ended: so have the offer and the word.
+        EXPECT_FALSE(badge.isVisible());
+        EXPECT_EQ(saving.model().status(), "");
+        EXPECT_EQ(saving.model().snapshot().state, TransportState::playing);
+    }
 }
 
 TEST(OrvoMainWindow, TheCloseButtonAsksToQuitAndTheWindowStaysUntilTheApplicationQuits) {

@@ -109,13 +109,9 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, SaveAsWhileAnHourLongSongPlaysRepeatsNo
     auto recording =
         std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-save.wav", 16); });
     std::this_thread::sleep_for(2s);
-    app.activate();
-    app.key("ctrl+shift+s");
-    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Save playlist").empty(); }, 10s));
-    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Save playlist").front()});
-    desktop->x({"xdotool", "type", "--delay", "20", saved.string()});
+    ASSERT_TRUE(app.openPanel("ctrl+shift+s", "Save playlist"));
     const QRect frame = desktop->frameOf(app.window);
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(desktop->enterPath("Save playlist", saved));
 
     // While the hour is written into the file the window goes on: "Saving…" at its
     // bottom, and the clocks in its header move on from one screenshot to the next.
@@ -219,20 +215,19 @@ TEST_F(OrvoPlaybackWhileEditingEndToEnd, AnEditJustBeforeTheCrossfadeIntoALongSo
         std::this_thread::sleep_until(started + std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
     };
 
-    // The crossfade begins 2 s before the opener's end.
+    // The song's path is in the panel long before it is added; the crossfade
+    // begins 2 s before the opener's end.
+    ASSERT_TRUE(app.openPanel("ctrl+i", "Add songs"));
+    ASSERT_TRUE(desktop->typePath("Add songs", encore));
     at(openerSeconds - 7);
     auto recording =
         std::async(std::launch::async, [&] { return desktop->record(home.path() / "across-the-crossfade.wav", 9); });
     at(openerSeconds - 5);
-    app.activate();
-    app.key("ctrl+i");
-    ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Add songs").empty(); }, 10s));
-    desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Add songs").front()});
-    desktop->x({"xdotool", "type", "--delay", "10", encore.string()});
-    desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(desktop->acceptPanel("Add songs"));
     const std::vector<double> levels = levelsEvery10ms(recording.get());
     const fs::path working = ShowBundleIO::defaultBundleURL(OrvoLibrary::bundleName, library);
-    EXPECT_TRUE(fs::exists(ShowBundleIO::mediaDirectory(working) / "Encore.wav")) << "the song was not added";
+    EXPECT_TRUE(eventually([&] { return fs::exists(ShowBundleIO::mediaDirectory(working) / "Encore.wav"); }))
+        << "the song was not added";
 
     ASSERT_GT(levels.size(), 600u);
     EXPECT_NEAR(levels.front(), 0.2, 0.02) << "the opener";

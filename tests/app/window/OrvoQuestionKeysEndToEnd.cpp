@@ -83,11 +83,8 @@ TEST_P(OrvoQuestionKeysEndToEnd, SpaceLeavesTheQuestionOpenAndTheMusicAsItWas) {
         // A song added: the playlist has unsaved changes.
         const fs::path song = home.path() / "Added.wav";
         fs::copy_file(made / "media" / "Harbour-Lights.wav", song);
-        app.key("ctrl+i");
-        ASSERT_TRUE(eventually([&] { return !desktop->windowsNamed("Add songs").empty(); }, 10s));
-        desktop->x({"xdotool", "windowactivate", "--sync", desktop->windowsNamed("Add songs").front()});
-        desktop->x({"xdotool", "type", "--delay", "20", song.string()});
-        desktop->x({"xdotool", "key", "--clearmodifiers", "Return"});
+        ASSERT_TRUE(app.openPanel("ctrl+i", "Add songs"));
+        ASSERT_TRUE(desktop->enterPath("Add songs", song));
         ASSERT_TRUE(eventually([&] { return fs::exists(working / "media" / "Added.wav"); }));
         std::this_thread::sleep_for(1s);
     }

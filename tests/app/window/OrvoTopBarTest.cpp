@@ -198,7 +198,7 @@ TEST(OrvoTopBarState, TheModelsAddingAndMeasuringReachTheBar) {
 // The bar itself --------------------------------------------------------------------------------------
 
 struct ShownBar {
-    /// At `width`, as high as the bar asks to be at that width.
+    /// At `width`, as high as a layout makes it at that width.
     explicit ShownBar(const State& state, AppTheme theme = AppTheme::dark, int width = 1280) {
         bar.setTokens(DesignTokens(theme));
         bar.setState(state);
@@ -210,7 +210,8 @@ struct ShownBar {
             .setLoudnessTarget = [this](double lufs) { asked.push_back("target " + format("%g", {lufs})); },
             .checkForUpdates = [this] { asked.push_back("check for updates"); },
         });
-        test::showAt(bar, {width, std::max(bar.sizeHint().height(), bar.heightForWidth(width))});
+        const int height = bar.hasHeightForWidth() ? bar.heightForWidth(width) : bar.sizeHint().height();
+        test::showAt(bar, {width, std::max(height, bar.minimumHeight())});
     }
     QImage render() { return test::renderWidget(bar, Qt::magenta); }
 
@@ -317,6 +318,107 @@ TEST(OrvoTopBar, AFileMessageTheOperatorMustActOnIsShownWholeInAFullWidthWindow)
             EXPECT_EQ(shown.bar.statusText()->shownText().replace('\n', ' ').toStdString(), message);
             EXPECT_TRUE(shown.bar.rect().contains(QRect(text->mapTo(&shown.bar, QPoint()), text->size())))
                 << "within the bar";
+        }
+    }
+}
+
+/// A playlist whose name takes more room than the bar can give it in a narrow window.
+constexpr std::string_view kLongName = "Spring concert of the municipal wind orchestra, second half, final";
+
+/// A titled playlist of the long name, and the bar saying `message`.
+State longNamed(const std::string& message) {
+    State state = fullModeState();
+    state.playlistName = kLongName;
+    state.status = message;
+    return state;
+}
+
+/// The text the status line shows, its lines joined as they are read.
+std::string shownMessage(const OrvoTopBar& bar) {
+    return bar.statusText()->shownText().replace('\n', ' ').toStdString();
+}
+
+TEST(OrvoTopBar, AFileMessageReadsWholeAtTheWindowsLeastWidthThePlaylistsNameGivingWay) {
+    const std::string file = std::string(kLongName) + ".cadenzioorvo";
+    const std::string song = std::string(kLongName) + ", 01 Overture.wav";
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const test::InterfaceLanguage shownIn(language);
+        const std::pair<std::string, std::string> messages[] = {
+            {"drive-removed", L("The drive of “%@” was removed during the save. Your changes did not reach it.", file)},
+            {"drive-removed-save-again",
+             L("The drive of “%@” was removed during the save. Save again when it is back.", file)},
+            {"audio-kept", L("Could not read %@. The playlist file keeps the audio it held for it.", song)},
+            {"audio-damaged", L("Could not read %@. Its audio in the playlist file is damaged.", song)},
+            {"audio-missing", L("Could not read %@. Its audio is missing: the playlist file holds none for it.", song)},
+            {"saved-without-audio", L("Could not read %@. The saved playlist file holds no audio for it.", song)},
+            {"refused-while-saving", L("The playlist is being saved. Try again when it is saved.")},
+        };
+        for (const int width : {1100, 1300}) {
+            for (const auto& [name, message] : messages) {
+                SCOPED_TRACE(message + " at " + std::to_string(width));
+                ShownBar shown(longNamed(message), AppTheme::dark, width);
+                test::saveRender(shown.render(), "orvo-top-bar-long-name-" + name + "-" + std::to_string(width) + "-" +
+                                                     std::string(language.rawValue()));
+                EXPECT_EQ(shownMessage(shown.bar), message);
+                const QWidget* status = shown.bar.statusRow();
+                EXPECT_TRUE(shown.bar.rect().contains(QRect(status->mapTo(&shown.bar, QPoint()), status->size())))
+                    << "within the bar";
+                // Only the name gave way: every other part keeps the width it asks for.
+                for (const QWidget* part :
+                     {shown.bar.modeToggle()->parentWidget(), shown.bar.loopToggle()->parentWidget(),
+                      shown.bar.crossfadeGroup(), shown.bar.loudnessGroup(), shown.bar.soundCardRow()})
+                    EXPECT_EQ(part->width(), part->sizeHint().width()) << part->sizeHint().width();
+                EXPECT_NE(shown.bar.nameText()->shownText().toStdString(), kLongName);
+            }
+        }
+    }
+}
+
+TEST(OrvoTopBar, WhereAMessageCannotFitTheFilesItNamesGiveWayToWhatBecameOfTheirAudio) {
+    std::string eight, firstFour, lastFour;
+    const char* pieces[] = {"Overture", "Andante cantabile", "Intermezzo", "Sinfonietta",
+                            "Serenade", "Pastorale",         "Scherzo",    "Finale with the choir"};
+    for (int piece = 0; piece < 8; ++piece) {
+        const std::string name =
+            std::string(kLongName) + ", " + std::to_string(piece + 1) + " " + pieces[piece] + ".wav";
+        std::string& four = piece < 4 ? firstFour : lastFour;
+        four += (four.empty() ? "" : ", ") + name;
+        eight += (eight.empty() ? "" : ", ") + name;
+    }
+    const char* kept = "Could not read %@. The playlist file keeps the audio it held for it.";
+    const char* damaged = "Could not read %@. Its audio in the playlist file is damaged.";
+    /// What a sentence of the model's says of the audio: all after the list of names.
+    const auto aboutTheAudio = [](const char* key) {
+        const std::string sentence = L(key, "");
+        return sentence.substr(sentence.find(". ") + 2);
+    };
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::czech}) {
+        const test::InterfaceLanguage shownIn(language);
+        struct Case {
+            std::string name;
+            std::string message;
+            std::vector<std::string> aboutTheAudio;
+        };
+        const Case cases[] = {
+            {"kept", L(kept, eight), {aboutTheAudio(kept)}},
+            {"kept-and-damaged",
+             L(kept, firstFour) + " " + L(damaged, lastFour),
+             {aboutTheAudio(kept), aboutTheAudio(damaged)}},
+        };
+        for (const int width : {1100, 1600}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name + " at " + std::to_string(width));
+                ShownBar shown(longNamed(c.message), AppTheme::dark, width);
+                test::saveRender(shown.render(), "orvo-top-bar-many-files-" + c.name + "-" + std::to_string(width) +
+                                                     "-" + std::string(language.rawValue()));
+                const std::string seen = shownMessage(shown.bar);
+                EXPECT_LE(shown.bar.statusText()->shownText().count('\n') + 1, State::statusMaximumLines);
+                EXPECT_TRUE(seen.starts_with(L(kept, "").substr(0, L(kept, "").find(' ')))) << seen;
+                EXPECT_TRUE(seen.ends_with(c.aboutTheAudio.back())) << seen;
+                for (const std::string& audio : c.aboutTheAudio) EXPECT_NE(seen.find(audio), std::string::npos) << seen;
+                EXPECT_NE(seen.find("…"), std::string::npos) << "the names cut short: " << seen;
+                EXPECT_EQ(shown.bar.statusRow()->toolTip().toStdString(), c.message);
+            }
         }
     }
 }

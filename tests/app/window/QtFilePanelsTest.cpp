@@ -23,6 +23,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,11 +73,19 @@ TEST(QtFilePanels, TheSavePanelOpensInTheFolderItIsGivenElseWherePanelsStart) {
     const testing::ScratchFolder folder;
     const QString given = QString::fromStdString(folder.path().string());
     const std::pair<std::optional<std::filesystem::path>, QString> cases[] = {
-        {folder.path(), given}, {std::nullopt, QtFilePanels::startFolder()}};
+        {folder.path(), given},
+        {folder / "gone", QtFilePanels::startFolder()},
+        {std::nullopt, QtFilePanels::startFolder()}};
     for (const auto& [requested, expected] : cases) {
         QtFilePanels panels;
-        QString shown;
-        whenShown([&](QFileDialog& dialog) { shown = dialog.directory().absolutePath(); });
+        QString shown, name;
+        whenShown([&](QFileDialog& dialog) {
+            // The folder is looked at beside the window, before the dialog's first paint on a healthy drive.
+            test::eventually([&] { return dialog.directory().absolutePath() == QDir(expected).absolutePath(); },
+                             std::chrono::seconds(60));
+            shown = dialog.directory().absolutePath();
+            name = dialog.selectedFiles().value(0);
+        });
         panels.chooseToSave({.title = "Save playlist",
                              .prompt = "Save",
                              .proposedName = "Tour",
@@ -81,7 +93,40 @@ TEST(QtFilePanels, TheSavePanelOpensInTheFolderItIsGivenElseWherePanelsStart) {
                              .fileTypeName = "Cadenzio Orvo playlist",
                              .folder = requested});
         EXPECT_EQ(shown.toStdString(), QDir(expected).absolutePath().toStdString());
+        EXPECT_EQ(QFileInfo(name).fileName().toStdString(), "Tour.cadenzioorvo");
     }
+}
+
+TEST(QtFilePanels, TheSavePanelOnADriveThatDoesNotAnswerOpensWherePanelsStartAndTheWindowGoesOn) {
+    // The look at the folder waits for the drive until the test lets it answer.
+    const testing::ScratchFolder folder;
+    std::atomic<bool> answers = false;
+    QtFilePanels panels(nullptr, [&](const std::filesystem::path& path) {
+        while (!answers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return QtFilePanels::isThereAsFolder(path);
+    });
+    QTimer heartbeat;
+    int beats = 0;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++beats; });
+    heartbeat.start(10);
+    QString whileHeld, onceAnswered;
+    whenShown([&](QFileDialog& dialog) {
+        const int shownAt = beats;
+        EXPECT_TRUE(test::eventually([&] { return beats > shownAt + 5; }, std::chrono::seconds(60)))
+            << "the event loop stood still";
+        whileHeld = dialog.directory().absolutePath();
+        answers = true;
+        test::eventually([&] { return dialog.directory().absolutePath() != whileHeld; }, std::chrono::seconds(60));
+        onceAnswered = dialog.directory().absolutePath();
+    });
+    panels.chooseToSave({.title = "Save playlist",
+                         .prompt = "Save",
+                         .proposedName = "Tour",
+                         .fileExtension = "cadenzioorvo",
+                         .fileTypeName = "Cadenzio Orvo playlist",
+                         .folder = folder.path()});
+    EXPECT_EQ(whileHeld.toStdString(), QDir(QtFilePanels::startFolder()).absolutePath().toStdString());
+    EXPECT_EQ(onceAnswered.toStdString(), folder.path().string()) << "not taken into the folder once it answered";
 }
 
 /// What the open panel shows of Qt's own: its labels, its cancel button, its first

@@ -230,19 +230,24 @@ TEST(ManyTagsDecoding, AFileWhoseTagsTakeLongerThanItsOpeningOrSoundAllowsIsRefu
     // 16 MiB of text, stored compressed in 16 KB, takes it most of a second to
     // inflate and read. A file that makes FFmpeg spend more than its opening or its
     // sound allows is refused as one that cannot be read, instead of decoding for
-    // minutes: tags after every frame are met while the file is opened (FFmpeg
-    // reads its first frames then), tags after the first seconds while it is
-    // decoded.
+    // minutes. Each file holds twenty such tags after each of forty frames of its
+    // ten seconds: minutes of work on any processor, many times what the opening
+    // (10 s) or the decode (about 2.5 s) allows, so that the file is refused however
+    // fast the processor, and only while the budgets hold. FFmpeg reads about the
+    // first second while it opens the file: tags after the first frames are met
+    // then, tags past the first hundred frames while the sound is decoded.
     const TempFolder folder;
     const std::string tag = test::compressedFrameTag(16 * mebibyte);
+    std::string twentyTags;
+    for (int i = 0; i < 20; ++i) twentyTags += tag;
     const struct {
         const char* name;
-        std::size_t frames;
-    } cases[] = {{"opening", 1}, {"decode", 100}};
+        std::size_t framesBefore;
+    } cases[] = {{"opening", 0}, {"decode", 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path file = toneFile(folder / (std::string(c.name) + ".aac"), 10, {"-c:a", "aac"});
-        test::interleaveId3Tags(file, std::vector<std::string>(40, tag), c.frames);
+        test::interleaveId3Tags(file, std::vector<std::string>(40, twentyTags), 1, c.framesBefore);
         EXPECT_THROW(AudioFileDecoder::decode(file), FileError);
     }
 }

@@ -3,6 +3,7 @@
 #include "audio/decoding/AudioFileDecoder.hpp"
 #include "audio/decoding/SoundTooLongError.hpp"
 #include "audio/decoding/VideoContainerAudioDecoder.hpp"
+#include "audio/decoding/ffmpeg/AudioStreamReader.hpp"
 #include "audio/support/HeldSoundLimit.hpp"
 #include "audio/support/MediaFixtures.hpp"
 #include "core/io/AtomicFile.hpp"
@@ -233,16 +234,39 @@ TEST(VideoAudioExtractorTest, ADiskThatTellsNoSizeIsNotJudged) {
 }
 
 TEST(VideoAudioExtractorTest, ACopiedSoundIsJudgedByItsOwnSizeNotTheVideos) {
-    // 31 MB of pictures beside 2 s of AAC, into a disk of 8 MB.
-    test::TempFolder folder;
-    testing::SmallDisk disk(folder / "disk", 8 << 20);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
-    const auto video = folder / "clip.mov";
-    test::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=640x480:r=25:d=2", "-f", "lavfi", "-i", "sine=f=440:r=48000:d=2",
-                  "-c:v", "rawvideo", "-pix_fmt", "uyvy422", "-c:a", "aac", "-shortest", video.string()});
-    ASSERT_GT(std::filesystem::file_size(video), std::uint64_t{20} << 20);
-    const auto written = VideoAudioExtractor::extract(video, disk.path(), "clip");
-    EXPECT_EQ(written.extension(), ".m4a");
+    // Two seconds of AAC beside 31 MB of pictures, and three beside 13 MB of
+    // pictures in a fragmented MP4 (as cameras write them, so that a crash loses
+    // little), whose header counts no packets: its index cannot tell whether it
+    // lists them all. Into a disk of 8 MB.
+    const struct {
+        const char* name;
+        std::string pictures;
+        std::vector<std::string> options;
+        bool indexed;
+    } cases[] = {
+        {"clip.mov", "testsrc=s=640x480:r=25:d=2", {"-c:v", "rawvideo", "-pix_fmt", "uyvy422"}, true},
+        {"camera.mp4",
+         "testsrc=s=640x480:r=25:d=3,noise=alls=100:allf=t+u",
+         {"-c:v", "mpeg4", "-q:v", "1", "-g", "25", "-movflags", "frag_keyframe+empty_moov"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        testing::SmallDisk disk(folder / "disk", 8 << 20);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why();
+        const auto video = folder / c.name;
+        std::vector<std::string> arguments = {"-f", "lavfi", "-i", c.pictures,
+                                              "-f", "lavfi", "-i", "sine=f=440:r=48000:d=3"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"-c:a", "aac", "-shortest", video.string()});
+        test::ffmpeg(arguments);
+        ASSERT_GT(std::filesystem::file_size(video), std::uint64_t{12} << 20);
+        ASSERT_EQ(media::AudioStreamReader(video).indexedPackets().has_value(), c.indexed);
+        const auto written = VideoAudioExtractor::extract(video, disk.path(), "clip");
+        EXPECT_EQ(written.extension(), ".m4a");
+        EXPECT_EQ(packetChecksums(written, folder / "copy.md5"), packetChecksums(video, folder / "source.md5"));
+    }
 }
 
 } // namespace

@@ -424,7 +424,8 @@ void addId3Tag(const std::filesystem::path& file, const std::string& tag) {
     }
 }
 
-void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames) {
+void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames,
+                       std::size_t skipped) {
     const std::string bytes = readBytes(file);
     std::string out;
     std::size_t count = 0;
@@ -434,7 +435,9 @@ void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std:
         const std::size_t length = (readBigEndian(bytes, at + 3, 3) >> 5) & 0x1FFF;
         out += bytes.substr(at, length);
         at += length;
-        if (++count % frames == 0 && count / frames <= tags.size()) out += tags[count / frames - 1];
+        if (++count <= skipped) continue;
+        const std::size_t counted = count - skipped;
+        if (counted % frames == 0 && counted / frames <= tags.size()) out += tags[counted / frames - 1];
     }
     writeBytes(file, out);
 }

@@ -81,8 +81,9 @@ std::string id3TagReadTwoWays(std::uint64_t inflatedBytes);
 void addId3Tag(const std::filesystem::path& file, const std::string& tag);
 
 /// Puts ID3v2 tags between the frames of an ADTS stream: after every `frames` frames
-/// the next of `tags`, while they last.
-void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames);
+/// past the first `skipped` the next of `tags`, while they last.
+void interleaveId3Tags(const std::filesystem::path& file, const std::vector<std::string>& tags, std::size_t frames,
+                       std::size_t skipped = 0);
 
 /// Adds to the movie atom of an MP4 file, which must end the file, the boxes named,
 /// each inside the one before, with a compressed movie atom in the innermost that

@@ -62,6 +62,22 @@ TEST(DiskReservation, WritesAtOnceShareTheFreeSpaceAndWhatIsWrittenCountsOnce) {
     EXPECT_FALSE(fits(disk, spare - quarter + 1));
 }
 
+TEST(DiskReservation, ARefusalNamesTheFreeSpaceTheDiskShows) {
+    // Not that less the room another write holds, which said "0 MB free" of a disk
+    // that showed 8 MB.
+    ScratchFolder scratch;
+    SmallDisk disk(scratch / "disk", diskBytes);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::uint64_t spare = disk.available() - reserveBytes;
+    const DiskReservation first(disk.path(), spare - page);
+    try {
+        const DiskReservation second(disk.path(), spare / 2);
+        ADD_FAILURE() << "the second fits";
+    } catch (const NotEnoughSpaceError& error) {
+        EXPECT_STREQ(error.what(), NotEnoughSpaceError(spare / 2, disk.available(), reserveBytes, disk.path()).what());
+    }
+}
+
 TEST(DiskReservation, ThreadsTakingRoomAtOnceNeverTakeMoreThanThereIs) {
     ScratchFolder scratch;
     SmallDisk disk(scratch / "disk", diskBytes);

@@ -48,7 +48,7 @@ std::string_view trailingSpace(std::string_view text) {
 
 TEST(CzechTranslationsTable, HoldsEveryKeyOnceWithACzechText) {
     const auto pairs = CzechTranslationsTestAccess::pairs();
-    EXPECT_EQ(pairs.size(), 1282u);
+    EXPECT_EQ(pairs.size(), 1288u);
     std::unordered_set<std::string_view> seen;
     for (const auto& [english, czech] : pairs) {
         EXPECT_FALSE(english.empty());

@@ -14,15 +14,28 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace cadenzio {
+
+namespace {
+
+/// How long a quit without waiting lets the sound card take to stop.
+constexpr std::chrono::seconds kAudioStopPatience{2};
+
+} // namespace
 
 OrvoApplication::OrvoApplication(QObject* parent)
     : QObject(parent), mainQueue_(std::make_shared<QtMainQueue>()), updateTimer_(std::make_shared<QtUpdateTimer>()),
       scheduler_(std::make_shared<QtScheduler>()), questions_(std::make_shared<QtQuestionPresenter>()),
       filePanels_(std::make_shared<QtFilePanels>()), keyMonitor_(std::make_shared<QtKeyMonitor>()),
-      busyWork_(std::make_shared<QtBusyWork>(keyMonitor_)) {
+      busyWork_(std::make_shared<QtBusyWork>()) {
     updateWindow_ = std::make_shared<QtUpdateUserDriver>(
         [this] { return DesignTokens(model_ ? model_->theme() : AppTheme::dark); });
     UpdaterConfiguration configuration;
@@ -68,6 +81,7 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
     window_ = std::make_unique<OrvoMainWindow>(
         *changes_, settingsPanel,
         OrvoMainWindow::Hooks{.requestQuit = [this] { requestQuit(); },
+                              .quitWithoutWaiting = [this] { quitWithoutWaiting(); },
                               .contentShown = [this] { delegate_.setModel(model_.get()); },
                               .firstPainted =
                                   [this] {
@@ -75,7 +89,6 @@ void OrvoApplication::start(std::optional<OrvoSettingsPanel> settingsPanel) {
                                       OrvoAppDelegate::didFinishLaunching(*updater_);
                                   }});
     keyMonitor_->setWindow(*window_);
-    busyWork_->setWindow(*window_);
     questions_->setWindow(window_.get());
     filePanels_->setWindow(window_.get());
     updateWindow_->setWindow(window_.get());
@@ -96,15 +109,15 @@ void OrvoApplication::requestQuit() {
     // One question at a time: a second request while the first one asks is the same request.
     if (isAsking_ || hasQuit_) return;
     setDecidingWhetherToQuit(true);
-    // The save's event loop runs inside the call that asked for it: its questions
-    // and the quit wait until it has returned.
-    if (model_ && model_->isSaving()) {
-        quitsAfterSave_ = true;
-        return;
-    }
     isAsking_ = true;
     const OrvoModel::TerminateReply reply = delegate_.shouldTerminate();
     isAsking_ = false;
+    // The model asked nothing: the request is made again once the save has ended,
+    // and the launches that come meanwhile wait for its outcome.
+    if (reply == OrvoModel::TerminateReply::afterSave) {
+        quitsAfterSave_ = true;
+        return;
+    }
     if (reply != OrvoModel::TerminateReply::now) {
         setDecidingWhetherToQuit(false);
         return;
@@ -115,6 +128,34 @@ void OrvoApplication::requestQuit() {
         window_->close();
     }
     QCoreApplication::quit();
+}
+
+void OrvoApplication::quitWithoutWaiting() {
+    if (hasQuit_ || !model_ || !model_->quitWaitsForSave()) return;
+    hasQuit_ = true;
+    // The save's file work runs on a thread of its own, which may sit in a call
+    // on a drive that no longer answers, for as long as the drive hangs: nothing
+    // can cut it short, and it works on the model, so neither the model nor what
+    // it uses may be destroyed while it runs. The process therefore ends here,
+    // without returning from the event loop and without exit(): no destructor and
+    // no exit handler runs under that thread's feet, and the system ends every
+    // thread. The playlist file keeps its last whole version: a save puts its new
+    // one in place in a single last step (a rename, or the header of a file
+    // updated in place pointed at what was appended), which this save never took.
+    //
+    // The sound card stops first, as at any quit (its output goes silent, the
+    // MIDI notes sounding are ended), but one that does not answer holds the end
+    // back for a moment only.
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> audioStopped = stopped->get_future();
+    std::thread([&engine = model_->engine(), stopped] {
+        engine.stopAudio();
+        stopped->set_value();
+    }).detach();
+    audioStopped.wait_for(kAudioStopPatience);
+    // _Exit flushes nothing: what was written to the standard streams goes out first.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void OrvoApplication::setDecidingWhetherToQuit(bool deciding) {

@@ -2,7 +2,9 @@
 // questions, file panels, the work a save waits for, key monitor, the screen
 // saver), the update driver with its window, daily timer and relaunch, the
 // model, the delegate and the one window; and it decides every request to quit
-// through the delegate, once a save under way has ended. While it decides, it
+// through the delegate. While a save is under way the answer is to quit once it
+// has ended: the request is made again then, and meanwhile the window offers to
+// quit without waiting, which ends the process at once. While it decides, it
 // says so, so that the files a later launch brings meanwhile wait for the outcome
 // instead of opening in a playlist that is about to go.
 //
@@ -52,9 +54,13 @@ public:
     /// Opens the files through the delegate and brings the window to the front in
     /// the state it had (maximized, full screen, or at its size and place).
     void open(const std::vector<std::filesystem::path>& files);
-    /// Asks the delegate; quits the event loop when the answer is to quit now.
-    /// While a save writes the playlist file, asks once it has ended.
+    /// Asks the delegate; quits the event loop when the answer is to quit now,
+    /// and asks again once the save under way has ended when that is the answer.
     void requestQuit();
+    /// While a quit waits for a save, ends the process at once with status 0: the
+    /// sound card is stopped and the standard output flushed first. The playlist
+    /// file keeps its last whole version.
+    void quitWithoutWaiting();
 
     OrvoAppDelegate& delegate() { return delegate_; }
     OrvoModel* model() const { return model_.get(); }
@@ -91,7 +97,7 @@ private:
     bool isAsking_ = false;
     bool isDecidingWhetherToQuit_ = false;
     bool hasQuit_ = false;
-    /// A request to quit came while a save was under way.
+    /// The answer to a request to quit was to quit once the save under way has ended.
     bool quitsAfterSave_ = false;
 };
 

@@ -87,7 +87,8 @@ bool affectsLanes(Property property) {
     case Property::showsReportSheet:
     case Property::activeDeviceUID:
     case Property::loudnessPending:
-    case Property::isSaving: return false;
+    case Property::isSaving:
+    case Property::quitWaitsForSave: return false;
     default: return true;
     }
 }
@@ -113,7 +114,8 @@ OrvoMainView::OrvoMainView(OrvoModelSignals& changes, std::optional<OrvoSettings
       topBar_(new OrvoTopBar(content_)), selectionBar_(new OrvoSelectionBar(content_)),
       transportArea_(new OrvoTransportArea([this](double decibels) { model().setOutputTrim(decibels); }, content_)),
       lanes_(new OrvoLanesView(content_)), openingLayer_(new WindowLayer(openingLook, *this)),
-      openingCard_(new OrvoOpeningCard), savingBadge_(new OrvoSavingBadge(this)),
+      openingCard_(new OrvoOpeningCard),
+      savingBadge_(new OrvoSavingBadge([this] { emit quitWithoutWaitingRequested(); }, this)),
       settingsLayer_(new WindowLayer(settingsLook, *this)), reportLayer_(new WindowLayer(sheetLook, *this)),
       whatsNewLayer_(new WindowLayer(sheetLook, *this)) {
     setObjectName("mainView");
@@ -194,7 +196,8 @@ void OrvoMainView::modelChanged(OrvoModel::Property property) {
         refreshLanes();
     switch (property) {
     case Property::openingName: refreshOpening(); break;
-    case Property::isSaving: refreshSaving(); break;
+    case Property::isSaving:
+    case Property::quitWaitsForSave: refreshSaving(); break;
     case Property::showsReportSheet: refreshReportSheet(); break;
     case Property::whatsNew: refreshWhatsNew(); break;
     case Property::language: refreshOpening(); break;
@@ -267,6 +270,7 @@ void OrvoMainView::refreshSaving() {
     const bool saving = model().isSaving();
     savingBadge_->setVisible(saving);
     if (!saving) return;
+    savingBadge_->setOffersQuit(model().quitWaitsForSave());
     savingBadge_->place();
     restack();
 }

@@ -2,8 +2,9 @@
 // selection bar while songs are being selected), the transport area and the
 // playlist's lanes, on the window's background. Over them: the help panel along
 // the trailing edge, the card shown while a playlist file is being opened, the
-// badge at the bottom while a save writes the playlist file, and the settings
-// card over a dimmed window that a click beside the card closes.
+// badge at the bottom while a save writes the playlist file (offering to quit
+// without waiting while a quit waits for the save; the view's host does that),
+// and the settings card over a dimmed window that a click beside the card closes.
 // As sheets: the problem report form while the model asks for it, and the
 // release notes. The view follows the model through the window's change signals,
 // builds the lanes and the transport area from it, and turns every action into
@@ -95,6 +96,8 @@ public:
 
 signals:
     void settingsPanelChanged(std::optional<cadenzio::OrvoSettingsPanel> panel);
+    /// The saving badge's "Quit Without Waiting" was pressed.
+    void quitWithoutWaitingRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

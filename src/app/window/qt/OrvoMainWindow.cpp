@@ -79,7 +79,6 @@ OrvoAboutBox* OrvoMainWindow::aboutBox() const { return aboutBox_; }
 QAction* OrvoMainWindow::command(const QString& name) const { return menuBar()->findChild<QAction*>(name); }
 
 void OrvoMainWindow::modelChanged(OrvoModel::Property property) {
-    if (property == OrvoModel::Property::isSaving) refreshPlaylistCommands();
     if (property != OrvoModel::Property::theme && property != OrvoModel::Property::language) return;
     if (property == OrvoModel::Property::theme) applyPalette();
     if (property == OrvoModel::Property::language) {
@@ -100,6 +99,9 @@ void OrvoMainWindow::buildContent() {
     auto* view = new OrvoMainView(changes_, settingsPanel_, OrvoHelpStart::fromProcess());
     connect(view, &OrvoMainView::settingsPanelChanged, this,
             [this](std::optional<OrvoSettingsPanel> panel) { settingsPanel_ = panel; });
+    connect(view, &OrvoMainView::quitWithoutWaitingRequested, this, [this] {
+        if (hooks_.quitWithoutWaiting) hooks_.quitWithoutWaiting();
+    });
     // The old view stays the central widget's owner until it is deleted: take it back first.
     if (previous) takeCentralWidget();
     setCentralWidget(view);
@@ -181,13 +183,6 @@ void OrvoMainWindow::buildMenus() {
     refreshUpdateItem();
     help->addSeparator();
     addCommand(*help, "about", "About Cadenzio Orvo", {}, [this] { showAboutBox(); });
-    refreshPlaylistCommands();
-}
-
-void OrvoMainWindow::refreshPlaylistCommands() {
-    const bool enabled = !model().isSaving();
-    for (const char* name : {"newPlaylist", "openPlaylist", "addSongs", "save", "saveAs", "settings"})
-        if (QAction* item = command(QString::fromLatin1(name))) item->setEnabled(enabled);
 }
 
 void OrvoMainWindow::showAboutBox() {

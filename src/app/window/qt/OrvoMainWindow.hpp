@@ -12,8 +12,9 @@
 //
 // Every way of closing the window (its close button, Close Window, Quit) asks the
 // application to quit; the window closes only when the application's answer lets it.
-// While a save writes the playlist file, the commands that would change the
-// playlist or save it again are disabled; the transport stays.
+// While a save writes the playlist file every command stays offered: the model
+// refuses, with a word, those that would change the playlist or its file. The
+// saving badge's offer to quit without waiting goes to the application as well.
 #pragma once
 
 #include "app/window/OrvoSettingsPanel.hpp"
@@ -43,6 +44,8 @@ public:
     struct Hooks {
         /// A request to quit; the window closes when the application quits.
         std::function<void()> requestQuit;
+        /// The saving badge's "Quit Without Waiting": the quit waits for a save no more.
+        std::function<void()> quitWithoutWaiting;
         /// The content was shown (at first and after every rebuild).
         std::function<void()> contentShown;
         /// The window's first paint is done; called once. A window that is not on
@@ -78,8 +81,6 @@ private:
     void buildContent();
     void buildMenus();
     void refreshUpdateItem();
-    /// Enables the commands that change the playlist unless a save is under way.
-    void refreshPlaylistCommands();
     void showAboutBox();
     void applyPalette();
     void reportFirstPaint();

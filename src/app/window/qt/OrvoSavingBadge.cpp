@@ -5,42 +5,97 @@
 #include "ui/theme/qt/QtColor.hpp"
 #include "ui/theme/qt/ViewFont.hpp"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cadenzio {
 
-OrvoSavingBadge::OrvoSavingBadge(QWidget* parent)
-    : QWidget(parent), text_(QString::fromStdString(L("Saving…"))),
-      spinner_(new ActivitySpinner(ActivitySpinner::smallSize, this)) {
+namespace {
+
+QString css(const RgbaColor& color) { return toQColor(color).name(QColor::HexArgb); }
+
+} // namespace
+
+OrvoSavingBadge::OrvoSavingBadge(std::function<void()> quitWithoutWaiting, QWidget* parent)
+    : QWidget(parent), spinner_(new ActivitySpinner(ActivitySpinner::smallSize, this)),
+      quitButton_(new QPushButton(this)) {
     setObjectName("savingBadge");
     setFont(viewFont(TextStyle::callout, QFont::Medium));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setTokens(tokens_);
+    quitButton_->setObjectName("quitWithoutWaiting");
+    quitButton_->setFont(viewFont(TextStyle::callout));
+    // Reached with Tab and pressed with Return; a click does not move the focus.
+    quitButton_->setFocusPolicy(Qt::TabFocus);
+    quitButton_->setAutoDefault(true);
+    connect(quitButton_, &QPushButton::clicked, this, [quit = std::move(quitWithoutWaiting)] {
+        if (quit) quit();
+    });
+    sayInLanguage();
+    setOffersQuit(false);
+    applyTokens();
     resize(sizeHint());
 }
 
 void OrvoSavingBadge::setTokens(const DesignTokens& tokens) {
     tokens_ = tokens;
+    applyTokens();
+}
+
+void OrvoSavingBadge::applyTokens() {
     spinner_->setColor(tokens_.textSecondary());
+    // A capsule filled with the accent, as the window's other prominent buttons
+    // are; focused, its rim takes the text's colour.
+    const int radius = (QFontMetrics(quitButton_->font()).height() + 6) / 2;
+    const QColor accent = toQColor(tokens_.accent());
+    quitButton_->setStyleSheet(
+        QString("QPushButton#quitWithoutWaiting { background-color: %1; color: %2; border: 2px solid %1; "
+                "border-radius: %3px; padding: 1px 10px; }"
+                "QPushButton#quitWithoutWaiting:pressed { background-color: %4; border-color: %4; }"
+                "QPushButton#quitWithoutWaiting:focus { border-color: %5; }")
+            .arg(accent.name(QColor::HexArgb), css(tokens_.textOnAccent()))
+            .arg(radius)
+            .arg(accent.darker(120).name(QColor::HexArgb), css(tokens_.textPrimary())));
     update();
 }
 
+void OrvoSavingBadge::sayInLanguage() {
+    text_ = QString::fromStdString(L("Saving…"));
+    quitButton_->setText(QString::fromStdString(L("Quit Without Waiting")));
+    quitButton_->setToolTip(QString::fromStdString(L("The playlist file keeps its last saved version.")));
+}
+
+void OrvoSavingBadge::setOffersQuit(bool offers) {
+    offersQuit_ = offers;
+    quitButton_->setVisible(offers);
+    // Without the button, a click on the badge reaches the lanes under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !offers);
+}
+
+int OrvoSavingBadge::textWidth() const {
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_)));
+}
+
 QSize OrvoSavingBadge::sizeHint() const {
-    const QFontMetricsF metrics(font());
-    const int textWidth = static_cast<int>(std::ceil(metrics.horizontalAdvance(text_)));
-    const int contentHeight = std::max(ActivitySpinner::smallSize, static_cast<int>(std::ceil(metrics.height())));
-    return {2 * horizontalPadding + ActivitySpinner::smallSize + spacing + textWidth,
-            2 * verticalPadding + contentHeight};
+    int width = 2 * horizontalPadding + ActivitySpinner::smallSize + spacing + textWidth();
+    int contentHeight =
+        std::max(ActivitySpinner::smallSize, static_cast<int>(std::ceil(QFontMetricsF(font()).height())));
+    if (offersQuit_) {
+        const QSize button = quitButton_->sizeHint();
+        width += buttonSpacing + button.width();
+        contentHeight = std::max(contentHeight, button.height());
+    }
+    return {width, 2 * verticalPadding + contentHeight};
 }
 
 void OrvoSavingBadge::place() {
     // The interface language may have changed since it was last shown.
-    text_ = QString::fromStdString(L("Saving…"));
+    sayInLanguage();
     if (!parentWidget()) return;
     const QSize size = sizeHint();
     resize(size);
@@ -49,6 +104,9 @@ void OrvoSavingBadge::place() {
 
 void OrvoSavingBadge::resizeEvent(QResizeEvent*) {
     spinner_->move(horizontalPadding, (height() - ActivitySpinner::smallSize) / 2);
+    const QSize button = quitButton_->sizeHint();
+    quitButton_->setGeometry(horizontalPadding + ActivitySpinner::smallSize + spacing + textWidth() + buttonSpacing,
+                             (height() - button.height()) / 2, button.width(), button.height());
 }
 
 void OrvoSavingBadge::paintEvent(QPaintEvent*) {
@@ -62,8 +120,7 @@ void OrvoSavingBadge::paintEvent(QPaintEvent*) {
     painter.drawPath(capsule);
     painter.setPen(toQColor(tokens_.textPrimary()));
     const int textLeft = horizontalPadding + ActivitySpinner::smallSize + spacing;
-    painter.drawText(QRectF(textLeft, 0, width() - textLeft - horizontalPadding, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text_);
+    painter.drawText(QRectF(textLeft, 0, textWidth(), height()), Qt::AlignLeft | Qt::AlignVCenter, text_);
 }
 
 } // namespace cadenzio

@@ -3,6 +3,7 @@
 #include "app/window/qt/ActivitySpinner.hpp"
 #include "app/window/qt/MenuButton.hpp"
 #include "app/window/qt/OneLineText.hpp"
+#include "app/window/qt/OrvoTopBarLayout.hpp"
 #include "app/window/qt/StatusDot.hpp"
 #include "app/window/qt/SymbolView.hpp"
 #include "app/window/qt/WrappedText.hpp"
@@ -15,6 +16,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 
+#include <optional>
+
 namespace cadenzio {
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 using State = OrvoTopBarState;
 
 constexpr int kSymbolSize = 14;
+/// Between a symbol and its text.
+constexpr int kSymbolSpacing = 4;
 
 /// A row of children inside a widget of its own, `leadingInset` from its start.
 QHBoxLayout* rowOf(QWidget* container, int spacing, int leadingInset = 0) {
@@ -46,7 +51,7 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(State::minimumHeight);
     // As high as its parts at the width it is given: a file message of several lines makes it higher.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* bar = new QHBoxLayout(this);
+    auto* bar = new OrvoTopBarLayout(this);
     bar->setContentsMargins(State::horizontalPadding, State::verticalPadding, State::horizontalPadding,
                             State::verticalPadding);
     bar->setSpacing(State::spacing);
@@ -82,6 +87,8 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
         loopBox);
     rowOf(loopBox, 0, State::groupInset)->addWidget(loop_);
     bar->addWidget(loopBox);
+    // A switch is never cut: in the narrowest bar the texts give way.
+    for (QWidget* box : {modeBox, loopBox}) box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     crossfadeGroup_ = new QWidget(this);
     QHBoxLayout* crossfadeRow = rowOf(crossfadeGroup_, State::crossfadeSpacing, State::groupInset);
@@ -124,19 +131,19 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
         loudnessRow->addWidget(child, 0, Qt::AlignVCenter);
     bar->addWidget(loudnessGroup_);
 
-    bar->addStretch(1);
+    bar->addGap();
 
     status_ = new QWidget(this);
     status_->setMaximumWidth(State::statusMaximumWidth);
-    QHBoxLayout* statusRow = rowOf(status_, 4);
+    QHBoxLayout* statusRow = rowOf(status_, kSymbolSpacing);
     statusSymbol_ = new SymbolView(State::statusSymbol, kSymbolSize, status_);
-    statusText_ = new WrappedText(viewFont(TextStyle::subheadline), State::statusMaximumLines, status_);
+    statusText_ = new WrappedText(viewFont(TextStyle::subheadline), State::statusMaximumLines,
+                                  State::statusReadableWidth, status_);
+    statusText_->setMaximumWidth(State::statusMaximumWidth - kSymbolSize - kSymbolSpacing);
     statusRow->addWidget(statusSymbol_);
     statusRow->addWidget(statusText_, 1);
-    // It takes only the room the other parts leave and as many lines as it needs
-    // there; the bar grows to hold them.
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(status_, 100, Qt::AlignVCenter);
+    bar->addWidget(status_);
+    bar->setAlignment(status_, Qt::AlignVCenter);
 
     badge_ = new OrvoUpdateBadge(this);
     badge_->setOnClick([this] {
@@ -145,7 +152,7 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
     bar->addWidget(badge_);
 
     phone_ = new QWidget(this);
-    QHBoxLayout* phoneRow = rowOf(phone_, 4);
+    QHBoxLayout* phoneRow = rowOf(phone_, kSymbolSpacing);
     phoneSymbol_ = new SymbolView(State::phoneSymbol, kSymbolSize, phone_);
     phoneCount_ = new OneLineText(viewFont(TextStyle::subheadline), phone_);
     phoneRow->addWidget(phoneSymbol_);
@@ -160,6 +167,22 @@ OrvoTopBar::OrvoTopBar(QWidget* parent) : QWidget(parent) {
     soundCardRow->addWidget(dot_);
     soundCardRow->addWidget(soundCardText_, 1);
     bar->addWidget(soundCard_);
+
+    // A file message asks for the width at which it reads whole, and the room
+    // left widens it; the bar grows to hold its lines. In a narrow bar the
+    // playlist's name gives way to it first; the message gives way down to the
+    // width at which it still reads whole (all the way when it cannot at its
+    // most), and only then the sound card's text.
+    bar->setGivingWay({
+        {name_},
+        {status_,
+         [this] {
+             const std::optional<int> whole = statusText_->wholeWidth();
+             return whole ? kSymbolSize + kSymbolSpacing + *whole : 0;
+         }},
+        {soundCard_},
+    });
+    bar->setWidening(status_);
 
     crossfadeGroup_->setToolTip(qText(State::crossfadeToolTip()));
     loudnessGroup_->setToolTip(qText(State::loudnessToolTip()));

@@ -8,6 +8,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace cadenzio {
 
@@ -37,6 +43,31 @@ private:
 
 std::filesystem::path pathOf(const QString& file) { return std::filesystem::path(file.toStdString()); }
 
+/// Takes the dialog into the folder once a look at it on a thread of its own
+/// finds it there, unless the operator went elsewhere meanwhile. A look that does
+/// not end (a drive that does not answer) leaves the dialog where it started; its
+/// thread holds nothing of the dialog's and ends with the process at the latest.
+void enterOnceFound(QFileDialog& dialog, const std::filesystem::path& folder,
+                    const QtFilePanels::FolderLook& isFolder) {
+    enum Found { looking, there, notThere };
+    const auto found = std::make_shared<std::atomic<int>>(looking);
+    std::thread([found, folder, isFolder] { found->store(isFolder(folder) ? there : notThere); }).detach();
+    const QString start = dialog.directory().absolutePath();
+    auto* poll = new QTimer(&dialog);
+    QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, found, folder, start] {
+        const int state = found->load();
+        if (state == looking) {
+            // A healthy drive answers before the dialog's first paint; a slow one is asked less often.
+            poll->setInterval(20);
+            return;
+        }
+        poll->deleteLater();
+        if (state == there && dialog.directory().absolutePath() == start)
+            dialog.setDirectory(QString::fromStdString(folder.string()));
+    });
+    poll->start(0);
+}
+
 } // namespace
 
 QString QtFilePanels::nameFilter(const std::vector<std::string>& extensions) {
@@ -47,6 +78,11 @@ QString QtFilePanels::nameFilter(const std::vector<std::string>& extensions) {
         if (text.toUpper() != text.toLower()) patterns << QStringLiteral("*.") + text.toUpper();
     }
     return patterns.join(QLatin1Char(' '));
+}
+
+bool QtFilePanels::isThereAsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 QString QtFilePanels::startFolder() {
@@ -87,15 +123,14 @@ std::optional<std::filesystem::path> QtFilePanels::chooseToSave(const SaveReques
     dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString folder = request.folder ? QString::fromStdString(request.folder->string()) : QString();
-    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : startFolder());
+    dialog.setDirectory(startFolder());
+    if (request.folder) enterOnceFound(dialog, *request.folder, isFolder_);
     if (!request.fileExtension.empty()) {
         const QString patterns = nameFilter({request.fileExtension});
         // "Cadenzio Orvo playlist (*.cadenzioorvo …)": the dialog names the type by the words before the patterns.
-        dialog.setNameFilter(request.fileTypeName.empty()
-                                 ? patterns
-                                 : QString::fromStdString(request.fileTypeName) + QStringLiteral(" (") + patterns +
-                                       QStringLiteral(")"));
+        dialog.setNameFilter(request.fileTypeName.empty() ? patterns
+                                                          : QString::fromStdString(request.fileTypeName) +
+                                                                QStringLiteral(" (") + patterns + QStringLiteral(")"));
         dialog.setDefaultSuffix(QString::fromStdString(request.fileExtension));
     }
     QString proposed = QString::fromStdString(request.proposedName);

@@ -3,6 +3,8 @@
 // when a call is not to fail it goes to the kernel directly.
 #include "app/model/support/FileFaults.hpp"
 
+#include "app/model/support/StalledDrive.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -94,6 +97,8 @@ struct ReadWatch {
     int readsOfWatcher = 0;
     int waiting = 0;
     bool holding = false;
+    std::uint64_t heldFrom = 0;
+    std::uint64_t heldTo = 0;
 };
 
 /// Read before the watch exists (by reads during the start of the process): false then.
@@ -104,8 +109,16 @@ ReadWatch& readWatch() {
     return watch;
 }
 
-/// Counts a read through the descriptor when it is of the watched file, and holds it while asked to.
-void noteRead(int fd) {
+/// Whether a read through the descriptor from `offset` (none: from where the
+/// descriptor stands) starts in the held part of the file.
+bool startsInHeldPart(int fd, std::optional<off64_t> offset, const ReadWatch& watch) {
+    const off64_t at = offset ? *offset : ::lseek64(fd, 0, SEEK_CUR);
+    return at >= 0 && static_cast<std::uint64_t>(at) >= watch.heldFrom && static_cast<std::uint64_t>(at) < watch.heldTo;
+}
+
+/// Counts a read through the descriptor from `offset` (none: from where it stands)
+/// when it is of the watched file, and holds it while asked to.
+void noteRead(int fd, std::optional<off64_t> offset) {
     if (!watching) return;
     const int saved = errno;
     const std::string path = describeDescriptor(fd);
@@ -115,7 +128,7 @@ void noteRead(int fd) {
         ++watch.reads;
         if (std::this_thread::get_id() == watch.watcher) {
             ++watch.readsOfWatcher;
-        } else if (watch.holding) {
+        } else if (watch.holding && startsInHeldPart(fd, offset, watch)) {
             ++watch.waiting;
             watch.changed.notify_all();
             // A thread this one waits for is not held for good: the hold ends.
@@ -193,9 +206,11 @@ WatchedReads::~WatchedReads() {
     watching = false;
 }
 
-void WatchedReads::hold() {
+void WatchedReads::hold(std::uint64_t from, std::uint64_t to) {
     std::lock_guard lock(readWatch().mutex);
     readWatch().holding = true;
+    readWatch().heldFrom = from;
+    readWatch().heldTo = to;
 }
 
 void WatchedReads::release() {
@@ -223,6 +238,8 @@ int WatchedReads::held() const {
 } // namespace cadenzio::testing
 
 using cadenzio::testing::asResult;
+using cadenzio::testing::awaitDriveAt;
+using cadenzio::testing::awaitDriveOf;
 using cadenzio::testing::injected;
 using cadenzio::testing::noteRead;
 using cadenzio::testing::readBack;
@@ -232,6 +249,7 @@ using cadenzio::testing::strikesDescriptor;
 extern "C" {
 
 ssize_t write(int fd, const void* buffer, size_t count) {
+    awaitDriveOf(fd, "write");
     if (strikesDescriptor("write", fd)) return -1;
     return ::syscall(SYS_write, fd, buffer, count);
 }
@@ -249,51 +267,72 @@ int close(int fd) {
     return asResult(::syscall(SYS_close, fd));
 }
 
+ssize_t read(int fd, void* buffer, size_t count) {
+    awaitDriveOf(fd, "read");
+    noteRead(fd, std::nullopt);
+    return ::syscall(SYS_read, fd, buffer, count);
+}
+
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
-    noteRead(fd);
+    awaitDriveOf(fd, "pread");
+    noteRead(fd, offset);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
     return got;
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
-    noteRead(fd);
+    awaitDriveOf(fd, "pread");
+    noteRead(fd, offset);
     const ssize_t got = ::syscall(SYS_pread64, fd, buffer, count, offset);
     readBack(fd, buffer, got);
     return got;
 }
 
+ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t length, unsigned int flags) {
+    awaitDriveOf(in, "copy_file_range");
+    noteRead(in, inOffset ? std::optional(*inOffset) : std::nullopt);
+    return ::syscall(SYS_copy_file_range, in, inOffset, out, outOffset, length, flags);
+}
+
 int fsync(int fd) {
+    awaitDriveOf(fd, "fsync");
     if (strikesDescriptor("fsync", fd)) return -1;
     return asResult(::syscall(SYS_fsync, fd));
 }
 
 int ftruncate(int fd, off_t length) noexcept {
+    awaitDriveOf(fd, "ftruncate");
     if (strikesDescriptor("ftruncate", fd)) return -1;
     return asResult(::syscall(SYS_ftruncate, fd, length));
 }
 
 int fdatasync(int fd) {
+    awaitDriveOf(fd, "fdatasync");
     if (strikesDescriptor("fdatasync", fd)) return -1;
     return asResult(::syscall(SYS_fdatasync, fd));
 }
 
 int unlink(const char* path) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "unlink");
     if (strikes("unlink", path)) return -1;
     return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
 }
 
 int unlinkat(int folder, const char* path, int flags) noexcept {
+    awaitDriveAt(folder, path, "unlinkat");
     if (strikes("unlinkat", path)) return -1;
     return asResult(::syscall(SYS_unlinkat, folder, path, flags));
 }
 
 int rmdir(const char* path) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "rmdir");
     if (strikes("rmdir", path)) return -1;
     return asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));
 }
 
 int remove(const char* path) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "remove");
     if (strikes("remove", path)) return -1;
     const int result = asResult(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
     if (result == 0 || errno != EISDIR) return result;
@@ -301,26 +340,31 @@ int remove(const char* path) noexcept {
 }
 
 int rename(const char* from, const char* to) noexcept {
+    awaitDriveAt(AT_FDCWD, from, "rename");
     if (strikes("rename", from, to)) return -1;
     return asResult(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+    awaitDriveAt(fromFolder, from, "renameat");
     if (strikes("renameat", from, to)) return -1;
     return asResult(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
+    awaitDriveAt(fromFolder, from, "renameat2");
     if (strikes("renameat2", from, to)) return -1;
     return asResult(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
 }
 
 int mkdir(const char* path, mode_t mode) noexcept {
+    awaitDriveAt(AT_FDCWD, path, "mkdir");
     if (strikes("mkdir", path)) return -1;
     return asResult(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
 }
 
 int mkdirat(int folder, const char* path, mode_t mode) noexcept {
+    awaitDriveAt(folder, path, "mkdirat");
     if (strikes("mkdirat", path)) return -1;
     return asResult(::syscall(SYS_mkdirat, folder, path, mode));
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,9 +65,10 @@ public:
     OtherBytesReadBack& operator=(const OtherBytesReadBack&) = delete;
 };
 
-/// The reads (pread) of the file at a path, or of the files below it, by every
-/// thread: while alive, each is counted, and while `hold` is on, one made on
-/// another thread than the one that made this waits until `release` (one made on
+/// The reads (read, pread, and the kernel's copies out of it) of the file at a
+/// path, or of the files below it, by every thread: while alive, each is counted,
+/// and while `hold` is on, one that starts in the held part of the file, made on
+/// another thread than the one that made this, waits until `release` (one made on
 /// this thread never waits: nothing would let it go), or, should this thread
 /// itself wait for that one, a minute at most. One at a time.
 class WatchedReads {
@@ -77,7 +79,9 @@ public:
     WatchedReads(const WatchedReads&) = delete;
     WatchedReads& operator=(const WatchedReads&) = delete;
 
-    void hold();
+    /// Holds the reads that start at `from` or later and before `to`: all of them,
+    /// or those of a part that only a copy of the file reads, so that it stops there.
+    void hold(std::uint64_t from = 0, std::uint64_t to = UINT64_MAX);
     void release();
     /// The reads so far, and those of them made on this thread.
     int count() const;

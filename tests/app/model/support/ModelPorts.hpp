@@ -178,17 +178,11 @@ private:
 /// strike; with `beside` set, on a thread of its own, while the test's thread
 /// runs `whileWorking` over and over for a work it waits for (a heartbeat, as the
 /// window's event loop would), until the work has ended and `whileWorking` ran
-/// `turns` times at least, or goes on at once for a work started. Meanwhile
-/// `refuseGesture` stands for a gesture the window does not take.
+/// `turns` times at least, or goes on at once for a work started.
 class ScriptedBusyWork final : public OrvoBusyWork {
 public:
-    void run(const std::function<void()>& work, const std::function<void()>& refused) override {
+    void run(const std::function<void()>& work) override {
         ++runs;
-        refused_ = &refused;
-        struct Forget {
-            const std::function<void()>*& refused;
-            ~Forget() { refused = nullptr; }
-        } forget{refused_};
         if (beforeWork) std::exchange(beforeWork, nullptr)();
         if (!beside) {
             work();
@@ -216,12 +210,9 @@ public:
 
     /// Starts the work as `run` runs it, on a thread of its own with `beside` set
     /// (`ended` then called there), else on this thread before it returns.
-    void start(std::function<void()> work, std::function<void()> refused,
-               std::function<void(std::exception_ptr)> ended) override {
+    void start(std::function<void()> work, std::function<void(std::exception_ptr)> ended) override {
         waitForStarted();
         ++starts;
-        startedRefused_ = std::move(refused);
-        refused_ = &startedRefused_;
         if (beforeWork) std::exchange(beforeWork, nullptr)();
         const auto runWork = [work = std::move(work), ended = std::move(ended)] {
             std::exception_ptr failure;
@@ -234,7 +225,6 @@ public:
         };
         if (!beside) {
             runWork();
-            refused_ = nullptr;
             return;
         }
         started_ = std::thread(runWork);
@@ -242,15 +232,9 @@ public:
 
     void waitForStarted() override {
         if (started_.joinable()) started_.join();
-        if (refused_ == &startedRefused_) refused_ = nullptr;
     }
 
     ~ScriptedBusyWork() override { waitForStarted(); }
-
-    /// While a work runs: what the window does with a click or a drop it does not take.
-    void refuseGesture() const {
-        if (refused_ && *refused_) (*refused_)();
-    }
 
     bool beside = false;
     int turns = 0;
@@ -263,8 +247,6 @@ public:
     int starts = 0;
 
 private:
-    const std::function<void()>* refused_ = nullptr;
-    std::function<void()> startedRefused_;
     std::thread started_;
 };
 

@@ -1,8 +1,8 @@
 // What tests set in the model that another part of it drives (songs being added),
-// whether a read of the device list is still out, what waits for a save, a save
-// nobody asked for, a heartbeat that lets no time pass (while a test waits for
-// decodes or other threads), and one that holds back what other threads finished
-// (a decode).
+// how many files an import copies at once, whether a read of the device list is
+// still out, what waits for a save, a save nobody asked for, a heartbeat that lets
+// no time pass (while a test waits for decodes or other threads), and one that
+// holds back what other threads finished (a decode).
 #pragma once
 
 #include "app/model/OrvoModel.hpp"
@@ -14,6 +14,8 @@ public:
     static void setImportProgress(OrvoModel& model, std::optional<OrvoModel::ImportProgress> progress) {
         model.importProgress_ = progress;
     }
+    /// The threads that copy the files of an import.
+    static std::size_t importWorkers(const OrvoModel& model) { return model.importWorkers_.threadCount(); }
     /// A poll's read of the device list runs on its own thread until the main
     /// thread takes its result in.
     static bool isReadingDevices(const OrvoModel& model) { return model.isReadingDevices_; }
