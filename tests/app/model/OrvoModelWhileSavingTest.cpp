@@ -176,36 +176,28 @@ void expectEverySongsAudio(const fs::path& file) {
     }
 }
 
-TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsForItAndTheOldFileStaysWhole) {
+/// What a switch answered during an automatic save opens.
+enum class SwitchTarget { file, newPlaylist, folderPlaylist };
+
+class OrvoModelSwitchWhileSaving : public ::testing::TestWithParam<SwitchTarget> {};
+
+TEST_P(OrvoModelSwitchWhileSaving, AnsweredWhileAnAutomaticSaveReadsTheFileItWaitsForItAndTheOldFileStaysWhole) {
     // The heartbeat goes on while the stop question is open, and a song's facts
     // coming in start an automatic save of the open playlist; meanwhile the phone
-    // moves a song. "Stop and continue" is answered while the save reads the file
-    // (held as a slow stick holds its reads, or not held at all).
-    enum class Target { file, newPlaylist, folderPlaylist };
-    struct Case {
-        std::string name;
-        Target target;
-        bool held;
-    };
-    std::vector<Case> cases;
-    const std::pair<const char*, Target> targets[] = {
-        {"another playlist file", Target::file},
-        {"a new playlist", Target::newPlaylist},
-        {"an old folder playlist", Target::folderPlaylist},
-    };
-    for (const auto& [name, target] : targets) cases.push_back({std::string(name) + ", the reads held", target, true});
-    for (int round = 0; round < 8; ++round)
-        for (const auto& [name, target] : targets)
-            cases.push_back({std::string(name) + ", round " + std::to_string(round), target, false});
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // moves a song. "Stop and continue" is answered while the save reads the file:
+    // once with its reads held, as a slow stick holds them, then in rounds with
+    // nothing held, answered right after the save began.
+    const SwitchTarget target = GetParam();
+    for (int round = 0; round < 9; ++round) {
+        const bool held = round == 0;
+        SCOPED_TRACE(held ? std::string("the reads held") : "round " + std::to_string(round));
         ScratchFolder shows;
         const fs::path other = testing::packPlaylist(shows / "elsewhere" / "Other.cadenzioorvo", {"X1", "X2", "X3"});
         const fs::path folderPlaylist = shows / "elsewhere" / "Old list";
         ShowPackage::unpack(other, folderPlaylist, ShowPackage::Kind::orvoPlaylist);
         testing::ModelRig rig;
-        rig.writeLibrary({5, 5});
+        // Short songs: their facts are read at idle priority, which a busy machine starves.
+        rig.writeLibrary({2, 2});
         OrvoModel& model = rig.start();
         rig.awaitDecodes();
         const fs::path tour = shows / "Tour.cadenzioorvo";
@@ -220,7 +212,7 @@ TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsF
 
         rig.busyWork->beside = true;
         std::optional<testing::WatchedReads> reads;
-        if (c.held) reads.emplace(tour);
+        if (held) reads.emplace(tour);
         bool saveStarted = false;
         rig.questions->whileShown = [&] {
             if (std::exchange(saveStarted, true)) return;
@@ -233,17 +225,17 @@ TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsF
             model.handleRemote(C::MovePlaylistItem{1, 0});
         };
         rig.questions->queued = {"Stop and continue", "Save"};
-        switch (c.target) {
-        case Target::file:
+        switch (target) {
+        case SwitchTarget::file:
             model.openPlaylist(other);
             ASSERT_TRUE(rig.serviceUntil([&] { return !rig.questions->asked.empty(); }));
             break;
-        case Target::newPlaylist: model.newPlaylist(); break;
-        case Target::folderPlaylist: model.openPlaylist(folderPlaylist); break;
+        case SwitchTarget::newPlaylist: model.newPlaylist(); break;
+        case SwitchTarget::folderPlaylist: model.openPlaylist(folderPlaylist); break;
         }
         ASSERT_TRUE(saveStarted);
         if (reads) reads->release();
-        const Titles opened = c.target == Target::newPlaylist ? Titles{} : Titles{"X1", "X2", "X3"};
+        const Titles opened = target == SwitchTarget::newPlaylist ? Titles{} : Titles{"X1", "X2", "X3"};
         ASSERT_TRUE(rig.serviceUntil([&] {
             return !model.isSaving() && testing::playlistTitles(model.document()) == opened;
         })) << "the chosen playlist did not open";
@@ -251,8 +243,8 @@ TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsF
 
         EXPECT_EQ(testing::playlistTitles(model.document()), opened) << "the phone's edit landed in the new playlist";
         // An old folder playlist is unsaved until it is saved as one file.
-        EXPECT_EQ(model.isDirty(), c.target == Target::folderPlaylist);
-        EXPECT_EQ(model.playlistFileURL(), c.target == Target::file ? std::optional(other) : std::nullopt);
+        EXPECT_EQ(model.isDirty(), target == SwitchTarget::folderPlaylist);
+        EXPECT_EQ(model.playlistFileURL(), target == SwitchTarget::file ? std::optional(other) : std::nullopt);
         EXPECT_EQ(rig.questions->asked.at(0).title, "Playback is running");
         ShowDocument saved;
         ASSERT_NO_THROW(saved = testing::readPlaylist(tour)) << "the old file no longer opens";
@@ -260,6 +252,17 @@ TEST(OrvoModelWhileSaving, ASwitchAnsweredWhileAnAutomaticSaveReadsTheFileWaitsF
         expectEverySongsAudio(tour);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(To, OrvoModelSwitchWhileSaving,
+                         ::testing::Values(SwitchTarget::file, SwitchTarget::newPlaylist, SwitchTarget::folderPlaylist),
+                         [](const ::testing::TestParamInfo<SwitchTarget>& info) -> std::string {
+                             switch (info.param) {
+                             case SwitchTarget::file: return "AnotherPlaylistFile";
+                             case SwitchTarget::newPlaylist: return "ANewPlaylist";
+                             case SwitchTarget::folderPlaylist: return "AnOldFolderPlaylist";
+                             }
+                             return "";
+                         });
 
 TEST(OrvoModelWhileSaving, ASaveOfAFolderThatLostItsManifestFailsAndTheFileKeepsItsLastVersion) {
     for (const bool asked : {true, false}) {

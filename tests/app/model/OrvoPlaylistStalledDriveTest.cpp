@@ -37,7 +37,7 @@ using Titles = std::vector<std::string>;
 /// sound card, with an edit not saved yet.
 struct Stage {
     explicit Stage(const fs::path& shows) {
-        rig.writeLibrary({60, 60});
+        rig.writeLibrary({30, 30});
         rig.start();
         rig.awaitDecodes();
         file = shows / "Tour.cadenzioorvo";
